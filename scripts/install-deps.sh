@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, run and test the application.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build ccache pkg-config git
+    # Qt 6 and coroutines
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev qcoro-qt6-dev libgl-dev
+    # secrets, text recognition, images, calendars
+    libsecret-1-dev libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-ind tesseract-ocr-eng
+    libexif-dev libheif-dev libheif-examples libical-dev
+    # benchmarks
+    libbenchmark-dev
+    # headless tests: display, session bus, keyring, fonts, archive checks
+    xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core unzip python3
+)
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+else
+    sudo=(sudo)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi

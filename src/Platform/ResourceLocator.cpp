@@ -1,0 +1,49 @@
+#include "Platform/ResourceLocator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Lumio {
+
+ResourceLocator::ResourceLocator(QString deploymentFolder) : m_folder(std::move(deploymentFolder)) {}
+
+QString ResourceLocator::defaultDeploymentFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("LUMIO_RESOURCE_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    if (!QCoreApplication::instance())
+        return {};
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/lumio/resources"));
+}
+
+QString ResourceLocator::path(const QString &name, const QString &extension) const
+{
+    const QString fileName = name + QLatin1Char('.') + extension;
+    if (!m_folder.isEmpty()) {
+        const QString deployed = QDir(m_folder).filePath(fileName);
+        if (QFileInfo(deployed).isFile())
+            return deployed;
+    }
+    const QString builtIn = QStringLiteral(":/resources/") + fileName;
+    if (QFileInfo::exists(builtIn))
+        return builtIn;
+    return {};
+}
+
+Result<QByteArray> ResourceLocator::read(const QString &name, const QString &extension) const
+{
+    const QString found = path(name, extension);
+    if (found.isEmpty())
+        return makeError(ErrorCode::NotFound, QStringLiteral("Sumber “%1.%2” tidak ditemukan.").arg(name, extension),
+                         QStringLiteral("resource missing"));
+    QFile file(found);
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(ErrorCode::Io, QStringLiteral("Sumber “%1.%2” tidak dapat dibaca.").arg(name, extension),
+                         file.errorString());
+    return file.readAll();
+}
+
+} // namespace Lumio
