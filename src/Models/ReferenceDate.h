@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cmath>
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace Lumio {
+
+// Moments are kept as seconds (with fraction) since 2001-01-01 00:00:00 UTC,
+// the form the record file stores, so they round-trip exactly.
+struct Moment
+{
+    double seconds = 0;
+
+    static constexpr qint64 referenceEpochMSecs = 978307200000LL; // 2001-01-01 UTC since 1970
+
+    static Moment fromDateTime(const QDateTime &dateTime)
+    {
+        return Moment{double(dateTime.toMSecsSinceEpoch() - referenceEpochMSecs) / 1000.0};
+    }
+    static Moment fromUnixSeconds(double unixSeconds) { return Moment{unixSeconds - 978307200.0}; }
+
+    // Millisecond precision is enough for display and calendar arithmetic.
+    QDateTime toDateTime() const
+    {
+        return QDateTime::fromMSecsSinceEpoch(referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)));
+    }
+    double unixSeconds() const { return seconds + 978307200.0; }
+
+    friend bool operator==(const Moment &, const Moment &) = default;
+    friend auto operator<=>(const Moment &a, const Moment &b) { return a.seconds <=> b.seconds; }
+};
+
+} // namespace Lumio
