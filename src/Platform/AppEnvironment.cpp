@@ -2,16 +2,29 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QUuid>
 
 namespace Lumio::AppEnvironment {
 
 namespace {
 
-QTemporaryDir &isolatedDirectory()
+QString upperUuid()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lumio-isolated-XXXXXX"));
-    return dir;
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+// Each isolated run gets its own data folder and its own settings suite; the
+// two carry separately generated identifiers. They are left behind on exit.
+const QString &isolatedDataDirectory()
+{
+    static const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("LumioReportAssistant-TestHost-") + upperUuid());
+    return path;
+}
+
+const QString &isolatedSuiteName()
+{
+    static const QString name = QStringLiteral("LumioTestHost-") + upperUuid();
+    return name;
 }
 
 } // namespace
@@ -24,22 +37,22 @@ bool isIsolatedRun()
 QString dataDirectory()
 {
     if (isIsolatedRun())
-        return isolatedDirectory().filePath(QStringLiteral("data"));
+        return isolatedDataDirectory();
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir(base).filePath(QString::fromUtf16(bundleIdentifier));
 }
 
 QString settingsDirectory()
 {
+    // An isolated run keeps its suite out of the user's configuration folder.
     if (isIsolatedRun())
-        return isolatedDirectory().filePath(QStringLiteral("settings"));
+        return QDir::tempPath();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
 QString settingsSuiteName()
 {
-    const QString id = QString::fromUtf16(bundleIdentifier);
-    return isIsolatedRun() ? id + QStringLiteral(".isolated") : id;
+    return isIsolatedRun() ? isolatedSuiteName() : QString::fromUtf16(bundleIdentifier);
 }
 
 } // namespace Lumio::AppEnvironment

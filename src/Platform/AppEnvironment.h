@@ -18,14 +18,14 @@ inline constexpr char isolatedRunKey[] = "XCTestConfigurationFilePath";
 bool isIsolatedRun();
 
 // XDG data folder joined with the bundle identifier; in an isolated run a
-// fresh temporary folder that lives as long as the process.
+// fresh folder in the temporary directory. Not created here.
 QString dataDirectory();
 
 // Folder that holds the settings suites (one JSON file per suite).
 QString settingsDirectory();
 
-// Name of the settings suite: the bundle identifier, or a separate suite in an
-// isolated run.
+// Name of the settings suite: the bundle identifier, or a fresh separate suite
+// in an isolated run.
 QString settingsSuiteName();
 
 } // namespace AppEnvironment
