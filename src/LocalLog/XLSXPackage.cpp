@@ -39,7 +39,8 @@ QString contentTypes(qsizetype sheetCount)
 QString packageRelationships()
 {
     QString out = OoxmlNames::XmlDeclaration;
-    append(out, "<Relationships xmlns=\""_L1, OoxmlNames::PackageRelationships, "\"><Relationship Id=\"rId1\" Type=\""_L1,
+    append(out, "<Relationships xmlns=\""_L1, OoxmlNames::PackageRelationships,
+           "\"><Relationship Id=\"rId1\" Type=\""_L1,
            OoxmlNames::OfficeDocumentType, "\" Target=\"xl/workbook.xml\"/></Relationships>"_L1);
     return out;
 }
@@ -59,7 +60,8 @@ QString workbook(const QList<XLSXSheet> &sheets)
 QString workbookRelationships(qsizetype sheetCount)
 {
     QString out = OoxmlNames::XmlDeclaration;
-    append(out, "<Relationships xmlns=\""_L1, OoxmlNames::PackageRelationships, "\"><Relationship Id=\"rId1\" Type=\""_L1,
+    append(out, "<Relationships xmlns=\""_L1, OoxmlNames::PackageRelationships,
+           "\"><Relationship Id=\"rId1\" Type=\""_L1,
            OoxmlNames::ThemeType, "\" Target=\"theme/theme1.xml\"/><Relationship Id=\"rId2\" Type=\""_L1,
            OoxmlNames::StylesType, "\" Target=\"styles.xml\"/>"_L1);
     for (qsizetype i = 1; i <= sheetCount; ++i)

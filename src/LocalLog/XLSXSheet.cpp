@@ -36,42 +36,43 @@ void appendNumber(QString &out, double value)
 
 void appendEscaped(QString &out, QStringView text)
 {
+    // Copies runs of plain characters in one go; only the characters that
+    // need escaping or dropping are handled one by one.
     const qsizetype size = text.size();
+    qsizetype run = 0;
     for (qsizetype n = 0; n < size; ++n) {
-        const QChar c = text[n];
-        const char16_t u = c.unicode();
+        const char16_t u = text[n].unicode();
+        if (u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'"' && (u < 0xD800 || u > 0xDFFF)
+            && u != 0xFFFE && u != 0xFFFF)
+            continue;
+        if (u == u'\t' || u == u'\n' || u == u'\r')
+            continue;
+        if (QChar::isHighSurrogate(u) && n + 1 < size && text[n + 1].isLowSurrogate()) {
+            ++n;
+            continue;
+        }
+        out.append(text.sliced(run, n - run));
+        run = n + 1;
         switch (u) {
         case u'&':
             out += "&amp;"_L1;
-            continue;
+            break;
         case u'<':
             out += "&lt;"_L1;
-            continue;
+            break;
         case u'>':
             out += "&gt;"_L1;
-            continue;
+            break;
         case u'"':
             out += "&quot;"_L1;
-            continue;
-        case u'\t':
-        case u'\n':
-        case u'\r':
-            out += c;
-            continue;
+            break;
         default:
+            // Other control characters, U+FFFE, U+FFFF and unpaired
+            // surrogates: not characters XML can carry.
             break;
         }
-        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        if (c.isHighSurrogate() && n + 1 < size && text[n + 1].isLowSurrogate()) {
-            out += c;
-            out += text[++n];
-            continue;
-        }
-        if (c.isSurrogate()) // unpaired: not a character XML can carry
-            continue;
-        out += c;
     }
+    out.append(text.sliced(run));
 }
 
 // Rounds to the nearest quarter point, halves away from zero.
@@ -140,15 +141,18 @@ QString XLSXSheet::xml() const
     QString out;
     out.reserve(4096 + rows.size() * 1024);
     out += OoxmlNames::XmlDeclaration;
-    append(out, "<worksheet xmlns=\""_L1, OoxmlNames::SpreadsheetMain, "\" xmlns:r=\""_L1, OoxmlNames::OfficeRelationships, "\"><sheetPr><outlinePr summaryBelow=\"0\" summaryRight=\"0\"/></sheetPr><sheetViews>"
-          "<sheetView workbookViewId=\"0\"/></sheetViews><sheetFormatPr customHeight=\"1\" "
-          "defaultColWidth=\"12.63\" defaultRowHeight=\"15.75\"/>"_L1);
+    append(out, "<worksheet xmlns=\""_L1, OoxmlNames::SpreadsheetMain, "\" xmlns:r=\""_L1,
+           OoxmlNames::OfficeRelationships,
+           "\"><sheetPr><outlinePr summaryBelow=\"0\" summaryRight=\"0\"/></sheetPr><sheetViews>"
+           "<sheetView workbookViewId=\"0\"/></sheetViews><sheetFormatPr customHeight=\"1\" "
+           "defaultColWidth=\"12.63\" defaultRowHeight=\"15.75\"/>"_L1);
     // An empty cols element breaks the schema (it needs one col at least) and
     // makes spreadsheet applications offer to repair the file.
     if (!columns.isEmpty())
         out += "<cols>"_L1;
     for (const Column &column : columns) {
-        append(out, "<col customWidth=\"1\" min=\""_L1, QString::number(column.min), "\" max=\""_L1, QString::number(column.max), "\" width=\""_L1);
+        append(out, "<col customWidth=\"1\" min=\""_L1, QString::number(column.min), "\" max=\""_L1,
+               QString::number(column.max), "\" width=\""_L1);
         appendNumber(out, column.width);
         out += "\"/>"_L1;
     }
@@ -178,7 +182,8 @@ QString XLSXSheet::xml() const
     if (!hyperlinks.isEmpty()) {
         out += "<hyperlinks>"_L1;
         for (qsizetype k = 0; k < hyperlinks.size(); ++k)
-            append(out, "<hyperlink ref=\""_L1, hyperlinks.at(k).ref, "\" r:id=\"rIdL"_L1, QString::number(k + 1), "\"/>"_L1);
+            append(out, "<hyperlink ref=\""_L1, hyperlinks.at(k).ref, "\" r:id=\"rIdL"_L1, QString::number(k + 1),
+                   "\"/>"_L1);
         out += "</hyperlinks>"_L1;
     }
     out += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
@@ -194,7 +199,8 @@ std::optional<QString> XLSXSheet::relsXML() const
     out += OoxmlNames::XmlDeclaration;
     append(out, "<Relationships xmlns=\""_L1, OoxmlNames::PackageRelationships, "\">"_L1);
     for (qsizetype k = 0; k < hyperlinks.size(); ++k) {
-        append(out, "<Relationship Id=\"rIdL"_L1, QString::number(k + 1), "\" Type=\""_L1, OoxmlNames::HyperlinkType, "\" Target=\""_L1);
+        append(out, "<Relationship Id=\"rIdL"_L1, QString::number(k + 1), "\" Type=\""_L1, OoxmlNames::HyperlinkType,
+               "\" Target=\""_L1);
         appendEscaped(out, hyperlinks.at(k).target);
         out += "\" TargetMode=\"External\"/>"_L1;
     }

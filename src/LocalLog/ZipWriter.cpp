@@ -99,7 +99,8 @@ Result<QByteArray> ZipWriter::beginEntry(const QString &name, QByteArrayView dat
     Q_ASSERT(!m_finished);
     const QByteArray nameBytes = name.toUtf8();
     if (!isSafeName(name) || m_names.contains(nameBytes))
-        return makeError(ErrorCode::InvalidInput, QStringLiteral("Nama “%1” tidak dapat dipakai di dalam arsip.").arg(name),
+        return makeError(ErrorCode::InvalidInput,
+                         QStringLiteral("Nama “%1” tidak dapat dipakai di dalam arsip.").arg(name),
                          QStringLiteral("bad or duplicate entry name"));
     if (nameBytes.size() > MaxNameBytes)
         return tooLarge(QStringLiteral("entry name of %1 bytes").arg(nameBytes.size()));
@@ -210,7 +211,8 @@ Result<QByteArray> ZipWriter::finish()
 Result<void> ZipWriter::write(QIODevice &device, const QList<File> &files)
 {
     if (!device.isWritable())
-        return makeError(ErrorCode::Io, QStringLiteral("Arsip tidak dapat ditulis."), QStringLiteral("device not writable"));
+        return makeError(ErrorCode::Io, QStringLiteral("Arsip tidak dapat ditulis."),
+                         QStringLiteral("device not writable"));
     // Check everything first, so refused input writes nothing.
     ZipWriter plan;
     QList<QByteArray> headers;
@@ -244,7 +246,8 @@ Result<void> ZipWriter::writeAndCommit(QSaveFile &file, const QList<File> &files
         return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat ditulis.").arg(shown), detail);
     };
     if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat ditulis.").arg(shown), file.errorString());
+        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat ditulis.").arg(shown),
+                         file.errorString());
     // The mode is set before any data goes in.
     if (!file.setPermissions(permissions))
         return fail(file.errorString());
@@ -257,7 +260,8 @@ Result<void> ZipWriter::writeAndCommit(QSaveFile &file, const QList<File> &files
         return fail(written.error().detail);
     }
     if (!file.commit())
-        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat disimpan.").arg(shown), file.errorString());
+        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat disimpan.").arg(shown),
+                         file.errorString());
     return {};
 }
 
