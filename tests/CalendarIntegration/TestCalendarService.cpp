@@ -184,6 +184,10 @@ private Q_SLOTS:
             << u"Sinkronisasi Amsterdam"_qs
             << starts({"2025-12-03 16:00", "2025-12-10 16:00", "2025-12-17 16:00", "2025-12-24 16:00",
                        "2025-12-31 16:00"});
+        QTest::newRow("weekly until a UTC moment, last one included")
+            << u"Kelas Mingguan"_qs << starts({"2025-12-04 09:00", "2025-12-11 09:00", "2025-12-18 09:00"});
+        QTest::newRow("weekly in a VTIMEZONE until a UTC moment")
+            << u"Evaluasi Amsterdam"_qs << starts({"2025-12-02 16:00", "2025-12-09 16:00", "2025-12-16 16:00"});
         QTest::newRow("zone defined only in the file") << u"Rapat Kantor Tiga"_qs << starts({"2025-12-04 14:00"});
         QTest::newRow("Windows zone name") << u"Rapat Outlook"_qs << starts({"2025-12-05 16:00"});
         QTest::newRow("prefixed zone name") << u"Rapat Evolution"_qs << starts({"2025-12-05 17:00"});
