@@ -313,6 +313,8 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
             if (!icalrecur_iterator_set_start(iterator, skipTo)) {
                 icalrecur_iterator_free(iterator);
                 iterator = icalrecur_iterator_new(recurrence, seed);
+                if (!iterator)
+                    continue;
             }
         }
         for (int step = 0; step < maxRecurrenceSteps; ++step) {
