@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -392,6 +393,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         Fixture fixture({u"tim-produk.ics"_qs});
         QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"rusak.ics"_qs), content));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^skipping calendar \"rusak.ics\""_qs));
         CalendarService &service = fixture.loadDecember();
         QCOMPARE(service.calendars().size(), 1);
         QCOMPARE(service.calendars().constFirst().id, u"tim-produk.ics"_qs);
