@@ -116,7 +116,7 @@ Result<QByteArray> encodeJPEG(const QImage &image, double quality)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(int(std::lround(quality * 100)));
     if (!writer.write(image))
-        return error(CompressionError::encodeFailed);
+        return error(ImageCompressionError::encodeFailed);
     return bytes;
 }
 
@@ -127,13 +127,13 @@ QString jpegName(const QString &fileName)
 
 } // namespace
 
-Error error(CompressionError reason)
+Error error(ImageCompressionError reason)
 {
     switch (reason) {
-    case CompressionError::unreadable:
+    case ImageCompressionError::unreadable:
         return makeError(ErrorCode::Corrupt, QStringLiteral("Gambar tidak dapat dibaca untuk dikompres."),
                          QStringLiteral("unreadable image"));
-    case CompressionError::encodeFailed:
+    case ImageCompressionError::encodeFailed:
         return makeError(ErrorCode::Io, QStringLiteral("Gambar gagal dikompres."), QStringLiteral("JPEG encoding failed"));
     }
     Q_UNREACHABLE();
@@ -143,7 +143,7 @@ Result<Compressed> compressedJPEG(const QString &source, qint64 targetBytes, qin
 {
     std::optional<BitmapSource> bitmaps = BitmapSource::open(source);
     if (!bitmaps)
-        return error(CompressionError::unreadable);
+        return error(ImageCompressionError::unreadable);
 
     const int longest = bitmaps->longestSide();
     const int floor = std::min(longest, longestSideFloor);
@@ -152,7 +152,7 @@ Result<Compressed> compressedJPEG(const QString &source, qint64 targetBytes, qin
     for (int current = longest;;) {
         const QImage bitmap = bitmaps->bitmap(current);
         if (bitmap.isNull())
-            return error(CompressionError::unreadable);
+            return error(ImageCompressionError::unreadable);
         const QImage pixels = opaquePixels(bitmap);
         for (const double quality : qualities) {
             Result<QByteArray> jpeg = encodeJPEG(pixels, quality);
@@ -177,7 +177,8 @@ Result<Compressed> compressedJPEG(const QString &source, qint64 targetBytes, qin
 Result<Output> copyForImport(const QString &source, const QString &folder, qint64 targetBytes, qint64 fallbackBytes,
                              FileOps &fileOps)
 {
-    const Result<FileStatus> status = FileStatus::read(source);
+    // Size and dates of what the copy will hold, a linked file's included.
+    const Result<FileStatus> status = FileStatus::read(source, FileStatus::Links::follow);
     if (!status)
         return status.error();
     const QString fileName = QFileInfo(source).fileName();
