@@ -44,6 +44,7 @@ public:
         } else {
             QImageReader reader(&file);
             source.m_size = reader.size();
+            source.m_scaledDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
         }
         if (!source.m_size.isValid() || source.m_size.isEmpty())
             return std::nullopt;
@@ -56,21 +57,23 @@ public:
     QImage bitmap(int maxPixelSize)
     {
         const QSize target = scaledSize(m_size, maxPixelSize);
-        if (m_heif) {
-            // libheif has no scaled decoding: decode once (its decoding
-            // already applies rotation and mirroring) and scale from that.
-            if (m_decoded.isNull())
-                m_decoded = m_heif->decode();
-            if (m_decoded.isNull() || target == m_size)
-                return m_decoded;
-            const QSize oriented = m_decoded.size() == m_size ? target : target.transposed();
-            return m_decoded.scaled(oriented, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_scaledDecoding) {
+            QImageReader reader(m_path);
+            reader.setAutoTransform(true);
+            if (target != m_size)
+                reader.setScaledSize(target);
+            return reader.read();
         }
-        QImageReader reader(m_path);
-        reader.setAutoTransform(true);
-        if (target != m_size)
-            reader.setScaledSize(target);
-        return reader.read();
+        // Without scaled decoding (PNG, HEIC) every pass would decode the
+        // whole image again: decode once and scale from that. Decoding
+        // applies the orientation (libheif does so itself), so the decoded
+        // size may be the stored one turned a quarter.
+        if (m_decoded.isNull())
+            m_decoded = m_heif ? m_heif->decode() : readWhole();
+        if (m_decoded.isNull() || target == m_size)
+            return m_decoded;
+        const QSize oriented = m_decoded.size() == m_size ? target : target.transposed();
+        return m_decoded.scaled(oriented, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
 private:
@@ -84,8 +87,16 @@ private:
                      std::max(1, int(std::lround(size.height() * factor))));
     }
 
+    QImage readWhole() const
+    {
+        QImageReader reader(m_path);
+        reader.setAutoTransform(true);
+        return reader.read();
+    }
+
     QString m_path;
     QSize m_size;
+    bool m_scaledDecoding = false;
     std::optional<HeifImage> m_heif;
     QImage m_decoded;
 };
