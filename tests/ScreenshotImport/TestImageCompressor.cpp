@@ -125,6 +125,26 @@ private slots:
         QCOMPARE(everything(month), QStringList{QStringLiteral("a.b.jpg")});
     }
 
+    void paletteImagesKeepTheirColours()
+    {
+        QTemporaryDir dir;
+        QImage image(400, 300, QImage::Format_Indexed8);
+        image.setColorTable({qRgb(200, 30, 30), qRgb(30, 30, 200)});
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, x < 200 ? 0 : 1);
+        const QString source = dir.filePath(QStringLiteral("palette.png"));
+        QVERIFY(image.save(source, "PNG"));
+        const auto compressed = ImageCompressor::compressedJPEG(source, 1, 100'000'000);
+        QVERIFY(compressed);
+        QImage copy;
+        QVERIFY(copy.loadFromData(compressed->jpeg, "JPEG"));
+        const QColor left = copy.pixelColor(100, 150);
+        const QColor right = copy.pixelColor(300, 150);
+        QVERIFY2(left.red() > 170 && left.blue() < 70, qPrintable(left.name()));
+        QVERIFY2(right.blue() > 170 && right.red() < 70, qPrintable(right.name()));
+    }
+
     void qualityLadderPicksTheRightEncoding_data()
     {
         QTest::addColumn<QString>("rule");
