@@ -23,7 +23,9 @@ bool occupied(const QString &path)
 SplitName splitExtension(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
+    // A leading dot starts a hidden name and a trailing one ends a bare name:
+    // neither makes an extension.
+    if (dot <= 0 || dot == fileName.size() - 1)
         return {fileName, {}};
     return {fileName.left(dot), fileName.mid(dot + 1)};
 }

@@ -16,7 +16,8 @@ QString availablePath(const QString &desired, const QString &current = {});
 bool isSameFile(const QString &a, const QString &b);
 
 // The name split at its last dot: base and extension (without the dot). A
-// name whose only dot leads it (".hidden") has no extension.
+// name whose only dot leads it (".hidden") or that ends in a dot ("name.")
+// has no extension.
 struct SplitName
 {
     QString base;

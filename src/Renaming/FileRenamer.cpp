@@ -1,5 +1,7 @@
 #include "Renaming/FileRenamer.h"
 
+#include "Renaming/AvailablePath.h"
+
 #include <sys/stat.h>
 
 #include <QDir>
@@ -119,38 +121,6 @@ QString filename(QDate date, const QString &title, const QString &ext)
     return prefix + sanitizeTitle(cleaned) + extension;
 }
 
-QString availablePath(const QString &desired, const std::optional<QString> &current)
-{
-    const QFileInfo info(desired);
-    const QDir folder = info.dir();
-    const QString fileName = info.fileName();
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    // A leading dot starts a hidden name, not an extension.
-    const bool hasExtension = dot > 0 && dot < fileName.size() - 1;
-    const QString base = hasExtension ? fileName.left(dot) : fileName;
-    const QString extension = hasExtension ? fileName.mid(dot) : QString();
-
-    QString candidate = desired;
-    for (qint64 n = 2;; ++n) {
-        if (!occupied(candidate))
-            return candidate;
-        if (current && isSameFile(candidate, *current))
-            return candidate;
-        candidate = folder.filePath(base + QStringLiteral(" (%1)").arg(n) + extension);
-    }
-}
-
-bool isSameFile(const QString &a, const QString &b)
-{
-    struct stat first {};
-    struct stat second {};
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0)
-        return false;
-    if (::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 Result<void, RenameError> rename(const QString &source, const QString &destination, FileOps &fileOps)
 {
     if (!occupied(source))
@@ -160,7 +130,7 @@ Result<void, RenameError> rename(const QString &source, const QString &destinati
     if (from == to)
         return {};
 
-    const bool sameObject = occupied(destination) && isSameFile(source, destination);
+    const bool sameObject = occupied(destination) && Lumio::isSameFile(source, destination);
     if (occupied(destination) && !sameObject)
         return RenameError{RenameError::Kind::destinationExists, QFileInfo(destination).fileName()};
 

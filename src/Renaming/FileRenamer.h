@@ -28,12 +28,7 @@ QString sanitizeTitle(const QString &title);
 // whole characters from the end of the title to at most maxFilenameBytes.
 QString filename(QDate date, const QString &title, const QString &ext);
 
-// desired, or the first of "base (2).ext", "base (3).ext"... that holds no
-// other file. A name held by current itself is returned as it is.
-QString availablePath(const QString &desired, const std::optional<QString> &current = std::nullopt);
-
-// True when both paths name the same file-system object (device and inode).
-bool isSameFile(const QString &a, const QString &b);
+// Free names for a title: see availablePath() in Renaming/AvailablePath.h.
 
 // Moves source to destination without ever replacing another file.
 Result<void, RenameError> rename(const QString &source, const QString &destination, FileOps &fileOps);

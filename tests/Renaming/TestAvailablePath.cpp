@@ -29,6 +29,8 @@ private slots:
             << QStringLiteral("03-14_Rapat (3).png");
         QTest::newRow("no extension") << QStringLiteral("Rapat") << QStringList{QStringLiteral("Rapat")} << QString()
                                       << QStringLiteral("Rapat (2)");
+        QTest::newRow("trailing dot is no extension")
+            << QStringLiteral("Rapat.") << QStringList{QStringLiteral("Rapat.")} << QString() << QStringLiteral("Rapat. (2)");
         QTest::newRow("only the last extension moves")
             << QStringLiteral("a.b.jpg") << QStringList{QStringLiteral("a.b.jpg")} << QString() << QStringLiteral("a.b (2).jpg");
         QTest::newRow("held by the file being renamed")

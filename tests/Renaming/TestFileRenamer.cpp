@@ -124,40 +124,6 @@ private slots:
         QCOMPARE(name, QStringLiteral("03-14_") + QString(232, u'x'));
     }
 
-    void availablePath()
-    {
-        QTemporaryDir dir;
-        const QString desired = dir.filePath(QStringLiteral("03-14_Rapat.png"));
-        QCOMPARE(FileRenamer::availablePath(desired), desired);
-
-        QVERIFY(writeFile(desired, "a"));
-        QCOMPARE(FileRenamer::availablePath(desired, desired), desired);
-        QCOMPARE(FileRenamer::availablePath(desired), dir.filePath(QStringLiteral("03-14_Rapat (2).png")));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("03-14_Rapat (2).png")), "b"));
-        QCOMPARE(FileRenamer::availablePath(desired), dir.filePath(QStringLiteral("03-14_Rapat (3).png")));
-
-        const QString bare = dir.filePath(QStringLiteral("03-14_Rapat"));
-        QVERIFY(writeFile(bare, "c"));
-        QCOMPARE(FileRenamer::availablePath(bare), dir.filePath(QStringLiteral("03-14_Rapat (2)")));
-
-        // A dangling link still takes the name.
-        const QString link = dir.filePath(QStringLiteral("link.png"));
-        QCOMPARE(::symlink("/nonexistent/target", QFile::encodeName(link).constData()), 0);
-        QCOMPARE(FileRenamer::availablePath(link), dir.filePath(QStringLiteral("link (2).png")));
-    }
-
-    void isSameFile()
-    {
-        QTemporaryDir dir;
-        const QString a = dir.filePath(QStringLiteral("a.png"));
-        const QString b = dir.filePath(QStringLiteral("b.png"));
-        QVERIFY(writeFile(a, "a"));
-        QVERIFY(writeFile(b, "a"));
-        QVERIFY(FileRenamer::isSameFile(a, dir.filePath(QStringLiteral("./a.png"))));
-        QVERIFY(!FileRenamer::isSameFile(a, b));
-        QVERIFY(!FileRenamer::isSameFile(a, dir.filePath(QStringLiteral("missing.png"))));
-    }
-
     void renameMovesWithoutReplacing()
     {
         QTemporaryDir dir;
