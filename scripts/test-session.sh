@@ -10,7 +10,11 @@ if [ -z "${LUMIO_IN_TEST_SESSION:-}" ]; then
 fi
 
 keyring_home=$(mktemp -d)
-trap 'kill "${keyring_pid:-0}" 2>/dev/null || true; rm -rf "$keyring_home"' EXIT
+cleanup() {
+    if [ -n "${keyring_pid:-}" ]; then kill "$keyring_pid" 2>/dev/null || true; fi
+    rm -rf "$keyring_home"
+}
+trap cleanup EXIT
 # A keyring of its own in a temporary folder, made the default and unlocked,
 # so storing a secret never waits for a password prompt.
 mkdir -p "$keyring_home/keyrings"
