@@ -1,6 +1,7 @@
 #include "Core/JsonWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +15,52 @@ namespace Lumio::JsonWriter {
 
 namespace {
 
+// Bytes that cannot stand as they are inside a JSON string.
+constexpr std::array<bool, 256> escapeTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
+
+// Appends text as a quoted string, copying the runs that need no escape in
+// one piece: screen text makes strings long, and per-byte appends dominated.
+void appendQuoted(QByteArray &out, QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char *run = utf8.constData();
+    const char *const end = run + utf8.size();
+    out.append('"');
+    for (const char *p = run; p < end; ++p) {
+        const auto u = static_cast<unsigned char>(*p);
+        if (!escapeTable[u])
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
+        switch (u) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '/': out.append("\\/"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default: {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out.append(escaped);
+        }
+        }
+    }
+    out.append(run, end - run);
+    out.append('"');
+}
+
 void indent(QByteArray &out, int depth)
 {
-    out.append(QByteArray(depth * 2, ' '));
+    out.append(qsizetype(depth) * 2, ' ');
 }
 
 void writeValue(QByteArray &out, const QJsonValue &value, int depth)
@@ -40,7 +84,7 @@ void writeValue(QByteArray &out, const QJsonValue &value, int depth)
         break;
     }
     case QJsonValue::String:
-        out.append(writeString(value.toString()));
+        appendQuoted(out, value.toString());
         break;
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
@@ -69,7 +113,7 @@ void writeValue(QByteArray &out, const QJsonValue &value, int depth)
         out.append("{\n");
         for (qsizetype n = 0; n < keys.size(); ++n) {
             indent(out, depth + 1);
-            out.append(writeString(keys.at(n)));
+            appendQuoted(out, keys.at(n));
             out.append(" : ");
             writeValue(out, object.value(keys.at(n)), depth + 1);
             out.append(n + 1 < keys.size() ? ",\n" : "\n");
@@ -96,31 +140,18 @@ QByteArray writeString(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size() + 2);
-    out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '/': out.append("\\/"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            if (u < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-                out.append(escaped);
-            } else {
-                out.append(c);
-            }
-        }
-    }
-    out.append('"');
+    appendQuoted(out, text);
     return out;
+}
+
+void appendString(QByteArray &out, QStringView text)
+{
+    appendQuoted(out, text);
+}
+
+void appendValue(QByteArray &out, const QJsonValue &value, int depth)
+{
+    writeValue(out, value, depth);
 }
 
 QByteArray write(const QJsonValue &value)
