@@ -59,18 +59,19 @@ JsonNode JsonNode::object(Members members)
 {
     JsonNode node;
     node.m_type = Type::Object;
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto byKey = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(members.begin(), members.end(), byKey)) // our own files come sorted
+        std::stable_sort(members.begin(), members.end(), byKey);
     // Keep the last of equal keys, as QJsonDocument does.
-    Members unique;
-    unique.reserve(members.size());
-    for (auto &member : members) {
-        if (!unique.empty() && unique.back().first == member.first)
-            unique.back() = std::move(member);
-        else
-            unique.push_back(std::move(member));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (kept > 0 && members[kept - 1].first == members[i].first)
+            members[kept - 1] = std::move(members[i]);
+        else if (kept++ != i)
+            members[kept - 1] = std::move(members[i]);
     }
-    node.m_members = std::move(unique);
+    members.resize(kept);
+    node.m_members = std::move(members);
     return node;
 }
 

@@ -3,6 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 
 namespace Lumio::JsonReader {
@@ -23,22 +32,44 @@ constexpr std::array<bool, 256> stopTable = [] {
     return table;
 }();
 
-void appendUtf8(QByteArray &out, char32_t code)
+// The first byte at or after p that ends a plain run of a string.
+const char *findStop(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // As signed bytes, control characters and non-ASCII bytes are both below a space.
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                          _mm_cmplt_epi8(bytes, space));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !stopTable[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+void appendUtf8(char *&out, char32_t code)
 {
     if (code < 0x80) {
-        out.append(char(code));
+        *out++ = char(code);
     } else if (code < 0x800) {
-        out.append(char(0xC0 | (code >> 6)));
-        out.append(char(0x80 | (code & 0x3F)));
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out.append(char(0xE0 | (code >> 12)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
+        *out++ = char(0xE0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     } else {
-        out.append(char(0xF0 | (code >> 18)));
-        out.append(char(0x80 | ((code >> 12) & 0x3F)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     }
 }
 
@@ -133,14 +164,16 @@ private:
         if (depth > maxDepth)
             return fail("nested too deeply");
         ++m_p; // '{'
-        JsonNode::Members members;
+        // Members gather on a stack shared by all objects, so each object
+        // allocates its list once, at its final size.
+        const std::size_t base = m_memberStack.size();
         if (!consume('}')) {
             do {
                 skipSpace();
                 QString key;
                 if (m_p == m_end || *m_p != '"')
                     return fail("expected a key");
-                if (!parseString(key))
+                if (!parseKey(key))
                     return false;
                 if (!consume(':'))
                     return fail("expected ':'");
@@ -148,11 +181,14 @@ private:
                 JsonNode member;
                 if (!parseValue(member, depth))
                     return false;
-                members.emplace_back(std::move(key), std::move(member));
+                m_memberStack.emplace_back(std::move(key), std::move(member));
             } while (consume(','));
             if (!consume('}'))
                 return fail("expected ',' or '}'");
         }
+        JsonNode::Members members(std::make_move_iterator(m_memberStack.begin() + std::ptrdiff_t(base)),
+                                  std::make_move_iterator(m_memberStack.end()));
+        m_memberStack.resize(base);
         value = JsonNode::object(std::move(members));
         return true;
     }
@@ -162,18 +198,21 @@ private:
         if (depth > maxDepth)
             return fail("nested too deeply");
         ++m_p; // '['
-        std::vector<JsonNode> elements;
+        const std::size_t base = m_elementStack.size();
         if (!consume(']')) {
             do {
                 skipSpace();
                 JsonNode element;
                 if (!parseValue(element, depth))
                     return false;
-                elements.push_back(std::move(element));
+                m_elementStack.push_back(std::move(element));
             } while (consume(','));
             if (!consume(']'))
                 return fail("expected ',' or ']'");
         }
+        std::vector<JsonNode> elements(std::make_move_iterator(m_elementStack.begin() + std::ptrdiff_t(base)),
+                                       std::make_move_iterator(m_elementStack.end()));
+        m_elementStack.resize(base);
         value = JsonNode::array(std::move(elements));
         return true;
     }
@@ -249,7 +288,7 @@ private:
     }
 
     // Checks one multi-byte UTF-8 sequence at m_p and copies it.
-    bool copyUtf8Sequence(QByteArray &out)
+    bool copyUtf8Sequence(char *&out)
     {
         const auto lead = static_cast<unsigned char>(*m_p);
         int length = 0;
@@ -277,8 +316,25 @@ private:
         const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return fail("invalid UTF-8");
-        out.append(m_p, length);
+        std::memcpy(out, m_p, std::size_t(length));
+        out += length;
         m_p += length;
+        return true;
+    }
+
+    // Keys repeat in every record: plain ones share one string per name.
+    bool parseKey(QString &key)
+    {
+        const char *const start = m_p + 1;
+        const char *const stop = findStop(start, m_end);
+        if (stop == m_end || *stop != '"')
+            return parseString(key);
+        const std::string_view name(start, std::size_t(stop - start));
+        auto known = m_keys.find(name);
+        if (known == m_keys.end())
+            known = m_keys.emplace(name, QString::fromLatin1(start, stop - start)).first;
+        key = known->second;
+        m_p = stop + 1;
         return true;
     }
 
@@ -286,19 +342,24 @@ private:
     {
         ++m_p; // opening quote
         const char *run = m_p;
-        while (m_p < m_end && !stopTable[static_cast<unsigned char>(*m_p)])
-            ++m_p;
+        m_p = findStop(m_p, m_end);
         if (m_p < m_end && *m_p == '"') {
             text = QString::fromLatin1(run, m_p - run); // ASCII only
             ++m_p;
             return true;
         }
-        // Slow path: collect the unescaped UTF-8, then convert once.
-        m_scratch.clear();
+        // Slow path: unescape into the scratch buffer, then convert once. The
+        // unescaped text is never longer than its source.
+        if (m_scratchSize < m_end - run) {
+            m_scratchSize = m_end - run;
+            m_scratch.reset(new char[std::size_t(m_scratchSize)]);
+        }
+        char *const begin = m_scratch.get();
+        char *out = begin;
         for (;;) {
-            while (m_p < m_end && !stopTable[static_cast<unsigned char>(*m_p)])
-                ++m_p;
-            m_scratch.append(run, m_p - run);
+            m_p = findStop(m_p, m_end);
+            std::memcpy(out, run, std::size_t(m_p - run));
+            out += m_p - run;
             if (m_p == m_end)
                 return fail("unterminated string");
             const auto c = static_cast<unsigned char>(*m_p);
@@ -307,35 +368,35 @@ private:
                 break;
             }
             if (c >= 0x80) {
-                if (!copyUtf8Sequence(m_scratch))
+                if (!copyUtf8Sequence(out))
                     return false;
             } else if (c == '\\') {
-                if (!parseEscape(m_scratch))
+                if (!parseEscape(out))
                     return false;
             } else {
                 return fail("control character in string");
             }
             run = m_p;
         }
-        text = QString::fromUtf8(m_scratch);
+        text = QString::fromUtf8(begin, out - begin);
         return true;
     }
 
-    bool parseEscape(QByteArray &out)
+    bool parseEscape(char *&out)
     {
         ++m_p; // backslash
         if (m_p == m_end)
             return fail("unterminated string");
         const char c = *m_p++;
         switch (c) {
-        case '"': out.append('"'); return true;
-        case '\\': out.append('\\'); return true;
-        case '/': out.append('/'); return true;
-        case 'b': out.append('\b'); return true;
-        case 'f': out.append('\f'); return true;
-        case 'n': out.append('\n'); return true;
-        case 'r': out.append('\r'); return true;
-        case 't': out.append('\t'); return true;
+        case '"': *out++ = '"'; return true;
+        case '\\': *out++ = '\\'; return true;
+        case '/': *out++ = '/'; return true;
+        case 'b': *out++ = '\b'; return true;
+        case 'f': *out++ = '\f'; return true;
+        case 'n': *out++ = '\n'; return true;
+        case 'r': *out++ = '\r'; return true;
+        case 't': *out++ = '\t'; return true;
         case 'u': {
             char32_t code = 0;
             if (!parseHex4(code))
@@ -365,7 +426,11 @@ private:
     const char *m_p;
     const char *m_end;
     const char *m_reason = nullptr;
-    QByteArray m_scratch;
+    std::unique_ptr<char[]> m_scratch;
+    JsonNode::Members m_memberStack;
+    std::vector<JsonNode> m_elementStack;
+    std::unordered_map<std::string_view, QString> m_keys;
+    qsizetype m_scratchSize = 0;
 };
 
 } // namespace

@@ -118,13 +118,24 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
     if (!file.open(QIODevice::ReadOnly))
         return ActivityStoreError::readFailed(
             makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibuka."_s, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ActivityStoreError::readFailed(
-            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
-    file.close();
+    // Map the file rather than copy it: it can hold tens of megabytes of
+    // screen text. Saves replace the file by rename, never shrink it in place.
+    QByteArray copy;
+    QByteArrayView data;
+    if (const qint64 size = file.size(); size > 0) {
+        if (const uchar *mapped = file.map(0, size)) {
+            data = QByteArrayView(mapped, size);
+        } else {
+            copy = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return ActivityStoreError::readFailed(
+                    makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
+            data = copy;
+        }
+    }
 
     const auto document = JsonReader::parseTree(data);
+    file.close();
     static const JsonNode noEnvelope;
     const JsonNode &envelope = document ? *document : noEnvelope;
 
