@@ -77,37 +77,40 @@ constexpr std::array<Escape, 256> escapes = [] {
     return table;
 }();
 
-// Appends text as a quoted string. Screen text makes strings long, so the
-// exact length is counted first and the runs that need no escape are copied
-// in one piece into the grown buffer.
+// Appends text as a quoted string in one pass. Screen text makes strings
+// long: each slice of the text gets room for its worst case (every byte a
+// six-byte escape), the runs that need no escape are copied in one piece, and
+// the unused room is given back.
 void appendQuoted(QByteArray &out, QStringView text)
 {
+    constexpr qsizetype slice = 4096;
     const QByteArray utf8 = text.toUtf8();
-    const char *const begin = utf8.constData();
-    const char *const end = begin + utf8.size();
-    qsizetype length = utf8.size() + 2;
-    for (const char *p = findEscape(begin, end); p < end; p = findEscape(p + 1, end))
-        length += escapes[static_cast<unsigned char>(*p)].size - 1;
-
-    const qsizetype start = out.size();
-    if (out.capacity() < start + length)
-        out.reserve(std::max(start + length, out.capacity() + out.capacity() / 2));
-    out.resize(start + length);
-    char *dst = out.data() + start;
-    *dst++ = '"';
-    const char *run = begin;
-    for (const char *p = findEscape(begin, end); p < end; p = findEscape(p + 1, end)) {
-        std::memcpy(dst, run, std::size_t(p - run));
-        dst += p - run;
-        const Escape &escape = escapes[static_cast<unsigned char>(*p)];
-        std::memcpy(dst, escape.text, std::size_t(escape.size));
-        dst += escape.size;
-        run = p + 1;
+    const char *p = utf8.constData();
+    const char *const end = p + utf8.size();
+    out.append('"');
+    while (p < end) {
+        const char *const sliceEnd = p + std::min(slice, qsizetype(end - p));
+        const qsizetype start = out.size();
+        const qsizetype room = start + (sliceEnd - p) * 6;
+        if (out.capacity() < room)
+            out.reserve(std::max(room, out.capacity() + out.capacity() / 2));
+        out.resize(room);
+        char *const base = out.data();
+        char *dst = base + start;
+        while (p < sliceEnd) {
+            const char *const stop = findEscape(p, sliceEnd);
+            std::memcpy(dst, p, std::size_t(stop - p));
+            dst += stop - p;
+            p = stop;
+            if (p < sliceEnd) {
+                const Escape &escape = escapes[static_cast<unsigned char>(*p++)];
+                std::memcpy(dst, escape.text, std::size_t(escape.size));
+                dst += escape.size;
+            }
+        }
+        out.resize(dst - base);
     }
-    std::memcpy(dst, run, std::size_t(end - run));
-    dst += end - run;
-    *dst++ = '"';
-    Q_ASSERT(dst == out.constData() + out.size());
+    out.append('"');
 }
 
 void indent(QByteArray &out, int depth)
