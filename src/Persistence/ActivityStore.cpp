@@ -178,7 +178,7 @@ QByteArray ActivityStore::encode(const QList<ActivityRecord> &records)
         return JsonWriter::write(QJsonObject{{u"schemaVersion"_s, currentSchemaVersion}, {u"records"_s, QJsonArray()}});
     qsizetype estimate = 64;
     for (const ActivityRecord &record : records)
-        estimate += 4096 + (record.ocrText ? record.ocrText->size() + record.ocrText->size() / 8 : 0);
+        estimate += 4096 + (record.ocrText ? record.ocrText->size() * 5 / 4 : 0);
     QByteArray out;
     out.reserve(estimate);
     out.append("{\n  \"records\" : [\n");
