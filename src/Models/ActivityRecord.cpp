@@ -1,0 +1,479 @@
+#include "Models/ActivityRecord.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include <QJsonArray>
+
+#include "Core/JsonWriter.h"
+
+namespace Lumio {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString nilUuidText = u"00000000-0000-0000-0000-000000000000"_s;
+
+QString uuidText(const QUuid &uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString urlText(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QJsonArray stringArray(const QStringList &list)
+{
+    QJsonArray array;
+    for (const QString &text : list)
+        array.append(text);
+    return array;
+}
+
+QString lastPathComponent(const QUrl &url)
+{
+    QString path = url.path(QUrl::FullyDecoded);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 || path.size() == 1 ? path : path.mid(slash + 1);
+}
+
+bool isSpaceOrTab(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+// Trims space separators and tabs, but keeps line breaks.
+QString trimSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpaceOrTab(text.at(begin)))
+        ++begin;
+    while (end > begin && isSpaceOrTab(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString monthDay(const Moment &moment)
+{
+    const QDate date = moment.toDateTime().toLocalTime().date();
+    return u"%1-%2"_s.arg(date.month(), 2, 10, QChar(u'0')).arg(date.day(), 2, 10, QChar(u'0'));
+}
+
+QJsonArray elementsOf(const QJsonValue &value)
+{
+    return value.toArray();
+}
+
+const std::vector<JsonNode> &elementsOf(const JsonNode &value)
+{
+    return value.elements();
+}
+
+const QJsonValue &asJsonValue(const QJsonValue &value)
+{
+    return value;
+}
+
+QJsonValue asJsonValue(const JsonNode &value)
+{
+    return value.toJsonValue();
+}
+
+// Reads the keys of one record object, a QJsonObject or a JsonNode. A key
+// holding null counts as missing. The first key with a value of the wrong
+// type marks the whole read failed.
+template<typename Object>
+class FieldReader
+{
+public:
+    explicit FieldReader(const Object &object) : m_object(object) {}
+
+    bool failed() const { return !m_failedKey.isEmpty(); }
+    Error error() const
+    {
+        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s,
+                         u"record field \"%1\": %2"_s.arg(m_failedKey, m_reason));
+    }
+
+    std::optional<QString> string(QLatin1StringView key)
+    {
+        const auto &value = m_object.value(key);
+        if (absent(value))
+            return std::nullopt;
+        if (!value.isString())
+            return fail(key, "expected a string");
+        return value.toString();
+    }
+
+    std::optional<qint64> integer(QLatin1StringView key)
+    {
+        const auto &value = m_object.value(key);
+        if (absent(value))
+            return std::nullopt;
+        const qint64 number = value.toInteger(0);
+        if (!value.isDouble() || (number == 0 && value.toInteger(1) != 0))
+            return fail(key, "expected an integer");
+        return number;
+    }
+
+    std::optional<Moment> moment(QLatin1StringView key)
+    {
+        const auto &value = m_object.value(key);
+        if (absent(value))
+            return std::nullopt;
+        if (!value.isDouble())
+            return fail(key, "expected a number of seconds");
+        return Moment{value.toDouble()};
+    }
+
+    std::optional<bool> boolean(QLatin1StringView key)
+    {
+        const auto &value = m_object.value(key);
+        if (absent(value))
+            return std::nullopt;
+        if (!value.isBool())
+            return fail(key, "expected a Boolean");
+        return value.toBool();
+    }
+
+    std::optional<QStringList> strings(QLatin1StringView key)
+    {
+        const auto &value = m_object.value(key);
+        if (absent(value))
+            return std::nullopt;
+        if (!value.isArray())
+            return fail(key, "expected an array");
+        const auto &array = elementsOf(value);
+        QStringList list;
+        list.reserve(qsizetype(array.size()));
+        for (const auto &element : array) {
+            if (!element.isString())
+                return fail(key, "expected an array of strings");
+            list.append(element.toString());
+        }
+        return list;
+    }
+
+    std::optional<QUrl> url(QLatin1StringView key)
+    {
+        const auto text = string(key);
+        if (!text)
+            return std::nullopt;
+        const QUrl url(*text, QUrl::StrictMode);
+        if (text->isEmpty() || !url.isValid())
+            return fail(key, "malformed URL");
+        return url;
+    }
+
+    std::optional<QUuid> uuid(QLatin1StringView key)
+    {
+        const auto text = string(key);
+        if (!text)
+            return std::nullopt;
+        const QUuid uuid = QUuid::fromString(*text);
+        if (text->size() != 36 || (uuid.isNull() && text->compare(nilUuidText, Qt::CaseInsensitive) != 0))
+            return fail(key, "malformed UUID");
+        return uuid;
+    }
+
+    // Unreadable states give nothing; they never fail the record.
+    template<typename E>
+    std::optional<E> enumeration(QLatin1StringView key) const
+    {
+        const auto &value = m_object.value(key);
+        return value.isString() ? enumFromString<E>(value.toString()) : std::nullopt;
+    }
+
+    // A nested value as QJsonValue, for the nested types' own readers.
+    QJsonValue nested(QLatin1StringView key) const { return asJsonValue(m_object.value(key)); }
+
+    void require(QLatin1StringView key)
+    {
+        if (!failed())
+            fail(key, "missing");
+    }
+
+private:
+    template<typename Value>
+    static bool absent(const Value &value)
+    {
+        return value.isUndefined() || value.isNull();
+    }
+
+    std::nullopt_t fail(QLatin1StringView key, const char *reason)
+    {
+        if (!failed()) {
+            m_failedKey = key;
+            m_reason = QString::fromLatin1(reason);
+        }
+        return std::nullopt;
+    }
+
+    const Object &m_object;
+    QString m_failedKey;
+    QString m_reason;
+};
+
+template<typename Object>
+Result<ActivityRecord> readRecord(const Object &object, Moment now)
+{
+    FieldReader<Object> in(object);
+    ActivityRecord r;
+
+    const auto id = in.uuid("id"_L1);
+    if (!id)
+        in.require("id"_L1);
+    const auto originalURL = in.url("originalFileURL"_L1);
+    if (!originalURL)
+        in.require("originalFileURL"_L1);
+    if (in.failed())
+        return in.error();
+    r.id = *id;
+    r.originalFileURL = *originalURL;
+    r.currentFileURL = in.url("currentFileURL"_L1).value_or(r.originalFileURL);
+    r.originalFilename = in.string("originalFilename"_L1).value_or(lastPathComponent(r.originalFileURL));
+    r.currentFilename = in.string("currentFilename"_L1).value_or(lastPathComponent(r.currentFileURL));
+    r.contentHash = in.string("contentHash"_L1).value_or(QString());
+    r.sourceContentHash = in.string("sourceContentHash"_L1);
+    r.periodKey = in.string("periodKey"_L1);
+    r.fileSize = in.integer("fileSize"_L1);
+    r.pixelWidth = in.integer("pixelWidth"_L1);
+    r.pixelHeight = in.integer("pixelHeight"_L1);
+    r.activityDate = in.moment("activityDate"_L1);
+    r.dateSource = in.template enumeration<DateSource>("dateSource"_L1);
+    r.dateNeedsConfirmation = in.boolean("dateNeedsConfirmation"_L1).value_or(!r.activityDate.has_value());
+    r.activityTitle = in.string("activityTitle"_L1);
+    r.activityCategory = in.string("activityCategory"_L1);
+    r.projectCategory = in.string("projectCategory"_L1);
+    r.ocrText = in.string("ocrText"_L1);
+    r.ocrContentHash = in.string("ocrContentHash"_L1);
+    r.ocrMeetingContext = MeetingDateContext::fromJson(in.nested("ocrMeetingContext"_L1));
+    r.recommendationCandidates = in.strings("recommendationCandidates"_L1).value_or(QStringList());
+    r.selectedRecommendation = in.string("selectedRecommendation"_L1);
+    r.renameStatus = in.template enumeration<RenameStatus>("renameStatus"_L1).value_or(RenameStatus::original);
+    r.slackWorkspaceID = in.string("slackWorkspaceID"_L1);
+    r.slackChannelID = in.string("slackChannelID"_L1);
+    r.slackMessageTS = in.string("slackMessageTS"_L1);
+    r.slackThreadTS = in.string("slackThreadTS"_L1);
+    r.slackMessagePermalink = in.string("slackMessagePermalink"_L1);
+    r.deliveryStatus =
+        in.template enumeration<DeliveryStatus>("deliveryStatus"_L1).value_or(DeliveryStatus::deliveryUncertain);
+    r.lastDeliveryError = in.string("lastDeliveryError"_L1);
+    r.slackFileID = in.string("slackFileID"_L1);
+    r.deliveryAttemptID = in.uuid("deliveryAttemptID"_L1);
+    r.deliveryAttemptedAt = in.moment("deliveryAttemptedAt"_L1);
+    r.deliveryVerifiedAt = in.moment("deliveryVerifiedAt"_L1);
+    r.deliveryMethod = in.template enumeration<DeliveryMethod>("deliveryMethod"_L1);
+    r.reportStatus =
+        in.template enumeration<ReportStatus>("reportStatus"_L1).value_or(ReportStatus::needsVerification);
+    r.botResponseText = in.string("botResponseText"_L1);
+    r.botResponseTS = in.string("botResponseTS"_L1);
+    r.logTask = LogTaskSelection::fromJson(in.nested("logTask"_L1));
+    r.loggedAt = in.moment("loggedAt"_L1);
+    r.publishedEvidencePath = in.string("publishedEvidencePath"_L1);
+    r.publishedEvidenceCreated = in.boolean("publishedEvidenceCreated"_L1);
+    r.aiSuggestions = in.strings("aiSuggestions"_L1);
+    r.aiSuggestionsKey = in.string("aiSuggestionsKey"_L1);
+    r.googleFileID = in.string("googleFileID"_L1);
+    r.googleFileLink = in.string("googleFileLink"_L1);
+    r.googleSheetSynced = in.boolean("googleSheetSynced"_L1);
+    r.createdAt = in.moment("createdAt"_L1).value_or(now);
+    r.updatedAt = in.moment("updatedAt"_L1).value_or(r.createdAt);
+    if (in.failed())
+        return in.error();
+    return r;
+}
+
+// Hands every field that is written, with its key, to a sink: the one list
+// behind both toJson() and appendJson().
+template<typename Sink>
+void writeFields(const ActivityRecord &r, Sink &out)
+{
+    const auto text = [&](QLatin1StringView key, const std::optional<QString> &value) {
+        if (value)
+            out.text(key, *value);
+    };
+    const auto integer = [&](QLatin1StringView key, const std::optional<qint64> &value) {
+        if (value)
+            out.value(key, QJsonValue(*value));
+    };
+    const auto moment = [&](QLatin1StringView key, const std::optional<Moment> &value) {
+        if (value)
+            out.value(key, QJsonValue(value->seconds));
+    };
+    const auto boolean = [&](QLatin1StringView key, const std::optional<bool> &value) {
+        if (value)
+            out.value(key, QJsonValue(*value));
+    };
+    out.text("id"_L1, uuidText(r.id));
+    out.text("originalFileURL"_L1, urlText(r.originalFileURL));
+    out.text("currentFileURL"_L1, urlText(r.currentFileURL));
+    out.text("originalFilename"_L1, r.originalFilename);
+    out.text("currentFilename"_L1, r.currentFilename);
+    out.text("contentHash"_L1, r.contentHash);
+    text("sourceContentHash"_L1, r.sourceContentHash);
+    text("periodKey"_L1, r.periodKey);
+    integer("fileSize"_L1, r.fileSize);
+    integer("pixelWidth"_L1, r.pixelWidth);
+    integer("pixelHeight"_L1, r.pixelHeight);
+    moment("activityDate"_L1, r.activityDate);
+    if (r.dateSource)
+        out.text("dateSource"_L1, enumToString(*r.dateSource));
+    out.value("dateNeedsConfirmation"_L1, QJsonValue(r.dateNeedsConfirmation));
+    text("activityTitle"_L1, r.activityTitle);
+    text("activityCategory"_L1, r.activityCategory);
+    text("projectCategory"_L1, r.projectCategory);
+    text("ocrText"_L1, r.ocrText);
+    text("ocrContentHash"_L1, r.ocrContentHash);
+    if (r.ocrMeetingContext)
+        out.value("ocrMeetingContext"_L1, r.ocrMeetingContext->toJson());
+    out.value("recommendationCandidates"_L1, stringArray(r.recommendationCandidates));
+    text("selectedRecommendation"_L1, r.selectedRecommendation);
+    out.text("renameStatus"_L1, enumToString(r.renameStatus));
+    text("slackWorkspaceID"_L1, r.slackWorkspaceID);
+    text("slackChannelID"_L1, r.slackChannelID);
+    text("slackMessageTS"_L1, r.slackMessageTS);
+    text("slackThreadTS"_L1, r.slackThreadTS);
+    text("slackMessagePermalink"_L1, r.slackMessagePermalink);
+    out.text("deliveryStatus"_L1, enumToString(r.deliveryStatus));
+    text("lastDeliveryError"_L1, r.lastDeliveryError);
+    text("slackFileID"_L1, r.slackFileID);
+    if (r.deliveryAttemptID)
+        out.text("deliveryAttemptID"_L1, uuidText(*r.deliveryAttemptID));
+    moment("deliveryAttemptedAt"_L1, r.deliveryAttemptedAt);
+    moment("deliveryVerifiedAt"_L1, r.deliveryVerifiedAt);
+    if (r.deliveryMethod)
+        out.text("deliveryMethod"_L1, enumToString(*r.deliveryMethod));
+    out.text("reportStatus"_L1, enumToString(r.reportStatus));
+    text("botResponseText"_L1, r.botResponseText);
+    text("botResponseTS"_L1, r.botResponseTS);
+    if (r.logTask)
+        out.value("logTask"_L1, r.logTask->toJson());
+    moment("loggedAt"_L1, r.loggedAt);
+    text("publishedEvidencePath"_L1, r.publishedEvidencePath);
+    boolean("publishedEvidenceCreated"_L1, r.publishedEvidenceCreated);
+    if (r.aiSuggestions)
+        out.value("aiSuggestions"_L1, stringArray(*r.aiSuggestions));
+    text("aiSuggestionsKey"_L1, r.aiSuggestionsKey);
+    text("googleFileID"_L1, r.googleFileID);
+    text("googleFileLink"_L1, r.googleFileLink);
+    boolean("googleSheetSynced"_L1, r.googleSheetSynced);
+    out.value("createdAt"_L1, QJsonValue(r.createdAt.seconds));
+    out.value("updatedAt"_L1, QJsonValue(r.updatedAt.seconds));
+}
+
+struct ObjectSink
+{
+    QJsonObject object;
+    void text(QLatin1StringView key, const QString &value) { object.insert(key, value); }
+    void value(QLatin1StringView key, const QJsonValue &value) { object.insert(key, value); }
+};
+
+// Collects the members, then writes them in JsonWriter's layout with the keys
+// sorted. Texts are written straight from the record's strings.
+class StreamSink
+{
+public:
+    void text(QLatin1StringView key, const QString &value) { m_members.push_back({key, value, {}, true}); }
+    void value(QLatin1StringView key, const QJsonValue &value) { m_members.push_back({key, {}, value, false}); }
+
+    void write(QByteArray &out, int depth)
+    {
+        std::sort(m_members.begin(), m_members.end(),
+                  [](const Member &a, const Member &b) { return a.name() < b.name(); });
+        out.append('{');
+        for (const Member &member : m_members) {
+            out.append(&member == &m_members.front() ? "\n" : ",\n");
+            out.append(qsizetype(depth + 1) * 2, ' ');
+            // Keys are plain ASCII names: nothing to escape.
+            out.append('"').append(member.key.data(), member.key.size()).append('"');
+            out.append(" : ");
+            if (member.isText)
+                JsonWriter::appendString(out, member.text);
+            else
+                JsonWriter::appendValue(out, member.value, depth + 1);
+        }
+        out.append('\n');
+        out.append(qsizetype(depth) * 2, ' ');
+        out.append('}');
+    }
+
+private:
+    struct Member
+    {
+        QLatin1StringView key;
+        QString text;
+        QJsonValue value;
+        bool isText;
+
+        std::string_view name() const { return {key.data(), std::size_t(key.size())}; }
+    };
+    std::vector<Member> m_members;
+};
+
+} // namespace
+
+QJsonObject ActivityRecord::toJson() const
+{
+    ObjectSink sink;
+    writeFields(*this, sink);
+    return sink.object;
+}
+
+void ActivityRecord::appendJson(QByteArray &out, int depth) const
+{
+    StreamSink sink;
+    writeFields(*this, sink);
+    sink.write(out, depth);
+}
+
+Result<ActivityRecord> ActivityRecord::fromJson(const QJsonValue &value, Moment now)
+{
+    if (!value.isObject())
+        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
+    return readRecord(value.toObject(), now);
+}
+
+Result<ActivityRecord> ActivityRecord::fromJson(const JsonNode &value, Moment now)
+{
+    if (!value.isObject())
+        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
+    return readRecord(value, now);
+}
+
+QString ActivityRecord::displayTitle() const
+{
+    if (activityTitle && !activityTitle->isEmpty())
+        return *activityTitle;
+    const qsizetype dot = currentFilename.lastIndexOf(u'.');
+    if (dot < 0 || dot < currentFilename.lastIndexOf(u'/'))
+        return currentFilename;
+    return currentFilename.left(dot);
+}
+
+std::optional<QString> ActivityRecord::slackCaption() const
+{
+    if (!activityDate || !activityTitle)
+        return std::nullopt;
+    const QString title = trimSpaces(*activityTitle);
+    if (title.isEmpty())
+        return std::nullopt;
+    return monthDay(*activityDate) + u'_' + title;
+}
+
+std::optional<QString> ActivityRecord::evidenceLabel() const
+{
+    const auto caption = slackCaption();
+    if (!activityDate || !caption)
+        return std::nullopt;
+    return monthDay(*activityDate) + u' ' + *caption;
+}
+
+} // namespace Lumio
