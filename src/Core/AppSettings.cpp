@@ -9,6 +9,7 @@
 #include "LocalLog/TAPerson.h"
 #include "LocalLog/TaskCatalog.h"
 #include "Platform/KeyValueStore.h"
+#include "Core/JsonFields.h"
 
 namespace Lumio {
 
@@ -19,18 +20,7 @@ Q_LOGGING_CATEGORY(lumioCore, "lumio.core")
 // Reading rules: a missing key or a value of a foreign type gives the
 // setting's default.
 
-std::optional<QStringList> textList(const QJsonValue &value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList texts;
-    for (const QJsonValue &element : value.toArray()) {
-        if (!element.isString())
-            return std::nullopt;
-        texts.append(element.toString());
-    }
-    return texts;
-}
+using JsonFields::textList;
 
 std::optional<AppSettings::TextMap> textMap(const QJsonValue &value)
 {

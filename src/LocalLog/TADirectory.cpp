@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include "Core/JsonFields.h"
+
 namespace Lumio {
 
 namespace {
@@ -14,18 +16,7 @@ Error unreadable(const QString &detail)
     return makeError(ErrorCode::Corrupt, QStringLiteral("Direktori tenaga ahli tidak dapat dibaca."), detail);
 }
 
-std::optional<QStringList> textList(const QJsonValue &value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList texts;
-    for (const QJsonValue &element : value.toArray()) {
-        if (!element.isString())
-            return std::nullopt;
-        texts.append(element.toString());
-    }
-    return texts;
-}
+using JsonFields::textList;
 
 } // namespace
 
