@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -14,6 +16,8 @@ namespace Lumio {
 
 class Clock;
 class FileOps;
+class RecommendationEngine;
+class TextRecognizing;
 
 // Owns the learned names and their file "learned-patterns.json", the only
 // writer of it. Used on the main thread only.
@@ -43,6 +47,32 @@ public:
                        const QDateTime &now);
 
     static constexpr qsizetype maxKeywords = 40;
+
+    // A renamed screenshot of an earlier month and the activity name its file
+    // name carries.
+    struct HistoryFile
+    {
+        QString path;
+        QString title;
+
+        friend bool operator==(const HistoryFile &, const HistoryFile &) = default;
+    };
+
+    // The renamed screenshots under the master folder whose names are still
+    // to be learned: month folders in name order (none marked "compressed"),
+    // each title once (the first screenshot bearing it), titles of known
+    // patterns left out. Titles compare case-, accent- and spacing-blind.
+    static QList<HistoryFile> historyFiles(const QString &master, const QList<LearnedPattern> &known);
+
+    // Learns the names of earlier months into store, one screenshot after
+    // another: its text is recognised off this thread (a failure leaves the
+    // title's own words), its modification time becomes the time of use (the
+    // clock's time when unreadable). Reports (done, total) before the first
+    // file and after each; returns the number of files processed. Runs on the
+    // main thread; engine, recognizer, store and clock must outlive the task.
+    static QCoro::Task<int> learnHistory(QString master, const RecommendationEngine &engine,
+                                         TextRecognizing &recognizer, LearnedPatternStore &store,
+                                         std::function<void(int done, int total)> progress, const Clock &clock);
 
 private:
     void load(const Clock &clock);

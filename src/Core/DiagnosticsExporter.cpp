@@ -1,0 +1,162 @@
+#include "Core/DiagnosticsExporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextBoundaryFinder>
+
+#include "LocalLog/ZipWriter.h"
+#include "Platform/AppEnvironment.h"
+#include "Platform/FileOps.h"
+
+namespace Lumio::DiagnosticsExporter {
+
+namespace {
+
+const QString masked = QStringLiteral("[rahasia]");
+
+struct Rule
+{
+    QRegularExpression pattern;
+    QString replacement;
+};
+
+QRegularExpression compiled(const QString &pattern, bool ignoreCase = false)
+{
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (ignoreCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(pattern, options);
+}
+
+// Applied in this order. Secrets go before the digit rule, which would
+// otherwise cut a token into pieces too short to be recognised.
+const QList<Rule> &rules()
+{
+    // A key that names a secret: access_token, csrfToken, Set-Cookie, password...
+    static const QString secretKey =
+        QStringLiteral(R"([\w-]*(?:cookie|token|password|passwd|secret|authorization|session|api[_-]?key)[\w-]*)");
+    static const QList<Rule> list{
+        // E-mail addresses.
+        {compiled(QStringLiteral(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,})")), QStringLiteral("[email]")},
+        // JSON string values of secret keys.
+        {compiled(QStringLiteral(R"((")") + secretKey + QStringLiteral(R"("\s*:\s*")(?:[^"\\]|\\.)*)"), true),
+         QStringLiteral("\\1") + masked},
+        // The same inside an escaped JSON text, where quotes are \".
+        {compiled(QStringLiteral(R"((\\")") + secretKey + QStringLiteral(R"(\\"\s*:\s*\\")(?:(?!\\")[^\r\n])*)"), true),
+         QStringLiteral("\\1") + masked},
+        // Cookie and authorization headers: the rest of the line.
+        {compiled(QStringLiteral(R"(\b((?:set-)?cookie|(?:proxy-)?authorization)([ \t]*:[ \t]*)[^\r\n]*)"), true),
+         QStringLiteral("\\1\\2") + masked},
+        // Bearer credentials anywhere.
+        {compiled(QStringLiteral(R"(\b(bearer)([ \t]+)[A-Za-z0-9._~+/=-]+)"), true), QStringLiteral("\\1\\2") + masked},
+        // key=value and key: value pairs of secret keys, query parameters included.
+        {compiled(QStringLiteral(R"(\b()") + secretKey + QStringLiteral(R"()([ \t]*[=:][ \t]*)[^\s&,;"'<>]+)"), true),
+         QStringLiteral("\\1\\2") + masked},
+        // Other query parameters that carry credentials.
+        {compiled(QStringLiteral(R"(([?&](?:code|key|sig|signature|auth|sid)=)[^&#\s"'<>]*)"), true),
+         QStringLiteral("\\1") + masked},
+        // International phone numbers written in groups.
+        {compiled(QStringLiteral(R"(\+\d{1,3}[ -]?\d{2,4}(?:[ -]?\d{3,4}){2})")), QStringLiteral("\u2026")},
+        // Long token-like runs: session IDs, API keys, JWTs.
+        {compiled(QStringLiteral(R"([A-Za-z0-9_\-.=+/]{32,})")), masked},
+        // Runs of five or more digits, not the decimals of a number.
+        {compiled(QStringLiteral(R"((?<![\d.])\d{5,}(?!\d))")), QStringLiteral("\u2026")},
+    };
+    return list;
+}
+
+Error writeError(const QString &detail)
+{
+    return makeError(ErrorCode::Io, QStringLiteral("File diagnostik tidak dapat ditulis."), detail);
+}
+
+// The log as text; nothing when it cannot be read. Bytes that are not
+// UTF-8 become replacement characters rather than losing the whole log.
+std::optional<QString> readLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return QString::fromUtf8(data);
+}
+
+} // namespace
+
+const QStringList &logFiles()
+{
+    static const QStringList files{QStringLiteral("talenta-sync.log")};
+    return files;
+}
+
+QString redact(const QString &text)
+{
+    QString out = text;
+    for (const Rule &rule : rules())
+        out.replace(rule.pattern, rule.replacement);
+    return out;
+}
+
+QString tail(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.toEnd();
+    qsizetype start = text.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype previous = graphemes.toPreviousBoundary();
+        if (previous < 0)
+            return text;
+        start = previous;
+    }
+    return text.mid(start);
+}
+
+QString archiveName(const QDateTime &now)
+{
+    return QStringLiteral("Lumio-diagnostik-") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm"));
+}
+
+Result<QString> exportArchive(const QString &info, const QString &dataDirectory, const QString &destination,
+                              const QDateTime &now, FileOps &fileOps)
+{
+    const QString name = archiveName(now);
+    QList<ZipWriter::File> files{{name + QStringLiteral("/info.txt"), redact(info).toUtf8(), now}};
+    for (const QString &log : logFiles()) {
+        // Masked before it is cut, so a secret at the cut cannot leave in part.
+        const std::optional<QString> text = readLog(QDir(dataDirectory).filePath(log));
+        const QString kept = text ? tail(redact(*text), maxLogCharacters) : QStringLiteral("(belum ada)\n");
+        files.append({name + QLatin1Char('/') + log, kept.toUtf8(), now});
+    }
+
+    if (auto made = fileOps.makePath(destination); !made)
+        return made.error();
+    const QString archive = QDir(destination).filePath(name + QStringLiteral(".zip"));
+    if (auto written = ZipWriter::writeFile(archive, files); !written)
+        return written.error();
+    if (!QFileInfo::exists(archive))
+        return writeError(QStringLiteral("archive missing after write"));
+    return archive;
+}
+
+Folders folders(bool isolatedRun, const QString &dataDirectory, const QString &downloadFolder,
+                const QString &homeFolder, const QString &temporaryFolder)
+{
+    if (isolatedRun)
+        return {dataDirectory, temporaryFolder};
+    return {dataDirectory, downloadFolder.isEmpty() ? homeFolder : downloadFolder};
+}
+
+Folders currentFolders()
+{
+    return folders(AppEnvironment::isIsolatedRun(), AppEnvironment::dataDirectory(),
+                   QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), QDir::homePath(),
+                   QDir::tempPath());
+}
+
+} // namespace Lumio::DiagnosticsExporter

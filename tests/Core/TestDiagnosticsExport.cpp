@@ -1,0 +1,348 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include "Core/DiagnosticsExporter.h"
+#include "Core/DiagnosticsInfo.h"
+#include "LocalLog/ArchiveCheck.h"
+#include "Platform/AppEnvironment.h"
+#include "Platform/FileOps.h"
+#include "Support/TestFiles.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+// Lists the archive's entries with their texts after zipfile's own check.
+const char *const readArchive = "import json, sys, zipfile\n"
+                                "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                "    bad = z.testzip()\n"
+                                "    print(json.dumps({\"bad\": bad, \"entries\": {i.filename: "
+                                "z.read(i).decode(\"utf-8\") for i in z.infolist()}}))\n";
+
+const QDateTime exportTime(QDate(2026, 3, 10), QTime(9, 7, 45)); // local time, Asia/Jakarta
+
+DiagnosticsInfo sampleInfo()
+{
+    DiagnosticsInfo info;
+    info.shortVersion = QStringLiteral("1.4");
+    info.buildVersion = QStringLiteral("87");
+    info.architecture = QStringLiteral("x86_64");
+    info.systemVersion = QStringLiteral("6.1.0 (Debian GNU/Linux 12 (bookworm))");
+    info.language = QStringLiteral("id-ID");
+    info.created = QDateTime(QDate(2026, 3, 10), QTime(2, 7, 45), QTimeZone::utc());
+    info.masterFolderChosen = true;
+    info.attendanceRemindersEnabled = true;
+    info.useTalentaSchedule = false;
+    info.records = 42;
+    info.loggedRecords = 17;
+    info.tasks = 9;
+    info.hrConnected = true;
+    info.hrState = DiagnosticsInfo::stateText(QStringLiteral("connected"));
+    info.lastSync = QDateTime(QDate(2026, 3, 9), QTime(23, 30, 5), QTimeZone::utc());
+    info.attendanceDays = 31;
+    info.leaveBalances = 2;
+    info.timeOffRows = 4;
+    return info;
+}
+
+struct Archive
+{
+    QString path;
+    QJsonObject entries;
+};
+
+// Exports and reads the archive back with unzip and Python.
+Archive exportAndRead(const QString &info, const QString &dataDirectory, const QString &destination)
+{
+    FileOps ops;
+    const Result<QString> path = DiagnosticsExporter::exportArchive(info, dataDirectory, destination, exportTime, ops);
+    if (!path)
+        return {};
+    const ToolRun test = runTool(QStringLiteral("unzip"), {QStringLiteral("-t"), *path});
+    if (test.exitCode != 0) {
+        qWarning().noquote() << "unzip -t failed:" << test.output << test.errors;
+        return {};
+    }
+    const QJsonObject read = runPython(readArchive, {*path}).object();
+    if (!read.value(QLatin1String("bad")).isNull())
+        return {};
+    return {*path, read.value(QLatin1String("entries")).toObject()};
+}
+
+const QString folderName = QStringLiteral("Lumio-diagnostik-20260310-0907");
+const QString infoEntry = folderName + QStringLiteral("/info.txt");
+const QString logEntry = folderName + QStringLiteral("/talenta-sync.log");
+
+QString jsonLine()
+{
+    return QStringLiteral("{\"access_token\":\"a1b2\",\"refresh_token\" : "
+                          "\"c3\\\"d4\",\"cookie\":\"s=1\",\"id\":7}");
+}
+QString jsonMasked()
+{
+    return QStringLiteral("{\"access_token\":\"[rahasia]\",\"refresh_token\" : "
+                          "\"[rahasia]\",\"cookie\":\"[rahasia]\",\"id\":7}");
+}
+QString escapedLine()
+{
+    return QStringLiteral("body=\"{\\\"token\\\":\\\"t0k3n\\\"}\"");
+}
+QString escapedMasked()
+{
+    return QStringLiteral("body=\"{\\\"token\\\":\\\"[rahasia]\\\"}\"");
+}
+
+} // namespace
+
+class TestDiagnosticsExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void summaryText_data()
+    {
+        QTest::addColumn<DiagnosticsInfo>("info");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("connected") << sampleInfo()
+                                   << QStringLiteral("Lumio Duradu Divudoduv 1.4 (87) · x86_64\n"
+                                                     "Linux 6.1.0 (Debian GNU/Linux 12 (bookworm)) · bahasa id-ID\n"
+                                                     "Dibuat: 2026-03-10T02:07:45Z\n"
+                                                     "\n"
+                                                     "Folder Induk: sudah dipilih\n"
+                                                     "\n"
+                                                     "Pengaturan: pengingat absen=true, jadwal Talenta=false\n"
+                                                     "Aktivitas: 42 · tercatat di Log Excel: 17 · master task: 9\n"
+                                                     "\n"
+                                                     "Talenta: terhubung · status connected\n"
+                                                     "Sinkron terakhir: 2026-03-09T23:30:05Z · log presensi 31 hari "
+                                                     "· saldo 2 · cuti terpakai 4 baris");
+
+        DiagnosticsInfo fresh;
+        fresh.architecture = QStringLiteral("aarch64");
+        fresh.systemVersion = QStringLiteral("6.1.0");
+        fresh.created = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(7 * 3600));
+        fresh.hrState = DiagnosticsInfo::stateText(QStringLiteral("failed"), QStringLiteral("Sesi \"habis\"\n\\ 'x'"));
+        QTest::newRow("nothing set up") << fresh
+                                        << QStringLiteral("Lumio Duradu Divudoduv ? (?) · aarch64\n"
+                                                          "Linux 6.1.0 · bahasa -\n"
+                                                          "Dibuat: 2026-01-01T20:04:05Z\n"
+                                                          "\n"
+                                                          "Folder Induk: belum\n"
+                                                          "\n"
+                                                          "Pengaturan: pengingat absen=false, jadwal Talenta=false\n"
+                                                          "Aktivitas: 0 · tercatat di Log Excel: 0 · master task: 0\n"
+                                                          "\n"
+                                                          "Talenta: tidak terhubung · status failed(\"Sesi "
+                                                          "\\\"habis\\\"\\n\\\\ \\'x\\'\")\n"
+                                                          "Sinkron terakhir: - · log presensi 0 hari · saldo 0 · cuti "
+                                                          "terpakai 0 baris");
+    }
+    void summaryText()
+    {
+        QFETCH(DiagnosticsInfo, info);
+        QFETCH(QString, expected);
+        QCOMPARE(info.text(), expected);
+    }
+
+    void redacts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString token40 = QStringLiteral("Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4zAb7dEf0h");
+        QTest::newRow("e-mail") << QStringLiteral("dari budi.s+hr@kantor.go.id.") << QStringLiteral("dari [email].");
+        QTest::newRow("digit runs") << QStringLiteral("1234 12345 3.141592 NIK 3201234567890001")
+                                    << QStringLiteral("1234 … 3.141592 NIK …");
+        QTest::newRow("phone") << QStringLiteral("hp 081234567890 / +62 812-3456-7890") << QStringLiteral("hp … / …");
+        QTest::newRow("cookie header") << QStringLiteral("Cookie: PHPSESSID=abc; _identity=xyz\nnext")
+                                       << QStringLiteral("Cookie: [rahasia]\nnext");
+        QTest::newRow("set-cookie header")
+            << QStringLiteral("< set-cookie: sess=q1w2; Path=/; HttpOnly") << QStringLiteral("< set-cookie: [rahasia]");
+        QTest::newRow("authorization header") << QStringLiteral("Authorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbg")
+                                              << QStringLiteral("Authorization: [rahasia]");
+        QTest::newRow("bearer alone") << QStringLiteral("pakai bearer abc.DEF-123_x lalu")
+                                      << QStringLiteral("pakai bearer [rahasia] lalu");
+        QTest::newRow("json values") << jsonLine() << jsonMasked();
+        QTest::newRow("escaped json") << escapedLine() << escapedMasked();
+        QTest::newRow("query value") << QStringLiteral("GET /api/v1/me?token=s3cr3t&page=2 200")
+                                     << QStringLiteral("GET /api/v1/me?token=[rahasia]&page=2 200");
+        QTest::newRow("oauth code") << QStringLiteral("/callback?code=4%2F0Ad&state=x")
+                                    << QStringLiteral("/callback?code=[rahasia]&state=x");
+        QTest::newRow("key value") << QStringLiteral("csrf_token=Zx9 password: hunter2")
+                                   << QStringLiteral("csrf_token=[rahasia] password: [rahasia]");
+        QTest::newRow("long token") << QStringLiteral("id ") + token40 + QStringLiteral(" ok")
+                                    << QStringLiteral("id [rahasia] ok");
+        QTest::newRow("short words stay") << QStringLiteral("Sinkron selesai: 31 hari, saldo 2 (2026-03-10T09:00:00Z)")
+                                          << QStringLiteral("Sinkron selesai: 31 hari, saldo 2 (2026-03-10T09:00:00Z)");
+    }
+    void redacts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(DiagnosticsExporter::redact(text), expected);
+    }
+
+    void archiveHoldsMaskedSummaryAndLog()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString token40 = QStringLiteral("Zq8wX2cV5bN7mL1kJ4hG6fD3sA9pO0iU2yT5rE8w");
+        const QByteArray log = "2026-03-10 09:00:01 login budi@kantor.go.id\n"
+                               "2026-03-10 09:00:02 Cookie: _identity=ABCDEF; PHPSESSID=q1w2e3\n"
+                               "2026-03-10 09:00:03 Authorization: Bearer eyJraWQiOi.payload.sig\n"
+                               "2026-03-10 09:00:04 "
+                               "{\"access_token\":\"at-secret\",\"refresh_token\":\"rt-secret\"}\n"
+                               "2026-03-10 09:00:05 sesi "
+            + token40.toUtf8()
+            + "\n"
+              "2026-03-10 09:00:06 NIK 3201234567890001 hp 081234567890\n"
+              "2026-03-10 09:00:07 selesai 31 hari\n";
+        QVERIFY(writeFile(QDir(data.path()).filePath(QStringLiteral("talenta-sync.log")), log));
+        DiagnosticsInfo info = sampleInfo();
+        info.buildVersion = QStringLiteral("20260310");
+        info.language = QStringLiteral("id user@contoh.com");
+
+        const Archive archive = exportAndRead(info.text(), data.path(), downloads.path());
+        QCOMPARE(archive.path, downloads.filePath(folderName + QStringLiteral(".zip")));
+        QCOMPARE(archive.entries.keys(), (QStringList{infoEntry, logEntry}));
+
+        const QString summary = archive.entries.value(infoEntry).toString();
+        QVERIFY(summary.startsWith(QStringLiteral("Lumio Duradu Divudoduv 1.4 (…) · x86_64\n")));
+        QVERIFY(summary.contains(QStringLiteral("bahasa id [email]\n")));
+        QVERIFY(summary.contains(QStringLiteral("Aktivitas: 42 · tercatat di Log Excel: 17")));
+
+        const QString saved = archive.entries.value(logEntry).toString();
+        for (const char *secret : {"budi@", "_identity", "PHPSESSID", "q1w2e3", "eyJraWQiOi", "payload", "at-secret",
+                                   "rt-secret", "3201234567890001", "081234567890"})
+            QVERIFY2(!saved.contains(QLatin1String(secret)), secret);
+        QVERIFY(!saved.contains(token40.left(12)));
+        QVERIFY(saved.contains(QStringLiteral("login [email]\n")));
+        QVERIFY(saved.contains(QStringLiteral("Cookie: [rahasia]\n")));
+        QVERIFY(saved.contains(QStringLiteral("selesai 31 hari\n")));
+
+        // Nothing but the archive is left in the destination.
+        QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{folderName + QStringLiteral(".zip")});
+    }
+
+    void missingLogSaysSo()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path());
+        QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(belum ada)\n"));
+        QCOMPARE(archive.entries.value(infoEntry).toString(), DiagnosticsExporter::redact(sampleInfo().text()));
+    }
+
+    void keepsTheLogsTail()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        // 5,000 lines of 21 characters; the cut falls inside a line and, with
+        // the token placed there, inside a secret that must not leave in part.
+        QString log;
+        for (int i = 0; i < 5000; ++i)
+            log += QStringLiteral("langkah %1 selesai\n").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        const QString token = QStringLiteral("Tk9vQ2xNbGZzZ3RqN2RlM1BwWmVqYUZkR0pRb2hV");
+        const QString end = QStringLiteral("akhir e\u0301\n"); // 8 perceived characters
+        const qsizetype cut = log.size() + token.size() + 8 - DiagnosticsExporter::maxLogCharacters;
+        log.insert(cut - 20, token);
+        log.append(end);
+        // Cutting before masking would leave the token's last 20 characters.
+        QVERIFY(DiagnosticsExporter::tail(log, DiagnosticsExporter::maxLogCharacters).startsWith(token.right(20)));
+        QVERIFY(writeFile(QDir(data.path()).filePath(QStringLiteral("talenta-sync.log")), log.toUtf8()));
+
+        const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path());
+        const QString saved = archive.entries.value(logEntry).toString();
+        const QString masked = DiagnosticsExporter::redact(log);
+        QCOMPARE(saved.size(), DiagnosticsExporter::maxLogCharacters + 1); // one perceived character of two code units
+        QVERIFY(masked.endsWith(saved));
+        QVERIFY(saved.endsWith(QStringLiteral("langkah 4999 selesai\nakhir e\u0301\n")));
+        QVERIFY(!saved.contains(token.right(20)));
+        QVERIFY(!saved.contains(token.right(8)));
+    }
+
+    void tailCountsPerceivedCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shorter") << QStringLiteral("abc") << 5 << QStringLiteral("abc");
+        QTest::newRow("plain") << QStringLiteral("abcdef") << 2 << QStringLiteral("ef");
+        QTest::newRow("combining mark kept whole") << QStringLiteral("xe\u0301y") << 2 << QStringLiteral("e\u0301y");
+        QTest::newRow("emoji kept whole") << QStringLiteral("a\U0001F600b") << 2 << QStringLiteral("\U0001F600b");
+    }
+    void tailCountsPerceivedCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        QCOMPARE(DiagnosticsExporter::tail(text, count), expected);
+    }
+
+    void secondExportInTheSameMinuteReplacesTheFirst()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString nested = downloads.filePath(QStringLiteral("Unduhan/baru"));
+        QVERIFY(exportAndRead(QStringLiteral("pertama"), data.path(), nested).entries.size() == 2);
+        const Archive second = exportAndRead(QStringLiteral("kedua"), data.path(), nested);
+        QCOMPARE(second.entries.value(infoEntry).toString(), QStringLiteral("kedua"));
+        QCOMPARE(QDir(nested).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{folderName + QStringLiteral(".zip")});
+    }
+
+    void unusableDestinationFails()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString file = downloads.filePath(QStringLiteral("bukan-folder"));
+        QVERIFY(writeFile(file, "x"));
+        FileOps ops;
+        const auto result =
+            DiagnosticsExporter::exportArchive(QStringLiteral("info"), data.path(), file, exportTime, ops);
+        QVERIFY(!result);
+        QVERIFY(!result.error().message.isEmpty());
+        QCOMPARE(readFile(file), QByteArray("x"));
+    }
+
+    void picksFolders_data()
+    {
+        QTest::addColumn<bool>("isolated");
+        QTest::addColumn<QString>("downloads");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("downloads") << false << QStringLiteral("/home/u/Unduhan") << QStringLiteral("/home/u/Unduhan");
+        QTest::newRow("no downloads folder") << false << QString() << QStringLiteral("/home/u");
+        QTest::newRow("isolated run") << true << QStringLiteral("/home/u/Unduhan") << QStringLiteral("/tmp/x");
+    }
+    void picksFolders()
+    {
+        QFETCH(bool, isolated);
+        QFETCH(QString, downloads);
+        QFETCH(QString, expected);
+        const auto folders = DiagnosticsExporter::folders(isolated, QStringLiteral("/data"), downloads,
+                                                          QStringLiteral("/home/u"), QStringLiteral("/tmp/x"));
+        QCOMPARE(folders, (DiagnosticsExporter::Folders{QStringLiteral("/data"), expected}));
+    }
+
+    void isolatedRunStaysInTheTemporaryFolder()
+    {
+        qputenv(AppEnvironment::isolatedRunKey, "1");
+        const auto folders = DiagnosticsExporter::currentFolders();
+        qunsetenv(AppEnvironment::isolatedRunKey);
+        const QString temporary = QDir::tempPath();
+        QCOMPARE(folders.destination, temporary);
+        // The run's own data folder, not the user's.
+        QVERIFY2(folders.dataDirectory.startsWith(temporary + QLatin1Char('/')), qPrintable(folders.dataDirectory));
+        QVERIFY(folders.dataDirectory != AppEnvironment::dataDirectory());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiagnosticsExport)
+#include "TestDiagnosticsExport.moc"
