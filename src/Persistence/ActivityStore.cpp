@@ -1,0 +1,195 @@
+#include "Persistence/ActivityStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include "Core/JsonWriter.h"
+#include "Platform/Clock.h"
+#include "Platform/FileOps.h"
+
+namespace Lumio {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr qint64 currentSchemaVersion = 1;
+
+std::optional<qint64> integerValue(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const qint64 number = value.toInteger(0);
+    if (number == 0 && value.toInteger(1) != 0)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+ActivityStoreError ActivityStoreError::corrupted(std::optional<QUrl> backupURL)
+{
+    ActivityStoreError error;
+    error.m_kind = Kind::corrupted;
+    error.m_backupURL = std::move(backupURL);
+    return error;
+}
+
+ActivityStoreError ActivityStoreError::newerSchema(qint64 found)
+{
+    ActivityStoreError error;
+    error.m_kind = Kind::newerSchema;
+    error.m_found = found;
+    return error;
+}
+
+ActivityStoreError ActivityStoreError::readFailed(Error readError)
+{
+    ActivityStoreError error;
+    error.m_kind = Kind::readFailed;
+    error.m_readError = std::move(readError);
+    return error;
+}
+
+QString ActivityStoreError::description() const
+{
+    switch (m_kind) {
+    case Kind::corrupted:
+        if (m_backupURL)
+            return u"Data aktivitas tidak dapat dibaca. Salinan file lama disimpan di %1."_s.arg(
+                m_backupURL->toLocalFile());
+        return u"Data aktivitas tidak dapat dibaca."_s;
+    case Kind::newerSchema:
+        return u"Data dibuat oleh versi aplikasi yang lebih baru (skema %1). Perbarui aplikasi agar data tidak rusak."_s
+            .arg(m_found);
+    case Kind::readFailed:
+        return m_readError.message;
+    }
+    return {};
+}
+
+bool ActivityStoreError::blocksSaving() const
+{
+    switch (m_kind) {
+    case Kind::corrupted:
+        return !m_backupURL.has_value();
+    case Kind::newerSchema:
+    case Kind::readFailed:
+        return true;
+    }
+    return true;
+}
+
+Error ActivityStoreError::toError() const
+{
+    switch (m_kind) {
+    case Kind::corrupted:
+        return makeError(ErrorCode::Corrupt, description(),
+                         m_backupURL ? u"record file moved aside"_s : u"record file could not be moved aside"_s);
+    case Kind::newerSchema:
+        return makeError(ErrorCode::NewerSchema, description(), u"schema %1"_s.arg(m_found));
+    case Kind::readFailed:
+        return m_readError;
+    }
+    return {};
+}
+
+ActivityStore::ActivityStore(QString directory, const Clock &clock, FileOps &fileOps)
+    : m_directory(std::move(directory)), m_clock(clock), m_fileOps(fileOps)
+{
+}
+
+QString ActivityStore::filePath() const
+{
+    return QDir(m_directory).filePath(u"activities.json"_s);
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
+{
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
+        return QList<ActivityRecord>{};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ActivityStoreError::readFailed(
+            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibuka."_s, file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return ActivityStoreError::readFailed(
+            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
+    file.close();
+
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    const QJsonObject envelope = document.object();
+
+    // Refuse a newer format before judging the rest: its records may well
+    // look broken to this version.
+    if (parseError.error == QJsonParseError::NoError) {
+        const auto version = integerValue(envelope.value("schemaVersion"_L1));
+        if (version && *version > currentSchemaVersion)
+            return ActivityStoreError::newerSchema(*version);
+    }
+
+    const auto readRecords = [&]() -> std::optional<QList<ActivityRecord>> {
+        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+            return std::nullopt;
+        const QJsonValue records = envelope.value("records"_L1);
+        if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
+            return std::nullopt;
+        const Moment now = Moment::fromDateTime(m_clock.now());
+        const QJsonArray array = records.toArray();
+        QList<ActivityRecord> list;
+        list.reserve(array.size());
+        for (const QJsonValue &entry : array) {
+            auto record = ActivityRecord::fromJson(entry, now);
+            if (!record)
+                return std::nullopt;
+            list.append(std::move(record).value());
+        }
+        return list;
+    };
+    if (auto records = readRecords())
+        return std::move(*records);
+    return ActivityStoreError::corrupted(moveAsideCorruptFile());
+}
+
+QByteArray ActivityStore::encode(const QList<ActivityRecord> &records)
+{
+    QJsonArray array;
+    for (const ActivityRecord &record : records)
+        array.append(record.toJson());
+    return JsonWriter::write(QJsonObject{{u"schemaVersion"_s, currentSchemaVersion}, {u"records"_s, array}});
+}
+
+Result<void> ActivityStore::save(const QList<ActivityRecord> &records) const
+{
+    if (auto made = ensureDirectory(); !made)
+        return made;
+    // The mode is set before the new file takes the old one's place.
+    return m_fileOps.writeAtomically(filePath(), encode(records), FileOps::ownerOnlyFile());
+}
+
+Result<void> ActivityStore::ensureDirectory() const
+{
+    if (QFileInfo::exists(m_directory))
+        return {};
+    return m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder());
+}
+
+std::optional<QUrl> ActivityStore::moveAsideCorruptFile() const
+{
+    const QString stamp = m_clock.now().toUTC().toString(Qt::ISODate).replace(u':', u'-');
+    const QString backup = QDir(m_directory).filePath(u"activities.corrupt-%1.json"_s.arg(stamp));
+    if (!m_fileOps.renameNoReplace(filePath(), backup))
+        return std::nullopt;
+    return QUrl::fromLocalFile(backup);
+}
+
+} // namespace Lumio

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "Core/Result.h"
+#include "Models/ActivityRecord.h"
+
+namespace Lumio {
+
+class Clock;
+class FileOps;
+
+// Why the record file could not be loaded.
+class ActivityStoreError
+{
+public:
+    enum class Kind {
+        corrupted,   // not a readable record file; moved aside when possible
+        newerSchema, // written by a newer version; left untouched
+        readFailed,  // the file could not be read at all; left untouched
+    };
+
+    static ActivityStoreError corrupted(std::optional<QUrl> backupURL);
+    static ActivityStoreError newerSchema(qint64 found);
+    static ActivityStoreError readFailed(Error error);
+
+    Kind kind() const { return m_kind; }
+    // Where the unreadable file was moved; nothing when it could not be moved.
+    const std::optional<QUrl> &backupURL() const { return m_backupURL; }
+    // The schema version found in the file.
+    qint64 found() const { return m_found; }
+
+    // The Indonesian text shown to the user.
+    QString description() const;
+    // True while the only copy of the user's data is still at the record
+    // file's place: saving would overwrite it, so the caller must not save.
+    bool blocksSaving() const;
+    Error toError() const;
+
+    friend bool operator==(const ActivityStoreError &, const ActivityStoreError &) = default;
+
+private:
+    Kind m_kind = Kind::corrupted;
+    std::optional<QUrl> m_backupURL;
+    qint64 m_found = 0;
+    Error m_readError;
+};
+
+// Keeps the list of activity records in "activities.json" in the data folder.
+// Refuses files of a newer schema, moves unreadable files aside, and replaces
+// the file atomically with owner-only permissions.
+class ActivityStore
+{
+public:
+    ActivityStore(QString directory, const Clock &clock, FileOps &fileOps);
+
+    const QString &directory() const { return m_directory; }
+    QString filePath() const;
+
+    // The saved records in file order; an empty list when there is no file.
+    Result<QList<ActivityRecord>, ActivityStoreError> load() const;
+    // Replaces the file with the whole list.
+    Result<void> save(const QList<ActivityRecord> &records) const;
+
+    // The bytes save() writes.
+    static QByteArray encode(const QList<ActivityRecord> &records);
+
+private:
+    Result<void> ensureDirectory() const;
+    std::optional<QUrl> moveAsideCorruptFile() const;
+
+    QString m_directory;
+    const Clock &m_clock;
+    FileOps &m_fileOps;
+};
+
+} // namespace Lumio
