@@ -1,0 +1,103 @@
+#include "Platform/JsonFileKeyValueStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+
+#include "Core/JsonWriter.h"
+#include "Platform/Clock.h"
+#include "Platform/FileOps.h"
+
+namespace Lumio {
+
+namespace {
+Q_LOGGING_CATEGORY(lumioPlatform, "lumio.platform")
+}
+
+JsonFileKeyValueStore::JsonFileKeyValueStore(QString directory, const QString &suiteName, const Clock &clock,
+                                             FileOps &fileOps, QObject *parent)
+    : KeyValueStore(parent),
+      m_directory(std::move(directory)),
+      m_filePath(QDir(m_directory).filePath(suiteName + QStringLiteral(".json"))),
+      m_fileOps(fileOps)
+{
+    load(clock);
+}
+
+void JsonFileKeyValueStore::load(const Clock &clock)
+{
+    if (!QFileInfo::exists(m_filePath))
+        return;
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lumioPlatform) << "settings file cannot be read, not writing over it:" << file.errorString();
+        m_writable = false;
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lumioPlatform) << "settings file cannot be read, not writing over it:" << file.errorString();
+        m_writable = false;
+        return;
+    }
+    file.close();
+
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
+        m_values = document.object();
+        return;
+    }
+
+    const QFileInfo info(m_filePath);
+    const QString stamp = clock.now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ssZ"));
+    const QString backup = info.dir().filePath(
+        QStringLiteral("%1.corrupt-%2.json").arg(info.completeBaseName(), stamp));
+    const auto moved = m_fileOps.renameNoReplace(m_filePath, backup);
+    if (moved)
+        qCWarning(lumioPlatform) << "unreadable settings file moved aside to" << backup;
+    else
+        qCWarning(lumioPlatform) << "unreadable settings file could not be moved aside:" << moved.error().detail;
+}
+
+std::optional<QJsonValue> JsonFileKeyValueStore::value(const QString &key) const
+{
+    const auto found = m_values.constFind(key);
+    if (found == m_values.constEnd())
+        return std::nullopt;
+    return found.value();
+}
+
+Result<void> JsonFileKeyValueStore::setValue(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return remove(key);
+    m_values.insert(key, value);
+    auto saved = save();
+    emit valueChanged(key);
+    return saved;
+}
+
+Result<void> JsonFileKeyValueStore::remove(const QString &key)
+{
+    m_values.remove(key);
+    auto saved = save();
+    emit valueChanged(key);
+    return saved;
+}
+
+Result<void> JsonFileKeyValueStore::save()
+{
+    if (!m_writable)
+        return makeError(ErrorCode::Io,
+                         QStringLiteral("Pengaturan tidak dapat disimpan karena file pengaturan yang ada tidak dapat dibaca."),
+                         QStringLiteral("existing settings file unreadable"));
+    if (auto made = m_fileOps.makePath(m_directory); !made)
+        return made;
+    return m_fileOps.writeAtomically(m_filePath, JsonWriter::write(m_values), FileOps::ownerOnlyFile());
+}
+
+} // namespace Lumio

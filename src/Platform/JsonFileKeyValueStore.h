@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "Platform/KeyValueStore.h"
+
+namespace Lumio {
+
+class Clock;
+class FileOps;
+
+// A key-value store kept in one JSON file per suite,
+// <directory>/<suiteName>.json, read once at construction and rewritten
+// atomically (owner-only) after every change. A file that is not a JSON
+// object is moved aside as <suiteName>.corrupt-<UTC time>.json and the store
+// starts empty. A file that exists but cannot be read is left alone: the store
+// starts empty and refuses to write, so the file is not overwritten.
+class JsonFileKeyValueStore final : public KeyValueStore
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(JsonFileKeyValueStore)
+
+public:
+    JsonFileKeyValueStore(QString directory, const QString &suiteName, const Clock &clock, FileOps &fileOps,
+                          QObject *parent = nullptr);
+
+    QString filePath() const { return m_filePath; }
+
+    std::optional<QJsonValue> value(const QString &key) const override;
+    Result<void> setValue(const QString &key, const QJsonValue &value) override;
+    Result<void> remove(const QString &key) override;
+
+private:
+    void load(const Clock &clock);
+    Result<void> save();
+
+    QString m_directory;
+    QString m_filePath;
+    FileOps &m_fileOps;
+    QJsonObject m_values;
+    bool m_writable = true;
+};
+
+} // namespace Lumio
