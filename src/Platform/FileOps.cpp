@@ -103,6 +103,10 @@ Result<void> FileOps::renameNoReplace(const QString &from, const QString &to)
     if (error == ENOENT)
         return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(QFileInfo(from).fileName()),
                          errnoText(error));
+    if (error == EACCES || error == EPERM)
+        return makeError(ErrorCode::PermissionDenied,
+                         QStringLiteral("Tidak ada izin memindahkan “%1”.").arg(QFileInfo(from).fileName()),
+                         errnoText(error));
     return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dipindahkan.").arg(QFileInfo(from).fileName()),
                      errnoText(error));
 }

@@ -22,7 +22,8 @@ public:
                                   QFileDevice::Permissions permissions = defaultFolderPermissions());
 
     // Moves from to to in one step and never replaces an existing file:
-    // fails with AlreadyExists when to is taken.
+    // fails with AlreadyExists when to is taken, PermissionDenied when the
+    // system refuses access.
     virtual Result<void> renameNoReplace(const QString &from, const QString &to);
 
     // Copies from to to without replacing anything: the data goes to a

@@ -1,0 +1,128 @@
+#include "Recommendation/LearnedPatternStore.h"
+
+#include <limits>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "Platform/Clock.h"
+#include "Platform/FileOps.h"
+#include "Recommendation/RecommendationLog.h"
+
+namespace Lumio {
+
+namespace {
+
+const QString fileName = QStringLiteral("learned-patterns.json");
+
+Error blocked(const QString &detail)
+{
+    return makeError(ErrorCode::Unavailable,
+                     QStringLiteral("Nama yang dipelajari tidak disimpan karena file “learned-patterns.json” tidak "
+                                    "dapat dibaca. File itu dibiarkan utuh."),
+                     detail);
+}
+
+} // namespace
+
+LearnedPatternStore::LearnedPatternStore(const QString &directory, FileOps &fileOps, const Clock &clock)
+    : m_fileOps(fileOps), m_directory(directory), m_filePath(QDir(directory).filePath(fileName))
+{
+    load(clock);
+}
+
+void LearnedPatternStore::load(const Clock &clock)
+{
+    const QFileInfo info(m_filePath);
+    if (!info.exists() && !info.isSymLink())
+        return;
+
+    QFile file(m_filePath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_writeBlocked = blocked(info.isFile() ? file.errorString() : QStringLiteral("not a regular file"));
+        qCWarning(lcRecommendation) << "learned patterns unreadable, saving disabled:" << m_writeBlocked->detail;
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_writeBlocked = blocked(file.errorString());
+        qCWarning(lcRecommendation) << "learned patterns unreadable, saving disabled:" << m_writeBlocked->detail;
+        return;
+    }
+    file.close();
+
+    auto decoded = LearnedPattern::decodeList(data);
+    if (decoded) {
+        m_patterns = std::move(*decoded);
+        return;
+    }
+    const qint64 seconds = clock.now().toSecsSinceEpoch();
+    const QString aside =
+        QDir(m_directory).filePath(QStringLiteral("learned-patterns.corrupt-%1.json").arg(seconds));
+    auto moved = m_fileOps.renameNoReplace(m_filePath, aside);
+    if (!moved) {
+        m_writeBlocked = blocked(QStringLiteral("damaged file could not be moved aside: ") + moved.error().detail);
+        qCWarning(lcRecommendation) << "damaged learned patterns kept in place, saving disabled";
+        return;
+    }
+    qCWarning(lcRecommendation) << "damaged learned patterns moved aside:" << decoded.error().detail;
+}
+
+Result<void> LearnedPatternStore::learn(const QString &title, const QStringList &keywords,
+                                        const std::optional<QString> &projectCategory,
+                                        const std::optional<QString> &activityCategory,
+                                        const std::optional<QString> &entryID, const QDateTime &now)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+
+    auto existing = std::find_if(m_patterns.begin(), m_patterns.end(), [&](const LearnedPattern &pattern) {
+        return pattern.title.compare(trimmed, Qt::CaseInsensitive) == 0;
+    });
+    if (existing != m_patterns.end()) {
+        QSet<QString> present(existing->keywords.cbegin(), existing->keywords.cend());
+        for (const QString &keyword : keywords) {
+            if (present.contains(keyword))
+                continue;
+            present.insert(keyword);
+            existing->keywords.append(keyword);
+        }
+        if (existing->keywords.size() > maxKeywords)
+            existing->keywords.remove(0, existing->keywords.size() - maxKeywords);
+        if (existing->useCount < std::numeric_limits<qint64>::max())
+            ++existing->useCount;
+        existing->lastUsedAt = Moment::fromDateTime(now);
+        if (projectCategory)
+            existing->projectCategory = projectCategory;
+        if (activityCategory)
+            existing->activityCategory = activityCategory;
+        if (entryID)
+            existing->entryID = entryID;
+    } else {
+        LearnedPattern pattern;
+        pattern.id = QUuid::createUuid();
+        pattern.title = trimmed;
+        pattern.projectCategory = projectCategory;
+        pattern.activityCategory = activityCategory;
+        pattern.entryID = entryID;
+        pattern.keywords = keywords.mid(0, maxKeywords);
+        pattern.useCount = 1;
+        pattern.lastUsedAt = Moment::fromDateTime(now);
+        m_patterns.append(std::move(pattern));
+    }
+    return save();
+}
+
+Result<void> LearnedPatternStore::save()
+{
+    if (m_writeBlocked)
+        return *m_writeBlocked;
+    if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
+        return made;
+    return m_fileOps.writeAtomically(m_filePath, LearnedPattern::encodeList(m_patterns), FileOps::ownerOnlyFile());
+}
+
+} // namespace Lumio

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "Core/Result.h"
+#include "Recommendation/LearnedPattern.h"
+
+namespace Lumio {
+
+class Clock;
+class FileOps;
+
+// Owns the learned names and their file "learned-patterns.json", the only
+// writer of it. Used on the main thread only.
+class LearnedPatternStore
+{
+public:
+    // Loads the file in directory. A missing file starts an empty list; a
+    // damaged one is moved aside as "learned-patterns.corrupt-<unix time>.json".
+    // When the file exists but cannot be read, or the damaged file cannot be
+    // moved aside, the list starts empty and the store refuses to write, so
+    // the names in that file are never overwritten.
+    LearnedPatternStore(const QString &directory, FileOps &fileOps, const Clock &clock);
+    Q_DISABLE_COPY_MOVE(LearnedPatternStore)
+
+    const QList<LearnedPattern> &patterns() const { return m_patterns; }
+    QString filePath() const { return m_filePath; }
+
+    // Why saving is refused, when the existing file had to be left alone.
+    std::optional<Error> writeBlocked() const { return m_writeBlocked; }
+
+    // Records a new name or reinforces the one with the same title (ignoring
+    // case), then writes the whole list. A failed write keeps the change in
+    // memory for the next successful one.
+    Result<void> learn(const QString &title, const QStringList &keywords, const std::optional<QString> &projectCategory,
+                       const std::optional<QString> &activityCategory, const std::optional<QString> &entryID,
+                       const QDateTime &now);
+
+    static constexpr qsizetype maxKeywords = 40;
+
+private:
+    void load(const Clock &clock);
+    Result<void> save();
+
+    FileOps &m_fileOps;
+    QString m_directory;
+    QString m_filePath;
+    QList<LearnedPattern> m_patterns;
+    std::optional<Error> m_writeBlocked;
+};
+
+} // namespace Lumio

@@ -1,0 +1,689 @@
+#include "Recommendation/RecommendationEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include "Platform/TextFolding.h"
+#include "Recommendation/ActivityNameStyler.h"
+#include "Recommendation/MeetingTitleExtractor.h"
+#include "Recommendation/ScoreOrder.h"
+#include "Recommendation/TextNormalizer.h"
+#include "Renaming/TitleKey.h"
+
+namespace Lumio {
+
+namespace {
+
+constexpr double lowConfidenceBelow = 9.0;
+
+// A phrase in normalised form, ready for whole-word search.
+struct Phrase
+{
+    QString padded; // " words "
+    QStringList words;
+
+    static Phrase from(const QString &normalized)
+    {
+        return Phrase{u' ' + normalized + u' ', normalized.split(u' ', Qt::SkipEmptyParts)};
+    }
+};
+
+qint64 nonNegative(qint64 count)
+{
+    return count < 0 ? 0 : count;
+}
+
+double logCount(qint64 count)
+{
+    return std::log1p(double(nonNegative(count)));
+}
+
+QString projectCode(const QString &normalizedToken)
+{
+    return normalizedToken.toUpper();
+}
+
+} // namespace
+
+// The padded normalised text of one call and the set of its words, so that a
+// phrase whose words are not all on the screen is rejected by hash lookups
+// before any substring search.
+class RecommendationEngine::Document
+{
+public:
+    explicit Document(QString padded) : m_padded(std::move(padded))
+    {
+        const QStringList words = m_padded.split(u' ', Qt::SkipEmptyParts);
+        m_words = QSet<QString>(words.cbegin(), words.cend());
+    }
+
+    bool contains(const Phrase &phrase) const
+    {
+        if (phrase.words.isEmpty())
+            return false;
+        for (const QString &word : phrase.words) {
+            if (!m_words.contains(word))
+                return false;
+        }
+        return phrase.words.size() == 1 || m_padded.contains(phrase.padded);
+    }
+
+    const QString &padded() const { return m_padded; }
+
+private:
+    QString m_padded;
+    QSet<QString> m_words;
+};
+
+struct RecommendationEngine::Index
+{
+    struct Entry
+    {
+        KnowledgeEntry entry;
+        QList<std::pair<QString, double>> weights; // sorted by token
+        std::optional<Phrase> objectPhrase;
+        ActivityGroup group = ActivityGroup::other;
+        double lengthFactor = 1.0;
+        std::optional<QString> normalizedProject;
+        std::array<QString, 2> titles; // indexed by NameStyle
+    };
+    struct Synonym
+    {
+        Phrase phrase;
+        QStringList tokens;
+    };
+
+    QList<Entry> entries;
+    QHash<QString, double> idf;
+    QList<Synonym> synonyms;
+    std::array<std::pair<QList<Phrase>, QList<Phrase>>, 9> evidence; // strong, weak
+};
+
+RecommendationEngine::RecommendationEngine(const KnowledgeBase &knowledgeBase)
+{
+    auto index = std::make_unique<Index>();
+
+    static const std::pair<std::optional<QString> KnowledgeEntry::*, double> indexedFields[] = {
+        {&KnowledgeEntry::object, 1.0},  {&KnowledgeEntry::informal, 0.8}, {&KnowledgeEntry::organic, 0.8},
+        {&KnowledgeEntry::project, 0.6}, {&KnowledgeEntry::keyword, 0.5},  {&KnowledgeEntry::channel, 0.5},
+    };
+
+    QList<QHash<QString, double>> weightMaps;
+    weightMaps.reserve(knowledgeBase.entries.size());
+    QHash<QString, int> documentFrequency;
+    qint64 totalTokens = 0;
+    for (const KnowledgeEntry &entry : knowledgeBase.entries) {
+        QHash<QString, double> weights;
+        auto add = [&weights](const QString &text, double weight) {
+            const QStringList tokens = TextNormalizer::informativeTokens(text);
+            for (const QString &token : tokens) {
+                double &current = weights[token];
+                current = std::max(current, weight);
+            }
+        };
+        add(entry.formal, 1.0);
+        for (const auto &[field, weight] : indexedFields) {
+            if (const auto &value = entry.*field)
+                add(*value, weight);
+        }
+        for (auto it = weights.cbegin(); it != weights.cend(); ++it)
+            ++documentFrequency[it.key()];
+        totalTokens += weights.size();
+        weightMaps.append(std::move(weights));
+    }
+
+    const double n = double(std::max<qsizetype>(knowledgeBase.entries.size(), 1));
+    for (auto it = documentFrequency.cbegin(); it != documentFrequency.cend(); ++it)
+        index->idf.insert(it.key(), std::log((n + 1.0) / (double(it.value()) + 0.5)));
+    const double averageLength = std::max(double(totalTokens) / n, 1.0);
+
+    index->entries.reserve(knowledgeBase.entries.size());
+    for (qsizetype i = 0; i < knowledgeBase.entries.size(); ++i) {
+        const KnowledgeEntry &entry = knowledgeBase.entries.at(i);
+        Index::Entry indexed;
+        indexed.entry = entry;
+        const QHash<QString, double> &weights = weightMaps.at(i);
+        for (auto it = weights.cbegin(); it != weights.cend(); ++it)
+            indexed.weights.append({it.key(), it.value()});
+        std::sort(indexed.weights.begin(), indexed.weights.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        if (entry.object) {
+            const QString normalized = TextNormalizer::normalize(*entry.object);
+            if (normalized.split(u' ', Qt::SkipEmptyParts).size() >= 2)
+                indexed.objectPhrase = Phrase::from(normalized);
+        }
+        indexed.group = group(entry);
+        indexed.lengthFactor = 0.6 + 0.4 * double(weights.size()) / averageLength;
+        if (entry.project)
+            indexed.normalizedProject = TextNormalizer::normalize(*entry.project);
+        indexed.titles[size_t(NameStyle::active)] = ActivityNameStyler::apply(entry.formal, NameStyle::active);
+        indexed.titles[size_t(NameStyle::dictionary)] = ActivityNameStyler::apply(entry.formal, NameStyle::dictionary);
+        index->entries.append(std::move(indexed));
+    }
+
+    for (const KnowledgeSynonym &synonym : knowledgeBase.synonyms) {
+        const QString phrase = TextNormalizer::normalize(synonym.term);
+        const QStringList tokens = TextNormalizer::informativeTokens(synonym.normalized);
+        if (phrase.isEmpty() || tokens.isEmpty())
+            continue;
+        index->synonyms.append({Phrase::from(phrase), tokens});
+    }
+
+    for (const ActivityEvidence evidence : allActivityEvidence()) {
+        auto &[strong, weak] = index->evidence[size_t(evidence)];
+        for (const QString &phrase : evidencePhrases(evidence).strong)
+            strong.append(Phrase::from(phrase));
+        for (const QString &phrase : evidencePhrases(evidence).weak)
+            weak.append(Phrase::from(phrase));
+    }
+
+    m_index = std::move(index);
+}
+
+RecommendationEngine::~RecommendationEngine() = default;
+
+const QSet<QString> &RecommendationEngine::projects()
+{
+    static const QSet<QString> codes = {QStringLiteral("zrt"), QStringLiteral("klt"), QStringLiteral("tovas"),
+                                        QStringLiteral("orvek")};
+    return codes;
+}
+
+ActivityGroup RecommendationEngine::group(const KnowledgeEntry &entry)
+{
+    const QString verb = entry.verb.value_or(QString());
+    if (entry.project == u"Cuti" || verb == u"Cuti")
+        return ActivityGroup::leave;
+    if (entry.meetingType)
+        return ActivityGroup::meeting;
+    if (verb == u"Rapat" || verb == u"Diskusi" || verb == u"Pertemuan" || verb == u"Koordinasi")
+        return ActivityGroup::meeting;
+    if (!entry.workType)
+        return ActivityGroup::other;
+    const QString &work = *entry.workType;
+    if (work == u"Desain & Media Visual")
+        return ActivityGroup::design;
+    if (work == u"Pengembangan Produk Digital")
+        return ActivityGroup::development;
+    if (work == u"Administrasi & Pelaporan")
+        return ActivityGroup::admin;
+    if (work == u"Komunikasi & Konten")
+        return verb == u"Diseminasi" || verb == u"Publikasi" ? ActivityGroup::publication : ActivityGroup::writing;
+    return ActivityGroup::other;
+}
+
+qsizetype RecommendationEngine::entryCount() const
+{
+    return m_index->entries.size();
+}
+
+std::optional<double> RecommendationEngine::idf(const QString &token) const
+{
+    const auto it = m_index->idf.constFind(token);
+    if (it == m_index->idf.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QList<ActivityEvidence> RecommendationEngine::detectEvidence(const QString &padded) const
+{
+    return detectEvidence(Document(padded));
+}
+
+QList<ActivityEvidence> RecommendationEngine::detectEvidence(const Document &document) const
+{
+    QList<ActivityEvidence> detected;
+    for (const ActivityEvidence evidence : allActivityEvidence()) {
+        const auto &[strong, weak] = m_index->evidence[size_t(evidence)];
+        bool found = std::any_of(strong.cbegin(), strong.cend(),
+                                 [&](const Phrase &phrase) { return document.contains(phrase); });
+        if (!found) {
+            int weakHits = 0;
+            for (const Phrase &phrase : weak) {
+                if (document.contains(phrase) && ++weakHits >= 2)
+                    break;
+            }
+            found = weakHits >= 2;
+        }
+        if (found)
+            detected.append(evidence);
+    }
+    return detected;
+}
+
+double RecommendationEngine::alignment(ActivityGroup group, const QSet<ActivityEvidence> &evidence)
+{
+    const auto has = [&](ActivityEvidence e) { return evidence.contains(e); };
+    double total = 0;
+    if (has(ActivityEvidence::meeting))
+        total += group == ActivityGroup::meeting ? 3.0 : -2.0;
+    if (group == ActivityGroup::meeting && !has(ActivityEvidence::meeting) && !has(ActivityEvidence::chat))
+        total -= 1.0;
+    if (group == ActivityGroup::meeting && has(ActivityEvidence::chat))
+        total += 1.0;
+    if (has(ActivityEvidence::document)) {
+        if (group == ActivityGroup::writing)
+            total += 1.5;
+        else if (group == ActivityGroup::publication)
+            total += 0.5;
+        else if (group == ActivityGroup::admin)
+            total += 0.3;
+    }
+    if (has(ActivityEvidence::presentation) && (group == ActivityGroup::design || group == ActivityGroup::writing))
+        total += 1.0;
+    if (has(ActivityEvidence::design) && group == ActivityGroup::design)
+        total += 2.0;
+    if (has(ActivityEvidence::video) && group == ActivityGroup::design)
+        total += 1.5;
+    if (has(ActivityEvidence::spreadsheet) && group == ActivityGroup::admin)
+        total += 1.5;
+    if (has(ActivityEvidence::code) && group == ActivityGroup::development)
+        total += 2.0;
+    if (has(ActivityEvidence::leave) && group == ActivityGroup::leave)
+        total += 4.0;
+    return total;
+}
+
+QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request) const
+{
+    return scoreEntries(request, Document(request.padded));
+}
+
+QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request,
+                                                                 const Document &document) const
+{
+    const QSet<QString> &codes = projects();
+    QSet<QString> mentioned;
+    for (const QString &code : codes) {
+        if (request.docWeights.contains(code))
+            mentioned.insert(code);
+    }
+    QSet<QString> preferred;
+    for (const QString &project : request.preferredProjects)
+        preferred.insert(TextNormalizer::normalize(project));
+
+    QList<ActivityRecommendation> out;
+    for (const Index::Entry &indexed : m_index->entries) {
+        if (request.requireEvidenceForLeave && indexed.group == ActivityGroup::leave
+            && !request.evidence.contains(ActivityEvidence::leave))
+            continue;
+
+        double raw = 0;
+        QList<std::pair<double, QString>> matched;
+        for (const auto &[token, entryWeight] : indexed.weights) {
+            const auto doc = request.docWeights.constFind(token);
+            if (doc == request.docWeights.constEnd())
+                continue;
+            const double idfValue = m_index->idf.value(token, 0.0);
+            raw += *doc * entryWeight * idfValue;
+            matched.append({idfValue, token});
+        }
+        const bool phraseHit = indexed.objectPhrase && document.contains(*indexed.objectPhrase);
+        if (matched.size() < request.minimumMatches && !phraseHit)
+            continue;
+
+        double score = raw / indexed.lengthFactor;
+        if (phraseHit)
+            score += 3.0;
+        if (indexed.normalizedProject) {
+            const QString &p = *indexed.normalizedProject;
+            if (mentioned.contains(p))
+                score += 1.5;
+            else if (!mentioned.isEmpty() && codes.contains(p))
+                score -= 0.5;
+            if (preferred.contains(p) || p == u"lainnya")
+                score += 2.0;
+            else if (!preferred.isEmpty() && codes.contains(p))
+                score -= 1.0;
+        }
+        if (request.applyEvidence)
+            score += alignment(indexed.group, request.evidence);
+        score += std::min(0.25 * logCount(indexed.entry.frequency), 1.0);
+
+        std::sort(matched.begin(), matched.end(), [](const auto &a, const auto &b) {
+            return ScoreOrder::higherFirst(a.first, a.second, b.first, b.second);
+        });
+        ActivityRecommendation recommendation;
+        recommendation.id = indexed.entry.id;
+        recommendation.entryID = indexed.entry.id;
+        recommendation.title = indexed.titles[size_t(request.style)];
+        recommendation.projectCategory = indexed.entry.project;
+        recommendation.activityCategory = indexed.entry.workType;
+        recommendation.source = RecommendationSource::dictionary;
+        recommendation.score = score;
+        for (const auto &term : std::as_const(matched))
+            recommendation.matchedTerms.append(term.second);
+        recommendation.lowConfidence = !(score >= lowConfidenceBelow);
+        out.append(std::move(recommendation));
+    }
+    return out;
+}
+
+QHash<QString, double> RecommendationEngine::tokenWeights(const QStringList &tokens, const Document &document) const
+{
+    QHash<QString, double> weights;
+    weights.reserve(tokens.size());
+    for (const QString &token : tokens)
+        weights.insert(token, 1.0);
+    for (const Index::Synonym &synonym : m_index->synonyms) {
+        if (!document.contains(synonym.phrase))
+            continue;
+        for (const QString &token : synonym.tokens) {
+            if (!weights.contains(token))
+                weights.insert(token, 0.7);
+        }
+    }
+    return weights;
+}
+
+QList<ActivityRecommendation> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
+                                                                 const QSet<QString> &docTokens) const
+{
+    QList<ActivityRecommendation> out;
+    QStringList common;
+    for (const LearnedPattern &pattern : learned) {
+        common.clear();
+        for (const QString &keyword : pattern.keywords) {
+            if (docTokens.contains(keyword) && !common.contains(keyword))
+                common.append(keyword);
+        }
+        if (common.size() < 2)
+            continue;
+        const QSet<QString> distinct(pattern.keywords.cbegin(), pattern.keywords.cend());
+        const double denominator = double(std::max<qsizetype>(distinct.size(), 5));
+        const double score = double(common.size()) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount);
+        std::sort(common.begin(), common.end(), ScoreOrder::scalarLess);
+
+        ActivityRecommendation recommendation;
+        recommendation.id = QStringLiteral("learned-") + pattern.id.toString(QUuid::WithoutBraces).toUpper();
+        recommendation.title = pattern.title;
+        recommendation.projectCategory = pattern.projectCategory;
+        recommendation.activityCategory = pattern.activityCategory;
+        recommendation.entryID = pattern.entryID;
+        recommendation.source = RecommendationSource::learned;
+        recommendation.score = score;
+        recommendation.matchedTerms = common;
+        recommendation.lowConfidence = !(score >= lowConfidenceBelow);
+        out.append(std::move(recommendation));
+    }
+    return out;
+}
+
+QList<ActivityRecommendation> RecommendationEngine::topDistinct(QList<ActivityRecommendation> candidates,
+                                                                qsizetype limit)
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ActivityRecommendation &a, const ActivityRecommendation &b) {
+                         return ScoreOrder::higherFirst(a.score, a.id, b.score, b.id);
+                     });
+    QList<ActivityRecommendation> kept;
+    QSet<QString> seen;
+    for (ActivityRecommendation &candidate : candidates) {
+        if (kept.size() >= limit)
+            break;
+        const QString key = candidate.title.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.append(std::move(candidate));
+    }
+    return kept;
+}
+
+RecommendationResult RecommendationEngine::recommend(const QString &ocrText, const std::optional<QString> &filename,
+                                                     const QList<LearnedPattern> &learned,
+                                                     const QStringList &preferredProjects, NameStyle style,
+                                                     qsizetype limit) const
+{
+    QString stem;
+    if (filename) {
+        const QString name = QFileInfo(*filename).fileName();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        stem = dot > 0 ? filename->left(filename->size() - (name.size() - dot)) : *filename;
+    }
+    const QString combined = ocrText + u'\n' + stem;
+
+    const QString normalized = TextNormalizer::normalize(combined);
+    const Document document(u' ' + normalized + u' ');
+    QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
+    tokens.removeIf([](const QString &token) { return !TextNormalizer::isInformative(token); });
+
+    RecommendationResult result;
+    result.evidence = detectEvidence(document);
+    const QSet<QString> distinct(tokens.cbegin(), tokens.cend());
+
+    ScoreRequest request;
+    request.docWeights = tokenWeights(tokens, document);
+    request.evidence = QSet<ActivityEvidence>(result.evidence.cbegin(), result.evidence.cend());
+    request.preferredProjects = preferredProjects;
+    request.requireEvidenceForLeave = true;
+    request.minimumMatches = 2;
+    request.style = style;
+    request.applyEvidence = true;
+    QList<ActivityRecommendation> candidates = scoreEntries(request, document);
+    candidates.append(scoreLearned(learned, distinct));
+
+    if (result.evidence.contains(ActivityEvidence::meeting)) {
+        if (const auto meetingTitle = MeetingTitleExtractor::extract(ocrText)) {
+            ActivityRecommendation meeting;
+            meeting.id = QStringLiteral("screen-meeting");
+            meeting.title = meetingActivityTitle(*meetingTitle, style);
+            const QStringList titleTokens = TextNormalizer::informativeTokens(*meetingTitle);
+            for (const QString &token : titleTokens) {
+                if (projects().contains(token)) {
+                    meeting.projectCategory = projectCode(token);
+                    break;
+                }
+            }
+            meeting.activityCategory = QStringLiteral("Koordinasi & Kolaborasi");
+            meeting.source = RecommendationSource::screen;
+            meeting.score = 30.0;
+            meeting.matchedTerms = {QStringLiteral("judul rapat di layar")};
+            meeting.lowConfidence = false;
+            candidates.append(std::move(meeting));
+        }
+    }
+
+    result.candidates = topDistinct(std::move(candidates), limit);
+    result.hasSufficientText = distinct.size() > 3;
+    return result;
+}
+
+QList<ActivityRecommendation> RecommendationEngine::search(const QString &query, const QList<LearnedPattern> &learned,
+                                                           NameStyle style, const QStringList &preferredProjects,
+                                                           qsizetype limit) const
+{
+    const QString normalized = TextNormalizer::normalize(query);
+    QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
+    tokens.removeIf([](const QString &token) { return !TextNormalizer::isInformative(token); });
+    if (tokens.isEmpty())
+        return {};
+    const Document document(u' ' + normalized + u' ');
+
+    ScoreRequest request;
+    request.docWeights = tokenWeights(tokens, document);
+    request.preferredProjects = preferredProjects;
+    request.requireEvidenceForLeave = false;
+    request.minimumMatches = 1;
+    request.style = style;
+    request.applyEvidence = false;
+    QList<ActivityRecommendation> candidates = scoreEntries(request, document);
+
+    const QSet<QString> queryTokens(tokens.cbegin(), tokens.cend());
+    for (const LearnedPattern &pattern : learned) {
+        qsizetype common = 0;
+        QStringList titleTokens;
+        bool titleTokenized = false;
+        for (const QString &token : queryTokens) {
+            bool found = pattern.keywords.contains(token);
+            if (!found) {
+                if (!titleTokenized) {
+                    titleTokens = TextNormalizer::informativeTokens(pattern.title);
+                    titleTokenized = true;
+                }
+                found = titleTokens.contains(token);
+            }
+            if (found)
+                ++common;
+        }
+        if (common == 0)
+            continue;
+        ActivityRecommendation recommendation;
+        recommendation.id = QStringLiteral("learned-") + pattern.id.toString(QUuid::WithoutBraces).toUpper();
+        recommendation.title = pattern.title;
+        recommendation.projectCategory = pattern.projectCategory;
+        recommendation.activityCategory = pattern.activityCategory;
+        recommendation.entryID = pattern.entryID;
+        recommendation.source = RecommendationSource::learned;
+        recommendation.score = 6.0 * double(common) + logCount(pattern.useCount);
+        recommendation.lowConfidence = false;
+        candidates.append(std::move(recommendation));
+    }
+    return topDistinct(std::move(candidates), limit);
+}
+
+QStringList RecommendationEngine::learningKeywords(const QString &from, const QString &title, qsizetype limit) const
+{
+    QStringList titleWords;
+    for (const QString &token : TextNormalizer::informativeTokens(title)) {
+        if (!titleWords.contains(token))
+            titleWords.append(token);
+    }
+    const QStringList fromTokens = TextNormalizer::informativeTokens(from);
+    QSet<QString> rest(fromTokens.cbegin(), fromTokens.cend());
+    for (const QString &word : std::as_const(titleWords))
+        rest.remove(word);
+
+    QList<std::pair<double, QString>> known;
+    QStringList unknown;
+    for (const QString &word : std::as_const(rest)) {
+        if (const auto value = idf(word))
+            known.append({*value, word});
+        else if (TextNormalizer::characterCount(word) > 3)
+            unknown.append(word);
+    }
+    std::sort(known.begin(), known.end(), [](const auto &a, const auto &b) {
+        const double x = ScoreOrder::sortable(a.first);
+        const double y = ScoreOrder::sortable(b.first);
+        if (x != y)
+            return x > y;
+        return ScoreOrder::scalarLess(b.second, a.second);
+    });
+    std::sort(unknown.begin(), unknown.end(), ScoreOrder::scalarLess);
+
+    QStringList out = titleWords;
+    for (const auto &word : std::as_const(known))
+        out.append(word.second);
+    out.append(unknown);
+    return out.mid(0, std::max<qsizetype>(limit, 0));
+}
+
+QString RecommendationEngine::meetingActivityTitle(const QString &meetingTitle, NameStyle style)
+{
+    qsizetype begin = 0;
+    qsizetype end = meetingTitle.size();
+    while (begin < end && (meetingTitle.at(begin) == u' ' || meetingTitle.at(begin) == u'\t'))
+        ++begin;
+    while (end > begin && (meetingTitle.at(end - 1) == u' ' || meetingTitle.at(end - 1) == u'\t'))
+        --end;
+    const QString title = meetingTitle.mid(begin, end - begin);
+    const QString firstWord = TitleKey::folded(title).section(u' ', 0, 0);
+
+    if (firstWord == u"mengikuti" || firstWord == u"menghadiri")
+        return title;
+    if (firstWord == u"rapat" || firstWord == u"meeting" || firstWord == u"diskusi" || firstWord == u"pertemuan")
+        return style == NameStyle::active ? QStringLiteral("Mengikuti ") + title : title;
+    return style == NameStyle::active ? QStringLiteral("Mengikuti Rapat ") + title : QStringLiteral("Rapat ") + title;
+}
+
+bool RecommendationEngine::inOrder(const QStringList &queryWords, const QStringList &titleWords)
+{
+    qsizetype position = 0;
+    for (const QString &word : queryWords) {
+        while (position < titleWords.size() && !titleWords.at(position).startsWith(word))
+            ++position;
+        if (position >= titleWords.size())
+            return false;
+        ++position;
+    }
+    return true;
+}
+
+QList<RecommendationEngine::TitleItem> RecommendationEngine::titles(NameStyle style) const
+{
+    QMutexLocker locker(&m_titleIndexLock);
+    auto &cached = m_titleIndex[size_t(style)];
+    if (cached)
+        return *cached;
+    QList<TitleItem> items;
+    QSet<QString> seen;
+    for (const Index::Entry &indexed : m_index->entries) {
+        const QString &title = indexed.titles[size_t(style)];
+        const QString folded = TitleKey::folded(title);
+        if (folded.isEmpty() || seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        TitleItem item;
+        item.recommendation.id = indexed.entry.id;
+        item.recommendation.entryID = indexed.entry.id;
+        item.recommendation.title = title;
+        item.recommendation.projectCategory = indexed.entry.project;
+        item.recommendation.activityCategory = indexed.entry.workType;
+        item.recommendation.source = RecommendationSource::dictionary;
+        item.folded = folded;
+        item.words = folded.split(u' ', Qt::SkipEmptyParts);
+        item.frequency = indexed.entry.frequency;
+        items.append(std::move(item));
+    }
+    cached = items;
+    return items;
+}
+
+QList<ActivityRecommendation> RecommendationEngine::prefixSuggestions(const QString &typed, NameStyle style,
+                                                                      const QStringList &preferredProjects,
+                                                                      qsizetype limit) const
+{
+    const QString q = TitleKey::folded(typed);
+    if (TextNormalizer::characterCount(q) < 2)
+        return {};
+    const QStringList queryWords = q.split(u' ', Qt::SkipEmptyParts);
+    QSet<QString> preferred;
+    for (const QString &project : preferredProjects)
+        preferred.insert(TitleKey::folded(project));
+
+    QList<ActivityRecommendation> candidates;
+    const QList<TitleItem> items = titles(style);
+    for (const TitleItem &item : items) {
+        if (item.folded == q)
+            continue;
+        double score = 0;
+        if (item.folded.startsWith(q))
+            score = 300;
+        else if (inOrder(queryWords, item.words))
+            score = 200;
+        else if (item.folded.contains(q))
+            score = 100;
+        else
+            continue;
+        const QString p = TitleKey::folded(item.recommendation.projectCategory.value_or(QString()));
+        if (preferred.contains(p) || p == u"lainnya")
+            score += 20;
+        else if (p == u"cuti")
+            score += 12;
+        score += std::min(logCount(item.frequency), 5.0);
+
+        ActivityRecommendation candidate = item.recommendation;
+        candidate.score = score;
+        candidates.append(std::move(candidate));
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ActivityRecommendation &a, const ActivityRecommendation &b) {
+                         return ScoreOrder::higherFirst(a.score, a.title, b.score, b.title);
+                     });
+    return candidates.mid(0, std::max<qsizetype>(limit, 0));
+}
+
+} // namespace Lumio

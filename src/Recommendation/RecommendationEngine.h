@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "Models/NameStyle.h"
+#include "Recommendation/ActivityEvidence.h"
+#include "Recommendation/ActivityGroup.h"
+#include "Recommendation/ActivityRecommendation.h"
+#include "Recommendation/KnowledgeBase.h"
+#include "Recommendation/LearnedPattern.h"
+#include "Recommendation/RecommendationResult.h"
+
+namespace Lumio {
+
+// Proposes activity names for a screenshot or a typed text from the activity
+// dictionary, the learned names and the meeting title on screen. Built once
+// from the dictionary; every operation may run on any thread.
+class RecommendationEngine
+{
+public:
+    explicit RecommendationEngine(const KnowledgeBase &knowledgeBase);
+    Q_DISABLE_COPY_MOVE(RecommendationEngine)
+    ~RecommendationEngine();
+
+    // The built-in project codes in normalised form: zrt, klt, tovas, orvek.
+    static const QSet<QString> &projects();
+    static ActivityGroup group(const KnowledgeEntry &entry);
+
+    RecommendationResult recommend(const QString &ocrText, const std::optional<QString> &filename,
+                                   const QList<LearnedPattern> &learned, const QStringList &preferredProjects,
+                                   NameStyle style, qsizetype limit) const;
+    QList<ActivityRecommendation> search(const QString &query, const QList<LearnedPattern> &learned, NameStyle style,
+                                         const QStringList &preferredProjects, qsizetype limit) const;
+    // Words kept with a confirmed name: its own words, then screen words the
+    // dictionary knows (rarest first), then unknown screen words.
+    QStringList learningKeywords(const QString &from, const QString &title, qsizetype limit) const;
+    static QString meetingActivityTitle(const QString &meetingTitle, NameStyle style);
+
+    // Completions of a typed name from the dictionary titles in the style.
+    QList<ActivityRecommendation> prefixSuggestions(const QString &typed, NameStyle style,
+                                                    const QStringList &preferredProjects, qsizetype limit) const;
+    // Each query word begins a title word after the one the previous matched.
+    static bool inOrder(const QStringList &queryWords, const QStringList &titleWords);
+
+    // Building blocks of recommend() and search().
+    std::optional<double> idf(const QString &token) const;
+    // padded: one space, a normalised text, one space.
+    QList<ActivityEvidence> detectEvidence(const QString &padded) const;
+    static double alignment(ActivityGroup group, const QSet<ActivityEvidence> &evidence);
+    struct ScoreRequest
+    {
+        QHash<QString, double> docWeights;
+        QString padded;
+        QSet<ActivityEvidence> evidence;
+        QStringList preferredProjects;
+        bool requireEvidenceForLeave = false;
+        int minimumMatches = 1;
+        NameStyle style = NameStyle::dictionary;
+        bool applyEvidence = false;
+    };
+    QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request) const;
+
+    qsizetype entryCount() const;
+
+private:
+    struct Index;
+    class Document;
+    struct TitleItem
+    {
+        ActivityRecommendation recommendation;
+        QString folded;
+        QStringList words;
+        qint64 frequency = 0;
+    };
+
+    QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request, const Document &document) const;
+    QList<ActivityEvidence> detectEvidence(const Document &document) const;
+    QHash<QString, double> tokenWeights(const QStringList &tokens, const Document &document) const;
+    QList<ActivityRecommendation> scoreLearned(const QList<LearnedPattern> &learned,
+                                               const QSet<QString> &docTokens) const;
+    static QList<ActivityRecommendation> topDistinct(QList<ActivityRecommendation> candidates, qsizetype limit);
+    QList<TitleItem> titles(NameStyle style) const;
+
+    std::unique_ptr<const Index> m_index;
+    mutable QMutex m_titleIndexLock;
+    mutable std::array<std::optional<QList<TitleItem>>, 2> m_titleIndex; // guarded by m_titleIndexLock
+};
+
+} // namespace Lumio

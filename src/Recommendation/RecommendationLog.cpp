@@ -1,0 +1,3 @@
+#include "Recommendation/RecommendationLog.h"
+
+Q_LOGGING_CATEGORY(lcRecommendation, "lumio.recommendation")

@@ -1,0 +1,187 @@
+#include "Renaming/FileRenamer.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTextBoundaryFinder>
+
+#include "Platform/FileOps.h"
+
+namespace Lumio::FileRenamer {
+
+namespace {
+
+bool isRemovedControl(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+bool isDotOrSpace(QChar c)
+{
+    return c == u'.' || c == u' ';
+}
+
+// Lexists-style test: a dangling symbolic link still occupies the name.
+bool occupied(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+RenameError fromFileError(const Error &error, const QString &destination)
+{
+    switch (error.code) {
+    case ErrorCode::AlreadyExists:
+        return {RenameError::Kind::destinationExists, QFileInfo(destination).fileName()};
+    case ErrorCode::PermissionDenied:
+        return {RenameError::Kind::permissionDenied, {}};
+    default:
+        return {RenameError::Kind::failed, error.detail.isEmpty() ? error.message : error.detail};
+    }
+}
+
+} // namespace
+
+QString sanitizeTitle(const QString &title)
+{
+    QString text = title;
+    text.replace(u'/', u'-');
+    text.replace(u':', u'-');
+
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t scalar = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (!isRemovedControl(scalar)) {
+                kept.append(c);
+                kept.append(text.at(i + 1));
+            }
+            ++i;
+            continue;
+        }
+        if (!isRemovedControl(c.unicode()))
+            kept.append(c);
+    }
+
+    QString joined;
+    joined.reserve(kept.size());
+    bool pendingSpace = false;
+    for (const QChar c : std::as_const(kept)) {
+        if (c.isSpace()) {
+            pendingSpace = !joined.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            joined.append(u' ');
+        pendingSpace = false;
+        joined.append(c);
+    }
+
+    qsizetype end = joined.size();
+    while (end > 0 && isDotOrSpace(joined.at(end - 1)))
+        --end;
+    qsizetype begin = 0;
+    while (begin < end && isDotOrSpace(joined.at(begin)))
+        ++begin;
+    return joined.mid(begin, end - begin);
+}
+
+QString filename(QDate date, const QString &title, const QString &ext)
+{
+    const QString prefix = QStringLiteral("%1-%2_")
+                               .arg(date.month(), 2, 10, QLatin1Char('0'))
+                               .arg(date.day(), 2, 10, QLatin1Char('0'));
+    const QString extension = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+    QString cleaned = sanitizeTitle(title);
+
+    const qsizetype fixedBytes = (prefix + extension).toUtf8().size();
+    if (fixedBytes + cleaned.toUtf8().size() > maxFilenameBytes) {
+        // Keep whole user-perceived characters while they fit.
+        QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, cleaned);
+        qsizetype used = fixedBytes;
+        qsizetype keep = 0;
+        qsizetype start = 0;
+        for (qsizetype next = boundaries.toNextBoundary(); next > 0; next = boundaries.toNextBoundary()) {
+            const qsizetype bytes = QStringView(cleaned).mid(start, next - start).toUtf8().size();
+            if (used + bytes > maxFilenameBytes)
+                break;
+            used += bytes;
+            keep = next;
+            start = next;
+        }
+        cleaned.truncate(keep);
+    }
+    return prefix + sanitizeTitle(cleaned) + extension;
+}
+
+QString availablePath(const QString &desired, const std::optional<QString> &current)
+{
+    const QFileInfo info(desired);
+    const QDir folder = info.dir();
+    const QString fileName = info.fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    // A leading dot starts a hidden name, not an extension.
+    const bool hasExtension = dot > 0 && dot < fileName.size() - 1;
+    const QString base = hasExtension ? fileName.left(dot) : fileName;
+    const QString extension = hasExtension ? fileName.mid(dot) : QString();
+
+    QString candidate = desired;
+    for (qint64 n = 2;; ++n) {
+        if (!occupied(candidate))
+            return candidate;
+        if (current && isSameFile(candidate, *current))
+            return candidate;
+        candidate = folder.filePath(base + QStringLiteral(" (%1)").arg(n) + extension);
+    }
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0)
+        return false;
+    if (::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+Result<void, RenameError> rename(const QString &source, const QString &destination, FileOps &fileOps)
+{
+    if (!occupied(source))
+        return RenameError{RenameError::Kind::sourceMissing, {}};
+    const QString from = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    const QString to = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    if (from == to)
+        return {};
+
+    const bool sameObject = occupied(destination) && isSameFile(source, destination);
+    if (occupied(destination) && !sameObject)
+        return RenameError{RenameError::Kind::destinationExists, QFileInfo(destination).fileName()};
+
+    auto moved = fileOps.renameNoReplace(from, to);
+    if (moved)
+        return {};
+    if (!sameObject || moved.error().code != ErrorCode::AlreadyExists)
+        return fromFileError(moved.error(), destination);
+
+    // The destination is this very file under another spelling (a case-only
+    // change on a case-insensitive volume): go through a free temporary name,
+    // and put the file back if the final step is refused.
+    const QString token = QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QString temporary = QFileInfo(from).dir().filePath(QStringLiteral(".%1.rename").arg(token));
+    if (auto aside = fileOps.renameNoReplace(from, temporary); !aside)
+        return fromFileError(aside.error(), destination);
+    auto placed = fileOps.renameNoReplace(temporary, to);
+    if (placed)
+        return {};
+    (void)fileOps.renameNoReplace(temporary, from);
+    return fromFileError(placed.error(), destination);
+}
+
+} // namespace Lumio::FileRenamer
