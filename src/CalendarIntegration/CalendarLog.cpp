@@ -1,0 +1,3 @@
+#include "CalendarIntegration/CalendarLog.h"
+
+Q_LOGGING_CATEGORY(lcCalendar, "lumio.calendar")

@@ -1,0 +1,201 @@
+#include "CalendarIntegration/CalendarService.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QMap>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include "CalendarIntegration/CalendarStore.h"
+
+namespace Lumio {
+
+CalendarService::CalendarService(QString calendarsDirectory, QString desktopCalendarPath, CalendarConsent consent,
+                                 QObject *parent)
+    : QObject(parent), m_consent(std::move(consent)),
+      m_store(std::make_unique<CalendarStore>(std::move(calendarsDirectory), std::move(desktopCalendarPath)))
+{
+    Q_ASSERT(m_consent.load && m_consent.save);
+    m_status = readStatus();
+    connect(m_store.get(), &CalendarStore::changed, this, &CalendarService::reloadIfNeeded);
+}
+
+CalendarService::~CalendarService() = default;
+
+QString CalendarService::calendarsDirectory(const QString &dataDirectory)
+{
+    return QDir(dataDirectory).filePath(QStringLiteral("calendars"));
+}
+
+QString CalendarService::desktopCalendarPath(const QString &xdgDataHome)
+{
+    return QDir(xdgDataHome).filePath(QStringLiteral("evolution/calendar/system/calendar.ics"));
+}
+
+QString CalendarService::statusText() const
+{
+    switch (m_status) {
+    case AccessStatus::NotDetermined:
+        return QStringLiteral("Belum diminta");
+    case AccessStatus::Denied:
+        return QStringLiteral("Ditolak — izinkan lewat halaman Kalender");
+    case AccessStatus::FullAccess:
+        return QStringLiteral("Diizinkan · %1 kalender").arg(m_calendars.size());
+    }
+    return {};
+}
+
+CalendarService::AccessStatus CalendarService::readStatus() const
+{
+    const std::optional<bool> answer = m_consent.load();
+    if (!answer)
+        return AccessStatus::NotDetermined;
+    return *answer ? AccessStatus::FullAccess : AccessStatus::Denied;
+}
+
+void CalendarService::refresh(AccessStatus status, QList<CalendarInfo> calendars)
+{
+    const QString oldText = statusText();
+    if (status != m_status) {
+        m_status = status;
+        Q_EMIT statusChanged();
+    }
+    if (calendars != m_calendars) {
+        m_calendars = std::move(calendars);
+        Q_EMIT calendarsChanged();
+    }
+    if (statusText() != oldText)
+        Q_EMIT statusTextChanged();
+}
+
+void CalendarService::replaceEvents(QList<CalendarEvent> events)
+{
+    m_events = std::move(events);
+    ++m_version;
+    Q_EMIT eventsChanged();
+    Q_EMIT versionChanged();
+}
+
+void CalendarService::reloadIfNeeded()
+{
+    const AccessStatus status = readStatus();
+    if (status != AccessStatus::FullAccess) {
+        refresh(status, {});
+        if (!m_events.isEmpty()) {
+            m_events.clear();
+            Q_EMIT eventsChanged();
+        }
+        return;
+    }
+    refresh(status, m_store->calendars());
+    if (!m_loadedPeriod)
+        return;
+
+    const QDate firstDay = m_loadedPeriod->firstDay();
+    const QDateTime from(firstDay, QTime(0, 0));
+    const QDateTime to(firstDay.addMonths(1), QTime(0, 0));
+    if (!firstDay.isValid() || !from.isValid() || !to.isValid())
+        return;
+
+    QList<CalendarInfo> chosen;
+    for (const CalendarInfo &calendar : std::as_const(m_calendars)) {
+        if (m_selectedIDs.isEmpty() || m_selectedIDs.contains(calendar.id))
+            chosen.append(calendar);
+    }
+    if (chosen.isEmpty()) {
+        replaceEvents({});
+        return;
+    }
+    QList<CalendarEvent> loaded = m_store->events(from, to, chosen);
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
+    replaceEvents(std::move(loaded));
+}
+
+QCoro::Task<std::optional<QString>> CalendarService::requestAccess()
+{
+    QPointer<CalendarService> self(this);
+    std::optional<Error> failure;
+    bool granted = true;
+
+    // Like a system permission, an answer already given as yes is not asked again.
+    if (readStatus() != AccessStatus::FullAccess) {
+        const auto ask = m_consent.ask;
+        if (!ask) {
+            failure = makeError(ErrorCode::Unavailable, QStringLiteral("Dialog persetujuan tidak tersedia."),
+                                QStringLiteral("no consent dialog"));
+        } else {
+            granted = co_await ask();
+            if (!self)
+                co_return std::nullopt; // nobody is left to show a message to
+            if (const Result<void> saved = m_consent.save(granted); !saved)
+                failure = saved.error();
+        }
+    }
+
+    reloadIfNeeded();
+    if (hasAccess())
+        co_return std::nullopt;
+    if (failure)
+        co_return QStringLiteral("Permintaan akses Kalender gagal: ") + failure->message;
+    if (granted)
+        co_return statusText();
+    co_return QStringLiteral("Akses Kalender tidak diberikan. Buka halaman Kalender, lalu izinkan "
+                             "Lumio Duradu Divudoduv membaca kalender Anda.");
+}
+
+QList<CalendarAccount> CalendarService::accounts() const
+{
+    // QMap orders its keys by QString's operator<: plain code-point order.
+    QMap<QString, QList<CalendarInfo>> groups;
+    for (const CalendarInfo &calendar : m_calendars)
+        groups[calendar.accountTitle].append(calendar);
+
+    QList<CalendarAccount> result;
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        QList<CalendarInfo> calendars = it.value();
+        std::stable_sort(calendars.begin(), calendars.end(),
+                         [](const CalendarInfo &a, const CalendarInfo &b) { return a.title < b.title; });
+        result.append({it.key(), std::move(calendars)});
+    }
+    return result;
+}
+
+QList<CalendarEvent> CalendarService::events(const QDateTime &day) const
+{
+    const QDate date = day.toLocalTime().date();
+    QList<CalendarEvent> result;
+    for (const CalendarEvent &event : m_events) {
+        if (event.start.toLocalTime().date() == date)
+            result.append(event);
+    }
+    return result;
+}
+
+std::optional<QUrl> CalendarService::meetingLink(const CalendarEvent &event)
+{
+    if (event.url.isValid() && event.url.scheme().startsWith(QLatin1String("http")))
+        return event.url;
+
+    // Case-sensitive on purpose: links are written in lower case.
+    static const QRegularExpression meetingPattern(
+        QStringLiteral("https://(?:meet\\.google\\.com|[a-z0-9.-]*zoom\\.us|teams\\.microsoft\\.com)/[^\\s<>\"]+"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    Q_ASSERT(meetingPattern.isValid());
+
+    QStringList parts;
+    if (!event.location.isEmpty())
+        parts << event.location;
+    if (!event.notes.isEmpty())
+        parts << event.notes;
+    const QRegularExpressionMatch match = meetingPattern.match(parts.join(QLatin1Char(' ')));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QUrl link(match.captured(), QUrl::StrictMode);
+    if (!link.isValid())
+        return std::nullopt;
+    return link;
+}
+
+} // namespace Lumio

@@ -1,0 +1,141 @@
+#include "CalendarIntegration/CalendarStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "CalendarIntegration/CalendarLog.h"
+#include "Platform/FileOps.h"
+
+namespace Lumio {
+
+namespace {
+
+constexpr int debounceMilliseconds = 250;
+
+} // namespace
+
+const QString CalendarStore::desktopCalendarId = QStringLiteral("evolution/system");
+const QString CalendarStore::desktopCalendarTitle = QStringLiteral("Pribadi");
+const QString CalendarStore::desktopAccountTitle = QStringLiteral("Evolution");
+const QString CalendarStore::folderAccountTitle = QStringLiteral("Folder Kalender");
+
+CalendarStore::CalendarStore(QString calendarsDirectory, QString desktopCalendarPath, QObject *parent)
+    : QObject(parent), m_calendarsDirectory(std::move(calendarsDirectory)),
+      m_desktopCalendarPath(std::move(desktopCalendarPath))
+{
+    if (!m_calendarsDirectory.isEmpty()) {
+        if (const auto made = FileOps().makePath(m_calendarsDirectory); !made)
+            qCWarning(lcCalendar) << "cannot create the calendars folder:" << made.error().detail;
+    }
+
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(debounceMilliseconds);
+    connect(&m_debounce, &QTimer::timeout, this, &CalendarStore::changed);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_debounce, qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_debounce, qOverload<>(&QTimer::start));
+
+    QStringList folders;
+    if (!m_calendarsDirectory.isEmpty() && QFileInfo(m_calendarsDirectory).isDir())
+        folders << m_calendarsDirectory;
+    // The desktop calendar is rewritten by renaming a new file into place,
+    // which ends a watch on the file itself; its folder sees every change.
+    if (const QFileInfo desktop(m_desktopCalendarPath); !m_desktopCalendarPath.isEmpty() && desktop.dir().exists())
+        folders << desktop.absolutePath();
+    if (!folders.isEmpty())
+        m_watcher.addPaths(folders);
+}
+
+CalendarStore::~CalendarStore() = default;
+
+QList<CalendarInfo> CalendarStore::calendars()
+{
+    QList<CalendarInfo> result;
+    QStringList files;
+
+    if (!m_desktopCalendarPath.isEmpty() && QFileInfo(m_desktopCalendarPath).isFile()) {
+        files << m_desktopCalendarPath;
+        if (const ICalendarDocument *document = load(m_desktopCalendarPath)) {
+            const QString name = document->name();
+            result.append({desktopCalendarId, name.isEmpty() ? desktopCalendarTitle : name, desktopAccountTitle,
+                           m_desktopCalendarPath});
+        }
+    }
+
+    if (!m_calendarsDirectory.isEmpty()) {
+        const QDir folder(m_calendarsDirectory);
+        const QFileInfoList entries = folder.entryInfoList({QStringLiteral("*.ics")},
+                                                           QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            const QString path = entry.absoluteFilePath();
+            files << path;
+            if (const ICalendarDocument *document = load(path)) {
+                const QString name = document->name();
+                result.append({entry.fileName(), name.isEmpty() ? entry.completeBaseName() : name,
+                               folderAccountTitle, path});
+            }
+        }
+    }
+
+    // Forget files that are gone.
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = files.contains(it->first) ? std::next(it) : m_cache.erase(it);
+    watch(files);
+    return result;
+}
+
+QList<CalendarEvent> CalendarStore::events(const QDateTime &from, const QDateTime &to,
+                                           const QList<CalendarInfo> &chosen) const
+{
+    QList<CalendarEvent> result;
+    for (const CalendarInfo &calendar : chosen) {
+        const auto it = m_cache.find(calendar.filePath);
+        if (it == m_cache.end() || !it->second.document)
+            continue;
+        result.append(it->second.document->events(calendar.id, from, to));
+    }
+    return result;
+}
+
+const ICalendarDocument *CalendarStore::load(const QString &path)
+{
+    const QFileInfo info(path);
+    Entry &entry = m_cache[path];
+    if (entry.size == info.size() && entry.modified == info.lastModified())
+        return entry.document ? &*entry.document : nullptr;
+
+    entry.size = info.size();
+    entry.modified = info.lastModified();
+    entry.document.reset();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCalendar) << "cannot read calendar" << info.fileName() << file.errorString();
+        return nullptr;
+    }
+    auto parsed = ICalendarDocument::parse(file.readAll());
+    if (!parsed) {
+        qCWarning(lcCalendar) << "skipping calendar" << info.fileName() << parsed.error().detail;
+        return nullptr;
+    }
+    entry.document.emplace(std::move(parsed).value());
+    return &*entry.document;
+}
+
+void CalendarStore::watch(const QStringList &files)
+{
+    QStringList missing;
+    const QStringList watched = m_watcher.files();
+    for (const QString &file : files) {
+        if (!watched.contains(file))
+            missing << file;
+    }
+    if (!missing.isEmpty())
+        m_watcher.addPaths(missing);
+    for (const QString &file : watched) {
+        if (!files.contains(file))
+            m_watcher.removePath(file);
+    }
+}
+
+} // namespace Lumio

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "CalendarIntegration/CalendarEvent.h"
+#include "CalendarIntegration/CalendarInfo.h"
+#include "CalendarIntegration/ICalendarDocument.h"
+
+namespace Lumio {
+
+// The calendars on this computer: every .ics file in the calendars folder
+// (files or symbolic links to them) and the desktop's local calendar file.
+// Files are parsed again only when their size or modification time changed.
+// A watcher on the folders and files reports changes, debounced.
+class CalendarStore final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalendarStore)
+
+public:
+    // Identifier, default title and account of the desktop's local calendar.
+    static const QString desktopCalendarId;
+    static const QString desktopCalendarTitle;
+    static const QString desktopAccountTitle;
+    // Account of the files in the calendars folder.
+    static const QString folderAccountTitle;
+
+    // Both paths may be missing; the calendars folder is created.
+    CalendarStore(QString calendarsDirectory, QString desktopCalendarPath, QObject *parent = nullptr);
+    ~CalendarStore() override;
+
+    // Reads the calendars afresh: the desktop calendar first, then the
+    // folder's files by name. Unreadable or malformed files are left out.
+    QList<CalendarInfo> calendars();
+
+    // Occurrences overlapping [from, to) in the given calendars, calendar by
+    // calendar in the given order, then in file order. Uses what the last
+    // calendars() read.
+    QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QList<CalendarInfo> &chosen) const;
+
+Q_SIGNALS:
+    // Something in the watched folders or files changed.
+    void changed();
+
+private:
+    struct Entry
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        std::optional<ICalendarDocument> document;
+    };
+
+    const ICalendarDocument *load(const QString &path);
+    void watch(const QStringList &files);
+
+    QString m_calendarsDirectory;
+    QString m_desktopCalendarPath;
+    std::map<QString, Entry> m_cache;
+    QFileSystemWatcher m_watcher;
+    QTimer m_debounce;
+};
+
+} // namespace Lumio

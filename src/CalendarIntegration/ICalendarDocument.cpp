@@ -1,0 +1,344 @@
+#include "CalendarIntegration/ICalendarDocument.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <libical/ical.h>
+
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+
+namespace Lumio {
+
+namespace {
+
+// Upper bound on the occurrences walked per rule, so that a rule with a tiny
+// interval started long ago cannot stall the reload.
+constexpr int maxRecurrenceSteps = 200000;
+
+QString text(const char *value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+// How the wall-clock fields of a DATE-TIME turn into a moment.
+struct TimeFrame
+{
+    enum class Kind { Date, Utc, Vtimezone, Zone, Floating };
+    Kind kind = Kind::Floating;
+    icaltimezone *vtimezone = nullptr;
+    QTimeZone zone;
+};
+
+QTimeZone zoneFromTzid(const QByteArray &tzid)
+{
+    // Try the whole identifier, then what follows each slash, so that
+    // prefixed forms like "/freeassociation.sourceforge.net/Europe/Amsterdam"
+    // still find Europe/Amsterdam.
+    QByteArray candidate = tzid.trimmed();
+    while (!candidate.isEmpty()) {
+        if (QTimeZone::isTimeZoneIdAvailable(candidate))
+            return QTimeZone(candidate);
+        const qsizetype slash = candidate.indexOf('/');
+        if (slash < 0)
+            break;
+        candidate = candidate.mid(slash + 1);
+    }
+    // Outlook writes Windows zone names ("W. Europe Standard Time").
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed());
+    return iana.isEmpty() ? QTimeZone() : QTimeZone(iana);
+}
+
+TimeFrame frameOf(icalcomponent *calendar, icalproperty *property, const icaltimetype &value)
+{
+    if (value.is_date)
+        return {TimeFrame::Kind::Date, nullptr, {}};
+    if (icaltime_is_utc(value))
+        return {TimeFrame::Kind::Utc, nullptr, {}};
+    const char *tzid = property ? icalproperty_get_parameter_as_string(property, "TZID") : nullptr;
+    if (tzid && *tzid) {
+        if (icaltimezone *vtimezone = icalcomponent_get_timezone(calendar, tzid))
+            return {TimeFrame::Kind::Vtimezone, vtimezone, {}};
+        if (QTimeZone zone = zoneFromTzid(QByteArray(tzid)); zone.isValid())
+            return {TimeFrame::Kind::Zone, nullptr, zone};
+    }
+    return {TimeFrame::Kind::Floating, nullptr, {}};
+}
+
+QDate dateOf(const icaltimetype &value)
+{
+    return QDate(value.year, value.month, value.day);
+}
+
+// Local time of a value; all-day values start at local midnight.
+QDateTime toDateTime(const icaltimetype &value, const TimeFrame &frame)
+{
+    const QDate date = dateOf(value);
+    if (value.is_date || frame.kind == TimeFrame::Kind::Date)
+        return QDateTime(date, QTime(0, 0));
+    const QTime time(value.hour, value.minute, std::min(value.second, 59));
+    switch (frame.kind) {
+    case TimeFrame::Kind::Utc:
+        return QDateTime(date, time, Qt::UTC).toLocalTime();
+    case TimeFrame::Kind::Vtimezone: {
+        icaltimetype wall = value;
+        wall.zone = nullptr;
+        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(wall, frame.vtimezone)));
+    }
+    case TimeFrame::Kind::Zone:
+        return QDateTime(date, time, frame.zone).toLocalTime();
+    case TimeFrame::Kind::Date:
+    case TimeFrame::Kind::Floating:
+        break;
+    }
+    return QDateTime(date, time);
+}
+
+// Occurrence starts removed from a recurring event: by moment, or by date
+// for all-day values.
+struct Exclusions
+{
+    QSet<qint64> moments;
+    QSet<QDate> dates;
+
+    void add(const icaltimetype &value, const TimeFrame &frame)
+    {
+        if (value.is_date)
+            dates.insert(dateOf(value));
+        else
+            moments.insert(toDateTime(value, frame).toMSecsSinceEpoch());
+    }
+    bool excludes(const icaltimetype &wall, const QDateTime &start) const
+    {
+        return moments.contains(start.toMSecsSinceEpoch()) || dates.contains(dateOf(wall));
+    }
+};
+
+// Length of an event: whole days for all-day events, else seconds.
+struct Length
+{
+    qint64 days = 1;
+    qint64 seconds = 0;
+};
+
+Length lengthOf(icalcomponent *calendar, icalcomponent *event, const icaltimetype &start, const QDateTime &startTime)
+{
+    Length length;
+    if (icalproperty *endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        const icaltimetype end = icalproperty_get_dtend(endProperty);
+        if (!icaltime_is_null_time(end)) {
+            if (start.is_date) {
+                length.days = std::max<qint64>(1, dateOf(start).daysTo(dateOf(end)));
+            } else {
+                const QDateTime endTime = toDateTime(end, frameOf(calendar, endProperty, end));
+                length.seconds = std::max<qint64>(0, startTime.secsTo(endTime));
+            }
+            return length;
+        }
+    }
+    if (icalproperty *durationProperty = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        const icaldurationtype duration = icalproperty_get_duration(durationProperty);
+        if (!duration.is_neg) {
+            if (start.is_date)
+                length.days = std::max<qint64>(1, qint64(duration.weeks) * 7 + duration.days);
+            else
+                length.seconds = icaldurationtype_as_int(duration);
+        }
+    }
+    return length;
+}
+
+struct EventBase
+{
+    CalendarEvent fields;
+    icaltimetype start;
+    TimeFrame frame;
+    QDateTime startTime;
+    Length length;
+};
+
+std::optional<EventBase> readEvent(icalcomponent *calendar, icalcomponent *event, const QString &calendarId)
+{
+    icalproperty *startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!startProperty)
+        return std::nullopt;
+    const icaltimetype start = icalproperty_get_dtstart(startProperty);
+    if (icaltime_is_null_time(start) || !dateOf(start).isValid())
+        return std::nullopt;
+
+    EventBase base;
+    base.start = start;
+    base.frame = frameOf(calendar, startProperty, start);
+    base.startTime = toDateTime(start, base.frame);
+    if (!base.startTime.isValid())
+        return std::nullopt;
+    base.length = lengthOf(calendar, event, start, base.startTime);
+
+    CalendarEvent &fields = base.fields;
+    fields.id = text(icalcomponent_get_uid(event));
+    fields.calendarId = calendarId;
+    fields.title = text(icalcomponent_get_summary(event));
+    fields.isAllDay = start.is_date;
+    if (icalproperty *url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
+        fields.url = QUrl(text(icalproperty_get_url(url)));
+    fields.location = text(icalcomponent_get_location(event));
+    fields.notes = text(icalcomponent_get_description(event));
+    return base;
+}
+
+CalendarEvent occurrence(const EventBase &base, const QDateTime &start)
+{
+    CalendarEvent event = base.fields;
+    event.start = start;
+    event.end = event.isAllDay ? QDateTime(start.date().addDays(base.length.days), QTime(0, 0))
+                               : start.addSecs(base.length.seconds);
+    return event;
+}
+
+bool overlaps(const CalendarEvent &event, const QDateTime &from, const QDateTime &to)
+{
+    return event.start < to && (event.end > from || event.start >= from);
+}
+
+// Occurrence starts (wall value and local time) before `to`, ascending.
+QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calendar, icalcomponent *event,
+                                                           const EventBase &base, const QDateTime &to)
+{
+    QList<std::pair<icaltimetype, QDateTime>> starts{{base.start, base.startTime}};
+
+    icaltimetype seed = base.start;
+    seed.zone = base.frame.kind == TimeFrame::Kind::Vtimezone ? base.frame.vtimezone
+                : base.frame.kind == TimeFrame::Kind::Utc     ? icaltimezone_get_utc_timezone()
+                                                              : nullptr;
+    for (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
+         rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+        icalrecur_iterator *iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), seed);
+        if (!iterator)
+            continue;
+        for (int step = 0; step < maxRecurrenceSteps; ++step) {
+            const icaltimetype next = icalrecur_iterator_next(iterator);
+            if (icaltime_is_null_time(next))
+                break;
+            const QDateTime time = toDateTime(next, base.frame);
+            if (!time.isValid() || time >= to)
+                break;
+            starts.append({next, time});
+        }
+        icalrecur_iterator_free(iterator);
+    }
+    for (icalproperty *extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
+         extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        const icaltimetype value = icalproperty_get_rdate(extra).time;
+        if (icaltime_is_null_time(value))
+            continue;
+        const QDateTime time = toDateTime(value, frameOf(calendar, extra, value));
+        if (time.isValid() && time < to)
+            starts.append({value, time});
+    }
+
+    std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    starts.erase(std::unique(starts.begin(), starts.end(),
+                             [](const auto &a, const auto &b) { return a.second == b.second; }),
+                 starts.end());
+    return starts;
+}
+
+} // namespace
+
+void ICalendarDocument::Free::operator()(icalcomponent_impl *component) const
+{
+    icalcomponent_free(component);
+}
+
+ICalendarDocument::ICalendarDocument(icalcomponent_impl *root) : m_root(root) {}
+
+ICalendarDocument::~ICalendarDocument() = default;
+
+Result<ICalendarDocument> ICalendarDocument::parse(const QByteArray &data)
+{
+    // libical aborts on errors when told so at build time; we want them as values.
+    static const bool errorsNonFatal = [] {
+        icalerror_set_errors_are_fatal(0);
+        return true;
+    }();
+    Q_UNUSED(errorsNonFatal);
+
+    if (data.contains('\0'))
+        return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."), QStringLiteral("NUL byte"));
+    icalcomponent *root = icalparser_parse_string(data.constData());
+    if (!root)
+        return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
+                         QStringLiteral("not an iCalendar object"));
+    if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+        icalcomponent_free(root);
+        return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
+                         QStringLiteral("top-level component is not VCALENDAR"));
+    }
+    return ICalendarDocument(root);
+}
+
+QString ICalendarDocument::name() const
+{
+    for (icalproperty *property = icalcomponent_get_first_property(m_root.get(), ICAL_X_PROPERTY); property;
+         property = icalcomponent_get_next_property(m_root.get(), ICAL_X_PROPERTY)) {
+        if (qstricmp(icalproperty_get_x_name(property), "X-WR-CALNAME") != 0)
+            continue;
+        QString name = text(icalproperty_get_x(property));
+        name.replace(QLatin1String("\\,"), QLatin1String(","))
+            .replace(QLatin1String("\\;"), QLatin1String(";"))
+            .replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        return name.trimmed();
+    }
+    return {};
+}
+
+QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const QDateTime &from,
+                                               const QDateTime &to) const
+{
+    icalcomponent *calendar = m_root.get();
+
+    // Occurrences replaced by a component of their own (RECURRENCE-ID), by UID.
+    QHash<QString, Exclusions> overridden;
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        icalproperty *recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        if (!recurrenceId)
+            continue;
+        const icaltimetype value = icalproperty_get_recurrenceid(recurrenceId);
+        if (!icaltime_is_null_time(value))
+            overridden[text(icalcomponent_get_uid(event))].add(value, frameOf(calendar, recurrenceId, value));
+    }
+
+    QList<CalendarEvent> result;
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        const std::optional<EventBase> base = readEvent(calendar, event, calendarId);
+        if (!base)
+            continue;
+        if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
+            // A moved or changed occurrence stands on its own.
+            if (CalendarEvent single = occurrence(*base, base->startTime); overlaps(single, from, to))
+                result.append(single);
+            continue;
+        }
+
+        Exclusions excluded = overridden.value(base->fields.id);
+        for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
+             exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+            const icaltimetype value = icalproperty_get_exdate(exdate);
+            if (!icaltime_is_null_time(value))
+                excluded.add(value, frameOf(calendar, exdate, value));
+        }
+
+        for (const auto &[wall, start] : occurrenceStarts(calendar, event, *base, to)) {
+            if (excluded.excludes(wall, start))
+                continue;
+            if (CalendarEvent single = occurrence(*base, start); overlaps(single, from, to))
+                result.append(single);
+        }
+    }
+    return result;
+}
+
+} // namespace Lumio
