@@ -4,6 +4,8 @@
 
 #include <QLoggingCategory>
 
+#include <QCoro/QCoroSignal>
+
 #include "Attendance/AttendanceService.h"
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
@@ -14,6 +16,8 @@
 #include "Platform/AppEnvironment.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
+#include "Platform/ResourceLocator.h"
+#include "Platform/SecretStore.h"
 #include "Platform/SessionEvents.h"
 #include "Recommendation/KnowledgeBase.h"
 #include "Recommendation/LearnedPatternStore.h"
@@ -25,7 +29,8 @@ namespace Lumio {
 
 AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing &recognizer,
                    std::optional<KnowledgeBase> knowledgeBase, const QDateTime &now, const ResourceLocator &resources,
-                   const Clock &clock, FileOps &fileOps, TrashAction trash, QObject *parent)
+                   const Clock &clock, FileOps &fileOps, std::unique_ptr<CalendarService> calendar, TrashAction trash,
+                   QObject *parent)
     : QObject(parent)
     , m_period(ReportPeriod::reporting(now))
     , m_store(store)
@@ -37,8 +42,12 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     , m_lastCurrentPeriod(ReportPeriod::reporting(now))
 {
     // 1. Services laid out with the state: the agenda and the staff directory.
-    m_calendar = std::make_unique<CalendarService>();
-    m_taDirectory = std::make_unique<TADirectory>(TADirectory::load(resources).valueOr(TADirectory{}));
+    m_calendar = std::move(calendar);
+    m_taDirectory = std::make_unique<TADirectory>();
+    if (const auto bytes = resources.read(QStringLiteral("TADirectory"), QStringLiteral("json"))) {
+        if (auto directory = TADirectory::fromJson(*bytes))
+            *m_taDirectory = std::move(directory.value());
+    }
 
     // 2. The trash action defaults to the desktop trash.
     if (!m_trash) {
@@ -51,7 +60,7 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     }
 
     // 3. Google account (not connected on this platform yet).
-    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources));
+    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault());
 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);
@@ -59,7 +68,7 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
 
     // 9. The recommender exists only with a dictionary.
     if (knowledgeBase)
-        m_engine = std::make_unique<RecommendationEngine>(std::move(*knowledgeBase));
+        m_engine = std::make_unique<RecommendationEngine>(*knowledgeBase);
 
     // 11.
     m_learnedPatterns = m_learnedStore->patterns();

@@ -15,9 +15,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QPointer>
 #include <QUuid>
 
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 #include "Core/AppTypes.h"
 #include "Core/Result.h"
@@ -74,9 +75,12 @@ public:
 
     // Builds every service, loads the records and turns failures into state
     // (alerts, blocked saving); cannot fail. now fixes the starting period.
+    // calendar is the agenda service the model owns; resources gives the
+    // staff directory and the account configuration.
     AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing &recognizer,
              std::optional<KnowledgeBase> knowledgeBase, const QDateTime &now, const ResourceLocator &resources,
-             const Clock &clock, FileOps &fileOps, TrashAction trash = {}, QObject *parent = nullptr);
+             const Clock &clock, FileOps &fileOps, std::unique_ptr<CalendarService> calendar, TrashAction trash = {},
+             QObject *parent = nullptr);
     ~AppModel() override;
 
     // --- records --------------------------------------------------------
@@ -145,12 +149,13 @@ public:
     qint64 dailyCount(const QDateTime &day);
     std::optional<TargetProgress> targetProgress(const QDateTime &today, bool wholeMonth);
     QList<ReportPeriod> availablePeriods();
-    QList<QUrl> periodFolders();
+    QStringList periodFolders();
 
     // --- intake ---------------------------------------------------------------
-    // Takes chosen or dropped files and folders into the shown period's month
-    // folder; returns before any file is processed.
-    void importItems(const QList<QUrl> &urls);
+    // Takes chosen or dropped files and folders (local paths) into the shown
+    // period's month folder; returns before any file is processed. While an
+    // import runs, a new one is refused with a notice.
+    void importItems(const QStringList &paths);
     // Brings the records in line with the shown period's month folders.
     QCoro::Task<> rescan();
 
@@ -159,10 +164,9 @@ public:
     void rereadText(const QUuid &id);
     // The file to read: the untouched source while it still has the imported
     // content, else the record's own file.
-    static QUrl ocrSourceURL(const ActivityRecord &record);
+    static QString ocrSourceURL(const ActivityRecord &record);
 
     // --- name candidates --------------------------------------------------------
-    static std::optional<QString> monthKey(const std::optional<Moment> &date);
     static std::optional<QString> namingMonth(const ActivityRecord &record);
     QSet<QString> usedTitles(const ActivityRecord &record);
     std::optional<RecommendationResult> recommendations(const ActivityRecord &record);
@@ -177,7 +181,7 @@ public:
 
     // --- periods and folders --------------------------------------------------------
     void selectPeriod(const ReportPeriod &period);
-    void setMasterDirectory(const QUrl &folder);
+    void setMasterDirectory(const QString &folder);
 
     // --- start-up ---------------------------------------------------------------------
     // Brings the model to life once: first rescan and recognition, and the
@@ -229,10 +233,10 @@ private:
 
     struct ImportRun
     {
-        QUrl master;
-        QUrl monthFolder;
+        QString master;
+        QString monthFolder;
         ReportPeriod period;
-        QList<QUrl> files;
+        QStringList files;
         qsizetype unsupported = 0;
         QSet<QString> known;
     };

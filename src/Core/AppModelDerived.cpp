@@ -151,12 +151,10 @@ std::optional<TargetProgress> AppModel::targetProgress(const QDateTime &today, b
 
 QList<ReportPeriod> AppModel::availablePeriods()
 {
-    std::optional<QUrl> master;
-    if (const auto path = m_settings.masterDirectoryPath())
-        master = QUrl::fromLocalFile(*path);
     const QDateTime present = now();
-    QList<ReportPeriod> periods =
-        MonthFolders::availablePeriods(master, m_period.year(), ReportPeriod::containing(present));
+    QList<ReportPeriod> periods = MonthFolders::availablePeriods(m_settings.masterDirectoryPath().value_or(QString()),
+                                                                 int(m_period.year()),
+                                                                 ReportPeriod::containing(present));
     periods.append(ReportPeriod::reporting(present));
     periods.append(m_period);
     std::sort(periods.begin(), periods.end(), std::greater<>());
@@ -164,15 +162,14 @@ QList<ReportPeriod> AppModel::availablePeriods()
     return periods;
 }
 
-QList<QUrl> AppModel::periodFolders()
+QStringList AppModel::periodFolders()
 {
-    const auto path = m_settings.masterDirectoryPath();
-    if (!path)
+    const auto master = m_settings.masterDirectoryPath();
+    if (!master)
         return {};
-    const QUrl master = QUrl::fromLocalFile(*path);
-    if (const auto year = MonthFolders::year(master); year && *year != m_period.year())
+    if (const auto year = MonthFolders::year(*master); year && *year != m_period.year())
         return {};
-    return MonthFolders::folders(master, int(m_period.month()));
+    return MonthFolders::folders(*master, int(m_period.month()));
 }
 
 } // namespace Lumio

@@ -19,10 +19,10 @@ void AppModel::selectPeriod(const ReportPeriod &period)
     rescan();
 }
 
-void AppModel::setMasterDirectory(const QUrl &folder)
+void AppModel::setMasterDirectory(const QString &folder)
 {
     if (const auto root = LumioDrive::root(folder)) {
-        const QString rootPath = QDir::cleanPath(root->toLocalFile());
+        const QString rootPath = *root;
         m_settings.setLumioRootPath(rootPath);
         setAlert(AppAlert::make(
             QStringLiteral("Folder laporan LUMIO disimpan"),
@@ -31,9 +31,9 @@ void AppModel::setMasterDirectory(const QUrl &folder)
                 .arg(QFileInfo(rootPath).fileName())));
         return;
     }
-    const QString path = QDir::cleanPath(folder.toLocalFile());
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     m_settings.setMasterDirectoryPath(path);
-    if (const auto year = MonthFolders::year(QUrl::fromLocalFile(path)); year && *year != m_period.year()) {
+    if (const auto year = MonthFolders::year(path); year && *year != m_period.year()) {
         const QDate today = now().toLocalTime().date();
         setPeriod(ReportPeriod(*year, *year == today.year() ? today.month() : 12));
     }

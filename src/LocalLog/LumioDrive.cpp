@@ -1,19 +1,17 @@
 #include "LocalLog/LumioDrive.h"
 
 #include <QDir>
-#include <QStringList>
 
 namespace Lumio::LumioDrive {
 
-std::optional<QUrl> root(const QUrl &folder)
+std::optional<QString> root(const QString &folder)
 {
-    QString path = QDir::cleanPath(folder.toLocalFile());
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
     // Walk up while the path has more than one component ("/" alone is one).
-    while (path.size() > 1 && path.contains(QLatin1Char('/'))) {
-        const QString name = path.section(QLatin1Char('/'), -1);
-        if (name.startsWith(QStringLiteral("Log Aktivitas Harian ")))
-            return QUrl::fromLocalFile(path);
+    while (path.size() > 1) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (path.mid(slash + 1).startsWith(QStringLiteral("Log Aktivitas Harian ")))
+            return path;
         if (slash <= 0)
             break;
         path.truncate(slash);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <QUrl>
+#include <QString>
 
 namespace Lumio {
 
@@ -10,8 +10,8 @@ namespace Lumio {
 namespace LumioDrive {
 
 // The nearest of folder and its ancestors whose name begins with
-// "Log Aktivitas Harian "; nothing when none does.
-std::optional<QUrl> root(const QUrl &folder);
+// "Log Aktivitas Harian " (as a clean absolute path); nothing when none does.
+std::optional<QString> root(const QString &folder);
 
 } // namespace LumioDrive
 

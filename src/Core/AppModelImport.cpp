@@ -1,0 +1,342 @@
+// Import of chosen or dropped screenshots, and the rescan of month folders.
+#include "Core/AppModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+
+#include "Core/AppSettings.h"
+#include "Core/RecordSaver.h"
+#include "Platform/FileOps.h"
+#include "ScreenshotImport/ImageCompressor.h"
+#include "ScreenshotImport/MonthFolders.h"
+#include "ScreenshotImport/ScreenshotImporter.h"
+
+namespace Lumio {
+
+namespace {
+
+constexpr qsizetype listedNames = 5;
+
+struct CopyOutcome
+{
+    ImageCompressor::Output output;
+    ScreenshotImporter::Analysis analysis;
+};
+
+ActivityRecord newRecord(const QString &path, const ScreenshotImporter::Analysis &analysis, const ReportPeriod &period,
+                         const Moment &now)
+{
+    ActivityRecord record;
+    record.id = QUuid::createUuid();
+    record.originalFileURL = QUrl::fromLocalFile(path);
+    record.currentFileURL = record.originalFileURL;
+    record.originalFilename = QFileInfo(path).fileName();
+    record.currentFilename = record.originalFilename;
+    record.contentHash = analysis.hash;
+    record.periodKey = period.key();
+    record.fileSize = analysis.fileSize;
+    record.pixelWidth = analysis.pixelWidth;
+    record.pixelHeight = analysis.pixelHeight;
+    if (analysis.dates.date)
+        record.activityDate = Moment::fromDateTime(*analysis.dates.date);
+    record.dateSource = analysis.dates.source;
+    record.dateNeedsConfirmation = analysis.dates.needsConfirmation;
+    record.deliveryStatus = DeliveryStatus::notSent;
+    record.reportStatus = ReportStatus::notStarted;
+    record.createdAt = now;
+    record.updatedAt = now;
+    return record;
+}
+
+void takeTitleFromName(ActivityRecord &record)
+{
+    if (const auto title = ScreenshotImporter::titleFromRenamedFilename(record.currentFilename)) {
+        record.activityTitle = *title;
+        record.renameStatus = RenameStatus::renamed;
+    }
+}
+
+QString listNames(const QStringList &names)
+{
+    QString text = names.mid(0, listedNames).join(QStringLiteral(", "));
+    if (names.size() > listedNames)
+        text += QStringLiteral(", …");
+    return text;
+}
+
+} // namespace
+
+void AppModel::importItems(const QStringList &paths)
+{
+    if (m_importProgress) {
+        // Dropping more while one runs must not go unnoticed.
+        AppToast notice;
+        notice.kind = AppToast::Kind::warning;
+        notice.title = QStringLiteral("Impor masih berjalan");
+        notice.message = QStringLiteral("Tunggu sampai impor yang sedang berjalan selesai, lalu impor file ini lagi.");
+        setToast(notice);
+        return;
+    }
+    const auto master = m_settings.masterDirectoryPath();
+    if (!master) {
+        setShowSetup(true);
+        return;
+    }
+    if (const auto year = MonthFolders::year(*master); year && *year != m_period.year()) {
+        setAlert(AppAlert::make(
+            QStringLiteral("Periode di luar Folder Induk"),
+            QStringLiteral("Folder Induk berisi tahun %1. Pilih periode tahun %1 atau ganti Folder Induk.").arg(*year)));
+        return;
+    }
+    const ScreenshotImporter::CollectedFiles collected = ScreenshotImporter::collectFiles(paths);
+    if (collected.supported.isEmpty()) {
+        setAlert(AppAlert::make(QStringLiteral("Tidak ada screenshot yang bisa diimpor"),
+                                QStringLiteral("Pilih file PNG, JPEG, atau HEIC.")));
+        return;
+    }
+    const ReportPeriod period = m_period;
+    const auto folder = MonthFolders::ensureFolder(*master, int(period.month()), m_fileOps);
+    if (!folder) {
+        setAlert(AppAlert::make(QStringLiteral("Folder bulan tidak dapat dibuat"), folder.error().message));
+        return;
+    }
+    setImportProgress(ImportProgress{collected.supported.size(), 0});
+
+    ImportRun run{*master, folder.value(), period, collected.supported, collected.unsupported.size(), {}};
+    for (const ActivityRecord &record : std::as_const(m_records)) {
+        run.known.insert(record.contentHash);
+        if (record.sourceContentHash)
+            run.known.insert(*record.sourceContentHash);
+    }
+    runImport(std::move(run));
+}
+
+QCoro::Task<> AppModel::runImport(ImportRun run)
+{
+    QPointer<AppModel> self(this);
+    QStringList skipped;
+    QStringList failures;
+    QList<QUuid> created;
+    qint64 compressed = 0;
+    qint64 aboveTarget = 0;
+    qint64 aboveFallback = 0;
+    const auto advance = [this]() {
+        if (m_importProgress)
+            setImportProgress(ImportProgress{m_importProgress->total, m_importProgress->completed + 1});
+    };
+    const auto knownNow = [this, &run](const QString &hash) {
+        if (run.known.contains(hash))
+            return true;
+        // A rescan may have adopted the same content while this run waited.
+        return std::any_of(m_records.cbegin(), m_records.cend(), [&](const ActivityRecord &record) {
+            return record.contentHash == hash || record.sourceContentHash == hash;
+        });
+    };
+
+    for (const QString &file : std::as_const(run.files)) {
+        const QString name = QFileInfo(file).fileName();
+        const Result<ScreenshotImporter::Analysis> source = co_await QtConcurrent::run(
+            &m_pool, [file]() { return ScreenshotImporter::analyze(file, std::nullopt); });
+        if (!self)
+            co_return;
+        if (!source) {
+            failures.append(name + QStringLiteral(": ") + source.error().message);
+            advance();
+            continue;
+        }
+        if (knownNow(source->hash)) {
+            skipped.append(name);
+            advance();
+            continue;
+        }
+
+        FileOps *fileOps = &m_fileOps;
+        const Result<CopyOutcome> copied = co_await QtConcurrent::run(
+            &m_pool, [file, folder = run.monthFolder, fileOps]() -> Result<CopyOutcome> {
+                auto output = ImageCompressor::copyForImport(file, folder, importTargetBytes, importFallbackBytes,
+                                                             *fileOps);
+                if (!output)
+                    return output.error();
+                auto analysis = ScreenshotImporter::analyze(output->path, std::nullopt);
+                if (!analysis)
+                    return analysis.error();
+                return CopyOutcome{output.value(), analysis.value()};
+            });
+        if (!self)
+            co_return;
+        if (!copied) {
+            failures.append(name + QStringLiteral(": ") + copied.error().message);
+            advance();
+            continue;
+        }
+
+        // The copy's own dates are those of a fresh file: the source's count.
+        ScreenshotImporter::Analysis analysis = copied->analysis;
+        analysis.dates = source->dates;
+        ActivityRecord record = newRecord(copied->output.path, analysis, run.period, Moment::fromDateTime(now()));
+        record.originalFileURL = QUrl::fromLocalFile(file);
+        record.originalFilename = name;
+        record.sourceContentHash = source->hash;
+        if (record.activityDate && ReportPeriod::containing(record.activityDate->toDateTime()) != run.period)
+            record.dateNeedsConfirmation = true;
+        takeTitleFromName(record);
+
+        run.known.insert(source->hash);
+        run.known.insert(analysis.hash);
+        m_records.append(record);
+        clearDerivedCache();
+        markChanged({record.id});
+        created.append(record.id);
+        if (copied->output.compressed)
+            ++compressed;
+        if (copied->output.exceedsTarget)
+            ++aboveTarget;
+        if (copied->output.exceedsFallback)
+            ++aboveFallback;
+        advance();
+    }
+
+    sortRecords();
+    markChanged(created);
+    const quint64 save = persist();
+    setImportProgress(std::nullopt);
+    Q_EMIT importFinished();
+    scheduleOCR(created);
+
+    // The summary comes once the records are on disk, so a failed save is
+    // known here and is not hidden by it.
+    co_await waitForSave(save);
+    if (!self)
+        co_return;
+    const bool saveFailureShown = m_alert && m_saveFailureAlertID && m_alert->id == *m_saveFailureAlertID;
+
+    const bool clean = skipped.isEmpty() && failures.isEmpty() && run.unsupported == 0 && aboveTarget == 0;
+    if (clean) {
+        if (!saveFailureShown)
+            setAlert(std::nullopt);
+        co_return;
+    }
+    QStringList lines;
+    lines.append(QStringLiteral("%1 screenshot disalin ke folder “%2”. File asal tetap utuh.")
+                     .arg(created.size())
+                     .arg(QFileInfo(run.monthFolder).fileName()));
+    if (compressed > 0)
+        lines.append(QStringLiteral("%1 dikompres otomatis (target ≤600 KB).").arg(compressed));
+    if (aboveTarget > aboveFallback)
+        lines.append(QStringLiteral("%1 dibiarkan di atas 600 KB (maks. 950 KB) agar teks tetap terbaca.")
+                         .arg(aboveTarget - aboveFallback));
+    if (aboveFallback > 0)
+        lines.append(QStringLiteral("%1 masih di atas 950 KB; periksa keterbacaan sebelum dicatat.").arg(aboveFallback));
+    if (!skipped.isEmpty())
+        lines.append(QStringLiteral("%1 dilewati karena sudah ada: ").arg(skipped.size()) + listNames(skipped));
+    if (run.unsupported > 0)
+        lines.append(QStringLiteral("%1 file dilewati karena formatnya tidak didukung.").arg(run.unsupported));
+    if (!failures.isEmpty())
+        lines.append(QStringLiteral("Gagal:\n") + failures.mid(0, listedNames).join(u'\n'));
+    const QString summary = lines.join(QStringLiteral("\n\n"));
+
+    if (saveFailureShown) {
+        // Keep the failed save in view and add the summary beneath it.
+        AppAlert kept = *m_alert;
+        kept.message += QStringLiteral("\n\nImpor selesai:\n") + summary;
+        setAlert(kept);
+        m_saveFailureAlertID = kept.id;
+        co_return;
+    }
+    setAlert(AppAlert::make(QStringLiteral("Impor selesai"), summary));
+}
+
+QCoro::Task<> AppModel::rescan()
+{
+    if (!m_settings.masterDirectoryPath())
+        co_return;
+    if (m_isScanning)
+        co_return;
+    setIsScanning(true);
+    QPointer<AppModel> self(this);
+
+    const ReportPeriod period = m_period;
+    const QStringList folders = periodFolders();
+    const QStringList found = co_await QtConcurrent::run(&m_pool, [folders]() {
+        QStringList images;
+        for (const QString &folder : folders)
+            images.append(ScreenshotImporter::imagesInFolder(folder));
+        return images;
+    });
+    if (!self)
+        co_return;
+
+    QSet<QString> knownPaths;
+    for (const ActivityRecord &record : std::as_const(m_records))
+        knownPaths.insert(QDir::cleanPath(record.currentFileURL.toLocalFile()));
+
+    QList<QUuid> created;
+    bool changed = false;
+    for (const QString &file : found) {
+        const QString path = QDir::cleanPath(file);
+        if (knownPaths.contains(path))
+            continue;
+        const Result<ScreenshotImporter::Analysis> analysis =
+            co_await QtConcurrent::run(&m_pool, [file, period]() { return ScreenshotImporter::analyze(file, period); });
+        if (!self)
+            co_return;
+        if (!analysis)
+            continue;
+
+        // An import writes its copy before it adds the copy's record: wait
+        // until it has finished, then look again, so the copy is not taken
+        // for a new file.
+        while (m_importProgress) {
+            co_await qCoro(this, &AppModel::importFinished);
+            if (!self)
+                co_return;
+        }
+        if (std::any_of(m_records.cbegin(), m_records.cend(), [&](const ActivityRecord &record) {
+                return QDir::cleanPath(record.currentFileURL.toLocalFile()) == path;
+            }))
+            continue;
+
+        const auto same = std::find_if(m_records.begin(), m_records.end(), [&](const ActivityRecord &record) {
+            return record.contentHash == analysis->hash;
+        });
+        if (same != m_records.end()) {
+            if (QFileInfo::exists(same->currentFileURL.toLocalFile()))
+                continue; // a second copy of content already recorded
+            // The recorded file was renamed or moved here: follow it.
+            same->currentFileURL = QUrl::fromLocalFile(path);
+            same->currentFilename = QFileInfo(path).fileName();
+            takeTitleFromName(*same);
+            same->updatedAt = Moment::fromDateTime(now());
+            clearDerivedCache();
+            markChanged({same->id});
+            changed = true;
+            continue;
+        }
+
+        ActivityRecord record = newRecord(path, analysis.value(), period, Moment::fromDateTime(now()));
+        takeTitleFromName(record);
+        m_records.append(record);
+        clearDerivedCache();
+        markChanged({record.id});
+        created.append(record.id);
+        changed = true;
+    }
+
+    if (changed) {
+        sortRecords();
+        persist();
+    }
+    scheduleOCR(created);
+    QList<QUuid> shown;
+    for (const ActivityRecord &record : periodRecords())
+        shown.append(record.id);
+    scheduleAISuggestions(shown);
+    setIsScanning(false);
+    Q_EMIT rescanFinished();
+}
+
+} // namespace Lumio
