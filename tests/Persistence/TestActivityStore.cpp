@@ -1,0 +1,295 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Persistence/ActivityStore.h"
+#include "Platform/FileOps.h"
+#include "SaveLoop.h"
+#include "Support/FakeClock.h"
+#include "Support/SampleRecords.h"
+#include "Support/TestFiles.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray validRecords =
+    "\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"originalFileURL\":\"file:\\/\\/\\/a\\/b.png\"}]";
+
+QByteArray envelope(const QByteArray &schemaVersion)
+{
+    return "{\"schemaVersion\":" + schemaVersion + "," + validRecords + "}";
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class FailingWrite final : public FileOps
+{
+public:
+    Result<void> writeAtomically(const QString &, const QByteArray &, QFileDevice::Permissions) override
+    {
+        return makeError(ErrorCode::Io, u"File tidak dapat disimpan."_s, u"disk full"_s);
+    }
+};
+
+// A store over a fresh temporary data folder with a clock at a fixed moment.
+struct StoreFixture
+{
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(QDate(2026, 12, 13), QTime(1, 23, 45), Qt::UTC)};
+    FileOps fileOps;
+    ActivityStore store{dir.path(), clock, fileOps};
+
+    QString recordFile() const { return store.filePath(); }
+    QString backupFile() const { return dir.filePath(u"activities.corrupt-2026-12-13T01-23-45Z.json"_s); }
+};
+
+} // namespace
+
+class TestActivityStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savedRecordsReload()
+    {
+        StoreFixture f;
+        const QList<ActivityRecord> records{fullRecord(0), fullRecord(1), fullRecord(2)};
+        QVERIFY(f.store.save(records));
+        const auto loaded = ActivityStore(f.dir.path(), f.clock, f.fileOps).load();
+        QVERIFY(loaded);
+        QCOMPARE(*loaded, records);
+    }
+
+    void writesSortedEscapedEnvelope()
+    {
+        StoreFixture f;
+        QVERIFY(f.store.save({}));
+        const QByteArray empty = readFile(f.recordFile());
+        QCOMPARE(QJsonDocument::fromJson(empty).object(),
+                 (QJsonObject{{u"schemaVersion"_s, 1}, {u"records"_s, QJsonArray{}}}));
+        QVERIFY(empty.indexOf("\"records\"") < empty.indexOf("\"schemaVersion\""));
+        QVERIFY(empty.contains('\n'));
+
+        QVERIFY(f.store.save({fullRecord()}));
+        const QByteArray text = readFile(f.recordFile());
+        QVERIFY(text.contains("\"file:\\/\\/\\/home\\/ayu\\/"));
+        QVERIFY(!text.contains("file:///"));
+        QVERIFY(text.indexOf("\"activityDate\"") < text.indexOf("\"contentHash\""));
+        QVERIFY(text.indexOf("\"epic\"") < text.indexOf("\"task\""));
+    }
+
+    void missingFolderIsCreatedOnSave()
+    {
+        StoreFixture f;
+        const QString folder = f.dir.filePath(u"data/Lumio"_s);
+        const ActivityStore store(folder, f.clock, f.fileOps);
+        const auto loaded = store.load();
+        QVERIFY(loaded);
+        QVERIFY(loaded->isEmpty());
+        QVERIFY(!QFileInfo::exists(f.dir.filePath(u"data"_s)));
+
+        QVERIFY(store.save({fullRecord()}));
+        QCOMPARE(unixMode(folder), 0700);
+        QCOMPARE(unixMode(f.dir.filePath(u"data"_s)), 0700);
+        QCOMPARE(unixMode(store.filePath()), 0600);
+    }
+
+    void saveMakesFileOwnerOnly()
+    {
+        StoreFixture f;
+        QVERIFY(writeFile(f.recordFile(), envelope("1")));
+        QVERIFY(QFile::setPermissions(f.recordFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(unixMode(f.recordFile()), 0644);
+        QVERIFY(QFile::setPermissions(f.dir.path(), FileOps::defaultFolderPermissions()));
+        QVERIFY(f.store.save({fullRecord()}));
+        QCOMPARE(unixMode(f.recordFile()), 0600);
+        QCOMPARE(unixMode(f.dir.path()), 0755); // an existing folder keeps its mode
+    }
+
+    void saveFailuresKeepPreviousFile()
+    {
+        StoreFixture f;
+        QVERIFY(f.store.save({fullRecord()}));
+        const QByteArray before = readFile(f.recordFile());
+        FailingWrite failing;
+        const auto result = ActivityStore(f.dir.path(), f.clock, failing).save({});
+        QVERIFY(!result);
+        QCOMPARE(result.error().code, ErrorCode::Io);
+        QCOMPARE(readFile(f.recordFile()), before);
+
+        // The data folder cannot be made below a file.
+        QVERIFY(writeFile(f.dir.filePath(u"plain"_s), "x"));
+        QVERIFY(!ActivityStore(f.dir.filePath(u"plain/data"_s), f.clock, f.fileOps).save({}));
+    }
+
+    void loadsOlderSchemas_data()
+    {
+        QTest::addColumn<QByteArray>("schemaVersion");
+        QTest::newRow("current") << QByteArray("1");
+        QTest::newRow("zero") << QByteArray("0");
+        QTest::newRow("negative") << QByteArray("-3");
+        QTest::newRow("integral double") << QByteArray("1.0");
+    }
+    void loadsOlderSchemas()
+    {
+        QFETCH(QByteArray, schemaVersion);
+        StoreFixture f;
+        QVERIFY(writeFile(f.recordFile(), envelope(schemaVersion)));
+        const auto loaded = f.store.load();
+        QVERIFY(loaded);
+        QCOMPARE(loaded->size(), 1);
+        QCOMPARE(loaded->first().currentFilename, u"b.png"_s);
+    }
+
+    void refusesNewerSchema_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("found");
+        QTest::newRow("2 with valid records") << envelope("2") << qint64(2);
+        QTest::newRow("99 with broken records") << QByteArray("{\"schemaVersion\":99,\"records\":\"?\"}") << qint64(99);
+        QTest::newRow("64-bit version") << QByteArray("{\"schemaVersion\":9007199254740993}")
+                                        << qint64(9007199254740993LL);
+    }
+    void refusesNewerSchema()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, found);
+        StoreFixture f;
+        QVERIFY(writeFile(f.recordFile(), content));
+        const auto loaded = f.store.load();
+        QVERIFY(!loaded);
+        QCOMPARE(loaded.error(), ActivityStoreError::newerSchema(found));
+        QCOMPARE(loaded.error().description(),
+                 u"Data dibuat oleh versi aplikasi yang lebih baru (skema %1). Perbarui aplikasi agar data tidak rusak."_s
+                     .arg(found));
+        QCOMPARE(loaded.error().toError().code, ErrorCode::NewerSchema);
+        QVERIFY(loaded.error().blocksSaving());
+        QCOMPARE(entriesOf(f.dir.path()), QStringList{u"activities.json"_s});
+        QCOMPARE(readFile(f.recordFile()), content);
+    }
+
+    void movesUnreadableFileAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << envelope("1").chopped(3);
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("array") << QByteArray("[]");
+        QTest::newRow("records missing") << QByteArray("{\"schemaVersion\":1}");
+        QTest::newRow("version missing") << QByteArray("{" + validRecords + "}");
+        QTest::newRow("version as text 2") << envelope("\"2\"");
+        QTest::newRow("version fraction") << envelope("2.5");
+        QTest::newRow("records an object") << QByteArray("{\"schemaVersion\":1,\"records\":{}}");
+        QTest::newRow("record without id")
+            << QByteArray("{\"schemaVersion\":1,\"records\":[{\"originalFileURL\":\"file:\\/\\/\\/a.png\"}]}");
+        QTest::newRow("file size as text")
+            << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                          "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"fileSize\":\"12\"}]}");
+    }
+    void movesUnreadableFileAside()
+    {
+        QFETCH(QByteArray, content);
+        StoreFixture f;
+        QVERIFY(writeFile(f.recordFile(), content));
+        const auto loaded = f.store.load();
+        QVERIFY(!loaded);
+        const ActivityStoreError &error = loaded.error();
+        QCOMPARE(error, ActivityStoreError::corrupted(QUrl::fromLocalFile(f.backupFile())));
+        QCOMPARE(error.description(),
+                 u"Data aktivitas tidak dapat dibaca. Salinan file lama disimpan di "_s + f.backupFile() + u"."_s);
+        QCOMPARE(error.toError().code, ErrorCode::Corrupt);
+        QVERIFY(!error.blocksSaving());
+        QCOMPARE(entriesOf(f.dir.path()), QStringList{QFileInfo(f.backupFile()).fileName()});
+        QCOMPARE(readFile(f.backupFile()), content);
+    }
+
+    // Within one second the backup name is taken: the file cannot be moved
+    // aside, so it is still the only copy and saving must wait.
+    void secondCorruptLoadInSameSecondKeepsFile()
+    {
+        StoreFixture f;
+        QVERIFY(writeFile(f.recordFile(), "first"));
+        QVERIFY(!f.store.load());
+        QVERIFY(writeFile(f.recordFile(), "second"));
+        f.clock.set(f.clock.now().addMSecs(900));
+
+        const auto loaded = f.store.load();
+        QVERIFY(!loaded);
+        QCOMPARE(loaded.error(), ActivityStoreError::corrupted(std::nullopt));
+        QCOMPARE(loaded.error().description(), u"Data aktivitas tidak dapat dibaca."_s);
+        QVERIFY(loaded.error().blocksSaving());
+        QCOMPARE(readFile(f.recordFile()), QByteArray("second"));
+        QCOMPARE(readFile(f.backupFile()), QByteArray("first"));
+
+        f.clock.advance(1);
+        const auto later = f.store.load();
+        QVERIFY(!later);
+        QVERIFY(later.error().backupURL());
+        QVERIFY(!later.error().blocksSaving());
+        QVERIFY(!QFileInfo::exists(f.recordFile()));
+    }
+
+    void readFailureLeavesFileAndBlocksSaving()
+    {
+        StoreFixture f;
+        // A folder in the record file's place cannot be read as a file.
+        QVERIFY(QDir().mkdir(f.recordFile()));
+        const auto loaded = f.store.load();
+        QVERIFY(!loaded);
+        QCOMPARE(loaded.error().kind(), ActivityStoreError::Kind::readFailed);
+        QCOMPARE(loaded.error().toError().code, ErrorCode::Io);
+        QVERIFY(!loaded.error().description().isEmpty());
+        QVERIFY(loaded.error().blocksSaving());
+        QVERIFY(QFileInfo(f.recordFile()).isDir());
+        QCOMPARE(entriesOf(f.dir.path()), QStringList{u"activities.json"_s});
+    }
+
+    // Kills a process that keeps saving at random moments: the record file
+    // must always hold one whole list, the last one or the one before.
+    void killedSaveLeavesWholeFile()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        FileOps fileOps;
+        const ActivityStore store(dir.path(), clock, fileOps);
+        QVERIFY(store.save(generationList(0)));
+        int lastGeneration = 0;
+        auto *random = QRandomGenerator::global();
+        for (int run = 0; run < 30; ++run) {
+            QProcess helper;
+            helper.start(QStringLiteral(SAVE_LOOP_HELPER), {dir.path(), QString::number(lastGeneration + 1)});
+            QVERIFY2(helper.waitForStarted(), qPrintable(helper.errorString()));
+            // Run for a random while, then kill; a save takes tens of milliseconds.
+            QVERIFY(!helper.waitForFinished(int(random->bounded(5, 400))));
+            helper.kill();
+            QVERIFY(helper.waitForFinished());
+
+            const auto loaded = store.load();
+            QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
+            const auto generation = generationOf(*loaded);
+            QVERIFY2(generation, qPrintable(u"run %1: not one whole list"_s.arg(run)));
+            QVERIFY(*generation >= lastGeneration);
+            lastGeneration = *generation;
+            // Whatever a killed save left behind is never taken for the record file.
+            const QStringList jsonFiles = QDir(dir.path()).entryList({u"*.json"_s}, QDir::Files | QDir::Hidden);
+            QCOMPARE(jsonFiles, QStringList{u"activities.json"_s});
+        }
+        qInfo("reached generation %d", lastGeneration);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActivityStore)
+#include "TestActivityStore.moc"
