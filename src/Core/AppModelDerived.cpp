@@ -65,11 +65,11 @@ const QList<ActivityRecord> &AppModel::filteredRecords()
 QList<ActivityRecord> AppModel::computeFilteredRecords()
 {
     const QString query = TextFolding::fold(trimSpacesAndTabs(m_searchText));
-    const std::optional<QDate> day =
-        m_dayFilter ? std::optional<QDate>(m_dayFilter->toLocalTime().date()) : std::nullopt;
+    const bool byDay = m_dayFilter.has_value();
+    const QDate day = byDay ? m_dayFilter->toLocalTime().date() : QDate();
     QList<ActivityRecord> list;
     for (const ActivityRecord &record : periodRecords()) {
-        if (day && (!record.activityDate || record.activityDate->toDateTime().toLocalTime().date() != *day))
+        if (byDay && (!record.activityDate || record.activityDate->toDateTime().toLocalTime().date() != day))
             continue;
         if (!statusFilterMatches(m_statusFilter, record))
             continue;

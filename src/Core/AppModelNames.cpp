@@ -7,7 +7,6 @@
 
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
-#include "Recommendation/CalendarMatcher.h"
 #include "Recommendation/RecommendationEngine.h"
 #include "Recommendation/UniqueActivityName.h"
 #include "Renaming/TitleKey.h"
@@ -76,7 +75,7 @@ std::optional<RecommendationResult> AppModel::recommendations(const ActivityReco
     for (const LearnedPattern &pattern : std::as_const(m_learnedPatterns))
         useCount += pattern.useCount;
     const QString key = record.id.toString(QUuid::WithoutBraces).toUpper() + u'|' + *record.ocrContentHash + u'|'
-                        + usedSorted.join(QChar(0x00A6)) + u"|cal" + QString::number(m_calendar->version()) + u'|'
+                        + usedSorted.join(QChar(0x00A6)) + QStringLiteral("|cal") + QString::number(m_calendar->version()) + u'|'
                         + m_settings.profileTribes().join(QString()) + u'|' + QString::number(m_learnedPatterns.size())
                         + u'|' + QString::number(useCount) + u'|' + nameStyleToString(m_settings.nameStyle());
     if (const auto cached = m_recommendationCache.constFind(key); cached != m_recommendationCache.constEnd())
@@ -113,18 +112,6 @@ std::optional<RecommendationResult> AppModel::recommendations(const ActivityReco
     final.hasSufficientText = result.hasSufficientText;
     m_recommendationCache.insert(key, final);
     return final;
-}
-
-QList<ActivityRecommendation> AppModel::calendarCandidates(const ActivityRecord &record,
-                                                          const QSet<ActivityEvidence> &evidence)
-{
-    if (!m_calendar->hasAccess() || !record.activityDate)
-        return {};
-    QList<CalendarEventInfo> infos;
-    for (const CalendarEvent &event : m_calendar->events(record.activityDate->toDateTime()))
-        infos.append(event.toInfo());
-    return CalendarMatcher::candidates(infos, captureTime(record), record.ocrText.value_or(QString()), evidence,
-                                       m_settings.nameStyle());
 }
 
 QList<ActivityRecommendation> AppModel::uniqueCandidates(const QList<ActivityRecommendation> &candidates,

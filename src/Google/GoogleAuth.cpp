@@ -10,14 +10,14 @@ namespace Lumio {
 
 std::optional<GoogleConfig> GoogleConfig::load(const ResourceLocator &resources)
 {
-    for (const QString name : {QStringLiteral("GoogleOAuthWebClient"), QStringLiteral("GoogleOAuthClient")}) {
+    for (const QString &name : {QStringLiteral("GoogleOAuthWebClient"), QStringLiteral("GoogleOAuthClient")}) {
         const auto bytes = resources.read(name, QStringLiteral("json"));
         if (!bytes)
             continue;
         const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
         // Both the bare form and the console's download ("web"/"installed").
         QJsonObject client = root;
-        for (const QString wrapper : {QStringLiteral("web"), QStringLiteral("installed")}) {
+        for (const QString &wrapper : {QStringLiteral("web"), QStringLiteral("installed")}) {
             if (root.value(wrapper).isObject())
                 client = root.value(wrapper).toObject();
         }
