@@ -5,9 +5,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The built-in resources live in the static core library; registering them
+// here makes the linker keep them wherever resources are looked up.
+static void registerBuiltInResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace Lumio {
 
-ResourceLocator::ResourceLocator(QString deploymentFolder) : m_folder(std::move(deploymentFolder)) {}
+ResourceLocator::ResourceLocator(QString deploymentFolder) : m_folder(std::move(deploymentFolder))
+{
+    registerBuiltInResources();
+}
 
 QString ResourceLocator::defaultDeploymentFolder()
 {
