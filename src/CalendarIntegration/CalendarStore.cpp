@@ -35,15 +35,7 @@ CalendarStore::CalendarStore(QString calendarsDirectory, QString desktopCalendar
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_debounce, qOverload<>(&QTimer::start));
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_debounce, qOverload<>(&QTimer::start));
 
-    QStringList folders;
-    if (!m_calendarsDirectory.isEmpty() && QFileInfo(m_calendarsDirectory).isDir())
-        folders << m_calendarsDirectory;
-    // The desktop calendar is rewritten by renaming a new file into place,
-    // which ends a watch on the file itself; its folder sees every change.
-    if (const QFileInfo desktop(m_desktopCalendarPath); !m_desktopCalendarPath.isEmpty() && desktop.dir().exists())
-        folders << desktop.absolutePath();
-    if (!folders.isEmpty())
-        m_watcher.addPaths(folders);
+    watch({});
 }
 
 CalendarStore::~CalendarStore() = default;
@@ -124,6 +116,20 @@ const ICalendarDocument *CalendarStore::load(const QString &path)
 
 void CalendarStore::watch(const QStringList &files)
 {
+    // The folders, once they exist. The desktop calendar is rewritten by
+    // renaming a new file into place, which ends a watch on the file itself;
+    // its folder sees every change.
+    QStringList folders;
+    if (!m_calendarsDirectory.isEmpty() && QFileInfo(m_calendarsDirectory).isDir())
+        folders << m_calendarsDirectory;
+    if (const QFileInfo desktop(m_desktopCalendarPath); !m_desktopCalendarPath.isEmpty() && desktop.dir().exists())
+        folders << desktop.absolutePath();
+    const QStringList watchedFolders = m_watcher.directories();
+    for (const QString &folder : std::as_const(folders)) {
+        if (!watchedFolders.contains(folder))
+            m_watcher.addPath(folder);
+    }
+
     QStringList missing;
     const QStringList watched = m_watcher.files();
     for (const QString &file : files) {

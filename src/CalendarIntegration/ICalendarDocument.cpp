@@ -201,6 +201,27 @@ bool overlaps(const CalendarEvent &event, const QDateTime &from, const QDateTime
     return event.start < to && (event.end > from || event.start >= from);
 }
 
+// libical compares a UTC UNTIL with occurrences of a start it knows no zone
+// for as if those were UTC too; give it UNTIL as wall time of the start's zone.
+icalrecurrencetype untilInFrame(icalrecurrencetype rule, const TimeFrame &frame)
+{
+    const icaltimetype until = rule.until;
+    if (icaltime_is_null_time(until) || until.is_date || !icaltime_is_utc(until)
+        || (frame.kind != TimeFrame::Kind::Zone && frame.kind != TimeFrame::Kind::Floating))
+        return rule;
+    const QDateTime moment(dateOf(until), QTime(until.hour, until.minute, std::min(until.second, 59)), Qt::UTC);
+    const QDateTime wall = frame.kind == TimeFrame::Kind::Zone ? moment.toTimeZone(frame.zone) : moment.toLocalTime();
+    icaltimetype local = icaltime_null_time();
+    local.year = wall.date().year();
+    local.month = wall.date().month();
+    local.day = wall.date().day();
+    local.hour = wall.time().hour();
+    local.minute = wall.time().minute();
+    local.second = wall.time().second();
+    rule.until = local;
+    return rule;
+}
+
 // Occurrence starts (wall value and local time) before `to`, ascending.
 QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calendar, icalcomponent *event,
                                                            const EventBase &base, const QDateTime &to)
@@ -213,7 +234,7 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
                                                               : nullptr;
     for (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        icalrecur_iterator *iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), seed);
+        icalrecur_iterator *iterator = icalrecur_iterator_new(untilInFrame(icalproperty_get_rrule(rule), base.frame), seed);
         if (!iterator)
             continue;
         for (int step = 0; step < maxRecurrenceSteps; ++step) {

@@ -1,0 +1,526 @@
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "CalendarIntegration/CalendarService.h"
+#include "Platform/FileOps.h"
+#include "Support/TestFiles.h"
+
+using namespace Lumio;
+
+namespace {
+
+const QString desktopId = QStringLiteral("evolution/system");
+const QString refusedText = QStringLiteral("Akses Kalender tidak diberikan. Buka halaman Kalender, lalu izinkan "
+                                           "Lumio Duradu Divudoduv membaca kalender Anda.");
+
+QByteArray fixtureData(const QString &name)
+{
+    return Test::readFile(QFINDTESTDATA(QStringLiteral("data/") + name));
+}
+
+QString stamp(const QDateTime &moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QStringList titles(const QList<CalendarEvent> &events)
+{
+    QStringList result;
+    for (const CalendarEvent &event : events)
+        result << event.title;
+    return result;
+}
+
+// The stored consent and the dialog, as a test double.
+struct Consent
+{
+    enum class Save { Keeps, Fails, Drops };
+
+    std::optional<bool> stored;
+    Save save = Save::Keeps;
+    bool answer = true;
+    bool withDialog = true;
+    int asked = 0;
+
+    CalendarConsent hooks()
+    {
+        CalendarConsent hooks;
+        hooks.load = [this] { return stored; };
+        hooks.save = [this](bool granted) -> Result<void> {
+            if (save == Save::Fails)
+                return makeError(ErrorCode::Io, QStringLiteral("Pengaturan tidak bisa disimpan."));
+            if (save == Save::Keeps)
+                stored = granted;
+            return {};
+        };
+        if (withDialog) {
+            hooks.ask = [this]() -> QCoro::Task<bool> {
+                ++asked;
+                co_return answer;
+            };
+        }
+        return hooks;
+    }
+};
+
+// A data folder with a calendars folder and a desktop calendar path, and the
+// service over them.
+class Fixture
+{
+public:
+    explicit Fixture(const QStringList &files, std::optional<bool> stored = true)
+    {
+        for (const QString &file : files)
+            add(file);
+        consent.stored = stored;
+    }
+
+    QString calendarsFolder() const { return CalendarService::calendarsDirectory(m_dir.path()); }
+    QString desktopPath() const { return CalendarService::desktopCalendarPath(m_dir.filePath(QStringLiteral("xdg"))); }
+
+    bool add(const QString &name, const QString &as = {})
+    {
+        return Test::writeFile(QDir(calendarsFolder()).filePath(as.isEmpty() ? name : as), fixtureData(name));
+    }
+
+    CalendarService &service()
+    {
+        if (!m_service)
+            m_service = std::make_unique<CalendarService>(calendarsFolder(), desktopPath(), consent.hooks());
+        return *m_service;
+    }
+
+    // Loads December 2025 with the given calendars chosen.
+    CalendarService &loadDecember(const QStringList &selected = {})
+    {
+        CalendarService &calendar = service();
+        calendar.setLoadedPeriod(ReportPeriod(2025, 12));
+        calendar.setSelectedIDs(selected);
+        calendar.reloadIfNeeded();
+        return calendar;
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    Consent consent;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<CalendarService> m_service;
+};
+
+const QStringList allFixtures{QStringLiteral("tim-produk.ics"), QStringLiteral("zona.ics"),
+                              QStringLiteral("libur.ics"), QStringLiteral("tautan.ics")};
+
+} // namespace
+
+class TestCalendarService : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_all;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QDateTime(QDate(2025, 12, 1), QTime(0, 0)).offsetFromUtc(), 7 * 3600); // TZ=Asia/Jakarta
+        m_all = std::make_unique<Fixture>(allFixtures);
+        QVERIFY(Test::writeFile(m_all->desktopPath(), fixtureData(QStringLiteral("evolution-calendar.ics"))));
+        m_all->loadDecember();
+    }
+
+    void listsCalendarsInStoreOrder()
+    {
+        const QList<CalendarInfo> calendars = m_all->service().calendars();
+        QStringList ids, names;
+        for (const CalendarInfo &calendar : calendars) {
+            ids << calendar.id;
+            names << calendar.title;
+        }
+        QCOMPARE(ids, (QStringList{desktopId, u"libur.ics"_qs, u"tautan.ics"_qs, u"tim-produk.ics"_qs,
+                                   u"zona.ics"_qs}));
+        // X-WR-CALNAME, else the file's base name; the desktop calendar has a name of its own.
+        QCOMPARE(names, (QStringList{u"Pribadi"_qs, u"Libur Nasional"_qs, u"Zoom Rapat"_qs, u"Tim Produk"_qs,
+                                     u"zona"_qs}));
+        QCOMPARE(m_all->service().statusText(), u"Diizinkan · 5 kalender"_qs);
+    }
+
+    void groupsCalendarsByAccount()
+    {
+        const QList<CalendarAccount> accounts = m_all->service().accounts();
+        QCOMPARE(accounts.size(), 2);
+        QCOMPARE(accounts[0].title, u"Evolution"_qs);
+        QCOMPARE(accounts[0].calendars.size(), 1);
+        QCOMPARE(accounts[1].title, u"Folder Kalender"_qs);
+        QStringList names;
+        for (const CalendarInfo &calendar : accounts[1].calendars)
+            names << calendar.title;
+        // Code-point order: upper-case Z before lower-case z.
+        QCOMPARE(names, (QStringList{u"Libur Nasional"_qs, u"Tim Produk"_qs, u"Zoom Rapat"_qs, u"zona"_qs}));
+    }
+
+    void occurrencesOfTheMonth_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("starts");
+        const auto starts = [](std::initializer_list<const char *> list) {
+            QStringList result;
+            for (const char *entry : list)
+                result << QString::fromLatin1(entry);
+            return result;
+        };
+        QTest::newRow("weekly, one week excluded, one moved out")
+            << u"Standup Harian"_qs << starts({"2025-12-01 09:00", "2025-12-22 09:00", "2025-12-29 09:00"});
+        QTest::newRow("moved occurrence") << u"Standup Harian (pindah)"_qs << starts({"2025-12-16 14:00"});
+        QTest::newRow("weekly in a VTIMEZONE with summer time at its start")
+            << u"Sinkronisasi Amsterdam"_qs
+            << starts({"2025-12-03 16:00", "2025-12-10 16:00", "2025-12-17 16:00", "2025-12-24 16:00",
+                       "2025-12-31 16:00"});
+        QTest::newRow("weekly until a UTC moment, last one included")
+            << u"Kelas Mingguan"_qs << starts({"2025-12-04 09:00", "2025-12-11 09:00", "2025-12-18 09:00"});
+        QTest::newRow("weekly in a VTIMEZONE until a UTC moment")
+            << u"Evaluasi Amsterdam"_qs << starts({"2025-12-02 16:00", "2025-12-09 16:00", "2025-12-16 16:00"});
+        QTest::newRow("zone defined only in the file") << u"Rapat Kantor Tiga"_qs << starts({"2025-12-04 14:00"});
+        QTest::newRow("Windows zone name") << u"Rapat Outlook"_qs << starts({"2025-12-05 16:00"});
+        QTest::newRow("prefixed zone name") << u"Rapat Evolution"_qs << starts({"2025-12-05 17:00"});
+        QTest::newRow("UTC") << u"Panggilan UTC"_qs << starts({"2025-12-06 10:00"});
+        QTest::newRow("floating time is local") << u"Catatan Mengambang"_qs << starts({"2025-12-07 08:00"});
+        QTest::newRow("weekly all-day with a date excluded")
+            << u"Hari Olahraga"_qs << starts({"2025-12-05 00:00", "2025-12-19 00:00", "2025-12-26 00:00"});
+        QTest::newRow("starts in November, runs into December")
+            << u"Begadang November"_qs << starts({"2025-11-30 23:00"});
+        QTest::newRow("ends before December") << u"Sebelum Desember"_qs << QStringList();
+        QTest::newRow("last half hour of the month") << u"Tutup Buku"_qs << starts({"2025-12-31 23:30"});
+        QTest::newRow("starts at the next month") << u"Tahun Baru"_qs << QStringList();
+        QTest::newRow("unreadable start") << u"Tanpa Mulai"_qs << QStringList();
+        QTest::newRow("desktop calendar") << u"Kontrol Dokter"_qs << starts({"2025-12-11 08:00"});
+    }
+    void occurrencesOfTheMonth()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, starts);
+        QStringList found;
+        for (const CalendarEvent &event : m_all->service().events()) {
+            if (event.title == title)
+                found << stamp(event.start);
+        }
+        QCOMPARE(found, starts);
+    }
+
+    void eventsAscendByStart()
+    {
+        const QList<CalendarEvent> &events = m_all->service().events();
+        QVERIFY(!events.isEmpty());
+        for (qsizetype i = 1; i < events.size(); ++i)
+            QVERIFY2(events[i - 1].start <= events[i].start, qPrintable(events[i].title));
+        QCOMPARE(m_all->service().version(), 1);
+    }
+
+    void eventFields()
+    {
+        const QList<CalendarEvent> &events = m_all->service().events();
+        const auto find = [&](const QString &title) {
+            return *std::find_if(events.begin(), events.end(), [&](const CalendarEvent &e) { return e.title == title; });
+        };
+        const CalendarEvent christmas = find(u"Natal"_qs);
+        QVERIFY(christmas.isAllDay);
+        QCOMPARE(christmas.calendarId, u"libur.ics"_qs);
+        QCOMPARE(stamp(christmas.start), u"2025-12-25 00:00"_qs);
+        QCOMPARE(stamp(christmas.end), u"2025-12-26 00:00"_qs);
+        QCOMPARE(stamp(find(u"Cuti Akhir Tahun"_qs).end), u"2026-01-03 00:00"_qs);
+
+        const CalendarEvent moved = find(u"Standup Harian (pindah)"_qs);
+        QVERIFY(!moved.isAllDay);
+        QCOMPARE(moved.id, u"standup-1"_qs);
+        QCOMPARE(stamp(moved.end), u"2025-12-16 14:30"_qs);
+        QCOMPARE(stamp(find(u"Sinkronisasi Amsterdam"_qs).end), u"2025-12-03 17:00"_qs);
+        QCOMPARE(stamp(find(u"Rapat Evolution"_qs).end), u"2025-12-05 17:45"_qs); // DURATION
+
+        const CalendarEventInfo info = moved.toInfo();
+        QCOMPARE(info, (CalendarEventInfo{u"standup-1"_qs, moved.title, moved.start, moved.end, false}));
+        CalendarEvent anonymous = moved;
+        anonymous.id.clear();
+        QVERIFY(!anonymous.toInfo().id.isEmpty());
+        QVERIFY(anonymous.toInfo().id != anonymous.toInfo().id);
+    }
+
+    void eventsOfOneDay_data()
+    {
+        QTest::addColumn<QDateTime>("day");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all-day event, not the evening before running into it")
+            << QDateTime(QDate(2025, 12, 25), QTime(15, 0)) << QStringList{u"Natal"_qs};
+        QTest::newRow("late events of the day")
+            << QDateTime(QDate(2025, 12, 24), QTime(1, 0))
+            << QStringList{u"Sinkronisasi Amsterdam"_qs, u"Rilis Malam"_qs, u"Makan Malam"_qs};
+        QTest::newRow("equal starts keep file order, not the night before")
+            << QDateTime(QDate(2025, 12, 1), QTime(12, 0)) << QStringList{u"Standup Harian"_qs, u"Retro"_qs};
+        QTest::newRow("moment given in UTC counts by local day")
+            << QDateTime(QDate(2025, 12, 24), QTime(20, 0), Qt::UTC) << QStringList{u"Natal"_qs};
+        QTest::newRow("multi-day event only on its first day")
+            << QDateTime(QDate(2025, 12, 31), QTime(12, 0))
+            << QStringList{u"Sinkronisasi Amsterdam"_qs, u"Tutup Buku"_qs};
+    }
+    void eventsOfOneDay()
+    {
+        QFETCH(QDateTime, day);
+        QFETCH(QStringList, expected);
+        QCOMPARE(titles(m_all->service().events(day)), expected);
+    }
+
+    void readsMeetingLinksFromFiles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("URL field") << u"Zoom lewat URL"_qs << u"https://zoom.us/j/123456"_qs;
+        QTest::newRow("mail-to URL, link in description")
+            << u"Undangan Surel"_qs << u"https://us02web.zoom.us/j/8888?pwd=abc"_qs;
+        QTest::newRow("location") << u"Teams di Lokasi"_qs << u"https://teams.microsoft.com/l/meetup-join/xyz"_qs;
+        QTest::newRow("recurring event's location")
+            << u"Standup Harian"_qs << u"https://meet.google.com/abc-defg-hij"_qs;
+    }
+    void readsMeetingLinksFromFiles()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, link);
+        for (const CalendarEvent &event : m_all->service().events()) {
+            if (event.title != title)
+                continue;
+            QCOMPARE(CalendarService::meetingLink(event), std::optional<QUrl>(QUrl(link)));
+            return;
+        }
+        QFAIL("event not loaded");
+    }
+
+    void meetingLink_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("expected");
+        const QString meet = u"https://meet.google.com/abc-defg-hij"_qs;
+        QTest::newRow("https URL of any host")
+            << u"https://example.com/agenda"_qs << QString() << meet << u"https://example.com/agenda"_qs;
+        QTest::newRow("http URL") << u"http://intranet/rapat"_qs << QString() << QString()
+                                  << u"http://intranet/rapat"_qs;
+        QTest::newRow("mail-to URL falls back to notes") << u"mailto:a@b.c"_qs << QString() << meet << meet;
+        QTest::newRow("location before notes")
+            << QString() << u"https://teams.microsoft.com/l/x"_qs << meet << u"https://teams.microsoft.com/l/x"_qs;
+        QTest::newRow("zoom sub-domain") << QString() << QString() << u"Masuk https://acme.zoom.us/j/1 sekarang"_qs
+                                         << u"https://acme.zoom.us/j/1"_qs;
+        QTest::newRow("stops at quote") << QString() << QString()
+                                        << u"<a href=\"https://meet.google.com/abc\">gabung</a>"_qs
+                                        << u"https://meet.google.com/abc"_qs;
+        QTest::newRow("stops at angle bracket")
+            << QString() << QString() << u"<https://meet.google.com/abc>"_qs << u"https://meet.google.com/abc"_qs;
+        QTest::newRow("upper-case link is not found")
+            << QString() << QString() << u"HTTPS://MEET.GOOGLE.COM/ABC"_qs << QString();
+        QTest::newRow("other host in notes") << QString() << QString() << u"https://example.com/x"_qs << QString();
+        QTest::newRow("host without a path") << QString() << QString() << u"https://meet.google.com/ ya"_qs
+                                             << QString();
+        QTest::newRow("nothing") << QString() << QString() << QString() << QString();
+    }
+    void meetingLink()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, location);
+        QFETCH(QString, notes);
+        QFETCH(QString, expected);
+        CalendarEvent event;
+        event.url = QUrl(url);
+        event.location = location;
+        event.notes = notes;
+        const std::optional<QUrl> link = CalendarService::meetingLink(event);
+        QCOMPARE(link, expected.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(expected)));
+    }
+
+    void selectedCalendars_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("calendarIds");
+        QTest::newRow("none chosen means all")
+            << QStringList() << QStringList{u"libur.ics"_qs, u"tim-produk.ics"_qs, u"zona.ics"_qs};
+        QTest::newRow("one chosen") << QStringList{u"zona.ics"_qs} << QStringList{u"zona.ics"_qs};
+        QTest::newRow("gone calendar ignored")
+            << QStringList{u"hilang.ics"_qs, u"libur.ics"_qs} << QStringList{u"libur.ics"_qs};
+        QTest::newRow("only gone calendars") << QStringList{u"hilang.ics"_qs} << QStringList();
+    }
+    void selectedCalendars()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, calendarIds);
+        Fixture fixture({u"tim-produk.ics"_qs, u"zona.ics"_qs, u"libur.ics"_qs});
+        CalendarService &service = fixture.loadDecember(selected);
+        QSet<QString> found;
+        for (const CalendarEvent &event : service.events())
+            found.insert(event.calendarId);
+        QStringList sorted = found.values();
+        sorted.sort();
+        QCOMPARE(sorted, calendarIds);
+        QCOMPARE(service.version(), 1); // a load happened even when nothing was chosen
+    }
+
+    void skipsMalformedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("truncated") << fixtureData(u"rusak.ics"_qs);
+        QTest::newRow("plain text") << QByteArray("ini bukan kalender\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("event without calendar") << QByteArray("BEGIN:VEVENT\nUID:x\nEND:VEVENT\n");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    }
+    void skipsMalformedFiles()
+    {
+        QFETCH(QByteArray, content);
+        Fixture fixture({u"tim-produk.ics"_qs});
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"rusak.ics"_qs), content));
+        CalendarService &service = fixture.loadDecember();
+        QCOMPARE(service.calendars().size(), 1);
+        QCOMPARE(service.calendars().constFirst().id, u"tim-produk.ics"_qs);
+        QVERIFY(!service.events().isEmpty());
+    }
+
+    void reloadsWhenFilesChange()
+    {
+        Fixture fixture({u"tim-produk.ics"_qs});
+        QVERIFY(FileOps().makePath(QFileInfo(fixture.desktopPath()).absolutePath()));
+        CalendarService &service = fixture.loadDecember();
+        QCOMPARE(service.calendars().size(), 1);
+        QSignalSpy versions(&service, &CalendarService::versionChanged);
+
+        // A copied file.
+        QVERIFY(fixture.add(u"libur.ics"_qs));
+        QTRY_COMPARE(service.calendars().size(), 2);
+        QVERIFY(titles(service.events()).contains(u"Natal"_qs));
+        QVERIFY(versions.count() >= 1);
+
+        // A symbolic link to a file kept elsewhere.
+        QVERIFY(Test::writeFile(fixture.path(u"elsewhere/zona.ics"_qs), fixtureData(u"zona.ics"_qs)));
+        QVERIFY(QFile::link(fixture.path(u"elsewhere/zona.ics"_qs),
+                            QDir(fixture.calendarsFolder()).filePath(u"zona.ics"_qs)));
+        QTRY_COMPARE(service.calendars().size(), 3);
+        QVERIFY(titles(service.events()).contains(u"Rapat Outlook"_qs));
+
+        // The linked file changes where it is kept.
+        QByteArray renamed = fixtureData(u"zona.ics"_qs);
+        renamed.replace("VERSION:2.0\n", "VERSION:2.0\nX-WR-CALNAME:Zona Waktu\n");
+        QVERIFY(FileOps().writeAtomically(fixture.path(u"elsewhere/zona.ics"_qs), renamed));
+        QTRY_COMPARE(service.calendars().constLast().title, u"Zona Waktu"_qs);
+
+        // The desktop calendar appears, written by renaming into place.
+        QVERIFY(FileOps().writeAtomically(fixture.desktopPath(), fixtureData(u"evolution-calendar.ics"_qs)));
+        QTRY_COMPARE(service.calendars().size(), 4);
+        QCOMPARE(service.calendars().constFirst().id, desktopId);
+
+        // A removed file.
+        QVERIFY(QFile::remove(QDir(fixture.calendarsFolder()).filePath(u"tim-produk.ics"_qs)));
+        QTRY_COMPARE(service.calendars().size(), 3);
+        QVERIFY(!titles(service.events()).contains(u"Retro"_qs));
+    }
+
+    void requestAccess_data()
+    {
+        QTest::addColumn<int>("stored"); // -1: never answered
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("withDialog");
+        QTest::addColumn<Consent::Save>("save");
+        QTest::addColumn<QString>("message"); // null: access granted
+        QTest::addColumn<CalendarService::AccessStatus>("status");
+        QTest::addColumn<int>("asked");
+        using S = CalendarService::AccessStatus;
+        QTest::newRow("agreed") << -1 << true << true << Consent::Save::Keeps << QString() << S::FullAccess << 1;
+        QTest::newRow("declined") << -1 << false << true << Consent::Save::Keeps << refusedText << S::Denied << 1;
+        QTest::newRow("declined before, agrees now")
+            << 0 << true << true << Consent::Save::Keeps << QString() << S::FullAccess << 1;
+        QTest::newRow("declined before, declines again")
+            << 0 << false << true << Consent::Save::Keeps << refusedText << S::Denied << 1;
+        QTest::newRow("already agreed: not asked again")
+            << 1 << false << true << Consent::Save::Keeps << QString() << S::FullAccess << 0;
+        QTest::newRow("answer cannot be stored")
+            << -1 << true << true << Consent::Save::Fails
+            << u"Permintaan akses Kalender gagal: Pengaturan tidak bisa disimpan."_qs << S::NotDetermined << 1;
+        QTest::newRow("stored answer not read back")
+            << -1 << true << true << Consent::Save::Drops << u"Belum diminta"_qs << S::NotDetermined << 1;
+        QTest::newRow("no dialog") << -1 << true << false << Consent::Save::Keeps
+                                   << u"Permintaan akses Kalender gagal: Dialog persetujuan tidak tersedia."_qs
+                                   << S::NotDetermined << 0;
+    }
+    void requestAccess()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, answer);
+        QFETCH(bool, withDialog);
+        QFETCH(Consent::Save, save);
+        QFETCH(QString, message);
+        QFETCH(CalendarService::AccessStatus, status);
+        QFETCH(int, asked);
+
+        Fixture fixture({u"tim-produk.ics"_qs}, stored < 0 ? std::nullopt : std::optional<bool>(stored == 1));
+        fixture.consent.answer = answer;
+        fixture.consent.withDialog = withDialog;
+        fixture.consent.save = save;
+        CalendarService &service = fixture.service();
+        service.setLoadedPeriod(ReportPeriod(2025, 12));
+
+        const std::optional<QString> result = QCoro::waitFor(service.requestAccess());
+        QCOMPARE(result, message.isNull() ? std::nullopt : std::optional<QString>(message));
+        QCOMPARE(service.status(), status);
+        QCOMPARE(fixture.consent.asked, asked);
+        // The request ends with a reload, so the pages follow the answer at once.
+        QCOMPARE(service.calendars().isEmpty(), !service.hasAccess());
+        QCOMPARE(service.events().isEmpty(), !service.hasAccess());
+    }
+
+    void accessGatesLoading()
+    {
+        Fixture fixture({u"tim-produk.ics"_qs}, std::nullopt);
+        CalendarService &service = fixture.loadDecember();
+        QCOMPARE(service.status(), CalendarService::AccessStatus::NotDetermined);
+        QCOMPARE(service.statusText(), u"Belum diminta"_qs);
+        QVERIFY(!service.hasAccess());
+        QVERIFY(!service.isDenied());
+        QVERIFY(service.calendars().isEmpty());
+        QCOMPARE(service.version(), 0);
+
+        fixture.consent.stored = true;
+        service.reloadIfNeeded();
+        QCOMPARE(service.statusText(), u"Diizinkan · 1 kalender"_qs);
+        QCOMPARE(service.version(), 1);
+        QVERIFY(!service.events().isEmpty());
+
+        // Access withdrawn: both lists empty, the version stays.
+        QSignalSpy statusSpy(&service, &CalendarService::statusChanged);
+        QSignalSpy textSpy(&service, &CalendarService::statusTextChanged);
+        fixture.consent.stored = false;
+        service.reloadIfNeeded();
+        QCOMPARE(statusSpy.count(), 1);
+        QCOMPARE(textSpy.count(), 1);
+        QVERIFY(service.isDenied());
+        QCOMPARE(service.statusText(), u"Ditolak — izinkan lewat halaman Kalender"_qs);
+        QVERIFY(service.calendars().isEmpty());
+        QVERIFY(service.events().isEmpty());
+        QCOMPARE(service.version(), 1);
+    }
+
+    void withoutPeriodLoadsOnlyCalendars()
+    {
+        Fixture fixture({u"tim-produk.ics"_qs});
+        CalendarService &service = fixture.service();
+        QVERIFY(service.calendars().isEmpty()); // nothing loads at construction
+        service.reloadIfNeeded();
+        QCOMPARE(service.calendars().size(), 1);
+        QVERIFY(service.events().isEmpty());
+        QCOMPARE(service.version(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarService)
+#include "TestCalendarService.moc"
