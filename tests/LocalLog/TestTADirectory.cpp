@@ -1,0 +1,82 @@
+#include <QTest>
+
+#include "LocalLog/TADirectory.h"
+
+using namespace Lumio;
+
+namespace {
+
+QByteArray person(const QByteArray &extra = {})
+{
+    return "{\"name\":\"Rina\",\"rumpun\":\"Communications\",\"level\":\"Madya\",\"category\":\"A\","
+           "\"platform\":\"Layanan Publik\",\"squad\":\"Brand\""
+        + extra + "}";
+}
+
+} // namespace
+
+class TestTADirectory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesEveryField()
+    {
+        const QByteArray json = "{\"source\":\"HR 2026\",\"squads\":[\"Brand\",\"Data\"],\"platforms\":[\"Web\"],"
+                                "\"unknown\":1,\"people\":["
+            + person(",\"supportPlatform\":\"Web\",\"supportSquad\":null") + "]}";
+        const auto directory = TADirectory::fromJson(json);
+        QVERIFY(directory);
+        QCOMPARE(directory->source, std::optional(QStringLiteral("HR 2026")));
+        QCOMPARE(directory->squads, (QStringList{QStringLiteral("Brand"), QStringLiteral("Data")}));
+        QCOMPARE(directory->platforms, std::optional(QStringList{QStringLiteral("Web")}));
+        QCOMPARE(directory->people.size(), 1);
+        const TAPerson &rina = directory->people.first();
+        QCOMPARE(rina.name, QStringLiteral("Rina"));
+        QCOMPARE(rina.rumpun, QStringLiteral("Communications"));
+        QCOMPARE(rina.level, QStringLiteral("Madya"));
+        QCOMPARE(rina.category, QStringLiteral("A"));
+        QCOMPARE(rina.platform, QStringLiteral("Layanan Publik"));
+        QCOMPARE(rina.squad, QStringLiteral("Brand"));
+        QCOMPARE(rina.supportPlatform, std::optional(QStringLiteral("Web")));
+        QCOMPARE(rina.supportSquad, std::nullopt);
+    }
+
+    void optionalFieldsMayBeMissing()
+    {
+        const auto directory = TADirectory::fromJson("{\"squads\":[],\"people\":[" + person() + "]}");
+        QVERIFY(directory);
+        QCOMPARE(directory->source, std::nullopt);
+        QCOMPARE(directory->platforms, std::nullopt);
+        QCOMPARE(directory->people.first().supportPlatform, std::nullopt);
+    }
+
+    void rejects_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not json") << QByteArray("{\"squads\":");
+        QTest::newRow("list at top") << QByteArray("[]");
+        QTest::newRow("squads missing") << QByteArray("{\"people\":[]}");
+        QTest::newRow("people missing") << QByteArray("{\"squads\":[]}");
+        QTest::newRow("squad not a text") << QByteArray("{\"squads\":[1],\"people\":[]}");
+        QTest::newRow("source not a text") << QByteArray("{\"source\":2,\"squads\":[],\"people\":[]}");
+        QTest::newRow("platforms not a list") << QByteArray("{\"platforms\":\"Web\",\"squads\":[],\"people\":[]}");
+        QTest::newRow("person lacks a squad")
+            << QByteArray("{\"squads\":[],\"people\":[{\"name\":\"Rina\",\"rumpun\":\"C\",\"level\":\"\","
+                          "\"category\":\"\",\"platform\":\"\"}]}");
+        QTest::newRow("person name null") << QByteArray("{\"squads\":[],\"people\":[" + person().replace(
+                                                            "\"Rina\"", "null") + "]}");
+        QTest::newRow("support squad not a text")
+            << QByteArray("{\"squads\":[],\"people\":[" + person(",\"supportSquad\":3") + "]}");
+    }
+    void rejects()
+    {
+        QFETCH(QByteArray, json);
+        const auto directory = TADirectory::fromJson(json);
+        QVERIFY(!directory);
+        QCOMPARE(directory.error().code, ErrorCode::Corrupt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTADirectory)
+#include "TestTADirectory.moc"
