@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "Platform/FileStatus.h"
 #include "Platform/ImageMetadata.h"
@@ -94,7 +95,12 @@ CollectedFiles collectFiles(const QStringList &paths)
         }
     }
 
-    QCollator collator;
+    // The C locale's collator compares code units and ignores numeric mode;
+    // the program's own language stands in for it.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Indonesian, QLocale::Indonesia);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     QList<std::pair<QString, QString>> named;
