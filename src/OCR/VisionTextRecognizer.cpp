@@ -70,14 +70,72 @@ Engine &threadEngine()
     return engine;
 }
 
-QString lineText(tesseract::ResultIterator &it)
+// Words further apart than this many line heights belong to separate pieces
+// of the screen (columns, panels, a tile beside a document), which the engine
+// may have put on one text line.
+constexpr double kSplitGapInLineHeights = 2.0;
+
+struct Box
 {
-    const std::unique_ptr<char[]> raw(it.GetUTF8Text(tesseract::RIL_TEXTLINE));
-    QString text = raw ? QString::fromUtf8(raw.get()) : QString();
-    // The engine ends every line with a line break of its own.
-    while (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One line of words that sit next to each other.
+class LineBuilder
+{
+public:
+    bool isEmpty() const { return m_words.isEmpty(); }
+    int right() const { return m_box.right; }
+
+    void add(const QString &word, const Box &box)
+    {
+        if (m_words.isEmpty()) {
+            m_box = box;
+        } else {
+            m_box.left = std::min(m_box.left, box.left);
+            m_box.top = std::min(m_box.top, box.top);
+            m_box.right = std::max(m_box.right, box.right);
+            m_box.bottom = std::max(m_box.bottom, box.bottom);
+        }
+        m_words.append(word);
+    }
+
+    void flushInto(QList<RecognizedLine> &lines, double width, double height)
+    {
+        if (m_words.isEmpty())
+            return;
+        lines.append(RecognizedLine{m_words.join(QLatin1Char(' ')), m_box.left / width, m_box.top / height,
+                                    (m_box.right - m_box.left) / width, (m_box.bottom - m_box.top) / height});
+        m_words.clear();
+    }
+
+private:
+    QStringList m_words;
+    Box m_box;
+};
+
+QList<RecognizedLine> collectLines(tesseract::ResultIterator &it, double width, double height)
+{
+    QList<RecognizedLine> lines;
+    LineBuilder line;
+    int lineHeight = 0;
+    do {
+        if (it.IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            line.flushInto(lines, width, height);
+            Box box;
+            it.BoundingBox(tesseract::RIL_TEXTLINE, &box.left, &box.top, &box.right, &box.bottom);
+            lineHeight = box.bottom - box.top;
+        }
+        Box box;
+        if (!it.BoundingBox(tesseract::RIL_WORD, &box.left, &box.top, &box.right, &box.bottom))
+            continue;
+        const std::unique_ptr<char[]> raw(it.GetUTF8Text(tesseract::RIL_WORD));
+        if (!line.isEmpty() && box.left - line.right() > kSplitGapInLineHeights * lineHeight)
+            line.flushInto(lines, width, height);
+        line.add(raw ? QString::fromUtf8(raw.get()) : QString(), box);
+    } while (it.Next(tesseract::RIL_WORD));
+    line.flushInto(lines, width, height);
+    return lines;
 }
 
 } // namespace
@@ -125,19 +183,10 @@ RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image)
         return engineError(QStringLiteral("Tesseract: recognition failed"));
     }
 
-    const double width = grey.width();
-    const double height = grey.height();
     QList<RecognizedLine> lines;
     const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
-        do {
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                continue;
-            lines.append(RecognizedLine{lineText(*it), left / width, top / height, (right - left) / width,
-                                        (bottom - top) / height});
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
+    if (it && !it->Empty(tesseract::RIL_WORD))
+        lines = collectLines(*it, grey.width(), grey.height());
     api.Clear();
     return inReadingOrder(std::move(lines));
 }

@@ -12,7 +12,9 @@ class QThreadPool;
 namespace Lumio {
 
 // Text recognition with Tesseract 5 (LSTM engine), Indonesian and English
-// when the Indonesian model is installed, else English alone.
+// when the Indonesian model is installed, else English alone. Lines are the
+// engine's text lines, split where words stand more than two line heights
+// apart (the engine joins side-by-side panels on one row into one line).
 //
 // Engine lifetime: loading the models costs far more than reading one
 // screenshot, so every thread keeps one engine (thread_local) that it creates
