@@ -179,6 +179,11 @@ quint64 AppModel::persist()
     return m_saver->save(m_records);
 }
 
+bool AppModel::isSaveIdle() const
+{
+    return m_saver->isIdle();
+}
+
 void AppModel::flushSaves()
 {
     m_saver->flush();
@@ -199,7 +204,10 @@ QCoro::Task<> AppModel::waitForSave(quint64 generation)
 {
     QPointer<RecordSaver> saver(m_saver.get());
     while (saver && generation != 0 && saver->finishedGeneration() < generation)
-        co_await qCoro(saver.data(), &RecordSaver::written);
+    {
+        auto written = qCoro(saver.data(), &RecordSaver::written);
+        co_await written;
+    }
 }
 
 void AppModel::markChanged(const QList<QUuid> &ids)

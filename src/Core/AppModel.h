@@ -97,6 +97,8 @@ public:
     quint64 persist();
     // Blocks until the last save is on disk (quitting).
     void flushSaves();
+    // No save is waiting or being written.
+    bool isSaveIdle() const;
 
     // --- published state ------------------------------------------------
     const QSet<QUuid> &selectedIDs() const { return m_selectedIDs; }
@@ -161,6 +163,8 @@ public:
 
     // --- text recognition -------------------------------------------------------
     void scheduleOCR(const QList<QUuid> &ids);
+    // The recognition worker runs.
+    bool isRecognizing() const { return m_ocrRunning; }
     void rereadText(const QUuid &id);
     // The file to read: the untouched source while it still has the imported
     // content, else the record's own file.

@@ -60,6 +60,31 @@ void takeTitleFromName(ActivityRecord &record)
     }
 }
 
+Result<ScreenshotImporter::Analysis> analyzeFile(const QString &path, const std::optional<ReportPeriod> &period)
+{
+    return ScreenshotImporter::analyze(path, period);
+}
+
+Result<CopyOutcome> copyAndAnalyze(const QString &source, const QString &folder, FileOps *fileOps)
+{
+    auto output = ImageCompressor::copyForImport(source, folder, AppModel::importTargetBytes,
+                                                 AppModel::importFallbackBytes, *fileOps);
+    if (!output)
+        return output.error();
+    auto analysis = ScreenshotImporter::analyze(output->path, std::nullopt);
+    if (!analysis)
+        return analysis.error();
+    return CopyOutcome{output.value(), analysis.value()};
+}
+
+QStringList imagesInFolders(const QStringList &folders)
+{
+    QStringList images;
+    for (const QString &folder : folders)
+        images.append(ScreenshotImporter::imagesInFolder(folder));
+    return images;
+}
+
 QString listNames(const QStringList &names)
 {
     QString text = names.mid(0, listedNames).join(QStringLiteral(", "));
@@ -139,8 +164,11 @@ QCoro::Task<> AppModel::runImport(ImportRun run)
 
     for (const QString &file : std::as_const(run.files)) {
         const QString name = QFileInfo(file).fileName();
-        const Result<ScreenshotImporter::Analysis> source = co_await QtConcurrent::run(
-            &m_pool, [file]() { return ScreenshotImporter::analyze(file, std::nullopt); });
+        // Futures are made outside the awaits: the compiler mishandles
+        // temporaries with captures inside a co_await expression.
+        QFuture<Result<ScreenshotImporter::Analysis>> analysing =
+            QtConcurrent::run(&m_pool, &analyzeFile, file, std::optional<ReportPeriod>());
+        const Result<ScreenshotImporter::Analysis> source = co_await analysing;
         if (!self)
             co_return;
         if (!source) {
@@ -154,18 +182,8 @@ QCoro::Task<> AppModel::runImport(ImportRun run)
             continue;
         }
 
-        FileOps *fileOps = &m_fileOps;
-        const Result<CopyOutcome> copied = co_await QtConcurrent::run(
-            &m_pool, [file, folder = run.monthFolder, fileOps]() -> Result<CopyOutcome> {
-                auto output = ImageCompressor::copyForImport(file, folder, importTargetBytes, importFallbackBytes,
-                                                             *fileOps);
-                if (!output)
-                    return output.error();
-                auto analysis = ScreenshotImporter::analyze(output->path, std::nullopt);
-                if (!analysis)
-                    return analysis.error();
-                return CopyOutcome{output.value(), analysis.value()};
-            });
+        QFuture<Result<CopyOutcome>> copying = QtConcurrent::run(&m_pool, &copyAndAnalyze, file, run.monthFolder, &m_fileOps);
+        const Result<CopyOutcome> copied = co_await copying;
         if (!self)
             co_return;
         if (!copied) {
@@ -261,12 +279,8 @@ QCoro::Task<> AppModel::rescan()
 
     const ReportPeriod period = m_period;
     const QStringList folders = periodFolders();
-    const QStringList found = co_await QtConcurrent::run(&m_pool, [folders]() {
-        QStringList images;
-        for (const QString &folder : folders)
-            images.append(ScreenshotImporter::imagesInFolder(folder));
-        return images;
-    });
+    QFuture<QStringList> listing = QtConcurrent::run(&m_pool, &imagesInFolders, folders);
+    const QStringList found = co_await listing;
     if (!self)
         co_return;
 
@@ -280,8 +294,9 @@ QCoro::Task<> AppModel::rescan()
         const QString path = QDir::cleanPath(file);
         if (knownPaths.contains(path))
             continue;
-        const Result<ScreenshotImporter::Analysis> analysis =
-            co_await QtConcurrent::run(&m_pool, [file, period]() { return ScreenshotImporter::analyze(file, period); });
+        QFuture<Result<ScreenshotImporter::Analysis>> analysing =
+            QtConcurrent::run(&m_pool, &analyzeFile, file, std::optional<ReportPeriod>(period));
+        const Result<ScreenshotImporter::Analysis> analysis = co_await analysing;
         if (!self)
             co_return;
         if (!analysis)
@@ -291,7 +306,8 @@ QCoro::Task<> AppModel::rescan()
         // until it has finished, then look again, so the copy is not taken
         // for a new file.
         while (m_importProgress) {
-            co_await qCoro(this, &AppModel::importFinished);
+            auto finished = qCoro(this, &AppModel::importFinished);
+            co_await finished;
             if (!self)
                 co_return;
         }

@@ -76,14 +76,19 @@ QCoro::Task<> AppModel::runOCRQueue()
         }
 
         setOcrInProgress(id, true);
-        const QString source = co_await QtConcurrent::run(&m_ocrPool, [copy = *kept]() { return ocrSourceURL(copy); });
+        // Futures are made outside the awaits: the compiler mishandles
+        // temporaries with captures inside a co_await expression.
+        QFuture<QString> choosing = QtConcurrent::run(&m_ocrPool, &AppModel::ocrSourceURL, *kept);
+        const QString source = co_await choosing;
         if (!self)
             co_return;
-        RecognitionResult lines = co_await m_recognizer.recognizeLines(source);
+        QFuture<RecognitionResult> reading = m_recognizer.recognizeLines(source);
+        RecognitionResult lines = co_await reading;
         if (!self)
             co_return;
         if (!lines && source != current) {
-            lines = co_await m_recognizer.recognizeLines(current);
+            QFuture<RecognitionResult> again = m_recognizer.recognizeLines(current);
+            lines = co_await again;
             if (!self)
                 co_return;
         }
