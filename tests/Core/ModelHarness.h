@@ -59,6 +59,7 @@ public:
     FakeRecognizer &recognizer() { return m_recognizer; }
     FakeClock &clock() { return m_clock; }
 
+    QString root() const { return m_root.path(); }
     QString dataDir() const;
     QString recordFile() const;
     QString master() const;
