@@ -53,7 +53,7 @@ void ModelHarness::build(std::optional<KnowledgeBase> knowledgeBase)
     auto calendar = std::make_unique<CalendarService>(CalendarService::calendarsDirectory(dataDir()),
                                                       m_root.filePath(QStringLiteral("no-desktop-calendar.ics")),
                                                       std::move(consent));
-    m_model = std::make_unique<AppModel>(*m_store, *m_settings, m_recognizer, std::move(knowledgeBase),
+    m_model = std::make_unique<AppModel>(*m_store, *m_settings, m_override ? *m_override : m_recognizer, std::move(knowledgeBase),
                                          m_clock.now(), m_resources, m_clock, m_fileOps, std::move(calendar));
 }
 

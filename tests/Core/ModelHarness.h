@@ -57,6 +57,8 @@ public:
     AppSettings &settings() { return *m_settings; }
     ActivityStore &store() { return *m_store; }
     FakeRecognizer &recognizer() { return m_recognizer; }
+    // The model built next reads with recognizer instead of the fake.
+    void useRecognizer(TextRecognizing *recognizer) { m_override = recognizer; }
     FakeClock &clock() { return m_clock; }
 
     QString root() const { return m_root.path(); }
@@ -83,6 +85,7 @@ private:
     InMemoryKeyValueStore m_values;
     ResourceLocator m_resources;
     FakeRecognizer m_recognizer;
+    TextRecognizing *m_override = nullptr;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ActivityStore> m_store;
     std::unique_ptr<AppModel> m_model;
