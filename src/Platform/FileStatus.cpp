@@ -19,11 +19,12 @@ QDateTime fromTimestamp(const struct statx_timestamp &time)
 
 } // namespace
 
-Result<FileStatus> FileStatus::read(const QString &path)
+Result<FileStatus> FileStatus::read(const QString &path, Links links)
 {
     struct statx info {};
     const QByteArray name = QFile::encodeName(path);
-    if (::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+    const int flags = links == Links::keep ? AT_SYMLINK_NOFOLLOW : 0;
+    if (::statx(AT_FDCWD, name.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         const int error = errno;
         const QString fileName = QFileInfo(path).fileName();
         const QString detail = QString::fromLocal8Bit(std::strerror(error));

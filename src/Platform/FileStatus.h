@@ -9,8 +9,7 @@
 
 namespace Lumio {
 
-// What the file system says about one path, read with statx. Symbolic links
-// are not followed: a link is neither a regular file nor a folder.
+// What the file system says about one path, read with statx.
 struct FileStatus
 {
     bool isRegularFile = false;
@@ -26,8 +25,12 @@ struct FileStatus
     // The creation time, else the modification time.
     QDateTime creationOrModification() const { return creationTime.value_or(modificationTime); }
 
-    // Reports NotFound, PermissionDenied or Io with the file name.
-    static Result<FileStatus> read(const QString &path);
+    enum class Links { keep, follow };
+
+    // With Links::keep a symbolic link is itself read: it is neither a
+    // regular file nor a folder. Reports NotFound, PermissionDenied or Io
+    // with the file name.
+    static Result<FileStatus> read(const QString &path, Links links = Links::keep);
 };
 
 // Gives path the modification time of status (nanoseconds included); the

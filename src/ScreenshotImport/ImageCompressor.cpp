@@ -44,6 +44,7 @@ public:
         } else {
             QImageReader reader(&file);
             source.m_size = reader.size();
+            source.m_scaledDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
         }
         if (!source.m_size.isValid() || source.m_size.isEmpty())
             return std::nullopt;
@@ -56,21 +57,23 @@ public:
     QImage bitmap(int maxPixelSize)
     {
         const QSize target = scaledSize(m_size, maxPixelSize);
-        if (m_heif) {
-            // libheif has no scaled decoding: decode once (its decoding
-            // already applies rotation and mirroring) and scale from that.
-            if (m_decoded.isNull())
-                m_decoded = m_heif->decode();
-            if (m_decoded.isNull() || target == m_size)
-                return m_decoded;
-            const QSize oriented = m_decoded.size() == m_size ? target : target.transposed();
-            return m_decoded.scaled(oriented, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_scaledDecoding) {
+            QImageReader reader(m_path);
+            reader.setAutoTransform(true);
+            if (target != m_size)
+                reader.setScaledSize(target);
+            return reader.read();
         }
-        QImageReader reader(m_path);
-        reader.setAutoTransform(true);
-        if (target != m_size)
-            reader.setScaledSize(target);
-        return reader.read();
+        // Without scaled decoding (PNG, HEIC) every pass would decode the
+        // whole image again: decode once and scale from that. Decoding
+        // applies the orientation (libheif does so itself), so the decoded
+        // size may be the stored one turned a quarter.
+        if (m_decoded.isNull())
+            m_decoded = m_heif ? m_heif->decode() : readWhole();
+        if (m_decoded.isNull() || target == m_size)
+            return m_decoded;
+        const QSize oriented = m_decoded.size() == m_size ? target : target.transposed();
+        return m_decoded.scaled(oriented, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
 private:
@@ -84,8 +87,16 @@ private:
                      std::max(1, int(std::lround(size.height() * factor))));
     }
 
+    QImage readWhole() const
+    {
+        QImageReader reader(m_path);
+        reader.setAutoTransform(true);
+        return reader.read();
+    }
+
     QString m_path;
     QSize m_size;
+    bool m_scaledDecoding = false;
     std::optional<HeifImage> m_heif;
     QImage m_decoded;
 };
@@ -116,7 +127,7 @@ Result<QByteArray> encodeJPEG(const QImage &image, double quality)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(int(std::lround(quality * 100)));
     if (!writer.write(image))
-        return error(CompressionError::encodeFailed);
+        return error(ImageCompressionError::encodeFailed);
     return bytes;
 }
 
@@ -127,13 +138,13 @@ QString jpegName(const QString &fileName)
 
 } // namespace
 
-Error error(CompressionError reason)
+Error error(ImageCompressionError reason)
 {
     switch (reason) {
-    case CompressionError::unreadable:
+    case ImageCompressionError::unreadable:
         return makeError(ErrorCode::Corrupt, QStringLiteral("Gambar tidak dapat dibaca untuk dikompres."),
                          QStringLiteral("unreadable image"));
-    case CompressionError::encodeFailed:
+    case ImageCompressionError::encodeFailed:
         return makeError(ErrorCode::Io, QStringLiteral("Gambar gagal dikompres."), QStringLiteral("JPEG encoding failed"));
     }
     Q_UNREACHABLE();
@@ -143,7 +154,7 @@ Result<Compressed> compressedJPEG(const QString &source, qint64 targetBytes, qin
 {
     std::optional<BitmapSource> bitmaps = BitmapSource::open(source);
     if (!bitmaps)
-        return error(CompressionError::unreadable);
+        return error(ImageCompressionError::unreadable);
 
     const int longest = bitmaps->longestSide();
     const int floor = std::min(longest, longestSideFloor);
@@ -152,7 +163,7 @@ Result<Compressed> compressedJPEG(const QString &source, qint64 targetBytes, qin
     for (int current = longest;;) {
         const QImage bitmap = bitmaps->bitmap(current);
         if (bitmap.isNull())
-            return error(CompressionError::unreadable);
+            return error(ImageCompressionError::unreadable);
         const QImage pixels = opaquePixels(bitmap);
         for (const double quality : qualities) {
             Result<QByteArray> jpeg = encodeJPEG(pixels, quality);
@@ -177,7 +188,8 @@ Result<Compressed> compressedJPEG(const QString &source, qint64 targetBytes, qin
 Result<Output> copyForImport(const QString &source, const QString &folder, qint64 targetBytes, qint64 fallbackBytes,
                              FileOps &fileOps)
 {
-    const Result<FileStatus> status = FileStatus::read(source);
+    // Size and dates of what the copy will hold, a linked file's included.
+    const Result<FileStatus> status = FileStatus::read(source, FileStatus::Links::follow);
     if (!status)
         return status.error();
     const QString fileName = QFileInfo(source).fileName();

@@ -41,10 +41,10 @@ struct Compressed
     bool withinFallback = false;
 };
 
-enum class CompressionError { unreadable, encodeFailed };
+enum class ImageCompressionError { unreadable, encodeFailed };
 
 // The error value of a case; its message is what the user reads.
-Error error(CompressionError reason);
+Error error(ImageCompressionError reason);
 
 // Copies source into folder under a free name ("shot.jpg", "shot (2).jpg"...)
 // and gives the copy the source's modification time. Nothing is ever

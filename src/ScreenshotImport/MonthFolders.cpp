@@ -21,6 +21,7 @@ const QRegularExpression &folderPattern()
                               QRegularExpression::UseUnicodePropertiesOption);
         if (!re.isValid())
             qFatal("MonthFolders: invalid folder pattern");
+        re.optimize();
         return re;
     }();
     return pattern;

@@ -15,6 +15,7 @@ QRegularExpression compile(const QString &pattern)
     QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
     if (!re.isValid())
         qFatal("ScreenshotDateExtractor: invalid pattern %s", qPrintable(pattern));
+    re.optimize();
     return re;
 }
 

@@ -168,16 +168,41 @@ private slots:
         QCOMPARE(compressed->withinFallback, withinFallback);
     }
 
+    void shrinksNoFurtherThanTheFloor_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("png") << QStringLiteral("png") << QSize(1600, 240);
+        QTest::newRow("jpeg") << QStringLiteral("jpeg") << QSize(1600, 240);
+        QTest::newRow("jpeg turned a quarter") << QStringLiteral("rotated jpeg") << QSize(240, 1600);
+        QTest::newRow("heic") << QStringLiteral("heic") << QSize(1600, 240);
+    }
     void shrinksNoFurtherThanTheFloor()
     {
+        QFETCH(QString, container);
+        QFETCH(QSize, expected);
         QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("wide.png"));
-        QVERIFY(noiseImage(2000, 300).save(source, "PNG"));
+        const QImage image = noiseImage(2000, 300);
+        QString source = dir.filePath(QStringLiteral("wide.png"));
+        QVERIFY(image.save(source, "PNG"));
+        if (container == QLatin1String("jpeg") || container == QLatin1String("rotated jpeg")) {
+            source = dir.filePath(QStringLiteral("wide.jpg"));
+            const QByteArray tiff = container == QLatin1String("jpeg") ? QByteArray() : rotatedQuarterTurn();
+            QVERIFY(writeFile(source, jpegWithExif(image, tiff, 95)));
+        } else if (container == QLatin1String("heic")) {
+            if (!heifEncAvailable())
+                QSKIP("heif-enc is not installed");
+            const QString png = source;
+            source = dir.filePath(QStringLiteral("wide.heic"));
+            QVERIFY(makeHeic(png, source));
+        }
+        // Nothing fits: the smallest encoding, from the last pass, wins.
         const auto compressed = ImageCompressor::compressedJPEG(source, 1, 1);
         QVERIFY(compressed);
+        QVERIFY(!compressed->withinFallback);
         QImage smallest;
         QVERIFY(smallest.loadFromData(compressed->jpeg, "JPEG"));
-        QCOMPARE(smallest.size(), QSize(1600, 240));
+        QCOMPARE(smallest.size(), expected);
     }
 
     void jpegOrientationIsApplied()
