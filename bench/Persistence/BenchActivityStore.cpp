@@ -153,3 +153,23 @@ BENCHMARK(BM_Load)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Encode)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
+#include <QJsonDocument>
+#include <QFile>
+static void BM_ParseOnly(benchmark::State &state)
+{
+    const auto &records = recordsOf(state.range(0));
+    const QByteArray data = ActivityStore::encode(records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(data));
+}
+BENCHMARK(BM_ParseOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+static void BM_WriteOnly(benchmark::State &state)
+{
+    const auto &records = recordsOf(state.range(0));
+    const QByteArray data = ActivityStore::encode(records);
+    QTemporaryDir dir;
+    FileOps ops;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ops.writeAtomically(dir.filePath(u"x.json"_s), data, FileOps::ownerOnlyFile()));
+}
+BENCHMARK(BM_WriteOnly)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QStringView>
 
 namespace Lumio {
 
@@ -11,6 +12,10 @@ namespace Lumio {
 namespace JsonWriter {
 
 QByteArray write(const QJsonValue &value);
+// The pieces of write(), for writers that stream their own objects: a quoted
+// string, and a value as it stands at the given depth (no final line break).
+void appendString(QByteArray &out, QStringView text);
+void appendValue(QByteArray &out, const QJsonValue &value, int depth);
 QByteArray writeString(const QString &text);
 QByteArray writeNumber(double value);
 

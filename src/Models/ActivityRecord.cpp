@@ -1,6 +1,12 @@
 #include "Models/ActivityRecord.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include <QJsonArray>
+
+#include "Core/JsonWriter.h"
 
 namespace Lumio {
 
@@ -60,12 +66,34 @@ QString monthDay(const Moment &moment)
     return u"%1-%2"_s.arg(date.month(), 2, 10, QChar(u'0')).arg(date.day(), 2, 10, QChar(u'0'));
 }
 
-// Reads the keys of one record object. A key holding null counts as missing.
-// The first key with a value of the wrong type marks the whole read failed.
+QJsonArray elementsOf(const QJsonValue &value)
+{
+    return value.toArray();
+}
+
+const std::vector<JsonNode> &elementsOf(const JsonNode &value)
+{
+    return value.elements();
+}
+
+const QJsonValue &asJsonValue(const QJsonValue &value)
+{
+    return value;
+}
+
+QJsonValue asJsonValue(const JsonNode &value)
+{
+    return value.toJsonValue();
+}
+
+// Reads the keys of one record object, a QJsonObject or a JsonNode. A key
+// holding null counts as missing. The first key with a value of the wrong
+// type marks the whole read failed.
+template<typename Object>
 class FieldReader
 {
 public:
-    explicit FieldReader(const QJsonObject &object) : m_object(object) {}
+    explicit FieldReader(const Object &object) : m_object(object) {}
 
     bool failed() const { return !m_failedKey.isEmpty(); }
     Error error() const
@@ -76,8 +104,8 @@ public:
 
     std::optional<QString> string(QLatin1StringView key)
     {
-        const QJsonValue value = present(key);
-        if (value.isUndefined())
+        const auto &value = m_object.value(key);
+        if (absent(value))
             return std::nullopt;
         if (!value.isString())
             return fail(key, "expected a string");
@@ -86,8 +114,8 @@ public:
 
     std::optional<qint64> integer(QLatin1StringView key)
     {
-        const QJsonValue value = present(key);
-        if (value.isUndefined())
+        const auto &value = m_object.value(key);
+        if (absent(value))
             return std::nullopt;
         const qint64 number = value.toInteger(0);
         if (!value.isDouble() || (number == 0 && value.toInteger(1) != 0))
@@ -97,8 +125,8 @@ public:
 
     std::optional<Moment> moment(QLatin1StringView key)
     {
-        const QJsonValue value = present(key);
-        if (value.isUndefined())
+        const auto &value = m_object.value(key);
+        if (absent(value))
             return std::nullopt;
         if (!value.isDouble())
             return fail(key, "expected a number of seconds");
@@ -107,8 +135,8 @@ public:
 
     std::optional<bool> boolean(QLatin1StringView key)
     {
-        const QJsonValue value = present(key);
-        if (value.isUndefined())
+        const auto &value = m_object.value(key);
+        if (absent(value))
             return std::nullopt;
         if (!value.isBool())
             return fail(key, "expected a Boolean");
@@ -117,15 +145,15 @@ public:
 
     std::optional<QStringList> strings(QLatin1StringView key)
     {
-        const QJsonValue value = present(key);
-        if (value.isUndefined())
+        const auto &value = m_object.value(key);
+        if (absent(value))
             return std::nullopt;
         if (!value.isArray())
             return fail(key, "expected an array");
-        const QJsonArray array = value.toArray();
+        const auto &array = elementsOf(value);
         QStringList list;
-        list.reserve(array.size());
-        for (const QJsonValue &element : array) {
+        list.reserve(qsizetype(array.size()));
+        for (const auto &element : array) {
             if (!element.isString())
                 return fail(key, "expected an array of strings");
             list.append(element.toString());
@@ -159,15 +187,12 @@ public:
     template<typename E>
     std::optional<E> enumeration(QLatin1StringView key) const
     {
-        const QJsonValue value = m_object.value(key);
+        const auto &value = m_object.value(key);
         return value.isString() ? enumFromString<E>(value.toString()) : std::nullopt;
     }
 
-    QJsonValue present(QLatin1StringView key) const
-    {
-        const QJsonValue value = m_object.value(key);
-        return value.isNull() ? QJsonValue(QJsonValue::Undefined) : value;
-    }
+    // A nested value as QJsonValue, for the nested types' own readers.
+    QJsonValue nested(QLatin1StringView key) const { return asJsonValue(m_object.value(key)); }
 
     void require(QLatin1StringView key)
     {
@@ -176,6 +201,12 @@ public:
     }
 
 private:
+    template<typename Value>
+    static bool absent(const Value &value)
+    {
+        return value.isUndefined() || value.isNull();
+    }
+
     std::nullopt_t fail(QLatin1StringView key, const char *reason)
     {
         if (!failed()) {
@@ -185,93 +216,15 @@ private:
         return std::nullopt;
     }
 
-    const QJsonObject &m_object;
+    const Object &m_object;
     QString m_failedKey;
     QString m_reason;
 };
 
-template<typename T>
-void insertIf(QJsonObject &object, QLatin1StringView key, const std::optional<T> &value)
+template<typename Object>
+Result<ActivityRecord> readRecord(const Object &object, Moment now)
 {
-    if (value)
-        object.insert(key, *value);
-}
-
-void insertIf(QJsonObject &object, QLatin1StringView key, const std::optional<Moment> &value)
-{
-    if (value)
-        object.insert(key, value->seconds);
-}
-
-} // namespace
-
-QJsonObject ActivityRecord::toJson() const
-{
-    QJsonObject o;
-    o.insert("id"_L1, uuidText(id));
-    o.insert("originalFileURL"_L1, urlText(originalFileURL));
-    o.insert("currentFileURL"_L1, urlText(currentFileURL));
-    o.insert("originalFilename"_L1, originalFilename);
-    o.insert("currentFilename"_L1, currentFilename);
-    o.insert("contentHash"_L1, contentHash);
-    insertIf(o, "sourceContentHash"_L1, sourceContentHash);
-    insertIf(o, "periodKey"_L1, periodKey);
-    insertIf(o, "fileSize"_L1, fileSize);
-    insertIf(o, "pixelWidth"_L1, pixelWidth);
-    insertIf(o, "pixelHeight"_L1, pixelHeight);
-    insertIf(o, "activityDate"_L1, activityDate);
-    if (dateSource)
-        o.insert("dateSource"_L1, enumToString(*dateSource));
-    o.insert("dateNeedsConfirmation"_L1, dateNeedsConfirmation);
-    insertIf(o, "activityTitle"_L1, activityTitle);
-    insertIf(o, "activityCategory"_L1, activityCategory);
-    insertIf(o, "projectCategory"_L1, projectCategory);
-    insertIf(o, "ocrText"_L1, ocrText);
-    insertIf(o, "ocrContentHash"_L1, ocrContentHash);
-    if (ocrMeetingContext)
-        o.insert("ocrMeetingContext"_L1, ocrMeetingContext->toJson());
-    o.insert("recommendationCandidates"_L1, stringArray(recommendationCandidates));
-    insertIf(o, "selectedRecommendation"_L1, selectedRecommendation);
-    o.insert("renameStatus"_L1, enumToString(renameStatus));
-    insertIf(o, "slackWorkspaceID"_L1, slackWorkspaceID);
-    insertIf(o, "slackChannelID"_L1, slackChannelID);
-    insertIf(o, "slackMessageTS"_L1, slackMessageTS);
-    insertIf(o, "slackThreadTS"_L1, slackThreadTS);
-    insertIf(o, "slackMessagePermalink"_L1, slackMessagePermalink);
-    o.insert("deliveryStatus"_L1, enumToString(deliveryStatus));
-    insertIf(o, "lastDeliveryError"_L1, lastDeliveryError);
-    insertIf(o, "slackFileID"_L1, slackFileID);
-    if (deliveryAttemptID)
-        o.insert("deliveryAttemptID"_L1, uuidText(*deliveryAttemptID));
-    insertIf(o, "deliveryAttemptedAt"_L1, deliveryAttemptedAt);
-    insertIf(o, "deliveryVerifiedAt"_L1, deliveryVerifiedAt);
-    if (deliveryMethod)
-        o.insert("deliveryMethod"_L1, enumToString(*deliveryMethod));
-    o.insert("reportStatus"_L1, enumToString(reportStatus));
-    insertIf(o, "botResponseText"_L1, botResponseText);
-    insertIf(o, "botResponseTS"_L1, botResponseTS);
-    if (logTask)
-        o.insert("logTask"_L1, logTask->toJson());
-    insertIf(o, "loggedAt"_L1, loggedAt);
-    insertIf(o, "publishedEvidencePath"_L1, publishedEvidencePath);
-    insertIf(o, "publishedEvidenceCreated"_L1, publishedEvidenceCreated);
-    if (aiSuggestions)
-        o.insert("aiSuggestions"_L1, stringArray(*aiSuggestions));
-    insertIf(o, "aiSuggestionsKey"_L1, aiSuggestionsKey);
-    insertIf(o, "googleFileID"_L1, googleFileID);
-    insertIf(o, "googleFileLink"_L1, googleFileLink);
-    insertIf(o, "googleSheetSynced"_L1, googleSheetSynced);
-    o.insert("createdAt"_L1, createdAt.seconds);
-    o.insert("updatedAt"_L1, updatedAt.seconds);
-    return o;
-}
-
-Result<ActivityRecord> ActivityRecord::fromJson(const QJsonValue &value, Moment now)
-{
-    if (!value.isObject())
-        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
-    const QJsonObject object = value.toObject();
-    FieldReader in(object);
+    FieldReader<Object> in(object);
     ActivityRecord r;
 
     const auto id = in.uuid("id"_L1);
@@ -294,33 +247,35 @@ Result<ActivityRecord> ActivityRecord::fromJson(const QJsonValue &value, Moment 
     r.pixelWidth = in.integer("pixelWidth"_L1);
     r.pixelHeight = in.integer("pixelHeight"_L1);
     r.activityDate = in.moment("activityDate"_L1);
-    r.dateSource = in.enumeration<DateSource>("dateSource"_L1);
+    r.dateSource = in.template enumeration<DateSource>("dateSource"_L1);
     r.dateNeedsConfirmation = in.boolean("dateNeedsConfirmation"_L1).value_or(!r.activityDate.has_value());
     r.activityTitle = in.string("activityTitle"_L1);
     r.activityCategory = in.string("activityCategory"_L1);
     r.projectCategory = in.string("projectCategory"_L1);
     r.ocrText = in.string("ocrText"_L1);
     r.ocrContentHash = in.string("ocrContentHash"_L1);
-    r.ocrMeetingContext = MeetingDateContext::fromJson(in.present("ocrMeetingContext"_L1));
+    r.ocrMeetingContext = MeetingDateContext::fromJson(in.nested("ocrMeetingContext"_L1));
     r.recommendationCandidates = in.strings("recommendationCandidates"_L1).value_or(QStringList());
     r.selectedRecommendation = in.string("selectedRecommendation"_L1);
-    r.renameStatus = in.enumeration<RenameStatus>("renameStatus"_L1).value_or(RenameStatus::original);
+    r.renameStatus = in.template enumeration<RenameStatus>("renameStatus"_L1).value_or(RenameStatus::original);
     r.slackWorkspaceID = in.string("slackWorkspaceID"_L1);
     r.slackChannelID = in.string("slackChannelID"_L1);
     r.slackMessageTS = in.string("slackMessageTS"_L1);
     r.slackThreadTS = in.string("slackThreadTS"_L1);
     r.slackMessagePermalink = in.string("slackMessagePermalink"_L1);
-    r.deliveryStatus = in.enumeration<DeliveryStatus>("deliveryStatus"_L1).value_or(DeliveryStatus::deliveryUncertain);
+    r.deliveryStatus =
+        in.template enumeration<DeliveryStatus>("deliveryStatus"_L1).value_or(DeliveryStatus::deliveryUncertain);
     r.lastDeliveryError = in.string("lastDeliveryError"_L1);
     r.slackFileID = in.string("slackFileID"_L1);
     r.deliveryAttemptID = in.uuid("deliveryAttemptID"_L1);
     r.deliveryAttemptedAt = in.moment("deliveryAttemptedAt"_L1);
     r.deliveryVerifiedAt = in.moment("deliveryVerifiedAt"_L1);
-    r.deliveryMethod = in.enumeration<DeliveryMethod>("deliveryMethod"_L1);
-    r.reportStatus = in.enumeration<ReportStatus>("reportStatus"_L1).value_or(ReportStatus::needsVerification);
+    r.deliveryMethod = in.template enumeration<DeliveryMethod>("deliveryMethod"_L1);
+    r.reportStatus =
+        in.template enumeration<ReportStatus>("reportStatus"_L1).value_or(ReportStatus::needsVerification);
     r.botResponseText = in.string("botResponseText"_L1);
     r.botResponseTS = in.string("botResponseTS"_L1);
-    r.logTask = LogTaskSelection::fromJson(in.present("logTask"_L1));
+    r.logTask = LogTaskSelection::fromJson(in.nested("logTask"_L1));
     r.loggedAt = in.moment("loggedAt"_L1);
     r.publishedEvidencePath = in.string("publishedEvidencePath"_L1);
     r.publishedEvidenceCreated = in.boolean("publishedEvidenceCreated"_L1);
@@ -334,6 +289,163 @@ Result<ActivityRecord> ActivityRecord::fromJson(const QJsonValue &value, Moment 
     if (in.failed())
         return in.error();
     return r;
+}
+
+// Hands every field that is written, with its key, to a sink: the one list
+// behind both toJson() and appendJson().
+template<typename Sink>
+void writeFields(const ActivityRecord &r, Sink &out)
+{
+    const auto text = [&](QLatin1StringView key, const std::optional<QString> &value) {
+        if (value)
+            out.text(key, *value);
+    };
+    const auto integer = [&](QLatin1StringView key, const std::optional<qint64> &value) {
+        if (value)
+            out.value(key, QJsonValue(*value));
+    };
+    const auto moment = [&](QLatin1StringView key, const std::optional<Moment> &value) {
+        if (value)
+            out.value(key, QJsonValue(value->seconds));
+    };
+    const auto boolean = [&](QLatin1StringView key, const std::optional<bool> &value) {
+        if (value)
+            out.value(key, QJsonValue(*value));
+    };
+    out.text("id"_L1, uuidText(r.id));
+    out.text("originalFileURL"_L1, urlText(r.originalFileURL));
+    out.text("currentFileURL"_L1, urlText(r.currentFileURL));
+    out.text("originalFilename"_L1, r.originalFilename);
+    out.text("currentFilename"_L1, r.currentFilename);
+    out.text("contentHash"_L1, r.contentHash);
+    text("sourceContentHash"_L1, r.sourceContentHash);
+    text("periodKey"_L1, r.periodKey);
+    integer("fileSize"_L1, r.fileSize);
+    integer("pixelWidth"_L1, r.pixelWidth);
+    integer("pixelHeight"_L1, r.pixelHeight);
+    moment("activityDate"_L1, r.activityDate);
+    if (r.dateSource)
+        out.text("dateSource"_L1, enumToString(*r.dateSource));
+    out.value("dateNeedsConfirmation"_L1, QJsonValue(r.dateNeedsConfirmation));
+    text("activityTitle"_L1, r.activityTitle);
+    text("activityCategory"_L1, r.activityCategory);
+    text("projectCategory"_L1, r.projectCategory);
+    text("ocrText"_L1, r.ocrText);
+    text("ocrContentHash"_L1, r.ocrContentHash);
+    if (r.ocrMeetingContext)
+        out.value("ocrMeetingContext"_L1, r.ocrMeetingContext->toJson());
+    out.value("recommendationCandidates"_L1, stringArray(r.recommendationCandidates));
+    text("selectedRecommendation"_L1, r.selectedRecommendation);
+    out.text("renameStatus"_L1, enumToString(r.renameStatus));
+    text("slackWorkspaceID"_L1, r.slackWorkspaceID);
+    text("slackChannelID"_L1, r.slackChannelID);
+    text("slackMessageTS"_L1, r.slackMessageTS);
+    text("slackThreadTS"_L1, r.slackThreadTS);
+    text("slackMessagePermalink"_L1, r.slackMessagePermalink);
+    out.text("deliveryStatus"_L1, enumToString(r.deliveryStatus));
+    text("lastDeliveryError"_L1, r.lastDeliveryError);
+    text("slackFileID"_L1, r.slackFileID);
+    if (r.deliveryAttemptID)
+        out.text("deliveryAttemptID"_L1, uuidText(*r.deliveryAttemptID));
+    moment("deliveryAttemptedAt"_L1, r.deliveryAttemptedAt);
+    moment("deliveryVerifiedAt"_L1, r.deliveryVerifiedAt);
+    if (r.deliveryMethod)
+        out.text("deliveryMethod"_L1, enumToString(*r.deliveryMethod));
+    out.text("reportStatus"_L1, enumToString(r.reportStatus));
+    text("botResponseText"_L1, r.botResponseText);
+    text("botResponseTS"_L1, r.botResponseTS);
+    if (r.logTask)
+        out.value("logTask"_L1, r.logTask->toJson());
+    moment("loggedAt"_L1, r.loggedAt);
+    text("publishedEvidencePath"_L1, r.publishedEvidencePath);
+    boolean("publishedEvidenceCreated"_L1, r.publishedEvidenceCreated);
+    if (r.aiSuggestions)
+        out.value("aiSuggestions"_L1, stringArray(*r.aiSuggestions));
+    text("aiSuggestionsKey"_L1, r.aiSuggestionsKey);
+    text("googleFileID"_L1, r.googleFileID);
+    text("googleFileLink"_L1, r.googleFileLink);
+    boolean("googleSheetSynced"_L1, r.googleSheetSynced);
+    out.value("createdAt"_L1, QJsonValue(r.createdAt.seconds));
+    out.value("updatedAt"_L1, QJsonValue(r.updatedAt.seconds));
+}
+
+struct ObjectSink
+{
+    QJsonObject object;
+    void text(QLatin1StringView key, const QString &value) { object.insert(key, value); }
+    void value(QLatin1StringView key, const QJsonValue &value) { object.insert(key, value); }
+};
+
+// Collects the members, then writes them in JsonWriter's layout with the keys
+// sorted. Texts are written straight from the record's strings.
+class StreamSink
+{
+public:
+    void text(QLatin1StringView key, const QString &value) { m_members.push_back({key, value, {}, true}); }
+    void value(QLatin1StringView key, const QJsonValue &value) { m_members.push_back({key, {}, value, false}); }
+
+    void write(QByteArray &out, int depth)
+    {
+        std::sort(m_members.begin(), m_members.end(),
+                  [](const Member &a, const Member &b) { return a.name() < b.name(); });
+        out.append('{');
+        for (const Member &member : m_members) {
+            out.append(&member == &m_members.front() ? "\n" : ",\n");
+            out.append(qsizetype(depth + 1) * 2, ' ');
+            // Keys are plain ASCII names: nothing to escape.
+            out.append('"').append(member.key.data(), member.key.size()).append('"');
+            out.append(" : ");
+            if (member.isText)
+                JsonWriter::appendString(out, member.text);
+            else
+                JsonWriter::appendValue(out, member.value, depth + 1);
+        }
+        out.append('\n');
+        out.append(qsizetype(depth) * 2, ' ');
+        out.append('}');
+    }
+
+private:
+    struct Member
+    {
+        QLatin1StringView key;
+        QString text;
+        QJsonValue value;
+        bool isText;
+
+        std::string_view name() const { return {key.data(), std::size_t(key.size())}; }
+    };
+    std::vector<Member> m_members;
+};
+
+} // namespace
+
+QJsonObject ActivityRecord::toJson() const
+{
+    ObjectSink sink;
+    writeFields(*this, sink);
+    return sink.object;
+}
+
+void ActivityRecord::appendJson(QByteArray &out, int depth) const
+{
+    StreamSink sink;
+    writeFields(*this, sink);
+    sink.write(out, depth);
+}
+
+Result<ActivityRecord> ActivityRecord::fromJson(const QJsonValue &value, Moment now)
+{
+    if (!value.isObject())
+        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
+    return readRecord(value.toObject(), now);
+}
+
+Result<ActivityRecord> ActivityRecord::fromJson(const JsonNode &value, Moment now)
+{
+    if (!value.isObject())
+        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
+    return readRecord(value, now);
 }
 
 QString ActivityRecord::displayTitle() const

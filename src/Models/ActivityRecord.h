@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "Core/JsonNode.h"
 #include "Core/Result.h"
 #include "Models/LogTaskSelection.h"
 #include "Models/MeetingDateContext.h"
@@ -78,6 +79,11 @@ struct ActivityRecord
     // or originalFileURL is missing, or a field holds a value of the wrong
     // type. now becomes createdAt when the entry has none.
     static Result<ActivityRecord> fromJson(const QJsonValue &value, Moment now);
+    // The same from a parsed tree, sharing its strings (record file loading).
+    static Result<ActivityRecord> fromJson(const JsonNode &value, Moment now);
+    // Appends exactly what JsonWriter writes for toJson() at this depth,
+    // without building the object (record file saving).
+    void appendJson(QByteArray &out, int depth) const;
 
     // Entered in the local activity log.
     bool isLocallyLogged() const { return logTask.has_value() && loggedAt.has_value(); }

@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
+#include "Core/JsonReader.h"
 #include "Core/JsonWriter.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
@@ -20,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 constexpr qint64 currentSchemaVersion = 1;
 
-std::optional<qint64> integerValue(const QJsonValue &value)
+std::optional<qint64> integerValue(const JsonNode &value)
 {
     if (!value.isDouble())
         return std::nullopt;
@@ -119,35 +118,46 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
     if (!file.open(QIODevice::ReadOnly))
         return ActivityStoreError::readFailed(
             makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibuka."_s, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ActivityStoreError::readFailed(
-            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
-    file.close();
+    // Map the file rather than copy it: it can hold tens of megabytes of
+    // screen text. Saves replace the file by rename, never shrink it in place.
+    QByteArray copy;
+    QByteArrayView data;
+    if (const qint64 size = file.size(); size > 0) {
+        if (const uchar *mapped = file.map(0, size)) {
+            data = QByteArrayView(mapped, size);
+        } else {
+            copy = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return ActivityStoreError::readFailed(
+                    makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
+            data = copy;
+        }
+    }
 
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    const QJsonObject envelope = document.object();
+    const auto document = JsonReader::parseTree(data);
+    file.close();
+    static const JsonNode noEnvelope;
+    const JsonNode &envelope = document ? *document : noEnvelope;
 
     // Refuse a newer format before judging the rest: its records may well
     // look broken to this version.
-    if (parseError.error == QJsonParseError::NoError) {
+    if (document) {
         const auto version = integerValue(envelope.value("schemaVersion"_L1));
         if (version && *version > currentSchemaVersion)
             return ActivityStoreError::newerSchema(*version);
     }
 
     const auto readRecords = [&]() -> std::optional<QList<ActivityRecord>> {
-        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        if (!document || !document->isObject())
             return std::nullopt;
-        const QJsonValue records = envelope.value("records"_L1);
+        const JsonNode &records = envelope.value("records"_L1);
         if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
             return std::nullopt;
         const Moment now = Moment::fromDateTime(m_clock.now());
-        const QJsonArray array = records.toArray();
+        const auto &array = records.elements();
         QList<ActivityRecord> list;
-        list.reserve(array.size());
-        for (const QJsonValue &entry : array) {
+        list.reserve(qsizetype(array.size()));
+        for (const JsonNode &entry : array) {
             auto record = ActivityRecord::fromJson(entry, now);
             if (!record)
                 return std::nullopt;
@@ -162,10 +172,25 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
 QByteArray ActivityStore::encode(const QList<ActivityRecord> &records)
 {
-    QJsonArray array;
+    // Written piece by piece in JsonWriter's layout: building one QJsonObject
+    // for the whole list first copies every screen text several times.
+    if (records.isEmpty())
+        return JsonWriter::write(QJsonObject{{u"schemaVersion"_s, currentSchemaVersion}, {u"records"_s, QJsonArray()}});
+    qsizetype estimate = 64;
     for (const ActivityRecord &record : records)
-        array.append(record.toJson());
-    return JsonWriter::write(QJsonObject{{u"schemaVersion"_s, currentSchemaVersion}, {u"records"_s, array}});
+        estimate += 4096 + (record.ocrText ? record.ocrText->size() + record.ocrText->size() / 8 : 0);
+    QByteArray out;
+    out.reserve(estimate);
+    out.append("{\n  \"records\" : [\n");
+    for (qsizetype n = 0; n < records.size(); ++n) {
+        out.append(4, ' ');
+        records.at(n).appendJson(out, 2);
+        out.append(n + 1 < records.size() ? ",\n" : "\n");
+    }
+    out.append("  ],\n  \"schemaVersion\" : ");
+    out.append(QByteArray::number(currentSchemaVersion));
+    out.append("\n}\n");
+    return out;
 }
 
 Result<void> ActivityStore::save(const QList<ActivityRecord> &records) const

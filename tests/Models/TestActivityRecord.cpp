@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include "Core/JsonReader.h"
 #include "Core/JsonWriter.h"
 #include "Models/ActivityRecord.h"
 #include "Support/SampleRecords.h"
@@ -23,6 +24,15 @@ QJsonObject minimalObject()
 Result<ActivityRecord> readJson(const QByteArray &json)
 {
     return ActivityRecord::fromJson(QJsonDocument::fromJson(json).object(), readingMoment);
+}
+
+// The record file's loader reads through JsonNode instead of QJsonValue.
+Result<ActivityRecord> readAsTree(const QJsonObject &object)
+{
+    const auto tree = JsonReader::parseTree(QJsonDocument(object).toJson());
+    if (!tree)
+        return tree.error();
+    return ActivityRecord::fromJson(*tree, readingMoment);
 }
 
 // Through the bytes the record file holds, not only through QJsonObject.
@@ -90,6 +100,7 @@ private slots:
         object.insert(key, value);
         const auto record = ActivityRecord::fromJson(object, readingMoment);
         QVERIFY(record);
+        QCOMPARE(readAsTree(object).value(), *record);
         QTEST(record->currentFilename, "currentFilename");
         QTEST(record->dateNeedsConfirmation, "needsConfirmation");
         QTEST(record->updatedAt, "updatedAt");
@@ -128,6 +139,9 @@ private slots:
         QVERIFY(record);
         QCOMPARE(*record, *expected);
         QVERIFY(record->deliveryStatus != DeliveryStatus::notSent);
+        const auto fromTree = readAsTree(object);
+        QVERIFY(fromTree);
+        QCOMPARE(*fromTree, *expected);
     }
 
     void rejectsWrongTypes_data()
@@ -169,6 +183,9 @@ private slots:
         QVERIFY(!record);
         QCOMPARE(record.error().code, ErrorCode::Corrupt);
         QVERIFY(record.error().detail.contains(key));
+        const auto fromTree = readAsTree(object);
+        QVERIFY(!fromTree);
+        QCOMPARE(fromTree.error(), record.error());
     }
 
     void rejectsNonObject()

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Core/JsonWriter.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/FileOps.h"
 #include "SaveLoop.h"
@@ -88,6 +89,29 @@ private slots:
         QVERIFY(!text.contains("file:///"));
         QVERIFY(text.indexOf("\"activityDate\"") < text.indexOf("\"contentHash\""));
         QVERIFY(text.indexOf("\"epic\"") < text.indexOf("\"task\""));
+    }
+
+    // save() streams the file; it must be the very text JsonWriter makes of
+    // the envelope, so the layout rules live in one place.
+    void streamedTextMatchesJsonWriter_data()
+    {
+        QTest::addColumn<QList<ActivityRecord>>("records");
+        ActivityRecord minimal;
+        minimal.id = QUuid::createUuid();
+        minimal.originalFileURL = QUrl::fromLocalFile(u"/a/b c.png"_s);
+        minimal.currentFileURL = minimal.originalFileURL;
+        QTest::newRow("empty") << QList<ActivityRecord>{};
+        QTest::newRow("minimal") << QList<ActivityRecord>{minimal};
+        QTest::newRow("full and minimal") << QList<ActivityRecord>{fullRecord(0), minimal, fullRecord(1)};
+    }
+    void streamedTextMatchesJsonWriter()
+    {
+        QFETCH(QList<ActivityRecord>, records);
+        QJsonArray array;
+        for (const ActivityRecord &record : records)
+            array.append(record.toJson());
+        const QJsonObject envelope{{u"schemaVersion"_s, 1}, {u"records"_s, array}};
+        QCOMPARE(ActivityStore::encode(records), JsonWriter::write(envelope));
     }
 
     void missingFolderIsCreatedOnSave()

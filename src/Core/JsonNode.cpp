@@ -1,0 +1,137 @@
+#include "Core/JsonNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace Lumio {
+
+JsonNode JsonNode::null()
+{
+    JsonNode node;
+    node.m_type = Type::Null;
+    return node;
+}
+
+JsonNode JsonNode::boolean(bool value)
+{
+    JsonNode node;
+    node.m_type = Type::Bool;
+    node.m_integer = value;
+    return node;
+}
+
+JsonNode JsonNode::integer(qint64 value)
+{
+    JsonNode node;
+    node.m_type = Type::Integer;
+    node.m_integer = value;
+    return node;
+}
+
+JsonNode JsonNode::number(double value)
+{
+    JsonNode node;
+    node.m_type = Type::Double;
+    node.m_double = value;
+    return node;
+}
+
+JsonNode JsonNode::string(QString value)
+{
+    JsonNode node;
+    node.m_type = Type::String;
+    node.m_string = std::move(value);
+    return node;
+}
+
+JsonNode JsonNode::array(std::vector<JsonNode> elements)
+{
+    JsonNode node;
+    node.m_type = Type::Array;
+    node.m_elements = std::move(elements);
+    return node;
+}
+
+JsonNode JsonNode::object(Members members)
+{
+    JsonNode node;
+    node.m_type = Type::Object;
+    const auto byKey = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(members.begin(), members.end(), byKey)) // our own files come sorted
+        std::stable_sort(members.begin(), members.end(), byKey);
+    // Keep the last of equal keys, as QJsonDocument does.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (kept > 0 && members[kept - 1].first == members[i].first)
+            members[kept - 1] = std::move(members[i]);
+        else if (kept++ != i)
+            members[kept - 1] = std::move(members[i]);
+    }
+    members.resize(kept);
+    node.m_members = std::move(members);
+    return node;
+}
+
+double JsonNode::toDouble() const
+{
+    if (m_type == Type::Integer)
+        return double(m_integer);
+    return m_type == Type::Double ? m_double : 0.0;
+}
+
+qint64 JsonNode::toInteger(qint64 defaultValue) const
+{
+    if (m_type == Type::Integer)
+        return m_integer;
+    // 2^63 is the first double beyond the range; every smaller whole double fits.
+    if (m_type == Type::Double && std::trunc(m_double) == m_double && m_double >= -9223372036854775808.0
+        && m_double < 9223372036854775808.0)
+        return qint64(m_double);
+    return defaultValue;
+}
+
+const JsonNode &JsonNode::value(QLatin1StringView key) const
+{
+    static const JsonNode undefined;
+    const auto it = std::lower_bound(m_members.begin(), m_members.end(), key,
+                                     [](const auto &member, QLatin1StringView k) { return member.first < k; });
+    if (it == m_members.end() || it->first != key)
+        return undefined;
+    return it->second;
+}
+
+QJsonValue JsonNode::toJsonValue() const
+{
+    switch (m_type) {
+    case Type::Undefined:
+        return QJsonValue(QJsonValue::Undefined);
+    case Type::Null:
+        return QJsonValue(QJsonValue::Null);
+    case Type::Bool:
+        return QJsonValue(m_integer != 0);
+    case Type::Integer:
+        return QJsonValue(m_integer);
+    case Type::Double:
+        return QJsonValue(m_double);
+    case Type::String:
+        return QJsonValue(m_string);
+    case Type::Array: {
+        QJsonArray array;
+        for (const JsonNode &element : m_elements)
+            array.append(element.toJsonValue());
+        return array;
+    }
+    case Type::Object: {
+        QJsonObject object;
+        for (const auto &[key, member] : m_members)
+            object.insert(key, member.toJsonValue());
+        return object;
+    }
+    }
+    return {};
+}
+
+} // namespace Lumio

@@ -1,0 +1,451 @@
+#include "Core/JsonReader.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+
+namespace Lumio::JsonReader {
+
+namespace {
+
+constexpr int maxDepth = 512;
+
+// Bytes that end the quick scan of a string: the closing quote, an escape,
+// a control character or the start of a multi-byte sequence.
+constexpr std::array<bool, 256> stopTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    for (int c = 0x80; c < 0x100; ++c)
+        table[c] = true;
+    table['"'] = table['\\'] = true;
+    return table;
+}();
+
+// The first byte at or after p that ends a plain run of a string.
+const char *findStop(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // As signed bytes, control characters and non-ASCII bytes are both below a space.
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                          _mm_cmplt_epi8(bytes, space));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !stopTable[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+void appendUtf8(char *&out, char32_t code)
+{
+    if (code < 0x80) {
+        *out++ = char(code);
+    } else if (code < 0x800) {
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = char(0xE0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    }
+}
+
+class Parser
+{
+public:
+    explicit Parser(QByteArrayView text) : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()) {}
+
+    Result<JsonNode> run()
+    {
+        skipSpace();
+        JsonNode value;
+        if (!parseValue(value, 0))
+            return failure();
+        skipSpace();
+        if (m_p != m_end) {
+            fail("data after the value");
+            return failure();
+        }
+        return value;
+    }
+
+private:
+    Error failure() const
+    {
+        return makeError(ErrorCode::Corrupt, QStringLiteral("Data JSON tidak valid."),
+                         QStringLiteral("offset %1: %2").arg(m_p - m_begin).arg(QLatin1StringView(m_reason)));
+    }
+
+    bool fail(const char *reason)
+    {
+        if (!m_reason)
+            m_reason = reason;
+        return false;
+    }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    bool consume(char c)
+    {
+        skipSpace();
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        return false;
+    }
+
+    bool parseValue(JsonNode &value, int depth)
+    {
+        if (m_p == m_end)
+            return fail("unexpected end");
+        switch (*m_p) {
+        case '{':
+            return parseObject(value, depth + 1);
+        case '[':
+            return parseArray(value, depth + 1);
+        case '"': {
+            QString text;
+            if (!parseString(text))
+                return false;
+            value = JsonNode::string(std::move(text));
+            return true;
+        }
+        case 't':
+            return literal("true", JsonNode::boolean(true), value);
+        case 'f':
+            return literal("false", JsonNode::boolean(false), value);
+        case 'n':
+            return literal("null", JsonNode::null(), value);
+        default:
+            return parseNumber(value);
+        }
+    }
+
+    bool literal(QByteArrayView word, const JsonNode &result, JsonNode &value)
+    {
+        if (QByteArrayView(m_p, m_end - m_p).startsWith(word)) {
+            m_p += word.size();
+            value = result;
+            return true;
+        }
+        return fail("invalid literal");
+    }
+
+    bool parseObject(JsonNode &value, int depth)
+    {
+        if (depth > maxDepth)
+            return fail("nested too deeply");
+        ++m_p; // '{'
+        // Members gather on a stack shared by all objects, so each object
+        // allocates its list once, at its final size.
+        const std::size_t base = m_memberStack.size();
+        if (!consume('}')) {
+            do {
+                skipSpace();
+                QString key;
+                if (m_p == m_end || *m_p != '"')
+                    return fail("expected a key");
+                if (!parseKey(key))
+                    return false;
+                if (!consume(':'))
+                    return fail("expected ':'");
+                skipSpace();
+                JsonNode member;
+                if (!parseValue(member, depth))
+                    return false;
+                m_memberStack.emplace_back(std::move(key), std::move(member));
+            } while (consume(','));
+            if (!consume('}'))
+                return fail("expected ',' or '}'");
+        }
+        JsonNode::Members members(std::make_move_iterator(m_memberStack.begin() + std::ptrdiff_t(base)),
+                                  std::make_move_iterator(m_memberStack.end()));
+        m_memberStack.resize(base);
+        value = JsonNode::object(std::move(members));
+        return true;
+    }
+
+    bool parseArray(JsonNode &value, int depth)
+    {
+        if (depth > maxDepth)
+            return fail("nested too deeply");
+        ++m_p; // '['
+        const std::size_t base = m_elementStack.size();
+        if (!consume(']')) {
+            do {
+                skipSpace();
+                JsonNode element;
+                if (!parseValue(element, depth))
+                    return false;
+                m_elementStack.push_back(std::move(element));
+            } while (consume(','));
+            if (!consume(']'))
+                return fail("expected ',' or ']'");
+        }
+        std::vector<JsonNode> elements(std::make_move_iterator(m_elementStack.begin() + std::ptrdiff_t(base)),
+                                       std::make_move_iterator(m_elementStack.end()));
+        m_elementStack.resize(base);
+        value = JsonNode::array(std::move(elements));
+        return true;
+    }
+
+    bool parseNumber(JsonNode &value)
+    {
+        const char *const start = m_p;
+        const char *p = m_p;
+        auto digits = [&] {
+            const char *first = p;
+            while (p < m_end && *p >= '0' && *p <= '9')
+                ++p;
+            return p - first;
+        };
+        if (p < m_end && *p == '-')
+            ++p;
+        const char *const integerStart = p;
+        const auto integerDigits = digits();
+        if (integerDigits == 0)
+            return fail("invalid value");
+        if (integerDigits > 1 && *integerStart == '0')
+            return fail("leading zero");
+        bool integral = true;
+        if (p < m_end && *p == '.') {
+            ++p;
+            if (digits() == 0)
+                return fail("invalid number");
+            integral = false;
+        }
+        if (p < m_end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p < m_end && (*p == '+' || *p == '-'))
+                ++p;
+            if (digits() == 0)
+                return fail("invalid number");
+            integral = false;
+        }
+        m_p = p;
+        if (integral) {
+            qint64 integer = 0;
+            const auto result = std::from_chars(start, p, integer);
+            if (result.ec == std::errc() && result.ptr == p) {
+                value = JsonNode::integer(integer);
+                return true;
+            }
+        }
+        double number = 0;
+        const auto result = std::from_chars(start, p, number);
+        if (result.ec != std::errc() || result.ptr != p || !std::isfinite(number))
+            return fail("number out of range");
+        value = JsonNode::number(number);
+        return true;
+    }
+
+    bool parseHex4(char32_t &code)
+    {
+        if (m_end - m_p < 4)
+            return fail("bad \\u escape");
+        code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *m_p++;
+            code <<= 4;
+            if (c >= '0' && c <= '9')
+                code |= char32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                code |= char32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                code |= char32_t(c - 'A' + 10);
+            else
+                return fail("bad \\u escape");
+        }
+        return true;
+    }
+
+    // Checks one multi-byte UTF-8 sequence at m_p and copies it.
+    bool copyUtf8Sequence(char *&out)
+    {
+        const auto lead = static_cast<unsigned char>(*m_p);
+        int length = 0;
+        char32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return fail("invalid UTF-8");
+        }
+        if (m_end - m_p < length)
+            return fail("invalid UTF-8");
+        for (int i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(m_p[i]);
+            if ((next & 0xC0) != 0x80)
+                return fail("invalid UTF-8");
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return fail("invalid UTF-8");
+        std::memcpy(out, m_p, std::size_t(length));
+        out += length;
+        m_p += length;
+        return true;
+    }
+
+    // Keys repeat in every record: plain ones share one string per name.
+    bool parseKey(QString &key)
+    {
+        const char *const start = m_p + 1;
+        const char *const stop = findStop(start, m_end);
+        if (stop == m_end || *stop != '"')
+            return parseString(key);
+        const std::string_view name(start, std::size_t(stop - start));
+        auto known = m_keys.find(name);
+        if (known == m_keys.end())
+            known = m_keys.emplace(name, QString::fromLatin1(start, stop - start)).first;
+        key = known->second;
+        m_p = stop + 1;
+        return true;
+    }
+
+    bool parseString(QString &text)
+    {
+        ++m_p; // opening quote
+        const char *run = m_p;
+        m_p = findStop(m_p, m_end);
+        if (m_p < m_end && *m_p == '"') {
+            text = QString::fromLatin1(run, m_p - run); // ASCII only
+            ++m_p;
+            return true;
+        }
+        // Slow path: unescape into the scratch buffer, then convert once. The
+        // unescaped text is never longer than its source.
+        if (m_scratchSize < m_end - run) {
+            m_scratchSize = m_end - run;
+            m_scratch.reset(new char[std::size_t(m_scratchSize)]);
+        }
+        char *const begin = m_scratch.get();
+        char *out = begin;
+        for (;;) {
+            m_p = findStop(m_p, m_end);
+            std::memcpy(out, run, std::size_t(m_p - run));
+            out += m_p - run;
+            if (m_p == m_end)
+                return fail("unterminated string");
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                ++m_p;
+                break;
+            }
+            if (c >= 0x80) {
+                if (!copyUtf8Sequence(out))
+                    return false;
+            } else if (c == '\\') {
+                if (!parseEscape(out))
+                    return false;
+            } else {
+                return fail("control character in string");
+            }
+            run = m_p;
+        }
+        text = QString::fromUtf8(begin, out - begin);
+        return true;
+    }
+
+    bool parseEscape(char *&out)
+    {
+        ++m_p; // backslash
+        if (m_p == m_end)
+            return fail("unterminated string");
+        const char c = *m_p++;
+        switch (c) {
+        case '"': *out++ = '"'; return true;
+        case '\\': *out++ = '\\'; return true;
+        case '/': *out++ = '/'; return true;
+        case 'b': *out++ = '\b'; return true;
+        case 'f': *out++ = '\f'; return true;
+        case 'n': *out++ = '\n'; return true;
+        case 'r': *out++ = '\r'; return true;
+        case 't': *out++ = '\t'; return true;
+        case 'u': {
+            char32_t code = 0;
+            if (!parseHex4(code))
+                return false;
+            if (code >= 0xDC00 && code <= 0xDFFF)
+                return fail("lone surrogate");
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                char32_t low = 0;
+                if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                    return fail("lone surrogate");
+                m_p += 2;
+                if (!parseHex4(low))
+                    return false;
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return fail("lone surrogate");
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendUtf8(out, code);
+            return true;
+        }
+        default:
+            return fail("bad escape");
+        }
+    }
+
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+    const char *m_reason = nullptr;
+    std::unique_ptr<char[]> m_scratch;
+    JsonNode::Members m_memberStack;
+    std::vector<JsonNode> m_elementStack;
+    std::unordered_map<std::string_view, QString> m_keys;
+    qsizetype m_scratchSize = 0;
+};
+
+} // namespace
+
+Result<JsonNode> parseTree(QByteArrayView text)
+{
+    return Parser(text).run();
+}
+
+Result<QJsonValue> parse(QByteArrayView text)
+{
+    auto tree = parseTree(text);
+    if (!tree)
+        return tree.error();
+    return tree->toJsonValue();
+}
+
+} // namespace Lumio::JsonReader

@@ -1,0 +1,108 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "Core/JsonReader.h"
+#include "Core/JsonWriter.h"
+
+using namespace Lumio;
+
+class TestJsonReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Valid texts read to what QJsonDocument makes of them.
+    void readsLikeQJsonDocument_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("nested") << QByteArray("{\"a\":[1,2.5,-0.125e2,true,false,null],\"b\":{\"c\":\"d\"},\"\":{}}");
+        QTest::newRow("white space") << QByteArray(" \r\n\t[ 1 , { } , [ ] ]\n");
+        QTest::newRow("escapes")
+            << QByteArray("[\"\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u00e9 \\u20AC \\ud83d\\ude00 \\u0000\"]");
+        QTest::newRow("UTF-8") << QByteArray("[\"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80\", \"\xc3\xa9\\n\"]");
+        QTest::newRow("duplicate key, last wins") << QByteArray("{\"k\":1,\"k\":2}");
+        QTest::newRow("big numbers") << QByteArray("[9223372036854775807,-9223372036854775808,9223372036854775808,1e300]");
+        QTest::newRow("key order") << QByteArray("{\"b\":1,\"B\":2,\"a\":3,\"\xc3\xa9\":4}");
+    }
+    void readsLikeQJsonDocument()
+    {
+        QFETCH(QByteArray, text);
+        const auto value = JsonReader::parse(text);
+        QVERIFY2(value, qPrintable(value ? QString() : value.error().detail));
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonValue expected = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+        QCOMPARE(*value, expected);
+    }
+
+    void integersStayExact()
+    {
+        const auto value = JsonReader::parseTree("[9007199254740993, 1.0, 1.5, -0]");
+        QVERIFY(value);
+        const auto &elements = value->elements();
+        QCOMPARE(elements.at(0).toInteger(), 9007199254740993LL);
+        QCOMPARE(elements.at(1).toInteger(-1), 1);
+        QCOMPARE(elements.at(2).toInteger(-1), -1);
+        QVERIFY(elements.at(2).isDouble());
+        QCOMPARE(elements.at(3).toInteger(-1), 0);
+    }
+
+    void readsWhatJsonWriterWrites()
+    {
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("Rapat \"tim\" / https://x.y/z\t\\ caf\u00e9 \U0001F600\n\u0001");
+        const QJsonObject object{{QStringLiteral("text"), text},
+                                 {QStringLiteral("date"), 795259845.123456789},
+                                 {QStringLiteral("size"), QJsonValue(qint64(9007199254740993LL))}};
+        const auto value = JsonReader::parse(JsonWriter::write(object));
+        QVERIFY(value);
+        QCOMPARE(value->toObject(), object);
+    }
+
+    void rejects_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("only space") << QByteArray("  \n");
+        QTest::newRow("truncated object") << QByteArray("{\"a\":1,");
+        QTest::newRow("truncated string") << QByteArray("[\"abc");
+        QTest::newRow("trailing data") << QByteArray("{} x");
+        QTest::newRow("two values") << QByteArray("{}{}");
+        QTest::newRow("trailing comma in array") << QByteArray("[1,]");
+        QTest::newRow("trailing comma in object") << QByteArray("{\"a\":1,}");
+        QTest::newRow("key not a string") << QByteArray("{a:1}");
+        QTest::newRow("missing colon") << QByteArray("{\"a\" 1}");
+        QTest::newRow("single quotes") << QByteArray("['a']");
+        QTest::newRow("leading zero") << QByteArray("[01]");
+        QTest::newRow("bare fraction") << QByteArray("[.5]");
+        QTest::newRow("dot without digits") << QByteArray("[1.]");
+        QTest::newRow("plus sign") << QByteArray("[+1]");
+        QTest::newRow("exponent without digits") << QByteArray("[1e]");
+        QTest::newRow("infinite number") << QByteArray("[1e999]");
+        QTest::newRow("bad literal") << QByteArray("[tru]");
+        QTest::newRow("bad escape") << QByteArray("[\"\\x\"]");
+        QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]");
+        QTest::newRow("lone high surrogate") << QByteArray("[\"\\ud83d x\"]");
+        QTest::newRow("lone low surrogate") << QByteArray("[\"\\ude00\"]");
+        QTest::newRow("raw line break") << QByteArray("[\"a\nb\"]");
+        QTest::newRow("invalid UTF-8") << QByteArray("[\"\xff\"]");
+        QTest::newRow("truncated UTF-8") << QByteArray("[\"\xc3\"]");
+        QTest::newRow("overlong UTF-8") << QByteArray("[\"\xc0\xaf\"]");
+        QTest::newRow("UTF-8 surrogate") << QByteArray("[\"\xed\xa0\x80\"]");
+        QTest::newRow("nested too deeply") << QByteArray(600, '[') + QByteArray(600, ']');
+    }
+    void rejects()
+    {
+        QFETCH(QByteArray, text);
+        const auto value = JsonReader::parse(text);
+        QVERIFY(!value);
+        QCOMPARE(value.error().code, ErrorCode::Corrupt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonReader)
+#include "TestJsonReader.moc"
