@@ -1,0 +1,308 @@
+#include <cmath>
+#include <limits>
+
+#include <QTest>
+
+#include "EngineFixtures.h"
+#include "Recommendation/RecommendationEngine.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+const char *const uuidA = "00000000-0000-0000-0000-00000000000a";
+const char *const uuidB = "00000000-0000-0000-0000-00000000000b";
+const char *const uuidC = "00000000-0000-0000-0000-00000000000c";
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ');
+}
+
+QStringList titles(const QList<ActivityRecommendation> &candidates)
+{
+    QStringList out;
+    for (const auto &c : candidates)
+        out.append(c.title);
+    return out;
+}
+
+} // namespace
+
+// Recommending for a screenshot, searching a typed text, and the keywords
+// kept with a confirmed name.
+class TestRecommend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void meetingOnScreen_data()
+    {
+        QTest::addColumn<NameStyle>("style");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("active") << NameStyle::active << QStringLiteral("Mengikuti Rapat Sprint Review ZRT");
+        QTest::newRow("dictionary") << NameStyle::dictionary << QStringLiteral("Rapat Sprint Review ZRT");
+    }
+    void meetingOnScreen()
+    {
+        QFETCH(NameStyle, style);
+        QFETCH(QString, title);
+        const RecommendationEngine engine(dictionary({}));
+        const auto result =
+            engine.recommend(QStringLiteral("10:30\nSprint Review ZRT\nzoom meeting"), std::nullopt, {}, {}, style, 3);
+        QCOMPARE(result.evidence, QList<ActivityEvidence>{ActivityEvidence::meeting});
+        QCOMPARE(result.candidates.size(), 1);
+        const ActivityRecommendation &c = result.candidates.first();
+        QCOMPARE(c.id, QStringLiteral("screen-meeting"));
+        QCOMPARE(c.title, title);
+        QCOMPARE(c.projectCategory, std::optional<QString>(QStringLiteral("ZRT")));
+        QCOMPARE(c.activityCategory, std::optional<QString>(QStringLiteral("Koordinasi & Kolaborasi")));
+        QCOMPARE(c.source, RecommendationSource::screen);
+        QCOMPARE(c.score, 30.0);
+        QCOMPARE(c.matchedTerms, QStringList{QStringLiteral("judul rapat di layar")});
+        QVERIFY(!c.lowConfidence);
+        QCOMPARE(c.entryID, std::nullopt);
+    }
+
+    void meetingTitleOnlyWithMeetingEvidence()
+    {
+        const RecommendationEngine engine(dictionary({}));
+        // A title below a clock, but nothing that says meeting.
+        auto result = engine.recommend(QStringLiteral("10:30\nSprint Review Produk\nGoogle Docs"), std::nullopt, {}, {},
+                                       NameStyle::active, 3);
+        QVERIFY(result.candidates.isEmpty());
+        // The file name counts for evidence, not for the title.
+        result = engine.recommend(QStringLiteral("Tanpa judul"), QStringLiteral("10:30 Sprint Review zoom meeting.png"), {},
+                                  {}, NameStyle::active, 3);
+        QCOMPARE(result.evidence, QList<ActivityEvidence>{ActivityEvidence::meeting});
+        QVERIFY(result.candidates.isEmpty());
+    }
+
+    void learnedCandidates_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("keywords");
+        QTest::addColumn<qint64>("useCount");
+        QTest::addColumn<double>("score"); // negative: no candidate
+        QTest::addColumn<bool>("lowConfidence");
+        const QStringList five = words("laporan bulanan rekap data tim");
+        QTest::newRow("two of five") << QStringLiteral("Laporan bulanan Maret") << five << qint64(4)
+                                     << 2.0 / 5.0 * 25.0 + 3.0 + 0.3 * std::log(5.0) << false;
+        QTest::newRow("one in common") << QStringLiteral("Laporan Maret") << five << qint64(4) << -1.0 << false;
+        QStringList many;
+        for (int i = 0; i < 23; ++i)
+            many.append(QStringLiteral("kata%1").arg(QChar(u'a' + i)));
+        QTest::newRow("two of 25, weak") << QStringLiteral("alpha betaa") << QStringList{QStringLiteral("alpha"),
+                                                                                          QStringLiteral("betaa")} + many
+                                         << qint64(1) << 2.0 + 3.0 + 0.3 * std::log(2.0) << true;
+        QTest::newRow("exactly nine is confident")
+            << QStringLiteral("alpha betaa gamma delta epsil zetaa")
+            << words("alpha betaa gamma delta epsil zetaa") + many.mid(0, 19) << qint64(0) << 9.0 << false;
+        QTest::newRow("few keywords count as five") << QStringLiteral("alpha betaa") << words("alpha betaa") << qint64(0)
+                                                    << 13.0 << false;
+        QTest::newRow("repeated keywords count once") << QStringLiteral("alpha betaa")
+                                                      << words("alpha alpha betaa betaa a1 a2 a3 a4") << qint64(0)
+                                                      << 2.0 / 6.0 * 25.0 + 3.0 << false;
+        QTest::newRow("negative use count") << QStringLiteral("alpha betaa") << words("alpha betaa") << qint64(-9)
+                                            << 13.0 << false;
+        QTest::newRow("most negative use count") << QStringLiteral("alpha betaa") << words("alpha betaa")
+                                                 << std::numeric_limits<qint64>::min() << 13.0 << false;
+    }
+    void learnedCandidates()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, keywords);
+        QFETCH(qint64, useCount);
+        QFETCH(double, score);
+        QFETCH(bool, lowConfidence);
+        const RecommendationEngine engine(dictionary({}));
+        LearnedPattern p = pattern(uuidA, "Penyusunan Laporan Bulanan", keywords, useCount);
+        p.projectCategory = QStringLiteral("KLT");
+        p.entryID = QStringLiteral("lap-bulanan");
+        const auto result = engine.recommend(screen, std::nullopt, {p}, {}, NameStyle::active, 3);
+        if (score < 0) {
+            QVERIFY(result.candidates.isEmpty());
+            return;
+        }
+        QCOMPARE(result.candidates.size(), 1);
+        const ActivityRecommendation &c = result.candidates.first();
+        QCOMPARE(c.id, QStringLiteral("learned-00000000-0000-0000-0000-00000000000A"));
+        QCOMPARE(c.title, p.title); // not restyled
+        QCOMPARE(c.projectCategory, p.projectCategory);
+        QCOMPARE(c.entryID, p.entryID);
+        QCOMPARE(c.source, RecommendationSource::learned);
+        QVERIFY(std::isfinite(c.score));
+        QCOMPARE(c.score, score);
+        QCOMPARE(c.lowConfidence, lowConfidence);
+        QVERIFY(std::is_sorted(c.matchedTerms.cbegin(), c.matchedTerms.cend()));
+    }
+
+    void rankingKeepsOnePerTitle()
+    {
+        const RecommendationEngine engine(dictionary({}));
+        const QStringList kw = words("alpha betaa");
+        const QList<LearnedPattern> learned{
+            pattern(uuidB, "Rapat Koordinasi", kw, 1), pattern(uuidA, "rapat koordinasi", kw, 1),
+            pattern(uuidC, "Rapat Koordinasi Lagi", kw, 0)};
+        const auto result = engine.recommend(QStringLiteral("alpha betaa"), std::nullopt, learned, {}, NameStyle::active, 3);
+        // Equal scores: the smaller id wins the shared title.
+        QCOMPARE(titles(result.candidates), (QStringList{QStringLiteral("rapat koordinasi"),
+                                                         QStringLiteral("Rapat Koordinasi Lagi")}));
+        QCOMPARE(result.candidates.first().id, QStringLiteral("learned-00000000-0000-0000-0000-00000000000A"));
+
+        // A higher score beats a smaller id.
+        QList<LearnedPattern> reinforced = learned;
+        reinforced[0].useCount = 7;
+        const auto again = engine.recommend(QStringLiteral("alpha betaa"), std::nullopt, reinforced, {}, NameStyle::active, 3);
+        QCOMPARE(again.candidates.first().title, QStringLiteral("Rapat Koordinasi"));
+    }
+
+    void limit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("count");
+        QTest::newRow("three of five") << 3 << 3;
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("more than there are") << 9 << 5;
+    }
+    void limit()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, count);
+        const RecommendationEngine engine(dictionary({}));
+        QList<LearnedPattern> learned;
+        for (int i = 0; i < 5; ++i) {
+            learned.append(pattern(uuidA, "x", words("alpha betaa"), i));
+            learned.last().id = QUuid::createUuid();
+            learned.last().title = QStringLiteral("Nama %1").arg(i);
+        }
+        const auto result = engine.recommend(QStringLiteral("alpha betaa"), std::nullopt, learned, {}, NameStyle::active, limit);
+        QCOMPARE(result.candidates.size(), count);
+        if (count >= 3)
+            QCOMPARE(titles(result.candidates).mid(0, 3),
+                     (QStringList{QStringLiteral("Nama 4"), QStringLiteral("Nama 3"), QStringLiteral("Nama 2")}));
+    }
+
+    void sufficientText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<bool>("sufficient");
+        QTest::newRow("three distinct") << QStringLiteral("rapat koordinasi anggaran") << QString() << false;
+        QTest::newRow("four distinct") << QStringLiteral("rapat koordinasi anggaran daerah") << QString() << true;
+        QTest::newRow("repeated word") << QStringLiteral("rapat ").repeated(10) << QString() << false;
+        QTest::newRow("file name stem counts") << QStringLiteral("rapat koordinasi anggaran") << QStringLiteral("daerah.png")
+                                               << true;
+        QTest::newRow("extension does not") << QStringLiteral("rapat koordinasi anggaran") << QStringLiteral("x.daerah")
+                                            << false;
+        QTest::newRow("empty") << QString() << QString() << false;
+    }
+    void sufficientText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, filename);
+        QFETCH(bool, sufficient);
+        const RecommendationEngine engine(dictionary({entry("a", "Rapat Koordinasi Daerah")}));
+        const auto result = engine.recommend(text, filename.isEmpty() ? std::nullopt : std::optional(filename), {}, {},
+                                             NameStyle::active, 3);
+        QCOMPARE(result.hasSufficientText, sufficient);
+    }
+
+    void synonymsWeighLess()
+    {
+        auto notes = entry("notula", "Penyusunan Notula");
+        const RecommendationEngine engine(
+            dictionary({notes, entry("other", "Rapat Lain")}, {synonym("MoM", "notula rapat"), synonym("!!", "x"),
+                                                               synonym("kosong", "di ke")}));
+        const auto viaSynonym = engine.search(QStringLiteral("MoM penyusunan"), {}, NameStyle::dictionary, {}, 8);
+        const auto direct = engine.search(QStringLiteral("notula penyusunan"), {}, NameStyle::dictionary, {}, 8);
+        QCOMPARE(viaSynonym.first().id, QStringLiteral("notula"));
+        const double idf = *engine.idf(QStringLiteral("notula"));
+        const double lengthFactor = 0.6 + 0.4 * 2 / 1.5; // "lain" is a stop word: 2 and 1 tokens
+        QCOMPARE(direct.first().score - viaSynonym.first().score, 0.3 * idf / lengthFactor);
+        // "rapat" came in through the synonym too.
+        QVERIFY(titles(viaSynonym).contains(QStringLiteral("Rapat Lain")));
+        // A word typed and also brought by a synonym keeps its full weight.
+        const auto both = engine.search(QStringLiteral("MoM notula penyusunan"), {}, NameStyle::dictionary, {}, 8);
+        QCOMPARE(both.first().score, direct.first().score);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one word is enough")
+            << QStringLiteral("rapat")
+            << QStringList{QStringLiteral("Rapat Tim Produk"), QStringLiteral("Mengikuti Rapat Koordinasi")};
+        QTest::newRow("keywords count") << QStringLiteral("anggaran") << QStringList{QStringLiteral("Rapat Tim Produk")};
+        QTest::newRow("only stop words") << QStringLiteral("dan di yang untuk") << QStringList{};
+        QTest::newRow("numbers only") << QStringLiteral("2026 10:30") << QStringList{};
+    }
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        const RecommendationEngine engine(dictionary({entry("a", "Rapat Koordinasi"), entry("b", "Laporan Bulanan")}));
+        LearnedPattern learned = pattern(uuidA, "Rapat Tim Produk", words("anggaran daerah"), 3);
+        // Titles and keywords made of stop words never match on their own.
+        LearnedPattern stop = pattern(uuidB, "dan di yang untuk", words("untuk yang"), 1);
+        const auto found = engine.search(query, {learned, stop}, NameStyle::active, {}, 8);
+        QCOMPARE(titles(found), expected);
+        if (!found.isEmpty() && found.first().source == RecommendationSource::learned) {
+            QCOMPARE(found.first().score, 6.0 + std::log(4.0));
+            QVERIFY(found.first().matchedTerms.isEmpty());
+            QVERIFY(!found.first().lowConfidence);
+        }
+    }
+
+    void learningKeywords()
+    {
+        auto known = entry("a", "Anggaran Umum");
+        known.keyword = QStringLiteral("umum umum");
+        const RecommendationEngine engine(dictionary({known, entry("b", "Umum Lain"), entry("c", "Xyz Lain")}));
+        const QString title = QStringLiteral("Penyusunan Laporan Kinerja laporan");
+        const QString screen = QStringLiteral("Laporan anggaran qwerty xyz umum kinerja abcd 2026 zzzz");
+        // Known words by idf (anggaran, then xyz and... by descending text at equal idf), then new words.
+        QCOMPARE(engine.learningKeywords(screen, title, 25),
+                 (QStringList{QStringLiteral("penyusunan"), QStringLiteral("laporan"), QStringLiteral("kinerja"),
+                              QStringLiteral("xyz"), QStringLiteral("anggaran"), QStringLiteral("umum"),
+                              QStringLiteral("abcd"), QStringLiteral("qwerty"), QStringLiteral("zzzz")}));
+        QCOMPARE(engine.learningKeywords(screen, title, 4).size(), 4);
+        QVERIFY(engine.learningKeywords(screen, title, 0).isEmpty());
+
+        // "xyz" is three characters: an unknown word that short is not kept.
+        const RecommendationEngine empty(dictionary({}));
+        QCOMPARE(empty.learningKeywords(QStringLiteral("xyz qwerty"), QString(), 25), QStringList{QStringLiteral("qwerty")});
+    }
+
+    void extremeInputsStayOrdered()
+    {
+        // Counts at the ends of their range give finite scores and a stable,
+        // total order with the id as tie-break.
+        const RecommendationEngine engine(
+            dictionary({entry("b", "Rapat Alpha", std::numeric_limits<qint64>::min()),
+                        entry("a", "Rapat Betaa", std::numeric_limits<qint64>::max()), entry("c", "Rapat Gamma", -1)}));
+        QList<LearnedPattern> learned;
+        for (const qint64 count : {std::numeric_limits<qint64>::min(), qint64(-1), qint64(0),
+                                   std::numeric_limits<qint64>::max()}) {
+            learned.append(pattern(uuidA, "x", words("rapat alpha"), count));
+            learned.last().id = QUuid::createUuid();
+            learned.last().title = QStringLiteral("Belajar %1").arg(count);
+        }
+        const auto result = engine.recommend(QStringLiteral("rapat alpha betaa gamma"), std::nullopt, learned, {},
+                                             NameStyle::dictionary, 20);
+        QCOMPARE(result.candidates.size(), 7);
+        for (qsizetype i = 0; i < result.candidates.size(); ++i) {
+            QVERIFY(std::isfinite(result.candidates.at(i).score));
+            if (i > 0) {
+                const auto &before = result.candidates.at(i - 1);
+                const auto &after = result.candidates.at(i);
+                QVERIFY(before.score > after.score || (before.score == after.score && before.id < after.id));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecommend)
+#include "TestRecommend.moc"
