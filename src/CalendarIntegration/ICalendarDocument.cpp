@@ -222,10 +222,78 @@ icalrecurrencetype untilInFrame(icalrecurrencetype rule, const TimeFrame &frame)
     return rule;
 }
 
-// Occurrence starts (wall value and local time) before `to`, ascending.
-QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calendar, icalcomponent *event,
-                                                           const EventBase &base, const QDateTime &to)
+// A cheap first test before converting times: wall-clock fields read as if
+// they were UTC, and the range widened by two days on each side. Whatever
+// its zone, a value's moment lies within a day of that reading.
+struct Window
 {
+    qint64 from = 0;
+    qint64 to = 0;
+
+    Window(const QDateTime &rangeFrom, const QDateTime &rangeTo)
+        : from(seconds(rangeFrom.toUTC()) - 2 * 86400), to(seconds(rangeTo.toUTC()) + 2 * 86400)
+    {
+    }
+
+    static qint64 seconds(const QDateTime &utc)
+    {
+        return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
+    }
+    static qint64 seconds(const icaltimetype &value)
+    {
+        const qint64 day = dateOf(value).toJulianDay() * 86400;
+        return value.is_date ? day : day + value.hour * 3600 + value.minute * 60 + value.second;
+    }
+    // The inverse of seconds(), with the form and zone of `like`.
+    static icaltimetype wallTime(qint64 wallSeconds, const icaltimetype &like)
+    {
+        const QDate date = QDate::fromJulianDay(wallSeconds / 86400);
+        const qint64 rest = wallSeconds % 86400;
+        icaltimetype value = like;
+        value.year = date.year();
+        value.month = date.month();
+        value.day = date.day();
+        value.hour = like.is_date ? 0 : int(rest / 3600);
+        value.minute = like.is_date ? 0 : int(rest / 60 % 60);
+        value.second = like.is_date ? 0 : int(rest % 60);
+        return value;
+    }
+    static qint64 length(const Length &length, bool allDay) { return allDay ? length.days * 86400 : length.seconds; }
+
+    // False when the event cannot overlap the range: it starts after it, or
+    // it is a single event that ends before it.
+    bool mayOverlap(icalcomponent *event) const
+    {
+        icalproperty *startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+        if (!startProperty)
+            return false;
+        const icaltimetype start = icalproperty_get_dtstart(startProperty);
+        if (icaltime_is_null_time(start) || !dateOf(start).isValid() || seconds(start) >= to)
+            return false;
+        const bool recurring = !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)
+            && (icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+                || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY));
+        if (recurring)
+            return true;
+        qint64 end = seconds(start) + (start.is_date ? 86400 : 0);
+        if (icalproperty *endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+            if (const icaltimetype value = icalproperty_get_dtend(endProperty);
+                !icaltime_is_null_time(value) && dateOf(value).isValid())
+                end = std::max(end, seconds(value));
+        } else if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+            end = std::max<qint64>(end, seconds(start) + icaldurationtype_as_int(icalproperty_get_duration(duration)));
+        }
+        return end >= from;
+    }
+};
+
+// Occurrence starts (wall value and local time) before the range's end,
+// ascending; those that surely end before the range are left out.
+QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calendar, icalcomponent *event,
+                                                           const EventBase &base, const Window &window,
+                                                           const QDateTime &to)
+{
+    const qint64 length = Window::length(base.length, base.fields.isAllDay);
     QList<std::pair<icaltimetype, QDateTime>> starts{{base.start, base.startTime}};
 
     icaltimetype seed = base.start;
@@ -234,13 +302,30 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
                                                               : nullptr;
     for (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        icalrecur_iterator *iterator = icalrecur_iterator_new(untilInFrame(icalproperty_get_rrule(rule), base.frame), seed);
+        const icalrecurrencetype recurrence = untilInFrame(icalproperty_get_rrule(rule), base.frame);
+        icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, seed);
         if (!iterator)
             continue;
+        // Skip ahead near the range; each step costs a calendar computation
+        // in libical. A rule with COUNT must be walked from its start.
+        if (recurrence.count == 0 && Window::seconds(seed) < window.from - length) {
+            const icaltimetype skipTo = Window::wallTime(window.from - length, seed);
+            if (!icalrecur_iterator_set_start(iterator, skipTo)) {
+                icalrecur_iterator_free(iterator);
+                iterator = icalrecur_iterator_new(recurrence, seed);
+                if (!iterator)
+                    continue;
+            }
+        }
         for (int step = 0; step < maxRecurrenceSteps; ++step) {
             const icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
                 break;
+            const qint64 wall = Window::seconds(next);
+            if (wall >= window.to)
+                break;
+            if (wall + length < window.from)
+                continue;
             const QDateTime time = toDateTime(next, base.frame);
             if (!time.isValid() || time >= to)
                 break;
@@ -331,9 +416,12 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
             overridden[text(icalcomponent_get_uid(event))].add(value, frameOf(calendar, recurrenceId, value));
     }
 
+    const Window window(from, to);
     QList<CalendarEvent> result;
     for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        if (!window.mayOverlap(event))
+            continue;
         const std::optional<EventBase> base = readEvent(calendar, event, calendarId);
         if (!base)
             continue;
@@ -352,7 +440,7 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
                 excluded.add(value, frameOf(calendar, exdate, value));
         }
 
-        for (const auto &[wall, start] : occurrenceStarts(calendar, event, *base, to)) {
+        for (const auto &[wall, start] : occurrenceStarts(calendar, event, *base, window, to)) {
             if (excluded.excludes(wall, start))
                 continue;
             if (CalendarEvent single = occurrence(*base, start); overlaps(single, from, to))

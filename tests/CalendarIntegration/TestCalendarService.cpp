@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +203,14 @@ private Q_SLOTS:
         QTest::newRow("starts at the next month") << u"Tahun Baru"_qs << QStringList();
         QTest::newRow("unreadable start") << u"Tanpa Mulai"_qs << QStringList();
         QTest::newRow("desktop calendar") << u"Kontrol Dokter"_qs << starts({"2025-12-11 08:00"});
+        QTest::newRow("every third day since 2020")
+            << u"Piket Tiga Harian"_qs
+            << starts({"2025-12-02 07:00", "2025-12-05 07:00", "2025-12-08 07:00", "2025-12-11 07:00",
+                       "2025-12-14 07:00", "2025-12-17 07:00", "2025-12-20 07:00", "2025-12-23 07:00",
+                       "2025-12-26 07:00", "2025-12-29 07:00"});
+        QTest::newRow("every other Thursday since 2019")
+            << u"Sprint Review"_qs << starts({"2025-12-04 15:00", "2025-12-18 15:00"});
+        QTest::newRow("second Tuesday of each month") << u"Rapat Bulanan"_qs << starts({"2025-12-09 17:00"});
     }
     void occurrencesOfTheMonth()
     {
@@ -228,7 +237,9 @@ private Q_SLOTS:
     {
         const QList<CalendarEvent> &events = m_all->service().events();
         const auto find = [&](const QString &title) {
-            return *std::find_if(events.begin(), events.end(), [&](const CalendarEvent &e) { return e.title == title; });
+            const auto found = std::find_if(events.begin(), events.end(),
+                                            [&](const CalendarEvent &event) { return event.title == title; });
+            return found == events.end() ? CalendarEvent{} : *found;
         };
         const CalendarEvent christmas = find(u"Natal"_qs);
         QVERIFY(christmas.isAllDay);
@@ -382,6 +393,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         Fixture fixture({u"tim-produk.ics"_qs});
         QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"rusak.ics"_qs), content));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^skipping calendar \"rusak.ics\""_qs));
         CalendarService &service = fixture.loadDecember();
         QCOMPARE(service.calendars().size(), 1);
         QCOMPARE(service.calendars().constFirst().id, u"tim-produk.ics"_qs);
