@@ -347,6 +347,30 @@ void AppModel::setDetailRecordID(const std::optional<QUuid> &id)
     Q_EMIT detailRecordIDChanged();
 }
 
+void AppModel::setRenameDrafts(const QHash<QUuid, RenameDraft> &drafts)
+{
+    m_renameDrafts = drafts;
+    Q_EMIT renameStateChanged();
+}
+
+void AppModel::setRenameFocusID(const std::optional<QUuid> &id)
+{
+    m_renameFocusID = id;
+    Q_EMIT renameStateChanged();
+}
+
+void AppModel::setRenamePopupID(const std::optional<QUuid> &id)
+{
+    m_renamePopupID = id;
+    Q_EMIT renameStateChanged();
+}
+
+void AppModel::setLogTaskDrafts(const QHash<QUuid, QString> &drafts)
+{
+    m_logTaskDrafts = drafts;
+    Q_EMIT logTaskDraftsChanged();
+}
+
 void AppModel::setToast(const std::optional<AppToast> &toast)
 {
     const bool sameIdentity = (!toast && !m_toast) || (toast && m_toast && toast->id == m_toast->id);

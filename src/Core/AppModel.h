@@ -24,6 +24,7 @@
 #include "Core/Result.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
+#include "OCR/ScreenshotContentWarning.h"
 #include "Recommendation/ActivityEvidence.h"
 #include "Recommendation/ActivityRecommendation.h"
 #include "Recommendation/LearnedPattern.h"
@@ -134,6 +135,21 @@ public:
     const std::optional<QUuid> &detailRecordID() const { return m_detailRecordID; }
     void setDetailRecordID(const std::optional<QUuid> &id);
 
+    // State owned by the rename workspace, the report sync, the activity log
+    // and the on-device namer; the model only holds it for them.
+    const QHash<QUuid, RenameDraft> &renameDrafts() const { return m_renameDrafts; }
+    void setRenameDrafts(const QHash<QUuid, RenameDraft> &drafts);
+    const std::optional<QUuid> &renameFocusID() const { return m_renameFocusID; }
+    void setRenameFocusID(const std::optional<QUuid> &id);
+    const std::optional<QUuid> &renamePopupID() const { return m_renamePopupID; }
+    void setRenamePopupID(const std::optional<QUuid> &id);
+    const QSet<QString> &googleSyncing() const { return m_googleSyncing; }
+    const QHash<QString, QString> &googleStatus() const { return m_googleStatus; }
+    const QHash<QUuid, QString> &logTaskDrafts() const { return m_logTaskDrafts; }
+    void setLogTaskDrafts(const QHash<QUuid, QString> &drafts);
+    const QSet<QUuid> &aiInProgress() const { return m_aiInProgress; }
+    const std::optional<LearningProgress> &historyLearning() const { return m_historyLearning; }
+
     // --- services ---------------------------------------------------------
     AppSettings &settings() const { return m_settings; }
     CalendarService &calendar() const { return *m_calendar; }
@@ -216,6 +232,10 @@ Q_SIGNALS:
     void pageChanged();
     void toastChanged();
     void detailRecordIDChanged();
+    void renameStateChanged();
+    void googleStateChanged();
+    void logTaskDraftsChanged();
+    void aiStateChanged();
     // The floating toast panel is to show this toast (or hide when absent).
     void floatingToastRequested(const std::optional<Lumio::AppToast> &toast);
     // An import run has ended (its records are sorted and saved).
@@ -286,6 +306,14 @@ private:
     std::optional<QUuid> m_detailRecordID;
     std::optional<QDateTime> m_dayFilter;
     std::optional<AppToast> m_toast;
+    QHash<QUuid, RenameDraft> m_renameDrafts;
+    std::optional<QUuid> m_renameFocusID;
+    std::optional<QUuid> m_renamePopupID;
+    QSet<QString> m_googleSyncing;
+    QHash<QString, QString> m_googleStatus;
+    QHash<QUuid, QString> m_logTaskDrafts;
+    QSet<QUuid> m_aiInProgress;
+    std::optional<LearningProgress> m_historyLearning;
 
     // Services and working state.
     ActivityStore &m_store;
@@ -305,6 +333,11 @@ private:
     bool m_ocrRunning = false;
     QHash<QString, RecommendationResult> m_recommendationCache;
     QHash<QString, std::optional<QDateTime>> m_captureTimeCache;
+    QHash<QString, QList<ScreenshotContentWarning>> m_contentWarningCache;
+    QHash<QString, qint64> m_googleRetries;
+    QSet<QString> m_googleSyncAgain;
+    QList<QUuid> m_aiQueue;
+    bool m_aiRunning = false;
     DerivedCache m_derived;
     ReportPeriod m_lastCurrentPeriod;
     QList<QUuid> m_pendingChanged;

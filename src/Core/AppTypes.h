@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "Models/ActivityRecord.h"
+#include "Recommendation/ActivityRecommendation.h"
 
 namespace Lumio {
 
@@ -76,6 +77,26 @@ struct AppToast
     double duration = 4.0;
 
     friend bool operator==(const AppToast &, const AppToast &) = default;
+};
+
+// An unsaved rename edit of one record.
+struct RenameDraft
+{
+    QString title; // as typed or picked, not yet cleaned
+    std::optional<QDateTime> date;
+    std::optional<QString> project;
+    std::optional<ActivityRecommendation> recommendation;
+
+    friend bool operator==(const RenameDraft &, const RenameDraft &) = default;
+};
+
+// Progress of learning names from all month folders.
+struct LearningProgress
+{
+    qint64 done = 0;
+    qint64 total = 0;
+
+    friend bool operator==(const LearningProgress &, const LearningProgress &) = default;
 };
 
 // Worked-out progress against the daily target of the shown period.
