@@ -42,13 +42,33 @@ QString sentence(QRandomGenerator &random, int count)
     return picked.join(QLatin1Char(' '));
 }
 
-// A 2880x1800 desktop: menu bar, a window with sidebar, text, a table,
-// buttons and, in every other shot, a photo-like picture.
-QImage screenshot(int index)
+// A 2880x1800 screenshot: menu bar, a window with sidebar, text, a table,
+// buttons and, in every other shot, a photo-like picture and the wallpaper;
+// a photo-heavy shot has a large picture over most of the window.
+QImage screenshot(int index, bool photoHeavy = false)
 {
     QRandomGenerator random(quint32(index + 1));
     QImage image(2880, 1800, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(52, 84, 120));
+    // Every other shot is of the whole desktop, whose photographic wallpaper
+    // shows around the window; the others are window captures on a plain
+    // background.
+    if (index % 2 == 0) {
+        QPainter wallpaper(&image);
+        QLinearGradient sky(0, 0, 2880, 1800);
+        sky.setColorAt(0, QColor(52, 84, 120));
+        sky.setColorAt(1, QColor(190, 120, 80));
+        wallpaper.fillRect(image.rect(), sky);
+        wallpaper.end();
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grain = int(random.bounded(16)) - 8;
+                line[x] = qRgb(qBound(0, qRed(line[x]) + grain, 255), qBound(0, qGreen(line[x]) + grain, 255),
+                               qBound(0, qBlue(line[x]) + grain, 255));
+            }
+        }
+    }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -104,8 +124,9 @@ QImage screenshot(int index)
         painter.drawText(area, Qt::AlignCenter, words.at(button));
     }
 
-    if (index % 2 == 0) {
-        const QRect photo(left + 1500, window.y() + 1000, 560, 420);
+    if (photoHeavy || index % 4 == 0) {
+        const QRect photo = photoHeavy ? QRect(left, window.y() + 100, 2000, 1400)
+                                       : QRect(left + 1500, window.y() + 1000, 560, 420);
         QLinearGradient gradient(photo.topLeft(), photo.bottomRight());
         gradient.setColorAt(0, QColor(250, 180, 90));
         gradient.setColorAt(1, QColor(40, 90, 150));
@@ -130,7 +151,12 @@ class Screenshots
 public:
     static Screenshots &instance()
     {
-        static Screenshots screenshots;
+        static Screenshots screenshots(screenshotCount, false);
+        return screenshots;
+    }
+    static Screenshots &photoHeavy()
+    {
+        static Screenshots screenshots(10, true);
         return screenshots;
     }
 
@@ -145,13 +171,13 @@ public:
     }
 
 private:
-    Screenshots()
+    Screenshots(int count, bool photoHeavy)
     {
         QDir().mkpath(sources());
-        for (int i = 0; i < screenshotCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QString path = QDir(sources()).filePath(
                 QStringLiteral("Screenshot 2025-03-%1 at 9.%2.07\u202FAM.png").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
-            screenshot(i).save(path, "PNG");
+            screenshot(i, photoHeavy).save(path, "PNG");
             m_totalBytes += QFileInfo(path).size();
         }
     }
@@ -167,11 +193,13 @@ void BM_Intake(benchmark::State &state)
     qint64 files = 0;
     qint64 written = 0;
     int aboveTarget = 0;
+    int compressed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         shots.emptyMonth();
         written = 0;
         aboveTarget = 0;
+        compressed = 0;
         state.ResumeTiming();
 
         const auto collected = ScreenshotImporter::collectFiles({shots.sources()});
@@ -186,13 +214,15 @@ void BM_Intake(benchmark::State &state)
             benchmark::DoNotOptimize(copied);
             written += copied ? copied->fileSize.value_or(0) : 0;
             aboveTarget += copy->exceedsTarget ? 1 : 0;
+            compressed += copy->compressed ? 1 : 0;
         }
         files += collected.supported.size();
     }
     state.SetItemsProcessed(files);
     state.counters["source_MB"] = double(shots.totalBytes()) / screenshotCount / 1e6;
-    state.counters["jpeg_KB"] = double(written) / screenshotCount / 1e3;
+    state.counters["copy_KB"] = double(written) / screenshotCount / 1e3;
     state.counters["above_target"] = aboveTarget;
+    state.counters["compressed"] = compressed;
 }
 
 void BM_Hash(benchmark::State &state)
@@ -208,17 +238,33 @@ void BM_Hash(benchmark::State &state)
     state.SetItemsProcessed(count);
 }
 
-void BM_Compress(benchmark::State &state)
+void compress(benchmark::State &state, Screenshots &shots)
 {
-    Screenshots &shots = Screenshots::instance();
     const QStringList files = ScreenshotImporter::collectFiles({shots.sources()}).supported;
     qint64 count = 0;
+    qint64 bytes = 0;
     for (auto _ : state) {
-        for (const QString &file : files)
-            benchmark::DoNotOptimize(ImageCompressor::compressedJPEG(file, targetBytes, fallbackBytes));
+        bytes = 0;
+        for (const QString &file : files) {
+            const auto compressed = ImageCompressor::compressedJPEG(file, targetBytes, fallbackBytes);
+            bytes += compressed ? compressed->jpeg.size() : 0;
+        }
         count += files.size();
     }
     state.SetItemsProcessed(count);
+    state.counters["jpeg_KB"] = double(bytes) / double(files.size()) / 1e3;
+}
+
+void BM_Compress(benchmark::State &state)
+{
+    compress(state, Screenshots::instance());
+}
+
+// Most of the window is a photograph: the first encodings miss the target
+// and the compressor works down its quality and size ladder.
+void BM_CompressPhotoHeavy(benchmark::State &state)
+{
+    compress(state, Screenshots::photoHeavy());
 }
 
 } // namespace
@@ -226,6 +272,7 @@ void BM_Compress(benchmark::State &state)
 BENCHMARK(BM_Intake)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Hash)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Compress)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CompressPhotoHeavy)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
 {

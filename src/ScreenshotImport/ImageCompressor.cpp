@@ -105,7 +105,8 @@ private:
 // other metadata of the source travel into the JPEG.
 QImage opaquePixels(const QImage &image)
 {
-    if (image.hasAlphaChannel()) {
+    // Palette images are painted too: their bits alone mean nothing.
+    if (image.hasAlphaChannel() || image.colorCount() > 0) {
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
         flat.setColorSpace(image.colorSpace());

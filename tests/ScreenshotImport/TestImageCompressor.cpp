@@ -125,6 +125,39 @@ private slots:
         QCOMPARE(everything(month), QStringList{QStringLiteral("a.b.jpg")});
     }
 
+    void pixelFormatsKeepTheirColours_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("palette") << int(QImage::Format_Indexed8);
+        QTest::newRow("16 bits per channel") << int(QImage::Format_RGBX64);
+        QTest::newRow("16 bits with alpha") << int(QImage::Format_RGBA64);
+    }
+    void pixelFormatsKeepTheirColours()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(qRgb(200, 30, 30));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 200; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(30, 30, 200));
+        const auto target = QImage::Format(format);
+        image = target == QImage::Format_Indexed8 ? image.convertToFormat(target, {qRgb(200, 30, 30), qRgb(30, 30, 200)})
+                                                  : image.convertToFormat(target);
+        const QString source = dir.filePath(QStringLiteral("shot.png"));
+        QVERIFY(image.save(source, "PNG"));
+        QCOMPARE(QImageReader(source).read().format(), target);
+
+        const auto compressed = ImageCompressor::compressedJPEG(source, 1, 100'000'000);
+        QVERIFY(compressed);
+        QImage copy;
+        QVERIFY(copy.loadFromData(compressed->jpeg, "JPEG"));
+        const QColor left = copy.pixelColor(100, 150);
+        const QColor right = copy.pixelColor(300, 150);
+        QVERIFY2(left.red() > 170 && left.blue() < 70, qPrintable(left.name()));
+        QVERIFY2(right.blue() > 170 && right.red() < 70, qPrintable(right.name()));
+    }
+
     void qualityLadderPicksTheRightEncoding_data()
     {
         QTest::addColumn<QString>("rule");
