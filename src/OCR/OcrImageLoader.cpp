@@ -50,6 +50,8 @@ QImage decodeHeif(const QString &path)
     return QImage(data, width, height, stride, QImage::Format_RGB888).copy();
 }
 
+} // namespace
+
 QImage toGrey(const QImage &image)
 {
     if (!image.hasAlphaChannel())
@@ -62,8 +64,6 @@ QImage toGrey(const QImage &image)
     }
     return flat.convertToFormat(QImage::Format_Grayscale8);
 }
-
-} // namespace
 
 Result<QImage> load(const QString &path)
 {

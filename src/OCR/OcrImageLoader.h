@@ -12,4 +12,7 @@ namespace Lumio::OcrImageLoader {
 // as 8-bit grey on a white background. Fails with OCRError::unreadableImage.
 Result<QImage> load(const QString &path);
 
+// 8-bit grey, transparent parts over white.
+QImage toGrey(const QImage &image);
+
 } // namespace Lumio::OcrImageLoader

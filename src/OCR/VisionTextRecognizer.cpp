@@ -172,8 +172,7 @@ RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image)
         return engine.error();
     tesseract::TessBaseAPI &api = **engine;
 
-    const QImage grey = image.format() == QImage::Format_Grayscale8 ? image
-                                                                      : image.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = OcrImageLoader::toGrey(image);
     if (grey.isNull() || grey.width() <= 0 || grey.height() <= 0)
         return makeOcrError(OCRError::unreadableImage, QStringLiteral("empty image"));
     api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));

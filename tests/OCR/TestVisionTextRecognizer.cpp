@@ -261,6 +261,27 @@ private slots:
         QCOMPARE(SensitiveDataDetector::detect(text), QSet{SensitiveDataKind::phone});
     }
 
+    void transparentBackgroundReadsAsWhite()
+    {
+        // Black text on transparent pixels, which are black themselves.
+        QImage image(600, 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(30);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(40, 80, QStringLiteral("Laporan Transparan"));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alpha.png"));
+        QVERIFY(image.save(path));
+        const RecognitionResult result = VisionTextRecognizer::recognizeNow(path);
+        QVERIFY(result);
+        QVERIFY2(lineWith(*result, QStringLiteral("Transparan")), qPrintable(VisionTextRecognizer::joined(*result)));
+    }
+
     void emptyScreenHasNoLines()
     {
         const RecognitionResult result = VisionTextRecognizer::recognizeImage(render({}, {800, 600}));
