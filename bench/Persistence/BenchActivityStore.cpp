@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -138,38 +140,10 @@ void BM_Load(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(store.filePath()).size());
 }
 
-void BM_Encode(benchmark::State &state)
-{
-    const auto &records = recordsOf(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ActivityStore::encode(records));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 } // namespace
 
+// Target: save and load of 2000 records each under 100 ms on one core.
 BENCHMARK(BM_Save)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
-#include <QJsonDocument>
-#include <QFile>
-static void BM_ParseOnly(benchmark::State &state)
-{
-    const auto &records = recordsOf(state.range(0));
-    const QByteArray data = ActivityStore::encode(records);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(data));
-}
-BENCHMARK(BM_ParseOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
-static void BM_WriteOnly(benchmark::State &state)
-{
-    const auto &records = recordsOf(state.range(0));
-    const QByteArray data = ActivityStore::encode(records);
-    QTemporaryDir dir;
-    FileOps ops;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ops.writeAtomically(dir.filePath(u"x.json"_s), data, FileOps::ownerOnlyFile()));
-}
-BENCHMARK(BM_WriteOnly)->Arg(2000)->Unit(benchmark::kMillisecond);

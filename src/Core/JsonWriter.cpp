@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QChar>
 #include <QStringList>
 
 namespace Lumio::JsonWriter {
@@ -27,32 +28,6 @@ constexpr std::array<bool, 256> escapeTable = [] {
     table['"'] = table['\\'] = table['/'] = true;
     return table;
 }();
-
-// The first byte at or after p that needs an escape, or end.
-const char *findEscape(const char *p, const char *end)
-{
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i slash = _mm_set1_epi8('/');
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i minusOne = _mm_set1_epi8(-1);
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        // Control characters: below a space and not negative (non-ASCII) as signed bytes.
-        const __m128i control = _mm_and_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpgt_epi8(bytes, minusOne));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, slash), control));
-        if (const int mask = _mm_movemask_epi8(hits))
-            return p + __builtin_ctz(unsigned(mask));
-        p += 16;
-    }
-#endif
-    while (p < end && !escapeTable[static_cast<unsigned char>(*p)])
-        ++p;
-    return p;
-}
 
 // The escape of every byte that needs one (see escapeTable).
 struct Escape
@@ -77,37 +52,89 @@ constexpr std::array<Escape, 256> escapes = [] {
     return table;
 }();
 
-// Appends text as a quoted string. Screen text makes strings long, so the
-// exact length is counted first and the runs that need no escape are copied
-// in one piece into the grown buffer.
+// Writes the plain ASCII units at p (no escape needed) as bytes to out, up to
+// the first unit that is not; returns that unit. out has room for eight bytes
+// per eight units up to end.
+const char16_t *narrowPlainRun(const char16_t *p, const char16_t *end, char *&out)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i slash = _mm_set1_epi16('/');
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i nonAsciiBits = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Store all eight first: the room is there, and only the plain prefix is kept.
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+        // As signed units, control characters and units from 0x8000 are below a space;
+        // the second test catches the other non-ASCII units.
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
+                                             _mm_or_si128(_mm_cmpeq_epi16(units, slash), _mm_cmplt_epi16(units, space)));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, nonAsciiBits), zero);
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(special, _mm_andnot_si128(ascii, _mm_set1_epi16(-1))))) {
+            const int plain = __builtin_ctz(unsigned(mask)) / 2;
+            out += plain;
+            return p + plain;
+        }
+        p += 8;
+        out += 8;
+    }
+#endif
+    while (p < end && *p < 0x80 && !escapeTable[*p])
+        *out++ = char(*p++);
+    return p;
+}
+
+// Appends text as a quoted UTF-8 string in one pass, without converting it
+// first: screen text makes strings long. Each slice of the text gets room for
+// its worst case (six bytes a unit), and the unused room is given back.
 void appendQuoted(QByteArray &out, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const char *const begin = utf8.constData();
-    const char *const end = begin + utf8.size();
-    qsizetype length = utf8.size() + 2;
-    for (const char *p = findEscape(begin, end); p < end; p = findEscape(p + 1, end))
-        length += escapes[static_cast<unsigned char>(*p)].size - 1;
-
-    const qsizetype start = out.size();
-    if (out.capacity() < start + length)
-        out.reserve(std::max(start + length, out.capacity() + out.capacity() / 2));
-    out.resize(start + length);
-    char *dst = out.data() + start;
-    *dst++ = '"';
-    const char *run = begin;
-    for (const char *p = findEscape(begin, end); p < end; p = findEscape(p + 1, end)) {
-        std::memcpy(dst, run, std::size_t(p - run));
-        dst += p - run;
-        const Escape &escape = escapes[static_cast<unsigned char>(*p)];
-        std::memcpy(dst, escape.text, std::size_t(escape.size));
-        dst += escape.size;
-        run = p + 1;
+    constexpr qsizetype slice = 4096;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    out.append('"');
+    while (p < end) {
+        const char16_t *const sliceEnd = p + std::min(slice, qsizetype(end - p));
+        const qsizetype start = out.size();
+        const qsizetype room = start + (sliceEnd - p) * 6;
+        if (out.capacity() < room)
+            out.reserve(std::max(room, out.capacity() + out.capacity() / 2));
+        out.resize(room);
+        char *const base = out.data();
+        char *dst = base + start;
+        while (p < sliceEnd) {
+            p = narrowPlainRun(p, sliceEnd, dst);
+            if (p == sliceEnd)
+                break;
+            const char16_t unit = *p++;
+            if (unit < 0x80) {
+                const Escape &escape = escapes[unit];
+                std::memcpy(dst, escape.text, std::size_t(escape.size));
+                dst += escape.size;
+            } else if (unit < 0x800) {
+                *dst++ = char(0xC0 | (unit >> 6));
+                *dst++ = char(0x80 | (unit & 0x3F));
+            } else if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
+                // A pair may end one unit past the slice; its four bytes fit the room of one.
+                const char32_t code = QChar::surrogateToUcs4(unit, *p++);
+                *dst++ = char(0xF0 | (code >> 18));
+                *dst++ = char(0x80 | ((code >> 12) & 0x3F));
+                *dst++ = char(0x80 | ((code >> 6) & 0x3F));
+                *dst++ = char(0x80 | (code & 0x3F));
+            } else {
+                // A lone surrogate cannot be written in UTF-8: the replacement character.
+                const char16_t code = QChar::isSurrogate(unit) ? char16_t(QChar::ReplacementCharacter) : unit;
+                *dst++ = char(0xE0 | (code >> 12));
+                *dst++ = char(0x80 | ((code >> 6) & 0x3F));
+                *dst++ = char(0x80 | (code & 0x3F));
+            }
+        }
+        out.resize(dst - base);
     }
-    std::memcpy(dst, run, std::size_t(end - run));
-    dst += end - run;
-    *dst++ = '"';
-    Q_ASSERT(dst == out.constData() + out.size());
+    out.append('"');
 }
 
 void indent(QByteArray &out, int depth)

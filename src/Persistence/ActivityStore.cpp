@@ -1,5 +1,6 @@
 #include "Persistence/ActivityStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,27 +171,47 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
     return ActivityStoreError::corrupted(moveAsideCorruptFile());
 }
 
-QByteArray ActivityStore::encode(const QList<ActivityRecord> &records)
+bool ActivityStore::encode(const QList<ActivityRecord> &records, QIODevice &device)
 {
-    // Written piece by piece in JsonWriter's layout: building one QJsonObject
-    // for the whole list first copies every screen text several times.
-    if (records.isEmpty())
-        return JsonWriter::write(QJsonObject{{u"schemaVersion"_s, currentSchemaVersion}, {u"records"_s, QJsonArray()}});
-    qsizetype estimate = 64;
-    for (const ActivityRecord &record : records)
-        estimate += 4096 + (record.ocrText ? record.ocrText->size() + record.ocrText->size() / 8 : 0);
+    if (records.isEmpty()) {
+        const QByteArray text =
+            JsonWriter::write(QJsonObject{{u"schemaVersion"_s, currentSchemaVersion}, {u"records"_s, QJsonArray()}});
+        return device.write(text) == text.size();
+    }
+    // Written record by record in JsonWriter's layout through one reused
+    // buffer: the file can reach a hundred megabytes of screen text, and one
+    // QJsonObject of the whole list would copy it several times over.
+    constexpr qsizetype flushSize = 1 << 20;
     QByteArray out;
-    out.reserve(estimate);
+    out.reserve(2 * flushSize);
+    const auto flush = [&] {
+        const bool written = device.write(out) == out.size();
+        out.resize(0);
+        return written;
+    };
     out.append("{\n  \"records\" : [\n");
     for (qsizetype n = 0; n < records.size(); ++n) {
         out.append(4, ' ');
         records.at(n).appendJson(out, 2);
         out.append(n + 1 < records.size() ? ",\n" : "\n");
+        if (out.size() >= flushSize && !flush())
+            return false;
     }
     out.append("  ],\n  \"schemaVersion\" : ");
     out.append(QByteArray::number(currentSchemaVersion));
     out.append("\n}\n");
-    return out;
+    return flush();
+}
+
+QByteArray ActivityStore::encode(const QList<ActivityRecord> &records)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    const bool written = encode(records, buffer);
+    Q_ASSERT(written);
+    Q_UNUSED(written);
+    return text;
 }
 
 Result<void> ActivityStore::save(const QList<ActivityRecord> &records) const
@@ -198,7 +219,8 @@ Result<void> ActivityStore::save(const QList<ActivityRecord> &records) const
     if (auto made = ensureDirectory(); !made)
         return made;
     // The mode is set before the new file takes the old one's place.
-    return m_fileOps.writeAtomically(filePath(), encode(records), FileOps::ownerOnlyFile());
+    return m_fileOps.streamAtomically(
+        filePath(), [&](QIODevice &file) { return encode(records, file); }, FileOps::ownerOnlyFile());
 }
 
 Result<void> ActivityStore::ensureDirectory() const

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -66,7 +67,8 @@ public:
     // Replaces the file with the whole list.
     Result<void> save(const QList<ActivityRecord> &records) const;
 
-    // The bytes save() writes.
+    // Writes the text save() stores, piece by piece; false when the device fails.
+    static bool encode(const QList<ActivityRecord> &records, QIODevice &device);
     static QByteArray encode(const QList<ActivityRecord> &records);
 
 private:

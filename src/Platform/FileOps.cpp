@@ -177,6 +177,12 @@ Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
 
 Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
 {
+    return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, permissions);
+}
+
+Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                                       QFileDevice::Permissions permissions)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
@@ -188,7 +194,7 @@ Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &dat
         return makeError(ErrorCode::Io, QStringLiteral("Izin file “%1” tidak dapat diatur.").arg(QFileInfo(path).fileName()),
                          file.errorString());
     }
-    if (file.write(data) != data.size()) {
+    if (!write(file)) {
         const QString detail = file.errorString();
         file.cancelWriting();
         return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),

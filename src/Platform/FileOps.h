@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -40,6 +42,11 @@ public:
     // becomes visible under its name. The old file stays on failure.
     virtual Result<void> writeAtomically(const QString &path, const QByteArray &data,
                                          QFileDevice::Permissions permissions = defaultFilePermissions());
+
+    // The same for data too large to hold at once: write fills the temporary
+    // file and returns false on failure, and then nothing replaces path.
+    virtual Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                                          QFileDevice::Permissions permissions = defaultFilePermissions());
 
     // Moves the file to the desktop trash; never deletes it.
     virtual Result<QString> moveToTrash(const QString &path);

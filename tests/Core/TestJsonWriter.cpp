@@ -45,6 +45,32 @@ private slots:
         QVERIFY(text.contains("9007199254740993"));
     }
 
+    // Long strings are written in slices; characters of several bytes and
+    // escapes must come out whole wherever a slice ends.
+    void longStringsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString a4095(4095, u'a');
+        QTest::newRow("pair across a slice end") << a4095 + QStringLiteral("\U0001F600 b");
+        QTest::newRow("pair at a slice end") << a4095.chopped(1) + QStringLiteral("\U0001F600");
+        QTest::newRow("escape at a slice end") << a4095 + QStringLiteral("/\n\"x");
+        QTest::newRow("two-byte letters") << QStringLiteral("caf\u00e9 ").repeated(2000);
+        QTest::newRow("mixed") << QStringLiteral("Rapat \u2014 \"tim\"\t/\\ \U0001F600 \u0001\n").repeated(700);
+    }
+    void longStringsRoundTrip()
+    {
+        QFETCH(QString, text);
+        const QByteArray json = JsonWriter::write(QJsonArray{text});
+        QCOMPARE(QJsonDocument::fromJson(json).array().at(0).toString(), text);
+        QCOMPARE(JsonWriter::writeString(text), "\"" + json.mid(json.indexOf('"') + 1, json.lastIndexOf('"') - json.indexOf('"')));
+    }
+
+    void loneSurrogateBecomesReplacement()
+    {
+        const QString text = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+        QCOMPARE(JsonWriter::writeString(text), QByteArray("\"a\xef\xbf\xbd" "b\""));
+    }
+
     void controlCharactersAreEscaped()
     {
         const QByteArray text = JsonWriter::writeString(QString::fromUtf8("a\x01\"\\\n\u00e9"));

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -38,10 +39,42 @@ QStringList entriesOf(const QString &folder)
 class FailingWrite final : public FileOps
 {
 public:
-    Result<void> writeAtomically(const QString &, const QByteArray &, QFileDevice::Permissions) override
+    // Writes part of the data, then the disk is full.
+    Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                                  QFileDevice::Permissions permissions) override
     {
-        return makeError(ErrorCode::Io, u"File tidak dapat disimpan."_s, u"disk full"_s);
+        return FileOps::streamAtomically(
+            path,
+            [&](QIODevice &file) {
+                QByteArray data;
+                QBuffer buffer(&data);
+                buffer.open(QIODevice::WriteOnly);
+                write(buffer);
+                file.write(data.left(data.size() / 2));
+                return false;
+            },
+            permissions);
     }
+};
+
+// Accepts limit bytes, then fails every write.
+class FailAfter final : public QIODevice
+{
+public:
+    explicit FailAfter(qint64 limit) : m_left(limit) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (length > m_left)
+            return -1;
+        m_left -= length;
+        return length;
+    }
+
+private:
+    qint64 m_left;
 };
 
 // A store over a fresh temporary data folder with a clock at a fixed moment.
@@ -153,6 +186,9 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(result.error().code, ErrorCode::Io);
         QCOMPARE(readFile(f.recordFile()), before);
+
+        FailAfter device(1000);
+        QVERIFY(!ActivityStore::encode({fullRecord(), fullRecord(1)}, device));
 
         // The data folder cannot be made below a file.
         QVERIFY(writeFile(f.dir.filePath(u"plain"_s), "x"));
