@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include "Platform/TextFolding.h"
 #include "Recommendation/ActivityNameStyler.h"
@@ -41,6 +43,71 @@ double logCount(qint64 count)
     return std::log1p(double(nonNegative(count)));
 }
 
+// Number of different texts in the list, without building a set: sort the
+// hashes and compare texts only where hashes meet.
+qsizetype distinctCount(const QStringList &texts)
+{
+    if (texts.size() < 2)
+        return texts.size();
+    QVarLengthArray<std::pair<size_t, qsizetype>, 64> hashes;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        hashes.append({qHash(texts.at(i)), i});
+    std::sort(hashes.begin(), hashes.end());
+    qsizetype distinct = 0;
+    for (qsizetype i = 0; i < hashes.size(); ++i) {
+        bool seen = false;
+        for (qsizetype j = i - 1; j >= 0 && hashes[j].first == hashes[i].first; --j) {
+            if (texts.at(hashes[j].second) == texts.at(hashes[i].second)) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen)
+            ++distinct;
+    }
+    return distinct;
+}
+
+// Whether the normalised form of an ASCII title has the word among its
+// words, read straight from the title: such a title normalises to its runs
+// of letters and digits in lower case. Nothing for other titles and for
+// "orvek", which the organisation's old spelling also becomes.
+std::optional<bool> asciiTitleHasWord(const QString &title, const QString &word)
+{
+    if (word == u"orvek")
+        return std::nullopt;
+    const auto isAlnum = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    bool found = false;
+    qsizetype i = 0;
+    const qsizetype n = title.size();
+    while (i < n) {
+        const char16_t c = title.at(i).unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        if (!isAlnum(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && title.at(end).unicode() < 0x80 && isAlnum(title.at(end).unicode()))
+            ++end;
+        if (!found && end - i == word.size()) {
+            bool same = true;
+            for (qsizetype k = 0; k < word.size() && same; ++k) {
+                char16_t t = title.at(i + k).unicode();
+                if (t >= u'A' && t <= u'Z')
+                    t = char16_t(t + 32);
+                same = t == word.at(k).unicode();
+            }
+            found = same;
+        }
+        i = end;
+    }
+    return found;
+}
+
 QString projectCode(const QString &normalizedToken)
 {
     return normalizedToken.toUpper();
@@ -56,16 +123,20 @@ class RecommendationEngine::Document
 public:
     explicit Document(QString padded) : m_padded(std::move(padded))
     {
-        const QStringList words = m_padded.split(u' ', Qt::SkipEmptyParts);
-        m_words = QSet<QString>(words.cbegin(), words.cend());
+        // Views into m_padded, which never changes after this point.
+        const QList<QStringView> words = QStringView(m_padded).split(u' ', Qt::SkipEmptyParts);
+        m_words.reserve(words.size());
+        for (const QStringView word : words)
+            m_words.insert(word);
     }
+    Q_DISABLE_COPY_MOVE(Document)
 
     bool contains(const Phrase &phrase) const
     {
         if (phrase.words.isEmpty())
             return false;
         for (const QString &word : phrase.words) {
-            if (!m_words.contains(word))
+            if (!m_words.contains(QStringView(word)))
                 return false;
         }
         return phrase.words.size() == 1 || m_padded.contains(phrase.padded);
@@ -73,9 +144,20 @@ public:
 
     const QString &padded() const { return m_padded; }
 
+    // The informative words, in order, with repetitions.
+    QStringList informativeTokens() const
+    {
+        QStringList tokens;
+        for (const QStringView word : QStringView(m_padded).split(u' ', Qt::SkipEmptyParts)) {
+            if (TextNormalizer::isInformative(word))
+                tokens.append(word.toString());
+        }
+        return tokens;
+    }
+
 private:
     QString m_padded;
-    QSet<QString> m_words;
+    QSet<QStringView> m_words;
 };
 
 struct RecommendationEngine::Index
@@ -379,56 +461,94 @@ QHash<QString, double> RecommendationEngine::tokenWeights(const QStringList &tok
     return weights;
 }
 
-QList<ActivityRecommendation> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
-                                                                 const QSet<QString> &docTokens) const
+QString RecommendationEngine::learnedId(const LearnedPattern &pattern)
 {
-    QList<ActivityRecommendation> out;
-    QStringList common;
-    for (const LearnedPattern &pattern : learned) {
-        common.clear();
+    // "learned-" and the id in upper case, without the detour through a
+    // lower-case text (called for every matching pattern on every keystroke).
+    static const QLatin1StringView prefix("learned-");
+    const QByteArray hex = pattern.id.toByteArray(QUuid::WithoutBraces);
+    QString id(prefix.size() + hex.size(), Qt::Uninitialized);
+    QChar *out = id.data();
+    for (const char c : prefix)
+        *out++ = QLatin1Char(c);
+    for (const char c : hex)
+        *out++ = QLatin1Char(c >= 'a' && c <= 'f' ? char(c - 32) : c);
+    return id;
+}
+
+ActivityRecommendation RecommendationEngine::learnedCandidate(const LearnedPattern &pattern, double score)
+{
+    ActivityRecommendation recommendation;
+    recommendation.id = learnedId(pattern);
+    recommendation.title = pattern.title;
+    recommendation.projectCategory = pattern.projectCategory;
+    recommendation.activityCategory = pattern.activityCategory;
+    recommendation.entryID = pattern.entryID;
+    recommendation.source = RecommendationSource::learned;
+    recommendation.score = score;
+    return recommendation;
+}
+
+QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
+                                                                           const QSet<QString> &docTokens)
+{
+    QList<LearnedHit> hits;
+    for (qsizetype i = 0; i < learned.size(); ++i) {
+        const LearnedPattern &pattern = learned.at(i);
+        QVarLengthArray<const QString *, 40> common;
         for (const QString &keyword : pattern.keywords) {
-            if (docTokens.contains(keyword) && !common.contains(keyword))
-                common.append(keyword);
+            if (docTokens.contains(keyword)
+                && std::none_of(common.cbegin(), common.cend(), [&](const QString *c) { return *c == keyword; }))
+                common.append(&keyword);
         }
         if (common.size() < 2)
             continue;
-        const QSet<QString> distinct(pattern.keywords.cbegin(), pattern.keywords.cend());
-        const double denominator = double(std::max<qsizetype>(distinct.size(), 5));
-        const double score = double(common.size()) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount);
-        std::sort(common.begin(), common.end(), ScoreOrder::scalarLess);
-
-        ActivityRecommendation recommendation;
-        recommendation.id = QStringLiteral("learned-") + pattern.id.toString(QUuid::WithoutBraces).toUpper();
-        recommendation.title = pattern.title;
-        recommendation.projectCategory = pattern.projectCategory;
-        recommendation.activityCategory = pattern.activityCategory;
-        recommendation.entryID = pattern.entryID;
-        recommendation.source = RecommendationSource::learned;
-        recommendation.score = score;
-        recommendation.matchedTerms = common;
-        recommendation.lowConfidence = !(score >= lowConfidenceBelow);
-        out.append(std::move(recommendation));
+        const double denominator = double(std::max<qsizetype>(distinctCount(pattern.keywords), 5));
+        hits.append({i, double(common.size()) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount)});
     }
-    return out;
+    return hits;
 }
 
-QList<ActivityRecommendation> RecommendationEngine::topDistinct(QList<ActivityRecommendation> candidates,
-                                                                qsizetype limit)
+QList<ActivityRecommendation> RecommendationEngine::topDistinct(
+    QList<ActivityRecommendation> candidates, qsizetype learnedAt, const QList<LearnedHit> &hits,
+    const QList<LearnedPattern> &learned, const std::function<ActivityRecommendation(const LearnedHit &)> &make,
+    qsizetype limit)
 {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const ActivityRecommendation &a, const ActivityRecommendation &b) {
-                         return ScoreOrder::higherFirst(a.score, a.id, b.score, b.id);
-                     });
+    // Rank light references and build only the candidates that are kept.
+    struct Ref
+    {
+        double score;
+        QString id;
+        qsizetype candidate; // index into candidates, or -1
+        qsizetype hit;       // index into hits, or -1
+    };
+    QList<Ref> refs;
+    refs.reserve(candidates.size() + hits.size());
+    const auto addCandidates = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            refs.append({candidates.at(i).score, candidates.at(i).id, i, -1});
+    };
+    learnedAt = std::clamp<qsizetype>(learnedAt, 0, candidates.size());
+    addCandidates(0, learnedAt);
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        refs.append({hits.at(i).score, learnedId(learned.at(hits.at(i).pattern)), -1, i});
+    addCandidates(learnedAt, candidates.size());
+
+    std::stable_sort(refs.begin(), refs.end(), [](const Ref &a, const Ref &b) {
+        return ScoreOrder::higherFirst(a.score, a.id, b.score, b.id);
+    });
     QList<ActivityRecommendation> kept;
     QSet<QString> seen;
-    for (ActivityRecommendation &candidate : candidates) {
+    for (const Ref &ref : std::as_const(refs)) {
         if (kept.size() >= limit)
             break;
-        const QString key = candidate.title.toLower();
+        const QString &title =
+            ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(ref.hit).pattern).title;
+        const QString key = title.toLower();
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        kept.append(std::move(candidate));
+        kept.append(ref.candidate >= 0 ? std::move(candidates[ref.candidate]) : make(hits.at(ref.hit)));
     }
     return kept;
 }
@@ -446,10 +566,8 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
     }
     const QString combined = ocrText + u'\n' + stem;
 
-    const QString normalized = TextNormalizer::normalize(combined);
-    const Document document(u' ' + normalized + u' ');
-    QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
-    tokens.removeIf([](const QString &token) { return !TextNormalizer::isInformative(token); });
+    const Document document(u' ' + TextNormalizer::normalize(combined) + u' ');
+    const QStringList tokens = document.informativeTokens();
 
     RecommendationResult result;
     result.evidence = detectEvidence(document);
@@ -464,7 +582,8 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
     request.style = style;
     request.applyEvidence = true;
     QList<ActivityRecommendation> candidates = scoreEntries(request, document);
-    candidates.append(scoreLearned(learned, distinct));
+    const qsizetype learnedAt = candidates.size();
+    const QList<LearnedHit> hits = scoreLearned(learned, distinct);
 
     if (result.evidence.contains(ActivityEvidence::meeting)) {
         if (const auto meetingTitle = MeetingTitleExtractor::extract(ocrText)) {
@@ -487,7 +606,18 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
         }
     }
 
-    result.candidates = topDistinct(std::move(candidates), limit);
+    const auto make = [&](const LearnedHit &hit) {
+        const LearnedPattern &pattern = learned.at(hit.pattern);
+        ActivityRecommendation recommendation = learnedCandidate(pattern, hit.score);
+        for (const QString &keyword : pattern.keywords) {
+            if (distinct.contains(keyword) && !recommendation.matchedTerms.contains(keyword))
+                recommendation.matchedTerms.append(keyword);
+        }
+        std::sort(recommendation.matchedTerms.begin(), recommendation.matchedTerms.end(), ScoreOrder::scalarLess);
+        recommendation.lowConfidence = !(hit.score >= lowConfidenceBelow);
+        return recommendation;
+    };
+    result.candidates = topDistinct(std::move(candidates), learnedAt, hits, learned, make, limit);
     result.hasSufficientText = distinct.size() > 3;
     return result;
 }
@@ -496,12 +626,10 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
                                                            NameStyle style, const QStringList &preferredProjects,
                                                            qsizetype limit) const
 {
-    const QString normalized = TextNormalizer::normalize(query);
-    QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
-    tokens.removeIf([](const QString &token) { return !TextNormalizer::isInformative(token); });
+    const Document document(u' ' + TextNormalizer::normalize(query) + u' ');
+    const QStringList tokens = document.informativeTokens();
     if (tokens.isEmpty())
         return {};
-    const Document document(u' ' + normalized + u' ');
 
     ScoreRequest request;
     request.docWeights = tokenWeights(tokens, document);
@@ -512,37 +640,46 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
     request.applyEvidence = false;
     QList<ActivityRecommendation> candidates = scoreEntries(request, document);
 
-    const QSet<QString> queryTokens(tokens.cbegin(), tokens.cend());
-    for (const LearnedPattern &pattern : learned) {
-        qsizetype common = 0;
-        QStringList titleTokens;
-        bool titleTokenized = false;
-        for (const QString &token : queryTokens) {
-            bool found = pattern.keywords.contains(token);
-            if (!found) {
-                if (!titleTokenized) {
-                    titleTokens = TextNormalizer::informativeTokens(pattern.title);
-                    titleTokenized = true;
-                }
-                found = titleTokens.contains(token);
+    QStringList queryTokens;
+    for (const QString &token : tokens) {
+        if (!queryTokens.contains(token))
+            queryTokens.append(token);
+    }
+    QList<LearnedHit> hits;
+    QVarLengthArray<bool, 16> found(queryTokens.size());
+    for (qsizetype i = 0; i < learned.size(); ++i) {
+        const LearnedPattern &pattern = learned.at(i);
+        std::fill(found.begin(), found.end(), false);
+        for (const QString &keyword : pattern.keywords) {
+            for (qsizetype t = 0; t < queryTokens.size(); ++t) {
+                if (!found[t] && keyword == queryTokens.at(t))
+                    found[t] = true;
             }
-            if (found)
+        }
+        // A query token is informative, so it is among the informative
+        // tokens of the title exactly when it is one of the title's words.
+        QString paddedTitle;
+        qsizetype common = 0;
+        for (qsizetype t = 0; t < queryTokens.size(); ++t) {
+            if (!found[t]) {
+                const QString &token = queryTokens.at(t);
+                if (const auto quick = asciiTitleHasWord(pattern.title, token)) {
+                    found[t] = *quick;
+                } else {
+                    if (paddedTitle.isEmpty())
+                        paddedTitle = u' ' + TextNormalizer::normalize(pattern.title) + u' ';
+                    found[t] = paddedTitle.contains(u' ' + token + u' ');
+                }
+            }
+            if (found[t])
                 ++common;
         }
-        if (common == 0)
-            continue;
-        ActivityRecommendation recommendation;
-        recommendation.id = QStringLiteral("learned-") + pattern.id.toString(QUuid::WithoutBraces).toUpper();
-        recommendation.title = pattern.title;
-        recommendation.projectCategory = pattern.projectCategory;
-        recommendation.activityCategory = pattern.activityCategory;
-        recommendation.entryID = pattern.entryID;
-        recommendation.source = RecommendationSource::learned;
-        recommendation.score = 6.0 * double(common) + logCount(pattern.useCount);
-        recommendation.lowConfidence = false;
-        candidates.append(std::move(recommendation));
+        if (common > 0)
+            hits.append({i, 6.0 * double(common) + logCount(pattern.useCount)});
     }
-    return topDistinct(std::move(candidates), limit);
+    const qsizetype learnedAt = candidates.size();
+    const auto make = [&](const LearnedHit &hit) { return learnedCandidate(learned.at(hit.pattern), hit.score); };
+    return topDistinct(std::move(candidates), learnedAt, hits, learned, make, limit);
 }
 
 QStringList RecommendationEngine::learningKeywords(const QString &from, const QString &title, qsizetype limit) const

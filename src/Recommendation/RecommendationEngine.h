@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,9 +86,21 @@ private:
     QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request, const Document &document) const;
     QList<ActivityEvidence> detectEvidence(const Document &document) const;
     QHash<QString, double> tokenWeights(const QStringList &tokens, const Document &document) const;
-    QList<ActivityRecommendation> scoreLearned(const QList<LearnedPattern> &learned,
-                                               const QSet<QString> &docTokens) const;
-    static QList<ActivityRecommendation> topDistinct(QList<ActivityRecommendation> candidates, qsizetype limit);
+    struct LearnedHit
+    {
+        qsizetype pattern; // index into the learned list
+        double score;
+    };
+    static QString learnedId(const LearnedPattern &pattern);
+    static ActivityRecommendation learnedCandidate(const LearnedPattern &pattern, double score);
+    static QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QSet<QString> &docTokens);
+    // Sorts by score (highest first, then id), keeps one candidate per
+    // lower-cased title and at most limit. The learned hits rank as if they
+    // stood in candidates at learnedAt; make builds the ones that are kept.
+    static QList<ActivityRecommendation> topDistinct(QList<ActivityRecommendation> candidates, qsizetype learnedAt,
+                                                     const QList<LearnedHit> &hits, const QList<LearnedPattern> &learned,
+                                                     const std::function<ActivityRecommendation(const LearnedHit &)> &make,
+                                                     qsizetype limit);
     QList<TitleItem> titles(NameStyle style) const;
 
     std::unique_ptr<const Index> m_index;

@@ -10,6 +10,8 @@ namespace {
 
 bool isAlphanumeric(char32_t scalar)
 {
+    if (scalar < 0x80)
+        return (scalar >= u'a' && scalar <= u'z') || (scalar >= u'A' && scalar <= u'Z') || (scalar >= u'0' && scalar <= u'9');
     switch (QChar::category(scalar)) {
     case QChar::Letter_Uppercase:
     case QChar::Letter_Lowercase:
@@ -28,7 +30,7 @@ bool isAlphanumeric(char32_t scalar)
     }
 }
 
-bool hasLetter(const QString &token)
+bool hasLetter(QStringView token)
 {
     for (qsizetype i = 0; i < token.size(); ++i) {
         const QChar c = token.at(i);
@@ -42,6 +44,32 @@ bool hasLetter(const QString &token)
             return true;
     }
     return false;
+}
+
+// The locale fold of the whole text, computed run by run: ASCII runs only
+// need lower case, and folding never joins an ASCII character with its
+// neighbours (the only marks that compose with one are dropped anyway).
+QString foldText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        if (text.at(i).unicode() < 0x80) {
+            while (end < text.size() && text.at(end).unicode() < 0x80) {
+                const char16_t c = text.at(end).unicode();
+                out.append(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+                ++end;
+            }
+        } else {
+            while (end < text.size() && text.at(end).unicode() >= 0x80)
+                ++end;
+            out.append(TextFolding::fold(text.mid(i, end - i)));
+        }
+        i = end;
+    }
+    return out;
 }
 
 } // namespace
@@ -109,7 +137,7 @@ qsizetype characterCount(QStringView text)
 
 QString normalize(const QString &text)
 {
-    const QString folded = TextFolding::fold(text);
+    const QString folded = foldText(text);
     QString out;
     out.reserve(folded.size() + 2);
     out.append(u' ');
@@ -170,13 +198,30 @@ QStringList tokens(const QString &text)
     return normalize(text).split(u' ', Qt::SkipEmptyParts);
 }
 
-bool isInformative(const QString &token)
+namespace {
+
+// Views over the fixed sets, for lookups without building a string; the
+// sets never change, so the views stay valid.
+QSet<QStringView> viewsOf(const QSet<QString> &words)
 {
-    if (shortKeep().contains(token))
+    QSet<QStringView> views;
+    views.reserve(words.size());
+    for (const QString &word : words)
+        views.insert(QStringView(word));
+    return views;
+}
+
+} // namespace
+
+bool isInformative(QStringView token)
+{
+    static const QSet<QStringView> keep = viewsOf(shortKeep());
+    static const QSet<QStringView> stop = viewsOf(stopwords());
+    if (keep.contains(token))
         return true;
     if (characterCount(token) < 3)
         return false;
-    if (stopwords().contains(token))
+    if (stop.contains(token))
         return false;
     return hasLetter(token);
 }

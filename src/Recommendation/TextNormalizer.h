@@ -21,7 +21,7 @@ QStringList tokens(const QString &text);
 QStringList informativeTokens(const QString &text);
 
 // True for a token informativeTokens() keeps; token must be normalised.
-bool isInformative(const QString &token);
+bool isInformative(QStringView token);
 
 // Number of user-perceived characters.
 qsizetype characterCount(QStringView text);

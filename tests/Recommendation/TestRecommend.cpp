@@ -256,6 +256,30 @@ private slots:
         }
     }
 
+    void searchMatchesLearnedTitleWords_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("word") << QStringLiteral("Rapat Tim") << QStringLiteral("tim") << true;
+        QTest::newRow("case and punctuation") << QStringLiteral("RAPAT-TIM (ZRT)") << QStringLiteral("zrt tim") << true;
+        QTest::newRow("part of a word") << QStringLiteral("Rapatan Tim") << QStringLiteral("rapat") << false;
+        QTest::newRow("longer word") << QStringLiteral("Rapat") << QStringLiteral("rapatan") << false;
+        QTest::newRow("accent folded") << QStringLiteral("\u00C9valuasi Program") << QStringLiteral("evaluasi") << true;
+        QTest::newRow("old organisation spelling") << QStringLiteral("Rapat RANVE") << QStringLiteral("orvek") << true;
+        QTest::newRow("digits") << QStringLiteral("Laporan Q3 2026") << QStringLiteral("laporan") << true;
+    }
+    void searchMatchesLearnedTitleWords()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        const RecommendationEngine engine(dictionary({}));
+        LearnedPattern p = pattern(uuidA, "", {}, 0);
+        p.title = title;
+        QCOMPARE(engine.search(query, {p}, NameStyle::active, {}, 8).size(), found ? 1 : 0);
+    }
+
     void learningKeywords()
     {
         auto known = entry("a", "Anggaran Umum");
