@@ -1,7 +1,9 @@
 // Name candidates from the calendar events of a screenshot's day.
 #include "Core/AppModel.h"
 
+#include "CalendarIntegration/CalendarMatcher.h"
 #include "CalendarIntegration/CalendarService.h"
+#include "Core/AppSettings.h"
 
 namespace Lumio {
 
@@ -10,9 +12,11 @@ QList<ActivityRecommendation> AppModel::calendarCandidates(const ActivityRecord 
 {
     if (!m_calendar->hasAccess() || !record.activityDate)
         return {};
-    Q_UNUSED(evidence)
-    // GAP: the calendar name matcher has not been merged yet.
-    return {};
+    QList<CalendarEventInfo> infos;
+    for (const CalendarEvent &event : m_calendar->events(record.activityDate->toDateTime()))
+        infos.append(event.toInfo());
+    return CalendarMatcher::candidates(infos, captureTime(record), record.ocrText.value_or(QString()), evidence,
+                                       m_settings.nameStyle());
 }
 
 } // namespace Lumio
