@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 #include "Attendance/AttendanceService.h"
 #include "CalendarIntegration/CalendarService.h"
@@ -202,12 +202,10 @@ void AppModel::onSaveWritten(quint64 generation, const Result<void> &result)
 
 QCoro::Task<> AppModel::waitForSave(quint64 generation)
 {
-    QPointer<RecordSaver> saver(m_saver.get());
-    while (saver && generation != 0 && saver->finishedGeneration() < generation)
-    {
-        auto written = qCoro(saver.data(), &RecordSaver::written);
-        co_await written;
-    }
+    if (generation == 0)
+        co_return;
+    QFuture<Result<void>> written = m_saver->whenWritten(generation);
+    co_await written;
 }
 
 void AppModel::markChanged(const QList<QUuid> &ids)

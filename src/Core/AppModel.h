@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QPointer>
+#include <QPromise>
+#include <QFuture>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
@@ -344,6 +346,9 @@ private:
     bool m_changeFlushQueued = false;
     // Id of the alert that reports a failed save, while it is shown.
     std::optional<QUuid> m_saveFailureAlertID;
+    // Finished when the running import ends; a rescan waits on it.
+    std::unique_ptr<QPromise<void>> m_importDone;
+    QFuture<void> m_importDoneFuture;
     QThreadPool m_pool;     // analysis, copies and compression (user-initiated)
     QThreadPool m_ocrPool;  // choice of the file to read (utility)
 

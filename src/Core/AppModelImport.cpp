@@ -6,7 +6,6 @@
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 
 #include "Core/AppSettings.h"
 #include "Core/RecordSaver.h"
@@ -130,6 +129,9 @@ void AppModel::importItems(const QStringList &paths)
         return;
     }
     setImportProgress(ImportProgress{collected.supported.size(), 0});
+    m_importDone = std::make_unique<QPromise<void>>();
+    m_importDone->start();
+    m_importDoneFuture = m_importDone->future();
 
     ImportRun run{*master, folder.value(), period, collected.supported, collected.unsupported.size(), {}};
     for (const ActivityRecord &record : std::as_const(m_records)) {
@@ -222,6 +224,10 @@ QCoro::Task<> AppModel::runImport(ImportRun run)
     markChanged(created);
     const quint64 save = persist();
     setImportProgress(std::nullopt);
+    if (m_importDone) {
+        m_importDone->finish();
+        m_importDone.reset();
+    }
     Q_EMIT importFinished();
     scheduleOCR(created);
 
@@ -306,7 +312,7 @@ QCoro::Task<> AppModel::rescan()
         // until it has finished, then look again, so the copy is not taken
         // for a new file.
         while (m_importProgress) {
-            auto finished = qCoro(this, &AppModel::importFinished);
+            QFuture<void> finished = m_importDoneFuture;
             co_await finished;
             if (!self)
                 co_return;

@@ -53,7 +53,30 @@ void RecordSaver::settle(quint64 generation, const Result<void> &result)
     m_writingOutcome.reset();
     m_finished = generation;
     m_lastResult = result;
+    // Waiters are told before the signal, through their futures: a queued
+    // signal could reach a waiter that has gone away in between.
+    auto waiting = std::move(m_waiters);
+    m_waiters.clear();
+    for (auto &[wanted, promise] : waiting) {
+        if (wanted <= generation) {
+            promise->addResult(result);
+            promise->finish();
+        } else {
+            m_waiters.emplace_back(wanted, std::move(promise));
+        }
+    }
     Q_EMIT written(generation, result);
+}
+
+QFuture<Result<void>> RecordSaver::whenWritten(quint64 generation)
+{
+    if (generation <= m_finished)
+        return QtFuture::makeReadyFuture(m_lastResult);
+    auto promise = std::make_shared<QPromise<Result<void>>>();
+    promise->start();
+    QFuture<Result<void>> future = promise->future();
+    m_waiters.emplace_back(generation, std::move(promise));
+    return future;
 }
 
 void RecordSaver::flush()

@@ -2,8 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include <QFuture>
 #include <QList>
+#include <QPromise>
 #include <QObject>
 #include <QThreadPool>
 
@@ -40,6 +44,10 @@ public:
     // Blocks until every request has been written (used when quitting).
     void flush();
 
+    // Resolves with the outcome of the write that covers request generation
+    // (at once when it has been written already).
+    QFuture<Result<void>> whenWritten(quint64 generation);
+
 Q_SIGNALS:
     // A write that covers every request up to generation has ended.
     void written(quint64 generation, const Lumio::Result<void> &result);
@@ -60,6 +68,7 @@ private:
     quint64 m_writingGeneration = 0;
     Outcome m_writingOutcome;
     Result<void> m_lastResult;
+    std::vector<std::pair<quint64, std::shared_ptr<QPromise<Result<void>>>>> m_waiters;
 };
 
 } // namespace Lumio
