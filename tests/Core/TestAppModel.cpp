@@ -349,6 +349,20 @@ private Q_SLOTS:
         QTRY_VERIFY(h.isIdle());
     }
 
+    void midnightMovesTheShownPeriodOn()
+    {
+        ModelHarness h;
+        h.clock().set(QDateTime(QDate(2026, 4, 3), QTime(23, 59, 59)));
+        h.build();
+        AppModel &model = h.model();
+        QCOMPARE(model.period().key(), QStringLiteral("2026-03"));
+        model.start();
+        QTRY_VERIFY(h.isIdle());
+        h.clock().advance(2); // 4 April: the reporting month is April now
+        QTRY_COMPARE_WITH_TIMEOUT(model.period().key(), QStringLiteral("2026-04"), 10000);
+        QTRY_VERIFY(h.isIdle());
+    }
+
     void toastsReachTheFloatingPanelByIdentity()
     {
         ModelHarness h;
