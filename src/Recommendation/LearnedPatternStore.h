@@ -24,7 +24,8 @@ public:
     // damaged one is moved aside as "learned-patterns.corrupt-<unix time>.json".
     // When the file exists but cannot be read, or the damaged file cannot be
     // moved aside, the list starts empty and the store refuses to write, so
-    // the names in that file are never overwritten.
+    // the names in that file are never overwritten. fileOps must outlive the
+    // store; clock only names a damaged file.
     LearnedPatternStore(const QString &directory, FileOps &fileOps, const Clock &clock);
     Q_DISABLE_COPY_MOVE(LearnedPatternStore)
 

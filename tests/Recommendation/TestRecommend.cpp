@@ -5,6 +5,7 @@
 
 #include "EngineFixtures.h"
 #include "Recommendation/RecommendationEngine.h"
+#include "Recommendation/ScoreOrder.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -298,6 +299,27 @@ private slots:
         // "xyz" is three characters: an unknown word that short is not kept.
         const RecommendationEngine empty(dictionary({}));
         QCOMPARE(empty.learningKeywords(QStringLiteral("xyz qwerty"), QString(), 25), QStringList{QStringLiteral("qwerty")});
+    }
+
+    void scoreOrderPutsNaNLast()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QList<std::pair<double, QString>> items{{nan, QStringLiteral("b")}, {1.0, QStringLiteral("z")},
+                                                {-inf, QStringLiteral("a")}, {nan, QStringLiteral("a")},
+                                                {1.0, QStringLiteral("\U0001F600")}, {1.0, QStringLiteral("\uFF41")},
+                                                {inf, QStringLiteral("m")}};
+        std::stable_sort(items.begin(), items.end(), [](const auto &x, const auto &y) {
+            return ScoreOrder::higherFirst(x.first, x.second, y.first, y.second);
+        });
+        QStringList order;
+        for (const auto &item : std::as_const(items))
+            order.append(item.second);
+        // Equal scores by scalar value: U+FF41 comes before U+1F600.
+        QCOMPARE(order, (QStringList{QStringLiteral("m"), QStringLiteral("z"), QStringLiteral("\uFF41"),
+                                     QStringLiteral("\U0001F600"), QStringLiteral("a"), QStringLiteral("a"),
+                                     QStringLiteral("b")}));
+        QVERIFY(!ScoreOrder::higherFirst(nan, QStringLiteral("a"), nan, QStringLiteral("a")));
     }
 
     void extremeInputsStayOrdered()
