@@ -48,13 +48,23 @@ void ModelHarness::build(std::optional<KnowledgeBase> knowledgeBase)
 {
     m_model.reset();
     CalendarConsent consent;
-    consent.load = []() { return std::optional<bool>(false); };
+    consent.load = [granted = m_calendarGranted]() { return std::optional<bool>(granted); };
     consent.save = [](bool) { return Result<void>(); };
     auto calendar = std::make_unique<CalendarService>(CalendarService::calendarsDirectory(dataDir()),
                                                       m_root.filePath(QStringLiteral("no-desktop-calendar.ics")),
                                                       std::move(consent));
     m_model = std::make_unique<AppModel>(*m_store, *m_settings, m_override ? *m_override : m_recognizer, std::move(knowledgeBase),
                                          m_clock.now(), m_resources, m_clock, m_fileOps, std::move(calendar));
+}
+
+void ModelHarness::grantCalendar(const QByteArray &ics)
+{
+    m_calendarGranted = true;
+    const QString folder = CalendarService::calendarsDirectory(dataDir());
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QStringLiteral("kerja.ics")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ics);
 }
 
 QString ModelHarness::dataDir() const

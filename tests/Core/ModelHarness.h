@@ -57,6 +57,9 @@ public:
     AppSettings &settings() { return *m_settings; }
     ActivityStore &store() { return *m_store; }
     FakeRecognizer &recognizer() { return m_recognizer; }
+    // The model built next may read the calendars; ics becomes one calendar
+    // file in the data folder.
+    void grantCalendar(const QByteArray &ics);
     // The model built next reads with recognizer instead of the fake.
     void useRecognizer(TextRecognizing *recognizer) { m_override = recognizer; }
     FakeClock &clock() { return m_clock; }
@@ -86,6 +89,7 @@ private:
     ResourceLocator m_resources;
     FakeRecognizer m_recognizer;
     TextRecognizing *m_override = nullptr;
+    bool m_calendarGranted = false;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ActivityStore> m_store;
     std::unique_ptr<AppModel> m_model;

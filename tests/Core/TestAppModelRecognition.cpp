@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
@@ -187,6 +188,34 @@ private Q_SLOTS:
         record.contentHash = QStringLiteral("h");
         QVERIFY(!h.model().recommendations(record));
         QVERIFY(h.model().searchDictionary(QStringLiteral("rapat")).isEmpty());
+    }
+
+    void calendarEventsJoinTheCandidates()
+    {
+        ModelHarness h;
+        h.grantCalendar("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\nBEGIN:VEVENT\r\n"
+                        "UID:sinkronisasi\r\nDTSTAMP:20260301T000000Z\r\nDTSTART:20260309T100000\r\n"
+                        "DTEND:20260309T110000\r\nSUMMARY:Sinkronisasi Kampanye Digital\r\nEND:VEVENT\r\n"
+                        "END:VCALENDAR\r\n");
+        ActivityRecord record = stored(QStringLiteral("/tmp/Screenshot 2026-03-09 at 10.15.30.png"), QStringLiteral("h"));
+        record.activityDate = Moment::fromDateTime(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30)));
+        record.ocrText = meetingText;
+        record.ocrContentHash = QStringLiteral("h");
+        record.ocrMeetingContext = MeetingDateContext{};
+        QVERIFY(h.store().save({record}));
+        h.build();
+        AppModel &model = h.model();
+        model.calendar().setLoadedPeriod(ReportPeriod(2026, 3));
+        model.calendar().reloadIfNeeded();
+        QVERIFY(model.calendar().hasAccess());
+
+        QCOMPARE(model.captureTime(record), QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30)));
+        const auto result = model.recommendations(record);
+        QVERIFY(result);
+        QVERIFY(result->candidates.size() <= AppModel::candidateLimit);
+        QVERIFY2(std::any_of(result->candidates.cbegin(), result->candidates.cend(),
+                             [](const ActivityRecommendation &c) { return c.source == RecommendationSource::calendar; }),
+                 qPrintable(titles(result->candidates).join(u'|')));
     }
 
     void titlesUsedInTheMonth()
