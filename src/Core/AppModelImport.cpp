@@ -1,4 +1,4 @@
-// Import of chosen or dropped screenshots, and the rescan of month folders.
+// Import of chosen or dropped screenshots into the shown month's folder.
 #include "Core/AppModel.h"
 
 #include <QDir>
@@ -8,81 +8,16 @@
 #include <QCoro/QCoroFuture>
 
 #include "Core/AppSettings.h"
-#include "Core/RecordSaver.h"
-#include "Platform/FileOps.h"
-#include "ScreenshotImport/ImageCompressor.h"
+#include "Core/IntakeSteps.h"
 #include "ScreenshotImport/MonthFolders.h"
-#include "ScreenshotImport/ScreenshotImporter.h"
 
 namespace Lumio {
+
+using namespace IntakeSteps;
 
 namespace {
 
 constexpr qsizetype listedNames = 5;
-
-struct CopyOutcome
-{
-    ImageCompressor::Output output;
-    ScreenshotImporter::Analysis analysis;
-};
-
-ActivityRecord newRecord(const QString &path, const ScreenshotImporter::Analysis &analysis, const ReportPeriod &period,
-                         const Moment &now)
-{
-    ActivityRecord record;
-    record.id = QUuid::createUuid();
-    record.originalFileURL = QUrl::fromLocalFile(path);
-    record.currentFileURL = record.originalFileURL;
-    record.originalFilename = QFileInfo(path).fileName();
-    record.currentFilename = record.originalFilename;
-    record.contentHash = analysis.hash;
-    record.periodKey = period.key();
-    record.fileSize = analysis.fileSize;
-    record.pixelWidth = analysis.pixelWidth;
-    record.pixelHeight = analysis.pixelHeight;
-    if (analysis.dates.date)
-        record.activityDate = Moment::fromDateTime(*analysis.dates.date);
-    record.dateSource = analysis.dates.source;
-    record.dateNeedsConfirmation = analysis.dates.needsConfirmation;
-    record.deliveryStatus = DeliveryStatus::notSent;
-    record.reportStatus = ReportStatus::notStarted;
-    record.createdAt = now;
-    record.updatedAt = now;
-    return record;
-}
-
-void takeTitleFromName(ActivityRecord &record)
-{
-    if (const auto title = ScreenshotImporter::titleFromRenamedFilename(record.currentFilename)) {
-        record.activityTitle = *title;
-        record.renameStatus = RenameStatus::renamed;
-    }
-}
-
-Result<ScreenshotImporter::Analysis> analyzeFile(const QString &path, const std::optional<ReportPeriod> &period)
-{
-    return ScreenshotImporter::analyze(path, period);
-}
-
-Result<CopyOutcome> copyAndAnalyze(const QString &source, const QString &folder, FileOps *fileOps)
-{
-    auto output = ImageCompressor::copyForImport(source, folder, AppModel::importTargetBytes,
-                                                 AppModel::importFallbackBytes, *fileOps);
-    if (!output)
-        return output.error();
-    auto analysis = ScreenshotImporter::analyze(output->path, std::nullopt);
-    if (!analysis)
-        return analysis.error();
-    return CopyOutcome{output.value(), analysis.value()};
-}
-
-QStringList imagesInFolders(const QStringList &folders)
-{
-    QStringList images;
-    for (const QString &folder : folders)
-        images.append(ScreenshotImporter::imagesInFolder(folder));
-    return images;
-}
 
 QString listNames(const QStringList &names)
 {
@@ -184,7 +119,8 @@ QCoro::Task<> AppModel::runImport(ImportRun run)
             continue;
         }
 
-        QFuture<Result<CopyOutcome>> copying = QtConcurrent::run(&m_pool, &copyAndAnalyze, file, run.monthFolder, &m_fileOps);
+        QFuture<Result<CopyOutcome>> copying = QtConcurrent::run(&m_pool, &copyAndAnalyze, file, run.monthFolder,
+                                                                importTargetBytes, importFallbackBytes, &m_fileOps);
         const Result<CopyOutcome> copied = co_await copying;
         if (!self)
             co_return;
@@ -272,93 +208,6 @@ QCoro::Task<> AppModel::runImport(ImportRun run)
         co_return;
     }
     setAlert(AppAlert::make(QStringLiteral("Impor selesai"), summary));
-}
-
-QCoro::Task<> AppModel::rescan()
-{
-    if (!m_settings.masterDirectoryPath())
-        co_return;
-    if (m_isScanning)
-        co_return;
-    setIsScanning(true);
-    QPointer<AppModel> self(this);
-
-    const ReportPeriod period = m_period;
-    const QStringList folders = periodFolders();
-    QFuture<QStringList> listing = QtConcurrent::run(&m_pool, &imagesInFolders, folders);
-    const QStringList found = co_await listing;
-    if (!self)
-        co_return;
-
-    QSet<QString> knownPaths;
-    for (const ActivityRecord &record : std::as_const(m_records))
-        knownPaths.insert(QDir::cleanPath(record.currentFileURL.toLocalFile()));
-
-    QList<QUuid> created;
-    bool changed = false;
-    for (const QString &file : found) {
-        const QString path = QDir::cleanPath(file);
-        if (knownPaths.contains(path))
-            continue;
-        QFuture<Result<ScreenshotImporter::Analysis>> analysing =
-            QtConcurrent::run(&m_pool, &analyzeFile, file, std::optional<ReportPeriod>(period));
-        const Result<ScreenshotImporter::Analysis> analysis = co_await analysing;
-        if (!self)
-            co_return;
-        if (!analysis)
-            continue;
-
-        // An import writes its copy before it adds the copy's record: wait
-        // until it has finished, then look again, so the copy is not taken
-        // for a new file.
-        while (m_importProgress) {
-            QFuture<void> finished = m_importDoneFuture;
-            co_await finished;
-            if (!self)
-                co_return;
-        }
-        if (std::any_of(m_records.cbegin(), m_records.cend(), [&](const ActivityRecord &record) {
-                return QDir::cleanPath(record.currentFileURL.toLocalFile()) == path;
-            }))
-            continue;
-
-        const auto same = std::find_if(m_records.begin(), m_records.end(), [&](const ActivityRecord &record) {
-            return record.contentHash == analysis->hash;
-        });
-        if (same != m_records.end()) {
-            if (QFileInfo::exists(same->currentFileURL.toLocalFile()))
-                continue; // a second copy of content already recorded
-            // The recorded file was renamed or moved here: follow it.
-            same->currentFileURL = QUrl::fromLocalFile(path);
-            same->currentFilename = QFileInfo(path).fileName();
-            takeTitleFromName(*same);
-            same->updatedAt = Moment::fromDateTime(now());
-            clearDerivedCache();
-            markChanged({same->id});
-            changed = true;
-            continue;
-        }
-
-        ActivityRecord record = newRecord(path, analysis.value(), period, Moment::fromDateTime(now()));
-        takeTitleFromName(record);
-        m_records.append(record);
-        clearDerivedCache();
-        markChanged({record.id});
-        created.append(record.id);
-        changed = true;
-    }
-
-    if (changed) {
-        sortRecords();
-        persist();
-    }
-    scheduleOCR(created);
-    QList<QUuid> shown;
-    for (const ActivityRecord &record : periodRecords())
-        shown.append(record.id);
-    scheduleAISuggestions(shown);
-    setIsScanning(false);
-    Q_EMIT rescanFinished();
 }
 
 } // namespace Lumio
