@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QLoggingCategory>
+#include <QThread>
 
 #include <QCoro/QCoroFuture>
 
@@ -78,6 +79,7 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
 
     m_pool.setMaxThreadCount(2);
     m_ocrPool.setMaxThreadCount(1);
+    m_ocrPool.setThreadPriority(QThread::LowPriority);
 
     // 12. Records, or the load failure as state.
     auto loaded = store.load();
