@@ -5,19 +5,17 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
-#include <QUrl>
-#include <QPointer>
-#include <QPromise>
-#include <QFuture>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
