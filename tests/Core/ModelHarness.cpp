@@ -54,7 +54,7 @@ void ModelHarness::build(std::optional<KnowledgeBase> knowledgeBase)
                                                       m_root.filePath(QStringLiteral("no-desktop-calendar.ics")),
                                                       std::move(consent));
     m_model = std::make_unique<AppModel>(*m_store, *m_settings, m_override ? *m_override : m_recognizer, std::move(knowledgeBase),
-                                         m_clock.now(), m_resources, m_clock, m_fileOps, std::move(calendar));
+                                         m_clock.now(), m_resources, m_clock, *m_modelFileOps, std::move(calendar));
 }
 
 void ModelHarness::grantCalendar(const QByteArray &ics)

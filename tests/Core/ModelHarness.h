@@ -60,6 +60,8 @@ public:
     // The model built next may read the calendars; ics becomes one calendar
     // file in the data folder.
     void grantCalendar(const QByteArray &ics);
+    // The model built next does its file work (copies) through fileOps.
+    void useFileOps(FileOps *fileOps) { m_modelFileOps = fileOps; }
     // The model built next reads with recognizer instead of the fake.
     void useRecognizer(TextRecognizing *recognizer) { m_override = recognizer; }
     FakeClock &clock() { return m_clock; }
@@ -89,6 +91,7 @@ private:
     ResourceLocator m_resources;
     FakeRecognizer m_recognizer;
     TextRecognizing *m_override = nullptr;
+    FileOps *m_modelFileOps = &m_fileOps;
     bool m_calendarGranted = false;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ActivityStore> m_store;

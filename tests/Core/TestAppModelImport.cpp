@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QSemaphore>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,23 @@ using namespace Lumio;
 using namespace Lumio::Test;
 
 namespace {
+
+// Copies files, then holds the worker until the test opens the gate: the
+// copy is in the month folder while its record does not exist yet.
+class GatedCopies final : public FileOps
+{
+public:
+    Result<void> copyNoReplace(const QString &from, const QString &to) override
+    {
+        Result<void> copied = FileOps::copyNoReplace(from, to);
+        copiedOne.release();
+        gate.acquire();
+        return copied;
+    }
+
+    QSemaphore copiedOne;
+    QSemaphore gate;
+};
 
 std::optional<ActivityRecord> byOriginalName(const AppModel &model, const QString &name)
 {
@@ -333,6 +351,28 @@ private Q_SLOTS:
         model.rescan();
         QTRY_VERIFY(h.isIdle());
         QVERIFY(model.record(imported.id));
+    }
+
+    void rescanBetweenCopyAndRecordWaitsForTheImport()
+    {
+        ModelHarness h;
+        GatedCopies copies;
+        h.useFileOps(&copies);
+        h.build();
+        AppModel &model = h.model();
+        model.importItems({h.writeShot(h.sources(), QStringLiteral("a.png"), 1)});
+        QTRY_VERIFY(copies.copiedOne.available() > 0);
+        QCOMPARE(ModelHarness::filesIn(h.monthFolder()).size(), 1);
+        QVERIFY(model.records().isEmpty());
+
+        model.rescan();
+        QVERIFY(model.isScanning());
+        // While the import holds its copy, the rescan must not adopt it.
+        QVERIFY(!QTest::qWaitFor([&]() { return !model.records().isEmpty(); }, 500));
+        copies.gate.release();
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(model.records().size(), 1);
+        QVERIFY(model.records().at(0).sourceContentHash);
     }
 
     void rescanDuringImportAddsNoSecondRecord()
