@@ -197,6 +197,10 @@ void AppModel::onSaveWritten(quint64 generation, const Result<void> &result)
     if (result)
         return;
     qCWarning(lcModel) << "saving the records failed:" << result.error().detail;
+    // One failure alert at a time: while it is shown, later failures (every
+    // change tries again) do not pile up new ones.
+    if (m_alert && m_saveFailureAlertID && m_alert->id == *m_saveFailureAlertID)
+        return;
     const AppAlert failure = AppAlert::make(QStringLiteral("Gagal menyimpan data"), result.error().message);
     setAlert(failure);
     m_saveFailureAlertID = failure.id;

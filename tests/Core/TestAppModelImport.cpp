@@ -337,13 +337,14 @@ private Q_SLOTS:
         QCOMPARE(relinked.ocrText, imported.ocrText);
         QCOMPARE(relinked.updatedAt, Moment::fromDateTime(h.clock().now()));
 
-        const auto adopted = std::find_if(model.records().cbegin(), model.records().cend(),
-                                          [&](const ActivityRecord &r) { return r.id != imported.id; });
-        QCOMPARE(adopted->periodKey, QStringLiteral("2026-03"));
-        QVERIFY(!adopted->sourceContentHash);
-        QCOMPARE(adopted->originalFileURL, adopted->currentFileURL);
-        QCOMPARE(adopted->contentHash, hashOf(byHand));
-        QTRY_COMPARE(model.record(adopted->id)->ocrContentHash, adopted->contentHash);
+        // A copy: the list changes while the adopted file's text is read.
+        const ActivityRecord adopted = *std::find_if(model.records().cbegin(), model.records().cend(),
+                                                      [&](const ActivityRecord &r) { return r.id != imported.id; });
+        QCOMPARE(adopted.periodKey, QStringLiteral("2026-03"));
+        QVERIFY(!adopted.sourceContentHash);
+        QCOMPARE(adopted.originalFileURL, adopted.currentFileURL);
+        QCOMPARE(adopted.contentHash, hashOf(byHand));
+        QTRY_COMPARE(model.record(adopted.id)->ocrContentHash, adopted.contentHash);
         QCOMPARE(h.store().load()->size(), 2);
 
         // A deleted file leaves its record in place.
