@@ -1,9 +1,44 @@
-#include <QApplication>
-#include <QMessageBox>
+#include <optional>
 
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "CalendarIntegration/CalendarService.h"
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "OCR/VisionTextRecognizer.h"
+#include "Persistence/ActivityStore.h"
 #include "Platform/AppEnvironment.h"
+#include "Platform/Clock.h"
+#include "Platform/FileOps.h"
 #include "Platform/InstanceLock.h"
+#include "Platform/JsonFileKeyValueStore.h"
+#include "Platform/ResourceLocator.h"
+#include "Recommendation/KnowledgeBase.h"
 #include "UI/MainWindow.h"
+
+using namespace Lumio;
+
+namespace {
+
+// The user's answer to reading their calendars, kept with the settings.
+CalendarConsent storedConsent(KeyValueStore &values)
+{
+    static const QString key = QStringLiteral("calendarAccessGranted");
+    CalendarConsent consent;
+    consent.load = [&values]() -> std::optional<bool> {
+        const auto stored = values.value(key);
+        if (!stored || !stored->isBool())
+            return std::nullopt;
+        return stored->toBool();
+    };
+    consent.save = [&values](bool granted) { return values.setValue(key, granted); };
+    return consent;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -11,15 +46,41 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Lumio Duradu Divudoduv"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIO_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("lumio.id"));
-    QApplication::setDesktopFileName(QString::fromUtf16(Lumio::AppEnvironment::bundleIdentifier));
+    QApplication::setDesktopFileName(QString::fromUtf16(AppEnvironment::bundleIdentifier));
 
-    Lumio::InstanceLock lock(Lumio::AppEnvironment::dataDirectory());
+    // Decided once: an isolated run gets a fresh data folder and settings suite.
+    const QString dataDirectory = AppEnvironment::dataDirectory();
+    InstanceLock lock(dataDirectory);
     if (auto locked = lock.acquire(); !locked) {
         QMessageBox::warning(nullptr, QStringLiteral("Lumio Duradu Divudoduv"), locked.error().message);
         return 1;
     }
 
-    Lumio::MainWindow window;
+    SystemClock clock;
+    FileOps fileOps;
+    JsonFileKeyValueStore values(AppEnvironment::settingsDirectory(), AppEnvironment::settingsSuiteName(), clock,
+                                 fileOps);
+    AppSettings settings(values);
+    ActivityStore store(dataDirectory, clock, fileOps);
+    const ResourceLocator resources(ResourceLocator::defaultDeploymentFolder());
+
+    // A missing or broken dictionary is reported by the model itself.
+    std::optional<KnowledgeBase> knowledgeBase;
+    if (auto loaded = KnowledgeBase::load(resources))
+        knowledgeBase = std::move(loaded.value());
+
+    VisionTextRecognizer recognizer;
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    auto calendar = std::make_unique<CalendarService>(CalendarService::calendarsDirectory(dataDirectory),
+                                                      CalendarService::desktopCalendarPath(dataHome),
+                                                      storedConsent(values));
+
+    AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
+                   std::move(calendar));
+    // Quitting waits for the last save of the records.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.flushSaves(); });
+
+    MainWindow window(model);
     window.show();
     return QApplication::exec();
 }

@@ -1,16 +1,27 @@
 #include "UI/MainWindow.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QMenuBar>
+
+#include "Core/AppModel.h"
+#include "UI/RootView.h"
 
 namespace Lumio {
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Lumio Duradu Divudoduv"));
+    setObjectName(QStringLiteral("main"));
     setMinimumSize(1240, 760);
-    auto *placeholder = new QLabel(QStringLiteral("Lumio Duradu Divudoduv"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    setCentralWidget(new RootView(model, this));
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *import = file->addAction(QStringLiteral("Impor Screenshot…"));
+    import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(import, &QAction::triggered, &model, [&model]() { model.setShowImporter(true); });
+    QAction *rescan = file->addAction(QStringLiteral("Pindai Ulang Folder"));
+    rescan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(rescan, &QAction::triggered, &model, [&model]() { model.rescan(); });
 }
 
 MainWindow::~MainWindow() = default;

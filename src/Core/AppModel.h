@@ -1,0 +1,360 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+
+#include "Core/AppTypes.h"
+#include "Core/Result.h"
+#include "Models/ActivityRecord.h"
+#include "Models/ReportPeriod.h"
+#include "OCR/ScreenshotContentWarning.h"
+#include "Recommendation/ActivityEvidence.h"
+#include "Recommendation/ActivityRecommendation.h"
+#include "Recommendation/LearnedPattern.h"
+#include "Recommendation/RecommendationResult.h"
+
+namespace Lumio {
+
+class ActivityStore;
+class AppSettings;
+class AttendanceService;
+class CalendarService;
+class Clock;
+class FileOps;
+class GoogleAuth;
+class LearnedPatternStore;
+class RecommendationEngine;
+class RecordSaver;
+class ResourceLocator;
+class SessionEvents;
+class TextRecognizing;
+struct KnowledgeBase;
+struct TADirectory;
+
+// The program's one central object: every activity record, the state the
+// pages show, and the services reached through it. Lives on the main thread;
+// every member is read and written there. Slow work (hashing, image work,
+// text recognition, writing the record file) runs on worker threads and is
+// awaited by coroutines that look their records up again by id afterwards.
+class AppModel : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppModel)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isImporting READ isImporting NOTIFY importProgressChanged)
+    Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY showImporterChanged)
+    Q_PROPERTY(bool showSetup READ showSetup WRITE setShowSetup NOTIFY showSetupChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filtersChanged)
+    Q_PROPERTY(QString periodKey READ periodKey NOTIFY periodChanged)
+    Q_PROPERTY(QString persistenceBlockedReason READ persistenceBlockedReasonText NOTIFY persistenceBlockedReasonChanged)
+
+public:
+    // Moves a file to the desktop trash; may fail.
+    using TrashAction = std::function<Result<void>(const QString &path)>;
+
+    static constexpr qint64 importTargetBytes = 600000;
+    static constexpr qint64 importFallbackBytes = 950000;
+    static constexpr int candidateLimit = 3;
+    static constexpr int searchLimit = 8;
+
+    // Builds every service, loads the records and turns failures into state
+    // (alerts, blocked saving); cannot fail. now fixes the starting period.
+    // calendar is the agenda service the model owns; resources gives the
+    // staff directory and the account configuration.
+    AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing &recognizer,
+             std::optional<KnowledgeBase> knowledgeBase, const QDateTime &now, const ResourceLocator &resources,
+             const Clock &clock, FileOps &fileOps, std::unique_ptr<CalendarService> calendar, TrashAction trash = {},
+             QObject *parent = nullptr);
+    ~AppModel() override;
+
+    // --- records --------------------------------------------------------
+    const QList<ActivityRecord> &records() const { return m_records; }
+    std::optional<ActivityRecord> record(const QUuid &id) const;
+    // Puts the records in the standard order: dated ones first by date, then
+    // by creation time; stable.
+    void sortRecords();
+    // The one way to change a stored record: applies change, stamps
+    // updatedAt, re-sorts and saves. Does nothing for an unknown id.
+    void update(const QUuid &id, const std::function<void(ActivityRecord &)> &change);
+    // Saves the whole list unless saving is blocked; a failure shows the
+    // alert "Gagal menyimpan data". Returns the save's number (0: none).
+    quint64 persist();
+    // Blocks until the last save is on disk (quitting).
+    void flushSaves();
+    // No save is waiting or being written.
+    bool isSaveIdle() const;
+
+    // --- published state ------------------------------------------------
+    const QSet<QUuid> &selectedIDs() const { return m_selectedIDs; }
+    void setSelectedIDs(const QSet<QUuid> &ids);
+    StatusFilter statusFilter() const { return m_statusFilter; }
+    void setStatusFilter(StatusFilter filter);
+    const std::optional<QString> &projectFilter() const { return m_projectFilter; }
+    void setProjectFilter(const std::optional<QString> &project);
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    const std::optional<QDateTime> &dayFilter() const { return m_dayFilter; }
+    void setDayFilter(const std::optional<QDateTime> &day);
+    const ReportPeriod &period() const { return m_period; }
+    QString periodKey() const { return m_period.key(); }
+    const std::optional<ImportProgress> &importProgress() const { return m_importProgress; }
+    bool isImporting() const { return m_importProgress.has_value(); }
+    bool isScanning() const { return m_isScanning; }
+    const QSet<QUuid> &ocrInProgress() const { return m_ocrInProgress; }
+    const QList<LearnedPattern> &learnedPatterns() const { return m_learnedPatterns; }
+    const std::optional<AppAlert> &alert() const { return m_alert; }
+    void setAlert(const std::optional<AppAlert> &alert);
+    bool showImporter() const { return m_showImporter; }
+    void setShowImporter(bool show);
+    bool showSetup() const { return m_showSetup; }
+    void setShowSetup(bool show);
+    const std::optional<QString> &persistenceBlockedReason() const { return m_persistenceBlockedReason; }
+    QString persistenceBlockedReasonText() const { return m_persistenceBlockedReason.value_or(QString()); }
+    AppPage page() const { return m_page; }
+    void setPage(AppPage page);
+    const std::optional<AppToast> &toast() const { return m_toast; }
+    // Hands a new toast (by identity) to the floating panel.
+    void setToast(const std::optional<AppToast> &toast);
+    const std::optional<QUuid> &detailRecordID() const { return m_detailRecordID; }
+    void setDetailRecordID(const std::optional<QUuid> &id);
+
+    // State owned by the rename workspace, the report sync, the activity log
+    // and the on-device namer; the model only holds it for them.
+    const QHash<QUuid, RenameDraft> &renameDrafts() const { return m_renameDrafts; }
+    void setRenameDrafts(const QHash<QUuid, RenameDraft> &drafts);
+    const std::optional<QUuid> &renameFocusID() const { return m_renameFocusID; }
+    void setRenameFocusID(const std::optional<QUuid> &id);
+    const std::optional<QUuid> &renamePopupID() const { return m_renamePopupID; }
+    void setRenamePopupID(const std::optional<QUuid> &id);
+    const QSet<QString> &googleSyncing() const { return m_googleSyncing; }
+    const QHash<QString, QString> &googleStatus() const { return m_googleStatus; }
+    const QHash<QUuid, QString> &logTaskDrafts() const { return m_logTaskDrafts; }
+    void setLogTaskDrafts(const QHash<QUuid, QString> &drafts);
+    const QSet<QUuid> &aiInProgress() const { return m_aiInProgress; }
+    const std::optional<LearningProgress> &historyLearning() const { return m_historyLearning; }
+
+    // --- services ---------------------------------------------------------
+    AppSettings &settings() const { return m_settings; }
+    CalendarService &calendar() const { return *m_calendar; }
+    AttendanceService &attendance() const { return *m_attendance; }
+    GoogleAuth &google() const { return *m_google; }
+    const TADirectory &taDirectory() const { return *m_taDirectory; }
+    RecommendationEngine *engine() const { return m_engine.get(); }
+    ActivityStore &store() const { return m_store; }
+
+    // --- derived lists of the shown period -----------------------------------
+    const QList<ActivityRecord> &periodRecords();
+    const QList<ActivityRecord> &filteredRecords();
+    QList<ActivityRecord> computeFilteredRecords();
+    const QList<DayGroup> &dayGroups();
+    qint64 dailyCount(const QDateTime &day);
+    std::optional<TargetProgress> targetProgress(const QDateTime &today, bool wholeMonth);
+    QList<ReportPeriod> availablePeriods();
+    QStringList periodFolders();
+
+    // --- intake ---------------------------------------------------------------
+    // Takes chosen or dropped files and folders (local paths) into the shown
+    // period's month folder; returns before any file is processed. While an
+    // import runs, a new one is refused with a notice.
+    void importItems(const QStringList &paths);
+    // Brings the records in line with the shown period's month folders.
+    QCoro::Task<> rescan();
+
+    // --- text recognition -------------------------------------------------------
+    void scheduleOCR(const QList<QUuid> &ids);
+    // The recognition worker runs.
+    bool isRecognizing() const { return m_ocrRunning; }
+    void rereadText(const QUuid &id);
+    // The file to read: the untouched source while it still has the imported
+    // content, else the record's own file.
+    static QString ocrSourceURL(const ActivityRecord &record);
+
+    // --- name candidates --------------------------------------------------------
+    static std::optional<QString> namingMonth(const ActivityRecord &record);
+    QSet<QString> usedTitles(const ActivityRecord &record);
+    std::optional<RecommendationResult> recommendations(const ActivityRecord &record);
+    QList<ActivityRecommendation> calendarCandidates(const ActivityRecord &record, const QSet<ActivityEvidence> &evidence);
+    static QList<ActivityRecommendation> uniqueCandidates(const QList<ActivityRecommendation> &candidates,
+                                                          const QSet<QString> &used);
+    QList<ActivityRecommendation> searchDictionary(const QString &query);
+    std::optional<QDateTime> captureTime(const ActivityRecord &record);
+    // On-device name suggestions are not available on this platform yet: the
+    // queue accepts ids and does nothing.
+    void scheduleAISuggestions(const QList<QUuid> &ids);
+
+    // --- periods and folders --------------------------------------------------------
+    void selectPeriod(const ReportPeriod &period);
+    void setMasterDirectory(const QString &folder);
+
+    // --- start-up ---------------------------------------------------------------------
+    // Brings the model to life once: first rescan and recognition, and the
+    // observers of activation, wake and day change. Later calls do nothing.
+    void start();
+    bool isStarted() const { return m_started; }
+    void followCurrentMonth(const QDateTime &now);
+
+    // --- neighbours not connected on this platform yet ------------------------------
+    QCoro::Task<> refreshMasterTasks(bool force, bool announce);
+    void syncPendingGoogle();
+
+Q_SIGNALS:
+    // Records were added or changed; the list may also have been re-ordered.
+    // Several changes in one turn of the event loop arrive as one signal.
+    void recordsChanged(const QList<QUuid> &ids);
+    void selectedIDsChanged();
+    void filtersChanged();
+    void periodChanged();
+    void importProgressChanged();
+    void isScanningChanged();
+    void ocrInProgressChanged();
+    void learnedPatternsChanged();
+    void alertChanged();
+    void showImporterChanged();
+    void showSetupChanged();
+    void persistenceBlockedReasonChanged();
+    void pageChanged();
+    void toastChanged();
+    void detailRecordIDChanged();
+    void renameStateChanged();
+    void googleStateChanged();
+    void logTaskDraftsChanged();
+    void aiStateChanged();
+    // The floating toast panel is to show this toast (or hide when absent).
+    void floatingToastRequested(const std::optional<Lumio::AppToast> &toast);
+    // An import run has ended (its records are sorted and saved).
+    void importFinished();
+    // A rescan has ended.
+    void rescanFinished();
+    // The recognition queue has drained.
+    void ocrQueueDrained();
+
+private:
+    struct DerivedCache
+    {
+        std::optional<QList<ActivityRecord>> periodRecords;
+        std::optional<QHash<qint64, qint64>> dailyCounts;
+        std::optional<QList<ActivityRecord>> filteredRecords;
+        std::optional<QList<DayGroup>> dayGroups;
+        std::optional<QHash<QString, QHash<QString, QList<QUuid>>>> titleIndex;
+    };
+
+    struct ImportRun
+    {
+        QString master;
+        QString monthFolder;
+        ReportPeriod period;
+        QStringList files;
+        qsizetype unsupported = 0;
+        QSet<QString> known;
+    };
+
+    void setRecords(QList<ActivityRecord> records, const QList<QUuid> &changed);
+    void markChanged(const QList<QUuid> &ids);
+    void flushChanged();
+    void clearDerivedCache();
+    void clearFilterCache();
+    void setPeriod(const ReportPeriod &period);
+    void setImportProgress(const std::optional<ImportProgress> &progress);
+    void setIsScanning(bool scanning);
+    void setOcrInProgress(const QUuid &id, bool inProgress);
+    int indexOf(const QUuid &id) const;
+    QDateTime now() const;
+    QString saveFailureMessage() const;
+    void onSaveWritten(quint64 generation, const Result<void> &result);
+    const QHash<QString, QHash<QString, QList<QUuid>>> &titleIndex();
+
+    QCoro::Task<> runImport(ImportRun run);
+    QCoro::Task<> runOCRQueue();
+    QCoro::Task<> waitForSave(quint64 generation);
+    void onActivated();
+    void onDayMayHaveChanged();
+    void scheduleMidnightTimer();
+
+    // Published state.
+    QList<ActivityRecord> m_records;
+    QSet<QUuid> m_selectedIDs;
+    StatusFilter m_statusFilter = StatusFilter::all;
+    std::optional<QString> m_projectFilter;
+    QString m_searchText;
+    ReportPeriod m_period;
+    std::optional<ImportProgress> m_importProgress;
+    bool m_isScanning = false;
+    QSet<QUuid> m_ocrInProgress;
+    QList<LearnedPattern> m_learnedPatterns;
+    std::optional<AppAlert> m_alert;
+    bool m_showImporter = false;
+    bool m_showSetup = false;
+    std::optional<QString> m_persistenceBlockedReason;
+    AppPage m_page = AppPage::dashboard;
+    std::optional<QUuid> m_detailRecordID;
+    std::optional<QDateTime> m_dayFilter;
+    std::optional<AppToast> m_toast;
+    QHash<QUuid, RenameDraft> m_renameDrafts;
+    std::optional<QUuid> m_renameFocusID;
+    std::optional<QUuid> m_renamePopupID;
+    QSet<QString> m_googleSyncing;
+    QHash<QString, QString> m_googleStatus;
+    QHash<QUuid, QString> m_logTaskDrafts;
+    QSet<QUuid> m_aiInProgress;
+    std::optional<LearningProgress> m_historyLearning;
+
+    // Services and working state.
+    ActivityStore &m_store;
+    AppSettings &m_settings;
+    TextRecognizing &m_recognizer;
+    const Clock &m_clock;
+    FileOps &m_fileOps;
+    TrashAction m_trash;
+    std::unique_ptr<CalendarService> m_calendar;
+    std::unique_ptr<TADirectory> m_taDirectory;
+    std::unique_ptr<GoogleAuth> m_google;
+    std::unique_ptr<LearnedPatternStore> m_learnedStore;
+    std::unique_ptr<AttendanceService> m_attendance;
+    std::unique_ptr<RecommendationEngine> m_engine;
+    std::unique_ptr<RecordSaver> m_saver;
+    QList<QUuid> m_ocrQueue;
+    bool m_ocrRunning = false;
+    QHash<QString, RecommendationResult> m_recommendationCache;
+    QHash<QString, std::optional<QDateTime>> m_captureTimeCache;
+    QHash<QString, QList<ScreenshotContentWarning>> m_contentWarningCache;
+    QHash<QString, qint64> m_googleRetries;
+    QSet<QString> m_googleSyncAgain;
+    QList<QUuid> m_aiQueue;
+    bool m_aiRunning = false;
+    DerivedCache m_derived;
+    ReportPeriod m_lastCurrentPeriod;
+    QList<QUuid> m_pendingChanged;
+    bool m_changeFlushQueued = false;
+    // Id of the alert that reports a failed save, while it is shown.
+    std::optional<QUuid> m_saveFailureAlertID;
+    // Finished when the running import ends; a rescan waits on it.
+    std::unique_ptr<QPromise<void>> m_importDone;
+    QFuture<void> m_importDoneFuture;
+    QThreadPool m_pool;     // analysis, copies and compression (user-initiated)
+    QThreadPool m_ocrPool;  // choice of the file to read (utility)
+
+    // Start-up.
+    bool m_started = false;
+    std::unique_ptr<SessionEvents> m_sessionEvents;
+    QTimer m_midnightTimer;
+    QTimer m_catalogTimer;
+};
+
+} // namespace Lumio

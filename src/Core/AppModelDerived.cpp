@@ -1,0 +1,175 @@
+// Derived lists of the shown period: records, filters, day groups, counts.
+#include "Core/AppModel.h"
+
+#include <algorithm>
+
+#include <QDir>
+
+#include "Core/AppSettings.h"
+#include "Platform/TextFolding.h"
+#include "ScreenshotImport/MonthFolders.h"
+
+namespace Lumio {
+
+namespace {
+
+QString monthKeyOf(const ActivityRecord &record)
+{
+    if (record.periodKey)
+        return *record.periodKey;
+    if (record.activityDate)
+        return ReportPeriod::containing(record.activityDate->toDateTime()).key();
+    return {};
+}
+
+QDateTime startOfDay(const QDateTime &moment)
+{
+    return moment.toLocalTime().date().startOfDay();
+}
+
+QString trimSpacesAndTabs(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+const QList<ActivityRecord> &AppModel::periodRecords()
+{
+    if (!m_derived.periodRecords) {
+        const QString key = m_period.key();
+        QList<ActivityRecord> list;
+        for (const ActivityRecord &record : std::as_const(m_records)) {
+            if (monthKeyOf(record) == key)
+                list.append(record);
+        }
+        m_derived.periodRecords = std::move(list);
+    }
+    return *m_derived.periodRecords;
+}
+
+const QList<ActivityRecord> &AppModel::filteredRecords()
+{
+    if (!m_derived.filteredRecords)
+        m_derived.filteredRecords = computeFilteredRecords();
+    return *m_derived.filteredRecords;
+}
+
+QList<ActivityRecord> AppModel::computeFilteredRecords()
+{
+    const QString query = TextFolding::fold(trimSpacesAndTabs(m_searchText));
+    const bool byDay = m_dayFilter.has_value();
+    const QDate day = byDay ? m_dayFilter->toLocalTime().date() : QDate();
+    QList<ActivityRecord> list;
+    for (const ActivityRecord &record : periodRecords()) {
+        if (byDay && (!record.activityDate || record.activityDate->toDateTime().toLocalTime().date() != day))
+            continue;
+        if (!statusFilterMatches(m_statusFilter, record))
+            continue;
+        if (m_projectFilter && record.projectCategory != m_projectFilter)
+            continue;
+        if (!query.isEmpty() && !TextFolding::fold(record.displayTitle()).contains(query)
+            && !TextFolding::fold(record.currentFilename).contains(query))
+            continue;
+        list.append(record);
+    }
+    return list;
+}
+
+const QList<DayGroup> &AppModel::dayGroups()
+{
+    if (!m_derived.dayGroups) {
+        QList<DayGroup> groups;
+        QHash<qint64, qsizetype> indexOfDay;
+        constexpr qint64 undated = std::numeric_limits<qint64>::min();
+        for (const ActivityRecord &record : filteredRecords()) {
+            std::optional<QDateTime> day;
+            if (record.activityDate)
+                day = startOfDay(record.activityDate->toDateTime());
+            const qint64 key = day ? day->toMSecsSinceEpoch() : undated;
+            auto found = indexOfDay.constFind(key);
+            if (found == indexOfDay.constEnd()) {
+                found = indexOfDay.insert(key, groups.size());
+                groups.append(DayGroup{day, {}});
+            }
+            groups[*found].records.append(record);
+        }
+        std::stable_sort(groups.begin(), groups.end(), [](const DayGroup &a, const DayGroup &b) {
+            if (!a.day || !b.day)
+                return !a.day && b.day;
+            return *a.day < *b.day;
+        });
+        m_derived.dayGroups = std::move(groups);
+    }
+    return *m_derived.dayGroups;
+}
+
+qint64 AppModel::dailyCount(const QDateTime &day)
+{
+    if (!m_derived.dailyCounts) {
+        QHash<qint64, qint64> counts;
+        for (const ActivityRecord &record : periodRecords()) {
+            if (record.activityDate)
+                counts[startOfDay(record.activityDate->toDateTime()).toMSecsSinceEpoch()] += 1;
+        }
+        m_derived.dailyCounts = std::move(counts);
+    }
+    return m_derived.dailyCounts->value(startOfDay(day).toMSecsSinceEpoch(), 0);
+}
+
+std::optional<TargetProgress> AppModel::targetProgress(const QDateTime &today, bool wholeMonth)
+{
+    const qint64 target = m_settings.dailyTarget();
+    if (target < 1)
+        return std::nullopt;
+    const QDate first = m_period.firstDay();
+    if (!first.isValid())
+        return std::nullopt;
+    TargetProgress progress{0, 0, target};
+    for (int d = 1; d <= first.daysInMonth(); ++d) {
+        const QDate date(first.year(), first.month(), d);
+        if (!date.isValid())
+            continue;
+        const QDateTime start = date.startOfDay();
+        if (!wholeMonth && start > today)
+            continue;
+        if (date.dayOfWeek() >= Qt::Saturday)
+            continue;
+        progress.workDays += 1;
+        if (dailyCount(start) >= target)
+            progress.metDays += 1;
+    }
+    return progress;
+}
+
+QList<ReportPeriod> AppModel::availablePeriods()
+{
+    const QDateTime present = now();
+    QList<ReportPeriod> periods = MonthFolders::availablePeriods(m_settings.masterDirectoryPath().value_or(QString()),
+                                                                 int(m_period.year()),
+                                                                 ReportPeriod::containing(present));
+    periods.append(ReportPeriod::reporting(present));
+    periods.append(m_period);
+    std::sort(periods.begin(), periods.end(), std::greater<>());
+    periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+    return periods;
+}
+
+QStringList AppModel::periodFolders()
+{
+    const auto master = m_settings.masterDirectoryPath();
+    if (!master)
+        return {};
+    if (const auto year = MonthFolders::year(*master); year && *year != m_period.year())
+        return {};
+    return MonthFolders::folders(*master, int(m_period.month()));
+}
+
+} // namespace Lumio

@@ -1,0 +1,31 @@
+// Work of neighbouring services that this build does not connect yet: the
+// master-task refresh and the Google report sync. Both report "not connected"
+// through the account and do nothing.
+#include "Core/AppModel.h"
+
+#include <QLoggingCategory>
+
+#include "Google/GoogleAuth.h"
+
+namespace Lumio {
+
+QCoro::Task<> AppModel::refreshMasterTasks(bool force, bool announce)
+{
+    Q_UNUSED(force)
+    Q_UNUSED(announce)
+    co_return;
+}
+
+void AppModel::syncPendingGoogle()
+{
+    if (!m_google->isSignedIn())
+        return;
+}
+
+void AppModel::scheduleAISuggestions(const QList<QUuid> &ids)
+{
+    // No on-device namer on this platform: nothing is queued.
+    Q_UNUSED(ids)
+}
+
+} // namespace Lumio

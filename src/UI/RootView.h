@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QFileDialog;
+class QLabel;
+class QListWidget;
+class QMessageBox;
+class QProgressBar;
+class QPushButton;
+
+namespace Lumio {
+
+class AppModel;
+
+// The main window's content: the shown period's records with their text and
+// name candidates, the running import, the model's alert and toast. Dropped
+// files and the file chooser go to the model's import; nothing is decided here.
+class RootView : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RootView)
+
+public:
+    explicit RootView(AppModel &model, QWidget *parent = nullptr);
+    ~RootView() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void reloadRecords();
+    void showProgress();
+    void showAlert();
+    void showToast();
+    void presentImporter();
+    void presentSetup();
+    void syncCalendar();
+    void placeToast();
+
+    AppModel &m_model;
+    QLabel *m_header = nullptr;
+    QLabel *m_status = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QListWidget *m_list = nullptr;
+    QWidget *m_toast = nullptr;
+    QLabel *m_toastText = nullptr;
+    QPointer<QMessageBox> m_alertBox;
+    QPointer<QFileDialog> m_importer;
+    QPointer<QFileDialog> m_setup;
+    bool m_started = false;
+};
+
+} // namespace Lumio

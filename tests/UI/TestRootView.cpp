@@ -1,0 +1,79 @@
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+
+#include "Core/AppModel.h"
+#include "Core/ModelHarness.h"
+#include "UI/MainWindow.h"
+#include "UI/RootView.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+class TestRootView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileMenuHoldsImportAndRescan()
+    {
+        ModelHarness h;
+        h.build();
+        MainWindow window(h.model());
+        QList<QAction *> actions = window.menuBar()->actions().at(0)->menu()->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Impor Screenshot…"));
+        QCOMPARE(actions.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Pindai Ulang Folder"));
+        QCOMPARE(actions.at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+
+        h.writeShot(h.monthFolder(), QStringLiteral("tangan.png"), 1);
+        actions.at(1)->trigger();
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(h.model().records().size(), 1);
+    }
+
+    void droppedScreenshotsAreListedWithTheirText()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        view.resize(1240, 760);
+        view.show();
+        QTRY_VERIFY(h.model().isStarted());
+        QTRY_VERIFY(h.isIdle());
+
+        h.recognizer().texts.insert(QStringLiteral("rapat.png"),
+                                    QStringLiteral("Google Meet\nRapat koordinasi publikasi humas\nLeave call"));
+        const QString path = h.writeShot(h.sources(), QStringLiteral("rapat.png"), 2);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &drop);
+        QVERIFY(h.model().isImporting());
+
+        // A second drop during the import is announced, not ignored.
+        QCoreApplication::sendEvent(&view, &enter);
+        QCoreApplication::sendEvent(&view, &drop);
+        QVERIFY(h.model().toast());
+        QCOMPARE(h.model().toast()->title, QStringLiteral("Impor masih berjalan"));
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(h.model().records().size(), 1);
+
+        auto *list = view.findChild<QListWidget *>();
+        QTRY_COMPARE(list->count(), 1);
+        const QString shown = list->item(0)->text();
+        QVERIFY2(shown.contains(QStringLiteral("Rapat koordinasi publikasi humas")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Usulan nama: ")), qPrintable(shown));
+    }
+};
+
+QTEST_MAIN(TestRootView)
+#include "TestRootView.moc"
