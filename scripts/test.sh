@@ -8,7 +8,8 @@ bash "$root/scripts/install-deps.sh"
 # the sanitizer build, where it names the lines in reports): they compile
 # several times faster, and the heavy lifting (Qt, Tesseract, libical) runs in
 # the system's optimised libraries anyway.
-bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0"
+bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" \
+    -DLUMIO_BUILD_BENCH=OFF
 bash "$root/scripts/build.sh" "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
     -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF -DLUMIO_BUILD_BENCH=OFF
 
