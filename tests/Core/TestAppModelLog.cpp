@@ -72,6 +72,12 @@ private Q_SLOTS:
         QCOMPARE(model.syncedLogProfile()->name, QStringLiteral("Rina")); // still waiting for quiet
         QTRY_COMPARE(model.syncedLogProfile()->name, QStringLiteral("Rina Ayu"));
         QCOMPARE(*model.syncedLogProfile(), h.settings().logProfile());
+
+        // Without a master folder nothing is written, but the new profile
+        // still becomes the one the logs are in line with.
+        h.settings().setMasterDirectoryPath(std::nullopt);
+        h.settings().setProfilePlatform(QStringLiteral("Literasi Digital"));
+        QTRY_COMPARE(model.syncedLogProfile()->platform, QStringLiteral("Literasi Digital"));
     }
 
     void masterFolderInsideTheReportTreeMovesBack()
