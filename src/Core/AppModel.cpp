@@ -13,6 +13,7 @@
 #include "Core/RecordSaver.h"
 #include "Google/GoogleAuth.h"
 #include "LocalLog/TADirectory.h"
+#include "LocalLog/TaskCatalogStore.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/AppEnvironment.h"
 #include "Platform/Clock.h"
@@ -66,6 +67,15 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);
     m_attendance = std::make_unique<AttendanceService>(store.directory(), settings);
+
+    // 7.-8. The task catalog: the one saved in the data folder, else the
+    // built-in one (passed over when missing or unreadable).
+    std::optional<TaskCatalog> bundledCatalog;
+    if (const auto bytes = resources.read(QStringLiteral("TaskCatalog"), QStringLiteral("json"))) {
+        if (auto catalog = TaskCatalog::fromJson(*bytes))
+            bundledCatalog = std::move(catalog).value();
+    }
+    m_taskCatalog = std::make_unique<TaskCatalogStore>(store.directory(), std::move(bundledCatalog));
 
     // 9. The recommender exists only with a dictionary.
     if (knowledgeBase)

@@ -355,6 +355,36 @@ private:
     std::unique_ptr<SessionEvents> m_sessionEvents;
     QTimer m_midnightTimer;
     QTimer m_catalogTimer;
+
+    // --- task catalog, activity-log settings and appearance ------------------------
+public:
+    class TaskCatalogStore &taskCatalog() const;
+    // The profile the written logs were last brought in line with; absent
+    // until startLogProfileSync() runs.
+    const std::optional<LogProfile> &syncedLogProfile() const { return m_syncedLogProfile; }
+    bool isLogProfileSyncRunning() const { return static_cast<bool>(m_logProfileSync); }
+    // Watches the settings and, 400 ms after the last of a burst of changes,
+    // applies a changed log profile. A second call replaces the first watch.
+    void startLogProfileSync();
+    void applyLogProfileChange();
+    // A master folder chosen inside the report-folder tree on the synced
+    // drive goes back to where the records' month folders are.
+    void migrateLumioFolderSetting();
+    // Workbooks still lying in the master folder under the old file names
+    // are written again where they belong now.
+    void migrateLegacyLogFiles();
+    // The appearance the window is to take; recorded by start().
+    AppearanceMode appearanceMode() const { return m_appearanceMode; }
+
+Q_SIGNALS:
+    void appearanceModeChanged(Lumio::AppearanceMode mode);
+
+private:
+    std::unique_ptr<class TaskCatalogStore> m_taskCatalog;
+    std::optional<LogProfile> m_syncedLogProfile;
+    QMetaObject::Connection m_logProfileSync;
+    QTimer m_logProfileDebounce;
+    AppearanceMode m_appearanceMode = AppearanceMode::system;
 };
 
 } // namespace Lumio

@@ -3,6 +3,7 @@
 #include "Core/AppModel.h"
 
 #include "Attendance/AttendanceService.h"
+#include "Core/AppSettings.h"
 #include "Platform/SessionEvents.h"
 
 namespace Lumio {
@@ -15,7 +16,15 @@ void AppModel::start()
         return;
     m_started = true;
 
+    // The window takes the saved look; the widgets apply it.
+    m_appearanceMode = savedAppearanceMode(m_settings.valueStore());
+    emit appearanceModeChanged(m_appearanceMode);
+
     m_attendance->activate();
+
+    startLogProfileSync();
+    migrateLumioFolderSetting();
+    migrateLegacyLogFiles();
 
     rescan();
 

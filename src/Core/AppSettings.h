@@ -61,6 +61,9 @@ public:
 
     explicit AppSettings(KeyValueStore &store, QObject *parent = nullptr);
 
+    // The store behind the settings, for the few values read elsewhere.
+    KeyValueStore &valueStore() const { return m_store; }
+
     QString profileName() const { return m_profileName.value; }
     void setProfileName(const QString &value) { assign(m_profileName, value); }
     QStringList profileTribes() const { return m_profileTribes.value; }

@@ -1,5 +1,7 @@
 #include "Core/AppTypes.h"
 
+#include "Platform/KeyValueStore.h"
+
 namespace Lumio {
 
 namespace {
@@ -73,6 +75,23 @@ QString DayGroup::id() const
         return QStringLiteral("none");
     // Whole seconds toward zero, also before 1970.
     return QString::number(day->toMSecsSinceEpoch() / 1000);
+}
+
+AppearanceMode appearanceModeFrom(const std::optional<QJsonValue> &stored)
+{
+    if (!stored || !stored->isString())
+        return AppearanceMode::system;
+    const QString text = stored->toString();
+    if (text == u"light")
+        return AppearanceMode::light;
+    if (text == u"dark")
+        return AppearanceMode::dark;
+    return AppearanceMode::system;
+}
+
+AppearanceMode savedAppearanceMode(const KeyValueStore &store)
+{
+    return appearanceModeFrom(store.value(QStringLiteral("appearanceMode")));
 }
 
 } // namespace Lumio

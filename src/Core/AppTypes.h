@@ -4,14 +4,18 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
+#include "LocalLog/LogProfile.h"
 #include "Models/ActivityRecord.h"
 #include "Recommendation/ActivityRecommendation.h"
 
 namespace Lumio {
+
+class KeyValueStore;
 
 // Page shown in the main window.
 enum class AppPage { dashboard, rename, calendar, attendance, settings };
@@ -78,6 +82,15 @@ struct AppToast
 
     friend bool operator==(const AppToast &, const AppToast &) = default;
 };
+
+// The window look the user chose: follow the desktop, or always light or dark.
+enum class AppearanceMode { system, light, dark };
+
+// The stored "appearanceMode" value: "system", "light" or "dark"; a missing
+// or any other value gives system.
+AppearanceMode appearanceModeFrom(const std::optional<QJsonValue> &stored);
+// The choice saved in the settings store.
+AppearanceMode savedAppearanceMode(const KeyValueStore &store);
 
 // An unsaved rename edit of one record.
 struct RenameDraft

@@ -1,5 +1,9 @@
 #include "LocalLog/TaskCatalog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -24,7 +28,95 @@ qsizetype characterCount(const QString &text)
     return count;
 }
 
+Error unreadable(const QString &detail)
+{
+    return makeError(ErrorCode::Corrupt, QStringLiteral("Katalog task tidak dapat dibaca."), detail);
+}
+
+// A key that may be missing or null; present, it must be a text.
+bool readOptionalText(const QJsonObject &object, QStringView key, std::optional<QString> &out)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isString())
+        return false;
+    out = value.toString();
+    return true;
+}
+
+// Date and time in whole seconds with a zone: Z or an offset.
+std::optional<QDateTime> isoDate(const QString &text)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:?\\d{2})$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed.toUTC();
+}
+
 } // namespace
+
+Result<PlanTask> PlanTask::fromJson(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return unreadable(QStringLiteral("task is not an object"));
+    const QJsonObject object = json.toObject();
+    PlanTask task;
+    const struct
+    {
+        QStringView key;
+        QString *field;
+    } required[] = {{u"task", &task.task}, {u"initiative", &task.initiative}, {u"epic", &task.epic}};
+    for (const auto &[key, field] : required) {
+        const QJsonValue value = object.value(key);
+        if (!value.isString())
+            return unreadable(key.toString() + QStringLiteral(" missing or not a text"));
+        *field = value.toString();
+    }
+    if (!readOptionalText(object, u"squad", task.squad) || !readOptionalText(object, u"dod", task.dod)
+        || !readOptionalText(object, u"pic", task.pic))
+        return unreadable(QStringLiteral("squad, dod or pic is not a text"));
+    return task;
+}
+
+Result<TaskCatalog> TaskCatalog::fromJson(const QByteArray &data)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return unreadable(parseError.errorString());
+    if (!document.isObject())
+        return unreadable(QStringLiteral("top level is not an object"));
+    const QJsonObject object = document.object();
+
+    TaskCatalog catalog;
+    if (!readOptionalText(object, u"source", catalog.source) || !readOptionalText(object, u"sheetID", catalog.sheetID)
+        || !readOptionalText(object, u"sheetName", catalog.sheetName))
+        return unreadable(QStringLiteral("source, sheetID or sheetName is not a text"));
+    std::optional<QString> updatedAt;
+    if (!readOptionalText(object, u"updatedAt", updatedAt))
+        return unreadable(QStringLiteral("updatedAt is not a text"));
+    if (updatedAt) {
+        catalog.updatedAt = isoDate(*updatedAt);
+        if (!catalog.updatedAt)
+            return unreadable(QStringLiteral("updatedAt is not an ISO 8601 date: ") + *updatedAt);
+    }
+
+    const QJsonValue tasks = object.value(u"tasks");
+    if (!tasks.isArray())
+        return unreadable(QStringLiteral("tasks missing or not a list"));
+    for (const QJsonValue &entry : tasks.toArray()) {
+        auto task = PlanTask::fromJson(entry);
+        if (!task)
+            return unreadable(task.error().detail);
+        catalog.tasks.append(std::move(task).value());
+    }
+    return catalog;
+}
 
 std::optional<QString> TaskCatalog::sheetIDFrom(const QString &text)
 {

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "Core/AppModel.h"
+#include "UI/Appearance.h"
 #include "UI/RootView.h"
 
 namespace Lumio {
@@ -13,6 +14,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lumio Duradu Divudoduv"));
     setObjectName(QStringLiteral("main"));
     setMinimumSize(1240, 760);
+    // The model records the saved look when it starts; the window applies it.
+    connect(&model, &AppModel::appearanceModeChanged, this, [](AppearanceMode mode) { applyAppearance(mode); });
     setCentralWidget(new RootView(model, this));
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));

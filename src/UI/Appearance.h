@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPalette>
+
+#include "Core/AppTypes.h"
+
+namespace Lumio {
+
+// The window look of an appearance mode: the platform's own palette for
+// system, else a fixed light or dark palette.
+QPalette paletteFor(AppearanceMode mode, const QPalette &platform);
+
+// Gives the whole application the look of mode. The platform palette is the
+// one the application had before the first call.
+void applyAppearance(AppearanceMode mode);
+
+} // namespace Lumio
