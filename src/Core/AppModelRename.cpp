@@ -195,16 +195,18 @@ QCoro::Task<int> AppModel::learnFromAllMonthFolders()
     m_historyLearning = LearningProgress{};
     Q_EMIT renameStateChanged();
 
+    // Named locals, not temporaries of the co_await expression: the progress
+    // callback outlives the suspension.
     QPointer<AppModel> self(this);
-    const int count = co_await LearnedPatternStore::learnHistory(
-        *master, *m_engine, m_recognizer, *m_learnedStore,
-        [self](int done, int total) {
-            if (!self)
-                return;
-            self->m_historyLearning = LearningProgress{done, total};
-            Q_EMIT self->renameStateChanged();
-        },
-        m_clock);
+    std::function<void(int, int)> progress = [self](int done, int total) {
+        if (!self)
+            return;
+        self->m_historyLearning = LearningProgress{done, total};
+        Q_EMIT self->renameStateChanged();
+    };
+    QCoro::Task<int> learning =
+        LearnedPatternStore::learnHistory(*master, *m_engine, m_recognizer, *m_learnedStore, progress, m_clock);
+    const int count = co_await std::move(learning);
     if (!self)
         co_return count;
     m_learnedPatterns = m_learnedStore->patterns();

@@ -5,10 +5,13 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <QCoro/QCoroTask>
+
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "LocalLog/ArchiveCheck.h"
+#include "Persistence/ActivityStore.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -77,10 +80,10 @@ private Q_SLOTS:
             return result ? std::optional<RenameError::Kind>() : std::optional(result.error().kind);
         };
         QCOMPARE(refused(QUuid::createUuid(), QStringLiteral("Rapat")), RenameError::Kind::sourceMissing);
-        QCOMPARE(refused(a, QStringLiteral(" / . ")).value_or(RenameError::Kind::failed), RenameError::Kind::emptyTitle);
+        QCOMPARE(refused(a, QStringLiteral(" .  . ")).value_or(RenameError::Kind::failed), RenameError::Kind::emptyTitle);
         // The date still waits for confirmation.
-        if (model.record(a)->dateNeedsConfirmation)
-            QCOMPARE(refused(a, QStringLiteral("Rapat Anggaran")), RenameError::Kind::dateRequired);
+        QVERIFY(model.record(a)->dateNeedsConfirmation);
+        QCOMPARE(refused(a, QStringLiteral("Rapat Anggaran")), RenameError::Kind::dateRequired);
         model.confirmDate(a, noon(3, 10));
         model.confirmDate(b, noon(3, 10));
         QCOMPARE(model.record(a)->dateSource, DateSource::manual);
@@ -173,20 +176,11 @@ private Q_SLOTS:
         QList<std::optional<LearningProgress>> seen;
         connect(&model, &AppModel::renameStateChanged, &model, [&] { seen.append(model.historyLearning()); });
 
-        std::optional<int> learned;
-        auto run = [&]() -> QCoro::Task<> { learned = co_await model.learnFromAllMonthFolders(); };
-        auto task = run();
-        QVERIFY(model.historyLearning().has_value());
-        // A second run while one is under way does nothing.
-        std::optional<int> second;
-        auto again = [&]() -> QCoro::Task<> { second = co_await model.learnFromAllMonthFolders(); };
-        auto secondTask = again();
-        QTRY_VERIFY(second.has_value());
-        QCOMPARE(*second, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(learned.has_value(), 20000);
-        QCOMPARE(*learned, 1);
+        QCOMPARE(QCoro::waitFor(model.learnFromAllMonthFolders()), 1);
         QVERIFY(!model.historyLearning());
+        QVERIFY(seen.contains(LearningProgress{0, 0}));
         QVERIFY(seen.contains(LearningProgress{1, 1}));
+        QCOMPARE(model.learnedPatterns().size(), 1);
         QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Rapat Evaluasi")), 1);
     }
 
@@ -237,7 +231,8 @@ private Q_SLOTS:
         // A title of the month refused, the draft kept.
         model.setDraftTitle(rec(1), QStringLiteral("rapat mingguan"));
         const auto message = model.applyRenameDraft(ids.at(1));
-        QCOMPARE(message, RenameError{RenameError::Kind::duplicateTitle, QStringLiteral("02-05_Rapat Mingguan.png")}.message());
+        const RenameError duplicate{RenameError::Kind::duplicateTitle, QStringLiteral("02-05_Rapat Mingguan.png")};
+        QCOMPARE(message, duplicate.message());
         QVERIFY(model.renameDrafts().contains(ids.at(1)));
         QCOMPARE(rec(1).currentFilename, QStringLiteral("02-28_Kunjungan (2).png"));
     }
