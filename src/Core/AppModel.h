@@ -248,6 +248,8 @@ public:
     void chooseRecommendation(const ActivityRecord &record, const ActivityRecommendation &recommendation);
     std::optional<RenameChange> renameChange(const ActivityRecord &record) const;
     std::optional<QString> applyRenameDraft(const QUuid &id);
+    // Ranked names for a title being typed (at least two characters).
+    QList<ActivityRecommendation> nameSuggestions(const ActivityRecord &record, const QString &typed, int limit);
 
     void moveToTrash(const QUuid &id);
     void removeFromList(const QUuid &id);

@@ -1,11 +1,17 @@
 // Unsaved rename edits of the rename workspace and their application.
 #include "Core/AppModel.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QFileInfo>
 
 #include "Core/AppSettings.h"
 #include "Renaming/AvailablePath.h"
+#include "Recommendation/LearnedPattern.h"
+#include "Recommendation/RecommendationEngine.h"
 #include "Renaming/FileRenamer.h"
+#include "Renaming/TitleKey.h"
 
 namespace Lumio {
 
@@ -119,6 +125,101 @@ std::optional<QString> AppModel::applyRenameDraft(const QUuid &id)
     m_renameDrafts.remove(id);
     Q_EMIT renameStateChanged();
     return std::nullopt;
+}
+
+QList<ActivityRecommendation> AppModel::nameSuggestions(const ActivityRecord &record, const QString &typed, int limit)
+{
+    const QString q = TitleKey::folded(typed);
+    if (q.size() < 2)
+        return {};
+    const QStringList queryWords = q.split(u' ', Qt::SkipEmptyParts);
+    QSet<QString> preferred;
+    for (const QString &tribe : m_settings.profileTribes())
+        preferred.insert(TitleKey::folded(tribe));
+    const QSet<QString> used = usedTitles(record);
+
+    struct Scored
+    {
+        ActivityRecommendation candidate;
+        double rank = 0;
+    };
+    QList<Scored> scored;
+    // base: the scores for a folded title that starts with q, holds the
+    // query words in order, contains q.
+    const auto consider = [&](const ActivityRecommendation &candidate, const std::array<double, 3> &base, double extra) {
+        const QString k = TitleKey::folded(candidate.title);
+        if (k == q || used.contains(TitleKey::of(candidate.title)))
+            return;
+        double rank = 0;
+        if (k.startsWith(q))
+            rank = base[0];
+        else if (!queryWords.isEmpty() && RecommendationEngine::inOrder(queryWords, k.split(u' ', Qt::SkipEmptyParts)))
+            rank = base[1];
+        else if (k.contains(q))
+            rank = base[2];
+        else
+            return;
+        const QString project = TitleKey::folded(candidate.projectCategory.value_or(QString()));
+        if (preferred.contains(project) || project == QLatin1String("lainnya"))
+            rank += 20;
+        else if (project == QLatin1String("cuti"))
+            rank += 12;
+        scored.append({candidate, rank + extra});
+    };
+
+    // On-device names are not available on this platform: that source is empty.
+    if (const auto recommended = recommendations(record)) {
+        for (const ActivityRecommendation &candidate : recommended->candidates)
+            consider(candidate, {360, 260, 160}, 0);
+    }
+    for (const LearnedPattern &pattern : std::as_const(m_learnedPatterns)) {
+        ActivityRecommendation candidate;
+        candidate.id = QStringLiteral("learned-") + pattern.id.toString(QUuid::WithoutBraces).toUpper();
+        candidate.title = pattern.title;
+        candidate.projectCategory = pattern.projectCategory;
+        candidate.activityCategory = pattern.activityCategory;
+        candidate.entryID = pattern.entryID;
+        candidate.source = RecommendationSource::learned;
+        consider(candidate, {300, 200, 100}, double(std::min<qint64>(pattern.useCount, 10)) + 40);
+    }
+    if (m_engine) {
+        const auto completions =
+            m_engine->prefixSuggestions(typed, m_settings.nameStyle(), m_settings.profileTribes(), 12);
+        for (const ActivityRecommendation &candidate : completions) {
+            if (!used.contains(TitleKey::of(candidate.title)))
+                scored.append({candidate, candidate.score});
+        }
+    }
+
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) {
+        if (a.rank != b.rank)
+            return a.rank > b.rank;
+        return a.candidate.title < b.candidate.title;
+    });
+    QList<ActivityRecommendation> kept;
+    QSet<QString> keptTitles;
+    for (const Scored &entry : std::as_const(scored)) {
+        const QString lowered = entry.candidate.title.toLower();
+        if (keptTitles.contains(lowered))
+            continue;
+        keptTitles.insert(lowered);
+        kept.append(entry.candidate);
+    }
+    if (kept.size() < limit) {
+        const auto found = searchDictionary(typed);
+        for (const ActivityRecommendation &candidate : found) {
+            if (used.contains(TitleKey::of(candidate.title)))
+                continue;
+            const QString lowered = candidate.title.toLower();
+            if (keptTitles.contains(lowered))
+                continue;
+            keptTitles.insert(lowered);
+            if (TitleKey::folded(candidate.title) == q)
+                continue;
+            kept.append(candidate);
+        }
+    }
+    return kept.mid(0, std::max(limit, 0));
 }
 
 } // namespace Lumio

@@ -184,6 +184,37 @@ private Q_SLOTS:
         QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Rapat Evaluasi")), 1);
     }
 
+    void suggestsNamesWhileTyping()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png"), QStringLiteral("b.png")});
+        QCOMPARE(ids.size(), 2);
+        model.confirmDate(ids.at(0), noon(3, 12));
+        QVERIFY(model.rename(ids.at(0), QStringLiteral("Rapat Anggaran Zeta"), std::nullopt, std::nullopt));
+        const ActivityRecord own = *model.record(ids.at(0));
+        const ActivityRecord other = *model.record(ids.at(1));
+        const auto titles = [&](const ActivityRecord &record, const QString &typed) {
+            QStringList out;
+            for (const ActivityRecommendation &candidate : model.nameSuggestions(record, typed, 3))
+                out.append(candidate.title);
+            return out;
+        };
+
+        QVERIFY(titles(own, QStringLiteral("r")).isEmpty());
+        // The learned name is offered to its own record, once, and only while
+        // it is not what was typed.
+        const QStringList offered = titles(own, QStringLiteral("rapat anggaran z"));
+        QCOMPARE(offered.count(QStringLiteral("Rapat Anggaran Zeta")), 1);
+        QCOMPARE(model.nameSuggestions(own, QStringLiteral("rapat anggaran z"), 3).constFirst().source,
+                 RecommendationSource::learned);
+        QVERIFY(!titles(own, QStringLiteral("RAPAT ANGGARÁN ZETA")).contains(QStringLiteral("Rapat Anggaran Zeta")));
+        QVERIFY(titles(own, QStringLiteral("rapat")).size() <= 3);
+        // Another record of the month cannot take it.
+        QVERIFY(!titles(other, QStringLiteral("rapat anggaran z")).contains(QStringLiteral("Rapat Anggaran Zeta")));
+    }
+
     void draftsApplyInABatch()
     {
         ModelHarness h;
