@@ -215,6 +215,28 @@ private Q_SLOTS:
         QVERIFY(!titles(other, QStringLiteral("rapat anggaran z")).contains(QStringLiteral("Rapat Anggaran Zeta")));
     }
 
+    void warnsAboutContentOfTheCurrentPicture()
+    {
+        ModelHarness h;
+        h.recognizer().texts.insert(QStringLiteral("p.png"), QStringLiteral("Hubungi +62 812 3456 7890"));
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("p.png"), QStringLiteral("q.png")});
+        QCOMPARE(ids.size(), 2);
+        QTRY_VERIFY(!model.isRecognizing() && model.record(ids.at(0))->ocrMeetingContext
+                    && model.record(ids.at(1))->ocrMeetingContext);
+
+        const QList<ScreenshotContentWarning> warnings = model.contentWarnings(*model.record(ids.at(0)));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.constFirst().as<ScreenshotContentWarning::SensitiveData>());
+        QCOMPARE(model.contentWarnings(*model.record(ids.at(0)), noon(3, 2)).size(), 1);
+        QVERIFY(model.contentWarnings(*model.record(ids.at(1))).isEmpty());
+
+        // Text read from an older picture says nothing about this one.
+        model.update(ids.at(0), [](ActivityRecord &record) { record.ocrContentHash = QStringLiteral("lama"); });
+        QVERIFY(model.contentWarnings(*model.record(ids.at(0))).isEmpty());
+    }
+
     void draftsApplyInABatch()
     {
         ModelHarness h;
