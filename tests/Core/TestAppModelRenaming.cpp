@@ -59,6 +59,16 @@ QHash<QString, int> learnedOnDisk(const ModelHarness &h)
     return counts;
 }
 
+// A desktop trash that refuses every file.
+class RefusingTrash final : public FileOps
+{
+public:
+    Result<QString> moveToTrash(const QString &) override
+    {
+        return Error{ErrorCode::PermissionDenied, QStringLiteral("Trash tidak dapat dipakai."), {}};
+    }
+};
+
 } // namespace
 
 class TestAppModelRenaming : public QObject
@@ -324,6 +334,25 @@ private Q_SLOTS:
         QTRY_VERIFY(h.isIdle());
         QVERIFY(h.store().load()->isEmpty());
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    void refusedTrashKeepsRecordAndFile()
+    {
+        ModelHarness h;
+        RefusingTrash refusing;
+        h.useFileOps(&refusing);
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png")});
+        QCOMPARE(ids.size(), 1);
+        model.setSelectedIDs({ids.at(0)});
+        model.moveToTrash(ids.at(0));
+        QVERIFY(model.alert());
+        QCOMPARE(model.alert()->title, QStringLiteral("File gagal dipindahkan ke Trash"));
+        QCOMPARE(model.alert()->message, QStringLiteral("Trash tidak dapat dipakai."));
+        QVERIFY(model.record(ids.at(0)));
+        QCOMPARE(model.selectedIDs(), QSet<QUuid>{ids.at(0)});
+        QVERIFY(QFileInfo::exists(h.monthFolder() + QStringLiteral("/a.png")));
     }
 
     void exportsDiagnosticsIntoTheTemporaryFolder()
