@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
@@ -29,6 +30,7 @@
 #include "Recommendation/ActivityRecommendation.h"
 #include "Recommendation/LearnedPattern.h"
 #include "Recommendation/RecommendationResult.h"
+#include "Renaming/RenameError.h"
 
 namespace Lumio {
 
@@ -213,6 +215,52 @@ public:
     // --- neighbours not connected on this platform yet ------------------------------
     QCoro::Task<> refreshMasterTasks(bool force, bool announce);
     void syncPendingGoogle();
+
+    // --- naming, renaming, drafts, Trash and diagnostics ---------------------------
+    // The preview of an applicable rename draft.
+    struct RenameChange
+    {
+        QString newFilename;
+        bool numberAdded = false; // the planned name is held by another file
+
+        friend bool operator==(const RenameChange &, const RenameChange &) = default;
+    };
+    // Shows a file selected in the file manager.
+    using RevealAction = std::function<void(const QString &path)>;
+
+    std::optional<ActivityRecord> recordUsingTitle(const QString &title, const ActivityRecord &record);
+    std::optional<ScreenshotContentWarning> duplicateNameWarning(const ActivityRecord &record,
+                                                                 const std::optional<QString> &title = std::nullopt);
+    QList<ScreenshotContentWarning> contentWarnings(const ActivityRecord &record,
+                                                    const std::optional<QDateTime> &date = std::nullopt);
+
+    std::optional<QUrl> plannedRenameURL(const ActivityRecord &record, const QString &title) const;
+    Result<QUrl, RenameError> rename(const QUuid &id, const QString &title, const std::optional<QString> &projectCategory,
+                                     const std::optional<ActivityRecommendation> &recommendation);
+    void confirmDate(const QUuid &id, const QDateTime &date);
+    int learnFromExistingNames();
+    QCoro::Task<int> learnFromAllMonthFolders();
+
+    RenameDraft draft(const ActivityRecord &record) const;
+    void setDraftTitle(const ActivityRecord &record, const QString &title);
+    // A day past the end of the month is clamped to the month's last day.
+    void setDraftDay(const ActivityRecord &record, int day);
+    void chooseRecommendation(const ActivityRecord &record, const ActivityRecommendation &recommendation);
+    std::optional<RenameChange> renameChange(const ActivityRecord &record) const;
+    std::optional<QString> applyRenameDraft(const QUuid &id);
+    // Ranked names for a title being typed (at least two characters).
+    QList<ActivityRecommendation> nameSuggestions(const ActivityRecord &record, const QString &typed, int limit);
+
+    void moveToTrash(const QUuid &id);
+    void removeFromList(const QUuid &id);
+
+    QString diagnosticsInfo() const;
+    void exportDiagnostics();
+    void setRevealAction(RevealAction reveal) { m_reveal = std::move(reveal); }
+
+private:
+    void dropRecord(const QUuid &id);
+    RevealAction m_reveal;
 
 Q_SIGNALS:
     // Records were added or changed; the list may also have been re-ordered.

@@ -1,0 +1,81 @@
+// The diagnostics summary and archive a user sends to the developer.
+#include "Core/AppModel.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "Attendance/AttendanceService.h"
+#include "Core/AppSettings.h"
+#include "Core/DiagnosticsExporter.h"
+#include "Core/DiagnosticsInfo.h"
+#include "Platform/FileReveal.h"
+
+namespace Lumio {
+
+namespace {
+
+QString connectorStateName(TalentaConnector::State state)
+{
+    switch (state) {
+    case TalentaConnector::State::syncing:
+        return QStringLiteral("syncing");
+    case TalentaConnector::State::failed:
+        return QStringLiteral("failed");
+    case TalentaConnector::State::notConnected:
+        return QStringLiteral("notConnected");
+    case TalentaConnector::State::connected:
+        return QStringLiteral("connected");
+    case TalentaConnector::State::needsLogin:
+        return QStringLiteral("needsLogin");
+    }
+    return QStringLiteral("notConnected");
+}
+
+} // namespace
+
+QString AppModel::diagnosticsInfo() const
+{
+    DiagnosticsInfo info = DiagnosticsInfo::forThisSystem();
+    if (const QString version = QCoreApplication::applicationVersion(); !version.isEmpty()) {
+        info.shortVersion = version;
+        info.buildVersion = version;
+    }
+    info.created = now().toUTC();
+    info.masterFolderChosen = m_settings.masterDirectoryPath().has_value();
+    info.attendanceRemindersEnabled = m_settings.attendanceRemindersEnabled();
+    info.useTalentaSchedule = m_settings.useTalentaSchedule();
+    info.records = m_records.size();
+    info.loggedRecords = std::count_if(m_records.cbegin(), m_records.cend(),
+                                       [](const ActivityRecord &record) { return record.isLocallyLogged(); });
+    // Neither the task catalog nor an HR snapshot is kept on this platform yet:
+    // no tasks, not connected, never synced.
+    info.tasks = 0;
+    info.hrConnected = false;
+    info.hrState = DiagnosticsInfo::stateText(connectorStateName(m_attendance->talenta().state()));
+    return info.text();
+}
+
+void AppModel::exportDiagnostics()
+{
+    const DiagnosticsExporter::Folders folders = DiagnosticsExporter::currentFolders();
+    const auto archive =
+        DiagnosticsExporter::exportArchive(diagnosticsInfo(), folders.dataDirectory, folders.destination, now(), m_fileOps);
+    if (!archive) {
+        setAlert(AppAlert::make(QStringLiteral("Log diagnostik gagal dibuat"), archive.error().message));
+        return;
+    }
+    if (m_reveal)
+        m_reveal(*archive);
+    else
+        FileReveal::reveal(*archive);
+    AppToast toast;
+    toast.kind = AppToast::Kind::success;
+    toast.title = QStringLiteral("Log diagnostik dibuat");
+    toast.message = QFileInfo(*archive).fileName() + QStringLiteral(" ada di folder Downloads. Kirim file ini ke pengembang.");
+    toast.duration = 10.0;
+    setToast(toast);
+}
+
+} // namespace Lumio

@@ -1,0 +1,394 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Core/ModelHarness.h"
+#include "LocalLog/ArchiveCheck.h"
+#include "Persistence/ActivityStore.h"
+#include "Support/TestFiles.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+// Month folder shots of the shown period, read in as records.
+QList<QUuid> shotsInMonth(ModelHarness &h, const QStringList &names, int month = 3)
+{
+    for (int i = 0; i < names.size(); ++i)
+        h.writeShot(h.monthFolder(month), names.at(i), i + 1);
+    AppModel &model = h.model();
+    if (model.period().month() != month)
+        model.selectPeriod(ReportPeriod(2026, month));
+    model.rescan();
+    QList<QUuid> ids;
+    if (!QTest::qWaitFor([&] { return h.isIdle() && model.records().size() >= names.size(); }, 20000))
+        return ids;
+    for (const QString &name : names) {
+        for (const ActivityRecord &record : model.records()) {
+            if (record.currentFilename == name)
+                ids.append(record.id);
+        }
+    }
+    return ids;
+}
+
+QDateTime noon(int month, int day)
+{
+    return QDateTime(QDate(2026, month, day), QTime(12, 0));
+}
+
+// The learned patterns on disk by title: their use counts.
+QHash<QString, int> learnedOnDisk(const ModelHarness &h)
+{
+    QHash<QString, int> counts;
+    QFile file(QDir(h.dataDir()).filePath(QStringLiteral("learned-patterns.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return counts;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QJsonArray patterns = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("patterns")).toArray();
+    for (const QJsonValue &pattern : patterns)
+        counts.insert(pattern[QStringLiteral("title")].toString(), pattern[QStringLiteral("useCount")].toInt());
+    return counts;
+}
+
+// A desktop trash that refuses every file.
+class RefusingTrash final : public FileOps
+{
+public:
+    Result<QString> moveToTrash(const QString &) override
+    {
+        return Error{ErrorCode::PermissionDenied, QStringLiteral("Trash tidak dapat dipakai."), {}};
+    }
+};
+
+} // namespace
+
+class TestAppModelRenaming : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void renamesOnDiskWithRefusalsInOrder()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png"), QStringLiteral("b.png")});
+        QCOMPARE(ids.size(), 2);
+        const QUuid a = ids.at(0), b = ids.at(1);
+
+        const auto refused = [&](const QUuid &id, const QString &title) {
+            const auto result = model.rename(id, title, std::nullopt, std::nullopt);
+            return result ? std::optional<RenameError::Kind>() : std::optional(result.error().kind);
+        };
+        QCOMPARE(refused(QUuid::createUuid(), QStringLiteral("Rapat")), RenameError::Kind::sourceMissing);
+        QCOMPARE(refused(a, QStringLiteral(" .  . ")).value_or(RenameError::Kind::failed), RenameError::Kind::emptyTitle);
+        // The date still waits for confirmation.
+        QVERIFY(model.record(a)->dateNeedsConfirmation);
+        QCOMPARE(refused(a, QStringLiteral("Rapat Anggaran")), RenameError::Kind::dateRequired);
+        model.confirmDate(a, noon(3, 10));
+        model.confirmDate(b, noon(3, 10));
+        QCOMPARE(model.record(a)->dateSource, DateSource::manual);
+
+        ActivityRecommendation chosen;
+        chosen.title = QStringLiteral("Rapat Anggaran");
+        chosen.activityCategory = QStringLiteral("Rapat");
+        const auto renamed = model.rename(a, QStringLiteral("Rapat  Anggaran"), QStringLiteral("Proyek A"), chosen);
+        QVERIFY(renamed);
+        const QString named = h.monthFolder() + QStringLiteral("/03-10_Rapat Anggaran.png");
+        QCOMPARE(renamed->toLocalFile(), named);
+        QVERIFY(QFileInfo::exists(named));
+        QVERIFY(!QFileInfo::exists(h.monthFolder() + QStringLiteral("/a.png")));
+        ActivityRecord first = *model.record(a);
+        QCOMPARE(first.currentFilename, QStringLiteral("03-10_Rapat Anggaran.png"));
+        QCOMPARE(first.activityTitle, QStringLiteral("Rapat Anggaran"));
+        QCOMPARE(first.projectCategory, QStringLiteral("Proyek A"));
+        QCOMPARE(first.activityCategory, QStringLiteral("Rapat"));
+        QCOMPARE(first.selectedRecommendation, QStringLiteral("Rapat Anggaran"));
+        QCOMPARE(first.renameStatus, RenameStatus::renamed);
+        QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Rapat Anggaran")), 1);
+
+        // The same title in the month, whatever its case, accents or spacing.
+        for (const QString &title : {QStringLiteral("rapat anggaran"), QStringLiteral("Rapat  Anggarán"),
+                                     QStringLiteral("RAPAT ANGGARAN ")}) {
+            const auto result = model.rename(b, title, std::nullopt, std::nullopt);
+            QVERIFY2(!result, qPrintable(title));
+            QCOMPARE(result.error(), (RenameError{RenameError::Kind::duplicateTitle, first.currentFilename}));
+        }
+        QVERIFY(QFileInfo::exists(h.monthFolder() + QStringLiteral("/b.png")));
+        const auto warning = model.duplicateNameWarning(*model.record(b), QStringLiteral("rapat anggaran"));
+        QVERIFY(warning);
+        QCOMPARE(warning->as<ScreenshotContentWarning::DuplicateName>()->otherFilename, first.currentFilename);
+        QVERIFY(warning->as<ScreenshotContentWarning::DuplicateName>()->suggestion);
+        // The record's own title never counts against it.
+        QVERIFY(!model.duplicateNameWarning(first));
+
+        // A foreign file holds the planned name: the rename takes a numbered one.
+        QVERIFY(writeFile(h.monthFolder() + QStringLiteral("/03-10_Kunjungan.png"), "x"));
+        const auto planned = model.plannedRenameURL(*model.record(b), QStringLiteral("Kunjungan"));
+        QCOMPARE(planned->fileName(), QStringLiteral("03-10_Kunjungan (2).png"));
+        const auto numbered = model.rename(b, QStringLiteral("Kunjungan"), std::nullopt, std::nullopt);
+        QVERIFY(numbered);
+        QCOMPARE(*numbered, *planned);
+        QCOMPARE(readFile(h.monthFolder() + QStringLiteral("/03-10_Kunjungan.png")), QByteArray("x"));
+        QCOMPARE(model.record(b)->selectedRecommendation, std::nullopt);
+
+        // Renaming to the name it has reinforces the learned pattern.
+        const auto again = model.rename(a, QStringLiteral("Rapat Anggaran"), QStringLiteral("Proyek A"), std::nullopt);
+        QVERIFY(again);
+        QCOMPARE(again->toLocalFile(), named);
+        QCOMPARE(model.record(a)->activityCategory, QStringLiteral("Rapat")); // typed: category kept
+        QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Rapat Anggaran")), 2);
+        QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Kunjungan")), 1);
+
+        // The title index follows the records into the store.
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(h.store().load()->size(), 2);
+    }
+
+    void learnsFromExistingNamesOnce()
+    {
+        ModelHarness h;
+        h.build();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png"), QStringLiteral("b.png")});
+        QCOMPARE(ids.size(), 2);
+        AppModel &model = h.model();
+        QTRY_VERIFY(!model.isRecognizing() && model.record(ids.at(1))->ocrMeetingContext);
+        for (const QUuid &id : ids)
+            model.confirmDate(id, noon(3, 11));
+        QVERIFY(model.rename(ids.at(0), QStringLiteral("Rapat Tim"), std::nullopt, std::nullopt));
+        QVERIFY(model.rename(ids.at(1), QStringLiteral("Kunjungan Lapangan"), std::nullopt, std::nullopt));
+        QTRY_VERIFY(h.isIdle());
+
+        // A fresh start without learned names learns both from the records.
+        QVERIFY(QFile::remove(QDir(h.dataDir()).filePath(QStringLiteral("learned-patterns.json"))));
+        h.build();
+        QVERIFY(h.model().learnedPatterns().isEmpty());
+        QCOMPARE(h.model().learnFromExistingNames(), 2);
+        QCOMPARE(learnedOnDisk(h).size(), 2);
+        QCOMPARE(h.model().learnFromExistingNames(), 0);
+    }
+
+    void learnsFromMonthFoldersWithProgress()
+    {
+        ModelHarness h;
+        h.writeShot(h.monthFolder(2), QStringLiteral("02-03_Rapat Evaluasi.png"), 1);
+        h.build();
+        AppModel &model = h.model();
+        QList<std::optional<LearningProgress>> seen;
+        connect(&model, &AppModel::renameStateChanged, &model, [&] { seen.append(model.historyLearning()); });
+
+        QCOMPARE(QCoro::waitFor(model.learnFromAllMonthFolders()), 1);
+        QVERIFY(!model.historyLearning());
+        QVERIFY(seen.contains(LearningProgress{0, 0}));
+        QVERIFY(seen.contains(LearningProgress{1, 1}));
+        QCOMPARE(model.learnedPatterns().size(), 1);
+        QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Rapat Evaluasi")), 1);
+    }
+
+    void suggestsNamesWhileTyping()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png"), QStringLiteral("b.png")});
+        QCOMPARE(ids.size(), 2);
+        model.confirmDate(ids.at(0), noon(3, 12));
+        QVERIFY(model.rename(ids.at(0), QStringLiteral("Rapat Anggaran Zeta"), std::nullopt, std::nullopt));
+        const ActivityRecord own = *model.record(ids.at(0));
+        const ActivityRecord other = *model.record(ids.at(1));
+        const auto titles = [&](const ActivityRecord &record, const QString &typed) {
+            QStringList out;
+            for (const ActivityRecommendation &candidate : model.nameSuggestions(record, typed, 3))
+                out.append(candidate.title);
+            return out;
+        };
+
+        QVERIFY(titles(own, QStringLiteral("r")).isEmpty());
+        // The learned name is offered to its own record, once, and only while
+        // it is not what was typed.
+        const QStringList offered = titles(own, QStringLiteral("rapat anggaran z"));
+        QCOMPARE(offered.count(QStringLiteral("Rapat Anggaran Zeta")), 1);
+        QCOMPARE(model.nameSuggestions(own, QStringLiteral("rapat anggaran z"), 3).constFirst().source,
+                 RecommendationSource::learned);
+        QVERIFY(!titles(own, QStringLiteral("RAPAT ANGGARÁN ZETA")).contains(QStringLiteral("Rapat Anggaran Zeta")));
+        QVERIFY(titles(own, QStringLiteral("rapat")).size() <= 3);
+        // Another record of the month cannot take it.
+        QVERIFY(!titles(other, QStringLiteral("rapat anggaran z")).contains(QStringLiteral("Rapat Anggaran Zeta")));
+    }
+
+    void warnsAboutContentOfTheCurrentPicture()
+    {
+        ModelHarness h;
+        h.recognizer().texts.insert(QStringLiteral("p.png"), QStringLiteral("Hubungi +62 812 3456 7890"));
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("p.png"), QStringLiteral("q.png")});
+        QCOMPARE(ids.size(), 2);
+        QTRY_VERIFY(!model.isRecognizing() && model.record(ids.at(0))->ocrMeetingContext
+                    && model.record(ids.at(1))->ocrMeetingContext);
+
+        const QList<ScreenshotContentWarning> warnings = model.contentWarnings(*model.record(ids.at(0)));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.constFirst().as<ScreenshotContentWarning::SensitiveData>());
+        QCOMPARE(model.contentWarnings(*model.record(ids.at(0)), noon(3, 2)).size(), 1);
+        QVERIFY(model.contentWarnings(*model.record(ids.at(1))).isEmpty());
+
+        // Text read from an older picture says nothing about this one.
+        model.update(ids.at(0), [](ActivityRecord &record) { record.ocrContentHash = QStringLiteral("lama"); });
+        QVERIFY(model.contentWarnings(*model.record(ids.at(0))).isEmpty());
+    }
+
+    void draftsApplyInABatch()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids =
+            shotsInMonth(h, {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, 2);
+        QCOMPARE(ids.size(), 3);
+        const auto rec = [&](int i) { return *model.record(ids.at(i)); };
+
+        // A day the month does not have stays in the month.
+        model.setDraftDay(rec(0), 31);
+        QCOMPARE(model.draft(rec(0)).date, noon(2, 28));
+        model.setDraftDay(rec(0), 5);
+        QCOMPARE(model.draft(rec(0)).date, noon(2, 5));
+        model.setDraftTitle(rec(0), QStringLiteral("Rapat Mingguan"));
+        model.setDraftDay(rec(1), 30);
+        model.setDraftTitle(rec(1), QStringLiteral("Kunjungan"));
+        ActivityRecommendation picked;
+        picked.title = QStringLiteral("Pelatihan");
+        picked.projectCategory = QStringLiteral("lainnya");
+        model.setDraftDay(rec(2), 6);
+        model.chooseRecommendation(rec(2), picked);
+        QCOMPARE(model.draft(rec(2)).recommendation, picked);
+        const QString projectSpelling = model.draft(rec(2)).project.value_or(QString());
+        QVERIFY(projectSpelling.isEmpty() || projectSpelling.compare(QStringLiteral("lainnya"), Qt::CaseInsensitive) == 0);
+
+        QVERIFY(writeFile(h.monthFolder(2) + QStringLiteral("/02-28_Kunjungan.png"), "x"));
+        const auto preview = model.renameChange(rec(1));
+        QVERIFY(preview);
+        QCOMPARE(preview->newFilename, QStringLiteral("02-28_Kunjungan (2).png"));
+        QVERIFY(preview->numberAdded);
+
+        for (const QUuid &id : ids)
+            QCOMPARE(model.applyRenameDraft(id), std::nullopt);
+        QCOMPARE(ModelHarness::filesIn(h.monthFolder(2)),
+                 (QStringList{QStringLiteral("02-05_Rapat Mingguan.png"), QStringLiteral("02-06_Pelatihan.png"),
+                              QStringLiteral("02-28_Kunjungan (2).png"), QStringLiteral("02-28_Kunjungan.png")}));
+        QVERIFY(model.renameDrafts().isEmpty());
+        QCOMPARE(rec(1).activityDate->toDateTime(), noon(2, 28));
+        QVERIFY(!rec(1).dateNeedsConfirmation);
+        QCOMPARE(rec(2).selectedRecommendation, QStringLiteral("Pelatihan"));
+        QVERIFY(!model.renameChange(rec(0)));
+
+        // A title of the month refused, the draft kept.
+        model.setDraftTitle(rec(1), QStringLiteral("rapat mingguan"));
+        const auto message = model.applyRenameDraft(ids.at(1));
+        const RenameError duplicate{RenameError::Kind::duplicateTitle, QStringLiteral("02-05_Rapat Mingguan.png")};
+        QCOMPARE(message, duplicate.message());
+        QVERIFY(model.renameDrafts().contains(ids.at(1)));
+        QCOMPARE(rec(1).currentFilename, QStringLiteral("02-28_Kunjungan (2).png"));
+    }
+
+    void trashAndListRemoval()
+    {
+        ModelHarness h;
+        const QString xdg = h.root() + QStringLiteral("/xdg-data");
+        QVERIFY(QDir().mkpath(xdg));
+        qputenv("XDG_DATA_HOME", xdg.toLocal8Bit());
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids =
+            shotsInMonth(h, {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")});
+        QCOMPARE(ids.size(), 3);
+        model.setSelectedIDs({ids.at(0), ids.at(1)});
+
+        model.moveToTrash(ids.at(0));
+        QVERIFY(!model.alert());
+        QVERIFY(!model.record(ids.at(0)));
+        QVERIFY(!QFileInfo::exists(h.monthFolder() + QStringLiteral("/a.png")));
+        QCOMPARE(ModelHarness::filesIn(xdg + QStringLiteral("/Trash/files")), QStringList{QStringLiteral("a.png")});
+        QCOMPARE(model.selectedIDs(), QSet<QUuid>{ids.at(1)});
+
+        // A file deleted outside the program: the record goes quietly.
+        QVERIFY(QFile::remove(h.monthFolder() + QStringLiteral("/b.png")));
+        model.moveToTrash(ids.at(1));
+        QVERIFY(!model.alert());
+        QVERIFY(!model.record(ids.at(1)));
+        QVERIFY(model.selectedIDs().isEmpty());
+
+        // Off the list only: the file stays.
+        model.removeFromList(ids.at(2));
+        QVERIFY(model.records().isEmpty());
+        QVERIFY(QFileInfo::exists(h.monthFolder() + QStringLiteral("/c.png")));
+        QTRY_VERIFY(h.isIdle());
+        QVERIFY(h.store().load()->isEmpty());
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    void refusedTrashKeepsRecordAndFile()
+    {
+        ModelHarness h;
+        RefusingTrash refusing;
+        h.useFileOps(&refusing);
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png")});
+        QCOMPARE(ids.size(), 1);
+        model.setSelectedIDs({ids.at(0)});
+        model.moveToTrash(ids.at(0));
+        QVERIFY(model.alert());
+        QCOMPARE(model.alert()->title, QStringLiteral("File gagal dipindahkan ke Trash"));
+        QCOMPARE(model.alert()->message, QStringLiteral("Trash tidak dapat dipakai."));
+        QVERIFY(model.record(ids.at(0)));
+        QCOMPARE(model.selectedIDs(), QSet<QUuid>{ids.at(0)});
+        QVERIFY(QFileInfo::exists(h.monthFolder() + QStringLiteral("/a.png")));
+    }
+
+    void exportsDiagnosticsIntoTheTemporaryFolder()
+    {
+        ModelHarness h;
+        const QString temporary = h.root() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary.toLocal8Bit());
+        h.build();
+        AppModel &model = h.model();
+        QCOMPARE(shotsInMonth(h, {QStringLiteral("a.png")}).size(), 1);
+
+        const QStringList lines = model.diagnosticsInfo().split(u'\n');
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines.at(4), QStringLiteral("Folder Induk: sudah dipilih"));
+        QVERIFY(lines.at(7).startsWith(QStringLiteral("Aktivitas: 1 · tercatat di Log Excel: 0")));
+        QCOMPARE(lines.at(9), QStringLiteral("Talenta: tidak terhubung · status notConnected"));
+
+        QStringList revealed;
+        model.setRevealAction([&](const QString &path) { revealed.append(path); });
+        model.exportDiagnostics();
+        qputenv("TMPDIR", oldTemp);
+        QVERIFY2(!model.alert(), qPrintable(model.alert() ? model.alert()->message : QString()));
+        QCOMPARE(revealed.size(), 1);
+        const QFileInfo archive(revealed.constFirst());
+        QCOMPARE(archive.absolutePath(), QDir(temporary).absolutePath());
+        QVERIFY(archive.fileName().startsWith(QStringLiteral("Lumio-diagnostik-")));
+        QVERIFY(model.toast());
+        QCOMPARE(model.toast()->title, QStringLiteral("Log diagnostik dibuat"));
+        QCOMPARE(model.toast()->message,
+                 archive.fileName() + QStringLiteral(" ada di folder Downloads. Kirim file ini ke pengembang."));
+        QCOMPARE(model.toast()->duration, 10.0);
+        QCOMPARE(runTool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive.filePath()}).exitCode, 0);
+    }
+};
+
+QTEST_MAIN(TestAppModelRenaming)
+#include "TestAppModelRenaming.moc"
