@@ -10,6 +10,7 @@
 #include "Core/AppSettings.h"
 #include "Core/DiagnosticsExporter.h"
 #include "Core/DiagnosticsInfo.h"
+#include "LocalLog/TaskCatalogStore.h"
 #include "Platform/FileReveal.h"
 
 namespace Lumio {
@@ -49,9 +50,8 @@ QString AppModel::diagnosticsInfo() const
     info.records = m_records.size();
     info.loggedRecords = std::count_if(m_records.cbegin(), m_records.cend(),
                                        [](const ActivityRecord &record) { return record.isLocallyLogged(); });
-    // Neither the task catalog nor an HR snapshot is kept on this platform yet:
-    // no tasks, not connected, never synced.
-    info.tasks = 0;
+    info.tasks = taskCatalog().catalog().tasks.size();
+    // No HR snapshot is kept yet: not connected, never synced.
     info.hrConnected = false;
     info.hrState = DiagnosticsInfo::stateText(connectorStateName(m_attendance->talenta().state()));
     return info.text();

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include "Core/AppModel.h"
+#include "LocalLog/TaskCatalogStore.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "LocalLog/ArchiveCheck.h"
@@ -370,6 +371,9 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines.at(4), QStringLiteral("Folder Induk: sudah dipilih"));
         QVERIFY(lines.at(7).startsWith(QStringLiteral("Aktivitas: 1 · tercatat di Log Excel: 0")));
+        QVERIFY(!model.taskCatalog().catalog().tasks.isEmpty());
+        QVERIFY(lines.at(7).endsWith(
+            QStringLiteral("master task: %1").arg(model.taskCatalog().catalog().tasks.size())));
         QCOMPARE(lines.at(9), QStringLiteral("Talenta: tidak terhubung · status notConnected"));
 
         QStringList revealed;
