@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -72,6 +73,8 @@ RootView::RootView(AppModel &model, QWidget *parent) : QWidget(parent), m_model(
     m_list->setWordWrap(true);
     m_list->setAlternatingRowColors(true);
     layout->addWidget(m_list, 1);
+    connect(m_list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { askForName(item->data(Qt::UserRole).toUuid()); });
 
     m_toast = new QWidget(this);
     m_toast->setAutoFillBackground(true);
@@ -162,6 +165,50 @@ void RootView::reloadRecords()
         item->setData(Qt::UserRole, record.id);
         item->setToolTip(record.currentFileURL.toLocalFile());
     }
+}
+
+void RootView::askForName(const QUuid &id)
+{
+    const std::optional<ActivityRecord> record = m_model.record(id);
+    if (!record)
+        return;
+    if (record->dateNeedsConfirmation && record->activityDate) {
+        // A name is given to a confirmed date only: ask about the date first.
+        const QDateTime date = record->activityDate->toDateTime();
+        auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Konfirmasi tanggal"),
+                                    QStringLiteral("Tanggal aktivitas: %1. Gunakan tanggal ini?").arg(dayText(*record)),
+                                    QMessageBox::Yes | QMessageBox::No, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, this, [this, id, date](int answer) {
+            if (answer != QMessageBox::Yes)
+                return;
+            m_model.confirmDate(id, date);
+            askForName(id);
+        });
+        box->open();
+        return;
+    }
+    auto *dialog = new QInputDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Ganti Nama"));
+    dialog->setLabelText(QStringLiteral("Nama aktivitas untuk %1:").arg(record->currentFilename));
+    QStringList choices = record->recommendationCandidates;
+    if (record->activityTitle && !choices.contains(*record->activityTitle))
+        choices.prepend(*record->activityTitle);
+    dialog->setComboBoxItems(choices);
+    dialog->setComboBoxEditable(true);
+    if (!choices.isEmpty())
+        dialog->setTextValue(choices.constFirst());
+    connect(dialog, &QInputDialog::textValueSelected, this, [this, id](const QString &title) {
+        const auto renamed = m_model.rename(id, title, std::nullopt, std::nullopt);
+        if (!renamed) {
+            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Nama tidak dapat dipakai"),
+                                        renamed.error().message(), QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
+    });
+    dialog->open();
 }
 
 void RootView::showProgress()

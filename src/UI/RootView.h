@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 class QFileDialog;
@@ -34,6 +35,8 @@ protected:
 
 private:
     void reloadRecords();
+    // Asks for the record's activity name (its candidates offered) and renames its file.
+    void askForName(const QUuid &id);
     void showProgress();
     void showAlert();
     void showToast();

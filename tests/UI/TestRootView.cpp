@@ -1,8 +1,12 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 
@@ -72,6 +76,38 @@ private Q_SLOTS:
         const QString shown = list->item(0)->text();
         QVERIFY2(shown.contains(QStringLiteral("Rapat koordinasi publikasi humas")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("Usulan nama: ")), qPrintable(shown));
+    }
+
+    void activatedRecordIsRenamedToTheChosenName()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        view.resize(1240, 760);
+        view.show();
+        QTRY_VERIFY(h.model().isStarted());
+        QTRY_VERIFY(h.isIdle());
+        h.model().importItems(
+            {h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-10 at 09.15.00.png"), 1)});
+        QTRY_VERIFY(h.isIdle());
+        auto *list = view.findChild<QListWidget *>();
+        QTRY_COMPARE(list->count(), 1);
+
+        Q_EMIT list->itemActivated(list->item(0));
+        // An unconfirmed date is confirmed first.
+        if (auto *box = view.findChild<QMessageBox *>()) {
+            box->button(QMessageBox::Yes)->click();
+        }
+        QInputDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = view.findChild<QInputDialog *>()) != nullptr);
+        dialog->setTextValue(QStringLiteral("Rapat Koordinasi Humas"));
+        dialog->accept();
+
+        QTRY_COMPARE(h.model().records().constFirst().renameStatus, RenameStatus::renamed);
+        const ActivityRecord record = h.model().records().constFirst();
+        QVERIFY2(record.currentFilename.endsWith(QStringLiteral("_Rapat Koordinasi Humas.png")),
+                 qPrintable(record.currentFilename));
+        QVERIFY(QFileInfo::exists(record.currentFileURL.toLocalFile()));
     }
 };
 
