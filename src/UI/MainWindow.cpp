@@ -6,6 +6,7 @@
 #include "Core/AppModel.h"
 #include "UI/Appearance.h"
 #include "UI/RootView.h"
+#include "UI/SettingsWindow.h"
 
 namespace Lumio {
 
@@ -25,6 +26,19 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
     QAction *rescan = file->addAction(QStringLiteral("Pindai Ulang Folder"));
     rescan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(rescan, &QAction::triggered, &model, [&model]() { model.rescan(); });
+
+    // The settings window, one for the whole run, as the desktop's Preferences.
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Sunting"));
+    QAction *preferences = edit->addAction(QStringLiteral("Pengaturan…"));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    connect(preferences, &QAction::triggered, this, [this, &model]() {
+        if (!m_settingsWindow)
+            m_settingsWindow = new SettingsWindow(model, this);
+        m_settingsWindow->show();
+        m_settingsWindow->raise();
+        m_settingsWindow->activateWindow();
+    });
 }
 
 MainWindow::~MainWindow() = default;

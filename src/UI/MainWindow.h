@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace Lumio {
 
 class AppModel;
+class SettingsWindow;
 
-// The main window: the root view and the File menu's import and rescan.
+// The main window: the root view, the File menu's import and rescan, and the
+// settings window.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -15,6 +18,9 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(AppModel &model, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+private:
+    QPointer<SettingsWindow> m_settingsWindow;
 };
 
 } // namespace Lumio

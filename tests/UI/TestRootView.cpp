@@ -11,9 +11,11 @@
 #include <QTest>
 
 #include "Core/AppModel.h"
+#include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "UI/MainWindow.h"
 #include "UI/RootView.h"
+#include "UI/SettingsWindow.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -76,6 +78,27 @@ private Q_SLOTS:
         const QString shown = list->item(0)->text();
         QVERIFY2(shown.contains(QStringLiteral("Rapat koordinasi publikasi humas")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("Usulan nama: ")), qPrintable(shown));
+    }
+
+    void settingsWindowChoosesTheMasterFolder()
+    {
+        ModelHarness h;
+        h.build();
+        MainWindow window(h.model());
+        QAction *preferences = window.menuBar()->actions().at(1)->menu()->actions().at(0);
+        QCOMPARE(preferences->text(), QStringLiteral("Pengaturan…"));
+        preferences->trigger();
+        auto *settings = window.findChild<SettingsWindow *>();
+        QVERIFY(settings);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->size(), QSize(1100, 780));
+
+        const QString other = h.root() + QStringLiteral("/2027");
+        QVERIFY(QDir().mkpath(other));
+        settings->chooseMasterFolder(other);
+        QCOMPARE(h.model().settings().masterDirectoryPath(), std::optional<QString>(other));
+        preferences->trigger();
+        QCOMPARE(window.findChildren<SettingsWindow *>().size(), 1);
     }
 
     void activatedRecordIsRenamedToTheChosenName()
