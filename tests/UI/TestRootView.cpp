@@ -20,6 +20,19 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace {
+
+// Shows the view at the window's size and waits until its model has started
+// and gone idle.
+bool showAndStart(RootView &view, ModelHarness &h)
+{
+    view.resize(1240, 760);
+    view.show();
+    return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
+}
+
+} // namespace
+
 class TestRootView : public QObject
 {
     Q_OBJECT
@@ -48,10 +61,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         RootView view(h.model());
-        view.resize(1240, 760);
-        view.show();
-        QTRY_VERIFY(h.model().isStarted());
-        QTRY_VERIFY(h.isIdle());
+        QVERIFY(showAndStart(view, h));
 
         h.recognizer().texts.insert(QStringLiteral("rapat.png"),
                                     QStringLiteral("Google Meet\nRapat koordinasi publikasi humas\nLeave call"));
@@ -106,10 +116,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         RootView view(h.model());
-        view.resize(1240, 760);
-        view.show();
-        QTRY_VERIFY(h.model().isStarted());
-        QTRY_VERIFY(h.isIdle());
+        QVERIFY(showAndStart(view, h));
         h.model().importItems(
             {h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-10 at 09.15.00.png"), 1)});
         QTRY_VERIFY(h.isIdle());
