@@ -2,7 +2,11 @@
 
 #include <optional>
 
+#include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -21,6 +25,23 @@ inline std::optional<QStringList> textList(const QJsonValue &value)
         texts.append(element.toString());
     }
     return texts;
+}
+
+// The top-level object of a JSON text; nothing when the text is no JSON or
+// holds anything else, with the reason (for logs) in why.
+inline std::optional<QJsonObject> objectFrom(const QByteArray &data, QString *why)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *why = parseError.errorString();
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        *why = QStringLiteral("top level is not an object");
+        return std::nullopt;
+    }
+    return document.object();
 }
 
 } // namespace Lumio::JsonFields

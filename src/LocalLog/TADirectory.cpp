@@ -22,13 +22,11 @@ using JsonFields::textList;
 
 Result<TADirectory> TADirectory::fromJson(const QByteArray &data)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return unreadable(parseError.errorString());
-    if (!document.isObject())
-        return unreadable(QStringLiteral("top level is not an object"));
-    const QJsonObject object = document.object();
+    QString why;
+    const std::optional<QJsonObject> parsed = JsonFields::objectFrom(data, &why);
+    if (!parsed)
+        return unreadable(why);
+    const QJsonObject &object = *parsed;
 
     TADirectory directory;
     const QJsonValue source = object.value(u"source");

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include "Core/JsonFields.h"
+
 namespace Lumio {
 
 namespace {
@@ -85,13 +87,11 @@ Result<PlanTask> PlanTask::fromJson(const QJsonValue &json)
 
 Result<TaskCatalog> TaskCatalog::fromJson(const QByteArray &data)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return unreadable(parseError.errorString());
-    if (!document.isObject())
-        return unreadable(QStringLiteral("top level is not an object"));
-    const QJsonObject object = document.object();
+    QString why;
+    const std::optional<QJsonObject> parsed = JsonFields::objectFrom(data, &why);
+    if (!parsed)
+        return unreadable(why);
+    const QJsonObject &object = *parsed;
 
     TaskCatalog catalog;
     if (!readOptionalText(object, u"source", catalog.source) || !readOptionalText(object, u"sheetID", catalog.sheetID)
