@@ -14,7 +14,7 @@
 
 #include "CalendarIntegration/CalendarEvent.h"
 #include "CalendarIntegration/CalendarInfo.h"
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ReportPeriod.h"
 
 namespace Lumio {

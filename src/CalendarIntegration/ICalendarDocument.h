@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "CalendarIntegration/CalendarEvent.h"
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 struct icalcomponent_impl;
 

@@ -22,7 +22,7 @@
 #include <QCoro/QCoroTask>
 
 #include "Core/AppTypes.h"
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
 #include "OCR/ScreenshotContentWarning.h"

@@ -9,7 +9,7 @@
 #include "LocalLog/TAPerson.h"
 #include "LocalLog/TaskCatalog.h"
 #include "Platform/KeyValueStore.h"
-#include "Core/JsonFields.h"
+#include "Utils/JsonFields.h"
 
 namespace Lumio {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

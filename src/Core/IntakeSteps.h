@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
 #include "ScreenshotImport/ImageCompressor.h"

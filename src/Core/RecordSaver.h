@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QThreadPool>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ActivityRecord.h"
 
 namespace Lumio {

@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-#include "Core/JsonFields.h"
+#include "Utils/JsonFields.h"
 
 namespace Lumio {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "LocalLog/TAPerson.h"
 
 namespace Lumio {

@@ -5,7 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
-#include "Core/JsonFields.h"
+#include "Utils/JsonFields.h"
 
 namespace Lumio {
 

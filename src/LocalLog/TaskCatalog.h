@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "LocalLog/XLSXSheet.h"
 
 namespace Lumio {

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Platform/FileOps.h"
 
 class QIODevice;

@@ -6,7 +6,7 @@
 
 #include <QJsonArray>
 
-#include "Core/JsonWriter.h"
+#include "Utils/JsonWriter.h"
 
 namespace Lumio {
 

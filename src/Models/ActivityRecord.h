@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <QUuid>
 
-#include "Core/JsonNode.h"
-#include "Core/Result.h"
+#include "Utils/JsonNode.h"
+#include "Utils/Result.h"
 #include "Models/LogTaskSelection.h"
 #include "Models/MeetingDateContext.h"
 #include "Models/ReferenceDate.h"

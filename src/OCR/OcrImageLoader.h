@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio::OcrImageLoader {
 

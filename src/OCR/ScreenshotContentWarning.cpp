@@ -3,7 +3,7 @@
 #include <QHashFunctions>
 #include <QStringList>
 
-#include "Core/Formatters.h"
+#include "Utils/Formatters.h"
 #include "OCR/MeetingLayoutAnalyzer.h"
 #include "OCR/RecognizedLine.h"
 #include "OCR/ScreenshotTextDates.h"

@@ -7,8 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "Core/JsonReader.h"
-#include "Core/JsonWriter.h"
+#include "Utils/JsonReader.h"
+#include "Utils/JsonWriter.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ActivityRecord.h"
 
 namespace Lumio {

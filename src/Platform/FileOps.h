@@ -6,7 +6,7 @@
 #include <QFileDevice>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

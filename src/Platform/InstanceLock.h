@@ -5,7 +5,7 @@
 #include <QLockFile>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

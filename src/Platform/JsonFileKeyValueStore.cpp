@@ -7,7 +7,7 @@
 #include <QJsonParseError>
 #include <QLoggingCategory>
 
-#include "Core/JsonWriter.h"
+#include "Utils/JsonWriter.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
 

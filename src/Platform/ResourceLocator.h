@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

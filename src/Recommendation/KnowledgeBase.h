@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Recommendation/KnowledgeEntry.h"
 #include "Recommendation/KnowledgeSynonym.h"
 

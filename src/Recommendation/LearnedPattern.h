@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUuid>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ReferenceDate.h"
 
 namespace Lumio {

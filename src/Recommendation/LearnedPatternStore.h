@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Recommendation/LearnedPattern.h"
 
 namespace Lumio {

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Renaming/RenameError.h"
 
 namespace Lumio {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 
 namespace Lumio::FileHasher {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Core/Result.h"
+#include "Utils/Result.h"
 #include "Models/ReportPeriod.h"
 #include "ScreenshotImport/ScreenshotDateExtractor.h"
 

@@ -2,8 +2,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include "Core/JsonReader.h"
-#include "Core/JsonWriter.h"
+#include "Utils/JsonReader.h"
+#include "Utils/JsonWriter.h"
 #include "Models/ActivityRecord.h"
 #include "Support/SampleRecords.h"
 

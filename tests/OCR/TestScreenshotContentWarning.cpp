@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "Core/Formatters.h"
+#include "Utils/Formatters.h"
 #include "OCR/ScreenshotContentWarning.h"
 
 using namespace Lumio;

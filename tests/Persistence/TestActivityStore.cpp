@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Core/JsonWriter.h"
+#include "Utils/JsonWriter.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/FileOps.h"
 #include "SaveLoop.h"

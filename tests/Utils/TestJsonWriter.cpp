@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include "Core/JsonWriter.h"
+#include "Utils/JsonWriter.h"
 
 using namespace Lumio;
 

@@ -1,4 +1,4 @@
-#include "Core/JsonWriter.h"
+#include "Utils/JsonWriter.h"
 
 #include <algorithm>
 #include <array>

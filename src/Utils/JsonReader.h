@@ -3,8 +3,8 @@
 #include <QByteArrayView>
 #include <QJsonValue>
 
-#include "Core/JsonNode.h"
-#include "Core/Result.h"
+#include "Utils/JsonNode.h"
+#include "Utils/Result.h"
 
 namespace Lumio {
 

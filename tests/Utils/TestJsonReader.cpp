@@ -3,8 +3,8 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include "Core/JsonReader.h"
-#include "Core/JsonWriter.h"
+#include "Utils/JsonReader.h"
+#include "Utils/JsonWriter.h"
 
 using namespace Lumio;
 

@@ -1,4 +1,4 @@
-#include "Core/JsonNode.h"
+#include "Utils/JsonNode.h"
 
 #include <algorithm>
 #include <cmath>

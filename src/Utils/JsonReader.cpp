@@ -1,4 +1,4 @@
-#include "Core/JsonReader.h"
+#include "Utils/JsonReader.h"
 
 #include <array>
 #include <charconv>

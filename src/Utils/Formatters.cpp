@@ -1,4 +1,4 @@
-#include "Core/Formatters.h"
+#include "Utils/Formatters.h"
 
 namespace Lumio::Formatters {
 

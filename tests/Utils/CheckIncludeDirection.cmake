@@ -1,0 +1,18 @@
+# Fails when a folder below the application object includes a header of Core/.
+# Allowed: Core itself, App, UI and every widget folder (…/Widgets/).
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(offenders "")
+foreach(source IN LISTS sources)
+    if(source MATCHES "^(Core|App|UI)/" OR source MATCHES "/Widgets/")
+        continue()
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]Core/")
+    foreach(line IN LISTS lines)
+        list(APPEND offenders "${source}: ${line}")
+    endforeach()
+endforeach()
+if(offenders)
+    list(JOIN offenders "\n" message)
+    message(FATAL_ERROR "Lower folders include Core/:\n${message}")
+endif()
+message(STATUS "Includes run one way")
