@@ -28,6 +28,7 @@
 #include "OCR/ScreenshotContentWarning.h"
 #include "Recommendation/ActivityEvidence.h"
 #include "Recommendation/ActivityRecommendation.h"
+#include "Recommendation/LanguageModel.h"
 #include "Recommendation/LearnedPattern.h"
 #include "Recommendation/RecommendationResult.h"
 #include "Renaming/RenameError.h"
@@ -197,8 +198,7 @@ public:
                                                           const QSet<QString> &used);
     QList<ActivityRecommendation> searchDictionary(const QString &query);
     std::optional<QDateTime> captureTime(const ActivityRecord &record);
-    // On-device name suggestions are not available on this platform yet: the
-    // queue accepts ids and does nothing.
+    // Queues the records that need on-device names (see below).
     void scheduleAISuggestions(const QList<QUuid> &ids);
 
     // --- periods and folders --------------------------------------------------------
@@ -433,6 +433,39 @@ private:
     QMetaObject::Connection m_logProfileSync;
     QTimer m_logProfileDebounce;
     AppearanceMode m_appearanceMode = AppearanceMode::system;
+
+    // --- on-device name suggestions ---------------------------------------------------
+    // One worker asks the language model for names of one record at a time
+    // and stores them in the record under the key of the content and tribes
+    // they were made for. aiStateChanged() announces changes of aiInProgress.
+public:
+    // The model the names come from; by default the platform's, which is
+    // unavailable on Linux.
+    void setLanguageModel(std::shared_ptr<LanguageModel> model);
+    // Why on-device names cannot be made, or nothing when they can.
+    std::optional<QString> aiUnavailableReason() const;
+    // The user's switch is on and the model is available.
+    bool aiSuggestionsActive() const;
+    // "v2|", the content hash the text was read from, "|", the tribes.
+    QString aiKey(const ActivityRecord &record) const;
+    // The stored names made for the record's present key, less the titles
+    // other records of its month use; empty while inactive.
+    QList<ActivityRecommendation> aiRecommendations(const ActivityRecord &record);
+    // The user's earlier names, newest first: renamed records, then learned
+    // patterns; at most 400.
+    QStringList userNameExamples() const;
+    // After the user's switch changed: off empties the queue, on queues the
+    // shown period.
+    void aiSuggestionsSettingChanged();
+    const QList<QUuid> &aiQueue() const { return m_aiQueue; }
+    bool isAIRunning() const { return m_aiRunning; }
+
+private:
+    QCoro::Task<> runAIQueue();
+    void setAiInProgress(const QUuid &id, bool inProgress);
+
+    std::shared_ptr<LanguageModel> m_languageModel = std::make_shared<SystemLanguageModel>();
+    QThreadPool m_aiPool; // the model's requests, one at a time
 };
 
 } // namespace Lumio

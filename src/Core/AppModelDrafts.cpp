@@ -167,7 +167,8 @@ QList<ActivityRecommendation> AppModel::nameSuggestions(const ActivityRecord &re
         scored.append({candidate, rank + extra});
     };
 
-    // On-device names are not available on this platform: that source is empty.
+    for (const ActivityRecommendation &candidate : aiRecommendations(record))
+        consider(candidate, {370, 270, 170}, 0);
     if (const auto recommended = recommendations(record)) {
         for (const ActivityRecommendation &candidate : recommended->candidates)
             consider(candidate, {360, 260, 160}, 0);

@@ -22,10 +22,4 @@ void AppModel::syncPendingGoogle()
         return;
 }
 
-void AppModel::scheduleAISuggestions(const QList<QUuid> &ids)
-{
-    // No on-device namer on this platform: nothing is queued.
-    Q_UNUSED(ids)
-}
-
 } // namespace Lumio
