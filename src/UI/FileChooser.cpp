@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeView>
 
 namespace Lumio {
 
@@ -69,7 +71,14 @@ QFileDialog *makeFileChooser(QWidget *parent, const QString &title, const QStrin
     auto *dialog = new QFileDialog(parent, title, folder, filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->resize(900, 560);
     dialog->setItemDelegate(new FileListDelegate(dialog));
+    // Qt sizes the date column for its own, shorter dates.
+    if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics(details->font());
+        details->header()->resizeSection(
+            dateColumn, metrics.horizontalAdvance(QStringLiteral("30 Agu 2026 23.59")) + 4 * metrics.averageCharWidth());
+    }
     return dialog;
 }
 

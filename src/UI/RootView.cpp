@@ -122,8 +122,10 @@ void RootView::showEvent(QShowEvent *event)
             [this]() {
                 m_model.start();
                 syncCalendar();
-                showAlert();
+                // The alert opens last, above the master folder chooser: it
+                // may say why the chooser is asked for again.
                 presentSetup();
+                showAlert();
             },
             Qt::QueuedConnection);
     }
