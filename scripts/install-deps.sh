@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     # Qt 6 and coroutines
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev qcoro-qt6-dev libgl-dev
+    # the translation of Qt's own texts (lrelease and its CMake package)
+    qt6-l10n-tools qt6-tools-dev
     # secrets, text recognition, images, calendars
     libsecret-1-dev libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-ind tesseract-ocr-eng
     libexif-dev libheif-dev libheif-examples libical-dev

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the application and starts it.
+# Installs what is needed, builds the application (no tests, no benchmarks)
+# and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec "$root/build/release/src/lumio" "$@"
+bash "$root/scripts/build.sh" "$root/build/app" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMIO_BUILD_TESTS=OFF -DLUMIO_BUILD_BENCH=OFF
+exec "$root/build/app/src/lumio" "$@"

@@ -18,6 +18,8 @@
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
 #include "UI/MainWindow.h"
+#include "UI/QtTranslation.h"
+#include "UI/SettingsNotice.h"
 
 using namespace Lumio;
 
@@ -47,6 +49,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(LUMIO_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("lumio.id"));
     QApplication::setDesktopFileName(QString::fromUtf16(AppEnvironment::bundleIdentifier));
+    // Before the first dialog: even the refusal below has Indonesian buttons.
+    installQtTranslation(app);
 
     // Decided once: an isolated run gets a fresh data folder and settings suite.
     const QString dataDirectory = AppEnvironment::dataDirectory();
@@ -81,6 +85,8 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.flushSaves(); });
 
     MainWindow window(model);
+    if (const auto &copy = values.setAsideCopy())
+        announceSetAsideSettings(model, *copy);
     window.show();
     return QApplication::exec();
 }

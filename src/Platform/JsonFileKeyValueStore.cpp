@@ -57,10 +57,12 @@ void JsonFileKeyValueStore::load(const Clock &clock)
     const QString backup = info.dir().filePath(
         QStringLiteral("%1.corrupt-%2.json").arg(info.completeBaseName(), stamp));
     const auto moved = m_fileOps.renameNoReplace(m_filePath, backup);
-    if (moved)
+    if (moved) {
+        m_setAsideCopy = backup;
         qCWarning(lumioPlatform) << "unreadable settings file moved aside to" << backup;
-    else
+    } else {
         qCWarning(lumioPlatform) << "unreadable settings file could not be moved aside:" << moved.error().detail;
+    }
 }
 
 std::optional<QJsonValue> JsonFileKeyValueStore::value(const QString &key) const

@@ -25,6 +25,8 @@ public:
                           QObject *parent = nullptr);
 
     QString filePath() const { return m_filePath; }
+    // Where the unreadable file found at construction was moved, if it was.
+    const std::optional<QString> &setAsideCopy() const { return m_setAsideCopy; }
 
     std::optional<QJsonValue> value(const QString &key) const override;
     Result<void> setValue(const QString &key, const QJsonValue &value) override;
@@ -39,6 +41,7 @@ private:
     FileOps &m_fileOps;
     QJsonObject m_values;
     bool m_writable = true;
+    std::optional<QString> m_setAsideCopy;
 };
 
 } // namespace Lumio

@@ -88,7 +88,10 @@ Result<void> KeychainStore::write(const QString &value, const QString &account)
                                        QString::fromUtf8(failure.error->message))
         : QStringLiteral("secret store failed without an error");
     return makeError(failure.error && serviceUnreachable(failure.error) ? ErrorCode::Unavailable : ErrorCode::Io,
-                     QStringLiteral("Token tidak dapat disimpan di Keychain (%1).").arg(code), detail);
+                     QStringLiteral("Token tidak dapat disimpan di penyimpanan rahasia desktop (%1). Pastikan "
+                                    "GNOME Keyring atau KWallet berjalan dan tidak terkunci.")
+                         .arg(code),
+                     detail);
 }
 
 void KeychainStore::remove(const QString &account)

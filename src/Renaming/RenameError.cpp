@@ -19,8 +19,8 @@ QString RenameError::message() const
     case Kind::sourceMissing:
         return QStringLiteral("File screenshot tidak ditemukan. Pindai ulang folder.");
     case Kind::permissionDenied:
-        return QStringLiteral("Aplikasi tidak memiliki izin mengubah file di folder ini. Periksa izin folder di "
-                              "System Settings \u203A Privacy & Security.");
+        return QStringLiteral("Aplikasi tidak memiliki izin mengubah file di folder ini. Di pengelola file, klik "
+                              "kanan folder \u203A Properti \u203A Izin, lalu beri izin membuat dan menghapus file.");
     }
     return {};
 }

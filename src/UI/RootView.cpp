@@ -17,6 +17,7 @@
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
+#include "UI/FileChooser.h"
 
 namespace Lumio {
 
@@ -121,8 +122,10 @@ void RootView::showEvent(QShowEvent *event)
             [this]() {
                 m_model.start();
                 syncCalendar();
-                showAlert();
+                // The alert opens last, above the master folder chooser: it
+                // may say why the chooser is asked for again.
                 presentSetup();
+                showAlert();
             },
             Qt::QueuedConnection);
     }
@@ -277,10 +280,9 @@ void RootView::presentImporter()
 {
     if (!m_model.showImporter() || m_importer)
         return;
-    auto *dialog = new QFileDialog(this, QStringLiteral("Impor Screenshot"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QStringLiteral("Gambar (*.png *.jpg *.jpeg *.heic *.PNG *.JPG *.JPEG *.HEIC)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QFileDialog *dialog = makeFileChooser(
+        this, QStringLiteral("Impor Screenshot"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("Gambar (*.png *.jpg *.jpeg *.heic *.PNG *.JPG *.JPEG *.HEIC)"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
         if (!files.isEmpty())
@@ -296,10 +298,7 @@ void RootView::presentSetup()
     if (!m_model.showSetup() || !isVisible() || m_setup || m_model.settings().masterDirectoryPath())
         return;
     // Until the setup pages exist, only the master folder is asked for.
-    auto *dialog = new QFileDialog(this, QStringLiteral("Pilih Folder Induk"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
+    QFileDialog *dialog = makeMasterFolderChooser(this, std::nullopt);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &folder) {
         if (!folder.isEmpty())
             m_model.setMasterDirectory(folder);

@@ -9,6 +9,7 @@
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
+#include "UI/FileChooser.h"
 
 namespace Lumio {
 
@@ -27,10 +28,7 @@ SettingsWindow::SettingsWindow(AppModel &model, QWidget *parent) : QDialog(paren
     folderLayout->addWidget(choose);
     layout->addWidget(folderBox);
     connect(choose, &QPushButton::clicked, this, [this]() {
-        auto *dialog = new QFileDialog(this, QStringLiteral("Pilih Folder Induk"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
+        QFileDialog *dialog = makeMasterFolderChooser(this, m_model.settings().masterDirectoryPath());
         connect(dialog, &QFileDialog::fileSelected, this, &SettingsWindow::chooseMasterFolder);
         dialog->open();
     });

@@ -127,6 +127,7 @@ private slots:
         QVERIFY(!store.contains(QStringLiteral("dailyTarget")));
         const QString backup = dir.filePath(QStringLiteral("suite.corrupt-2026-12-13T01-23-45Z.json"));
         QCOMPARE(readFile(backup), content);
+        QCOMPARE(store.setAsideCopy(), std::optional(backup));
         QVERIFY(!QFileInfo::exists(path));
 
         QVERIFY(store.setValue(QStringLiteral("dailyTarget"), 5));
@@ -147,6 +148,9 @@ private slots:
         QVERIFY(writeFile(path, "second"));
         JsonFileKeyValueStore second(dir.path(), QStringLiteral("suite"), clock, ops);
         QVERIFY(!second.contains(QStringLiteral("x")));
+        // Only a copy that was made is reported.
+        QCOMPARE(first.setAsideCopy(), std::optional(backup));
+        QCOMPARE(second.setAsideCopy(), std::nullopt);
         QCOMPARE(readFile(backup), QByteArray("first"));
         QCOMPARE(readFile(path), QByteArray("second"));
     }

@@ -186,7 +186,9 @@ private slots:
         const auto written = store.write(QStringLiteral("s3kr1t-value"), QStringLiteral("google-oauth"));
         QVERIFY(!written);
         QCOMPARE(written.error().code, ErrorCode::Unavailable);
-        static const QRegularExpression message(QStringLiteral("^Token tidak dapat disimpan di Keychain \\(-?[0-9]+\\)\\.$"));
+        static const QRegularExpression message(
+            QStringLiteral("^Token tidak dapat disimpan di penyimpanan rahasia desktop \\(-?[0-9]+\\)\\. Pastikan "
+                           "GNOME Keyring atau KWallet berjalan dan tidak terkunci\\.$"));
         QVERIFY2(message.match(written.error().message).hasMatch(), qPrintable(written.error().message));
         QVERIFY(!written.error().detail.contains(u"s3kr1t"));
         QCOMPARE(store.read(QStringLiteral("google-oauth")), std::nullopt);

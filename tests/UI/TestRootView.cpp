@@ -15,6 +15,7 @@
 #include "Core/ModelHarness.h"
 #include "UI/MainWindow.h"
 #include "UI/RootView.h"
+#include "UI/SettingsNotice.h"
 #include "UI/SettingsWindow.h"
 
 using namespace Lumio;
@@ -138,6 +139,42 @@ private Q_SLOTS:
         QVERIFY2(record.currentFilename.endsWith(QStringLiteral("_Rapat Koordinasi Humas.png")),
                  qPrintable(record.currentFilename));
         QVERIFY(QFileInfo::exists(record.currentFileURL.toLocalFile()));
+    }
+
+    void setAsideSettingsAreToldAfterAWaitingAlert_data()
+    {
+        QTest::addColumn<bool>("alertWaiting");
+        QTest::newRow("nothing waiting") << false;
+        QTest::newRow("records alert waiting") << true;
+    }
+    void setAsideSettingsAreToldAfterAWaitingAlert()
+    {
+        QFETCH(bool, alertWaiting);
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        const AppAlert waiting = AppAlert::make(QStringLiteral("Gagal memuat data"), QStringLiteral("Rusak."));
+        if (alertWaiting)
+            h.model().setAlert(waiting);
+        const QString copy = h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json");
+        announceSetAsideSettings(h.model(), copy);
+        QVERIFY(showAndStart(view, h));
+
+        QMessageBox *box = nullptr;
+        if (alertWaiting) {
+            QTRY_VERIFY((box = view.findChild<QMessageBox *>()) != nullptr);
+            QCOMPARE(box->text(), waiting.message);
+            box->button(QMessageBox::Ok)->click();
+        }
+        QTRY_VERIFY((box = view.findChild<QMessageBox *>()) != nullptr && box->isVisible()
+                    && box->windowTitle() == QStringLiteral("Pengaturan tidak dapat dibaca"));
+        QVERIFY2(box->text().contains(copy), qPrintable(box->text()));
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!h.model().alert());
+        // Told once.
+        h.model().setAlert(AppAlert::make(QStringLiteral("Impor selesai"), QStringLiteral("1 screenshot.")));
+        h.model().setAlert(std::nullopt);
+        QVERIFY(!h.model().alert());
     }
 };
 
