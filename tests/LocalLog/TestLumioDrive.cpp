@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -11,6 +13,7 @@
 #include "LocalLog/DriveLocator.h"
 #include "LocalLog/LumioDrive.h"
 #include "Models/ActivityRecord.h"
+#include "Platform/ResourceLocator.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -244,6 +247,39 @@ private slots:
         QVERIFY(url.isValid());
         QCOMPARE(url.path(QUrl::FullyEncoded), u"/drive/folders/%C3%A9t%C3%A9%2F..%2F%3Fx"_s);
         QCOMPARE(DriveLocator::reportRootLink().size(), 39 + 33);
+    }
+
+    // The shipped sheet script reads the CSV as written and keeps every
+    // formula-like value as text.
+    void sheetScriptImportsTheCsv()
+    {
+        const QString node = QStandardPaths::findExecutable(u"node"_s);
+        if (node.isEmpty())
+            QSKIP("node is not installed");
+        LogRow row;
+        row.date = QDateTime(QDate(2026, 3, 14), QTime(9, 0), QTimeZone("Asia/Jakarta"));
+        row.platform = u"P"_s;
+        row.sprint = u"Sprint 11"_s;
+        row.initiative = u"+62 812"_s;
+        row.epic = u"-epik, \"kutip\"\r\nbaris"_s;
+        row.task = u"=1+1"_s;
+        row.activity = u"@rapat"_s;
+        row.evidence = u"\tbukti"_s;
+        QTemporaryDir dir;
+        const QString csvPath = dir.filePath(u"log.csv"_s);
+        const QString scriptPath = dir.filePath(u"ImporLogLumio.gs"_s);
+        QVERIFY(Test::writeFile(csvPath, LumioDrive::csv({{row, u"=x.png"_s}}, QTimeZone("Asia/Jakarta")).toUtf8()));
+        const auto script = ResourceLocator().read(u"ImporLogLumio"_s, u"gs"_s);
+        QVERIFY(script);
+        QVERIFY(Test::writeFile(scriptPath, *script));
+        const QString check = QFINDTESTDATA("ImportScriptCheck.js");
+        const Test::ToolRun run = Test::runTool(node, {check, scriptPath, csvPath});
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const QJsonArray rows = QJsonDocument::fromJson(run.output).array();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).toArray(), (QJsonArray{u"2026-03-14"_s, u"P"_s, u"Sprint 11"_s, u"'+62 812"_s,
+                                                   u"'-epik, \"kutip\"\r\nbaris"_s, u"'=1+1"_s, u"'@rapat"_s,
+                                                   u"'\tbukti"_s, u"'=x.png"_s}));
     }
 };
 
