@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "Persistence/ActivityStore.h"
 #include "Platform/KeyValueStore.h"
 #include "Support/TestFiles.h"
+#include "LocalLog/ArchiveCheck.h"
 
 #include <sys/xattr.h>
 
@@ -523,8 +527,10 @@ private Q_SLOTS:
         QCOMPARE(model.batchLoggable(records).size(), 41);
 
         b.ops.writes.clear();
+        const quint64 saves = model.persist();
         const int count = model.logAll(ids, QDateTime(QDate(2026, 4, 8), QTime(9, 0)));
         QCOMPARE(count, 41);
+        QCOMPARE(model.persist(), saves + 2); // the batch saved the records once
         QCOMPARE(model.toast()->title, u"41 aktivitas tercatat di Log Excel"_s);
         QCOMPARE(model.toast()->message,
                  QFileInfo(b.workbook(3)).fileName() + u" \u00b7 "_s + QFileInfo(b.workbook(4)).fileName());
@@ -906,6 +912,97 @@ private Q_SLOTS:
         QCOMPARE(b.ops.trashed.size(), 2);
         QVERIFY(b.ops.trashed.contains(oldMarch));
         QVERIFY(QFileInfo::exists(QDir(b.h.monthFolder(3)).filePath(LocalLogWorkbook::filename(u"Rina A"_s, ReportPeriod(2026, 3)))));
+    }
+
+    // --- the whole road ---------------------------------------------------------------
+
+    // Screenshots imported, read, renamed, given tasks and recorded one by
+    // one, by day and as a month: the workbook, the evidence copies and the
+    // CSV on disk, the workbook read back and opened by LibreOffice.
+    void screenshotsToWorkbookEvidenceAndCsv()
+    {
+        LogBench b;
+        b.load({});
+        AppModel &model = b.h.model();
+        const int days = 20;
+        for (int i = 0; i < 2 * days; ++i) {
+            const int day = 4 + i / 2;
+            b.h.writeShot(b.h.sources(), u"Screenshot 2026-03-%1 at %2.00.00.png"_s.arg(day, 2, 10, QChar(u'0')).arg(9 + i % 2), i + 1);
+        }
+        model.importItems({b.h.sources()});
+        QTRY_VERIFY_WITH_TIMEOUT(b.h.isIdle() && model.records().size() == 2 * days && !model.isRecognizing(), 60000);
+
+        // Titles with the characters a workbook and a CSV must survive.
+        const QStringList kinds{u"Rapat Koordinasi & <Evaluasi> \"Mingguan\""_s, u"=1+1 Pembuatan Konten \U0001F4F8"_s};
+        QList<QUuid> ids;
+        for (const ActivityRecord &record : model.records())
+            ids.append(record.id);
+        for (int i = 0; i < ids.size(); ++i) {
+            const ActivityRecord record = b.current(ids[i]);
+            model.confirmDate(record.id, record.activityDate->toDateTime());
+            const auto renamed = model.rename(record.id, kinds[i % 2] + u" %1"_s.arg(i), std::nullopt, std::nullopt);
+            QVERIFY2(renamed, qPrintable(renamed ? QString() : renamed.error().message()));
+            model.selectLogTask(record.id, LogBench::defaultTasks().at(i % 3));
+        }
+        // One by one, then a day, then the rest of the month.
+        for (int i = 0; i < 4; ++i)
+            model.logChosenTask(ids[i]);
+        QList<QUuid> day10;
+        for (const QUuid &id : std::as_const(ids)) {
+            if (b.current(id).activityDate->toDateTime().date().day() == 10)
+                day10.append(id);
+        }
+        QCOMPARE(model.logAll(day10, QDateTime(QDate(2026, 3, 30), QTime(9, 0))), 2);
+        QCOMPARE(model.logAll(ids, QDateTime(QDate(2026, 3, 31), QTime(9, 0))), 2 * days - 6);
+        QCOMPARE(model.logRecords(ReportPeriod(2026, 3)).size(), 2 * days);
+        QTRY_VERIFY(b.h.isIdle());
+
+        // Evidence copies and the CSV in the individual folder.
+        QCOMPARE(QDir(b.individual()).entryList({u"03-*"_s}, QDir::Files).size(), 2 * days);
+        const QJsonArray csvRows = runPython(R"PY(
+import csv, json, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    print(json.dumps(list(csv.reader(f))))
+)PY", {b.csv()}).array();
+        QCOMPARE(csvRows.size(), 2 * days + 1);
+        QCOMPARE(csvRows.at(0).toArray().at(8), u"File Bukti"_s);
+        QCOMPARE(csvRows.at(1).toArray().at(0), u"2026-03-04"_s);
+        QVERIFY(csvRows.at(1).toArray().at(6).toString().startsWith(u"03-04_"_s));
+
+        // The workbook read back cell by cell.
+        const QString workbook = b.workbook();
+        const QJsonObject book = runPython(R"PY(
+import json, sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1])["Sheet1"]
+rows = [[c.value if not hasattr(c.value, "strftime") else c.value.strftime("%Y-%m-%d") for c in r] for r in sheet.iter_rows(min_row=13, max_row=12 + int(sys.argv[2]), min_col=2, max_col=9)]
+print(json.dumps({"rows": rows, "d4": sheet["D4"].value, "d9": sheet["D9"].value, "d10": sheet["D10"].value, "types": sorted({c.data_type for r in sheet.iter_rows(min_row=13, max_row=12 + int(sys.argv[2]), min_col=3, max_col=9) for c in r})}))
+)PY", {workbook, QString::number(2 * days)}).object();
+        const QJsonArray rows = book.value(u"rows"_s).toArray();
+        QCOMPARE(rows.size(), 2 * days);
+        QCOMPARE(book.value(u"d4"_s).toString(), u"Rina Ayu"_s);
+        QCOMPARE(book.value(u"d9"_s).toInt() + book.value(u"d10"_s).toInt(), 3);
+        QCOMPARE(book.value(u"types"_s).toArray(), QJsonArray{u"s"_s}); // no formula among the texts
+        for (int i = 0; i < rows.size(); ++i) {
+            const QJsonArray cells = rows.at(i).toArray();
+            QCOMPARE(cells.at(0).toString(), csvRows.at(i + 1).toArray().at(0).toString());
+            QCOMPARE(cells.at(6).toString(), csvRows.at(i + 1).toArray().at(6).toString());
+        }
+        QVERIFY(rows.at(0).toArray().at(6).toString().contains(u"&"_s)
+                || rows.at(0).toArray().at(6).toString().contains(u"=1+1"_s));
+
+        // LibreOffice opens the workbook without complaint.
+        const QString office = QStandardPaths::findExecutable(u"soffice"_s);
+        if (office.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QTemporaryDir out;
+        const ToolRun converted = runTool(office, {u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s),
+                                                   u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"csv"_s,
+                                                   u"--outdir"_s, out.path(), workbook});
+        QVERIFY2(converted.exitCode == 0, converted.errors.constData());
+        const QByteArray sheet1 = readFile(QDir(out.path()).filePath(QFileInfo(workbook).completeBaseName() + u".csv"_s));
+        QVERIFY2(sheet1.contains("Dokumen Log Aktivitas Harian Individu"), sheet1.left(300).constData());
+        QVERIFY(sheet1.contains("=1+1 Pembuatan Konten"));
+        QVERIFY(!converted.errors.contains("rror"));
     }
 };
 
