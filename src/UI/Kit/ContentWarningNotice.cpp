@@ -72,6 +72,9 @@ protected:
 ContentWarningNotice::ContentWarningNotice(QWidget *parent) : QWidget(parent)
 {
     setMaximumWidth(520);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setToolTip(tr("Periksa sebelum mengirim: ubah tanggal, blur screenshot, atau ganti nama aktivitas bila perlu."));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);
@@ -151,6 +154,21 @@ void ContentWarningNotice::rebuild()
         column->addLayout(row);
     }
     setVisible(!m_warnings.isEmpty());
+}
+
+int ContentWarningNotice::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
+}
+
+void ContentWarningNotice::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Long details wrap onto further lines: the notice grows rather than
+    // letting its rows overlap.
+    const int needed = heightForWidth(width());
+    if (needed > 0 && minimumHeight() != needed)
+        setMinimumHeight(needed);
 }
 
 void ContentWarningNotice::changeEvent(QEvent *event)

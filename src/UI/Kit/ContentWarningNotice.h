@@ -31,8 +31,12 @@ public:
     static QString symbolName(const ScreenshotContentWarning &warning);
     static QString titleLine(const ScreenshotContentWarning &warning);
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -92,7 +92,7 @@ ToastView::ToastView(const AppToast &toast, QWidget *parent) : QWidget(parent), 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(room.left() + 16, room.top() + 16, room.right() + 16, room.bottom() + 16);
     row->setSpacing(14);
-    row->addSpacing(30); // the kind's symbol is painted here
+    row->addSpacing(30 + 14); // the kind's symbol is painted here (a spacer takes no spacing)
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     m_title = new KitLabel(QString(), headlineFont(), Theme::primary(), this);
