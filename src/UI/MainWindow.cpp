@@ -21,7 +21,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
     // The model records the saved look when it starts; from then on the look
     // follows the settings and the desktop's light or dark preference.
     if (!AppEnvironment::isIsolatedRun())
-        m_colorScheme = new ColorSchemePortal(QDBusConnection::sessionBus(), QString::fromUtf16(ColorSchemePortal::defaultService), this);
+        m_colorScheme = new ColorSchemePortal(QDBusConnection::sessionBus(),
+                                              QString::fromUtf16(ColorSchemePortal::defaultService), this);
     m_appearance = new AppearanceController(model.settings().valueStore(), m_colorScheme, this);
     connect(&model, &AppModel::appearanceModeChanged, m_appearance, &AppearanceController::apply);
     setCentralWidget(new RootView(model, this));

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include "Platform/InMemoryKeyValueStore.h"
 #include "UI/Appearance.h"
+#include "UI/AppearanceController.h"
+#include "UI/Kit/KitLook.h"
 
 using namespace Lumio;
 
@@ -44,6 +47,26 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         applyAppearance(mode, desktopDark);
         QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
+    }
+
+    void followsTheSettingsLive()
+    {
+        InMemoryKeyValueStore settings;
+        AppearanceController controller(settings, nullptr);
+        controller.apply();
+        QVERIFY(!controller.isDark()); // no desktop preference: light
+        QCOMPARE(Kit::glassMode(), GlassMode::automatic);
+
+        QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("dark")));
+        QVERIFY(controller.isDark());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(settings.setValue(QStringLiteral("glassMode"), QStringLiteral("solid")));
+        QCOMPARE(Kit::glassMode(), GlassMode::solid);
+        QVERIFY(settings.setValue(QStringLiteral("glassMode"), QStringLiteral("Material")));
+        QCOMPARE(Kit::glassMode(), GlassMode::automatic);
+        QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("system")));
+        QVERIFY(!controller.isDark());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() > 128);
     }
 };
 

@@ -5,9 +5,12 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "Support/FakeClock.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Kit/ThumbnailView.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/GlassDayCalendar.h"
 #include "UI/Kit/GlassDayPicker.h"
@@ -220,6 +223,50 @@ private Q_SLOTS:
         QVERIFY(!presenter.panel());
         QTest::mouseClick(presenter.overlayCard()->closeButton(), Qt::LeftButton);
         QCOMPARE(closed.size(), 1);
+    }
+
+    void thumbnailsLoadWhenFirstPaintedAndDropLateResults()
+    {
+        QTemporaryDir dir;
+        const auto picture = [&](const QString &name, const QColor &color) {
+            QImage image(640, 400, QImage::Format_RGB32);
+            image.fill(color);
+            const QString path = dir.filePath(name);
+            image.save(path);
+            return path;
+        };
+        const QString first = picture(QStringLiteral("a.png"), Qt::red);
+        const QString second = picture(QStringLiteral("b.png"), Qt::blue);
+        ThumbnailLoader loader(1);
+        QWidget window;
+        auto *view = new ThumbnailView(loader, QSize(160, 100), &window);
+        view->setFile(first, QStringLiteral("a"));
+        QCOMPARE(loader.loadsStarted(), 0); // nothing before it is painted
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(loader.loadsStarted(), 1);
+        view->setFile(second, QStringLiteral("b")); // the first result now arrives late
+        QTRY_VERIFY(view->hasImage());
+        QTRY_COMPARE(loader.pending(), 0);
+        QCOMPARE(loader.loadsStarted(), 2);
+        QCOMPARE(view->grab().toImage().pixelColor(80, 50), QColor(Qt::blue));
+
+        // Back to the first file: it comes from the cache.
+        view->setFile(first, QStringLiteral("a"));
+        view->repaint();
+        QVERIFY(view->hasImage());
+        QCOMPARE(loader.loadsStarted(), 2);
+
+        // A missing file keeps the placeholder and is asked for again next time.
+        view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
+        view->repaint();
+        QTRY_COMPARE(loader.pending(), 0);
+        QVERIFY(!view->hasImage());
+        view->setFile(first, QStringLiteral("a"));
+        view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
+        view->repaint();
+        QCOMPARE(loader.loadsStarted(), 4);
     }
 
     void panelLeavesTheFocusWhereItWas()
