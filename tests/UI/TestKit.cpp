@@ -18,6 +18,7 @@
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
+#include "UI/Kit/WindowTranslucency.h"
 
 using namespace Lumio;
 using namespace Lumio::Kit;
@@ -267,6 +268,18 @@ private Q_SLOTS:
         view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
         view->repaint();
         QCOMPARE(loader.loadsStarted(), 4);
+    }
+
+    void windowsStayOpaqueWithoutACompositor()
+    {
+        QWidget window;
+        QVERIFY(!WindowTranslucency::isAvailable()); // the offscreen platform composes nothing
+        WindowTranslucency::apply(&window, true);
+        QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(window.autoFillBackground());
+        window.show();
+        WindowTranslucency::apply(&window, false);
+        QVERIFY(window.autoFillBackground());
     }
 
     void panelLeavesTheFocusWhereItWas()
