@@ -11,6 +11,7 @@
 #include "Support/FakeClock.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Kit/ThumbnailView.h"
+#include "UI/Kit/ContentWarningNotice.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/GlassDayCalendar.h"
 #include "UI/Kit/GlassDayPicker.h"
@@ -268,6 +269,50 @@ private Q_SLOTS:
         view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
         view->repaint();
         QCOMPARE(loader.loadsStarted(), 4);
+    }
+
+    void warningNoticeOffersTheSuggestedName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("suggestion");
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("suggestion and action") << std::optional<QString>(QStringLiteral("Rapat 2")) << true << 1;
+        QTest::newRow("no action (evidence card)") << std::optional<QString>(QStringLiteral("Rapat 2")) << false << 0;
+        QTest::newRow("no suggestion") << std::optional<QString>() << true << 0;
+    }
+    void warningNoticeOffersTheSuggestedName()
+    {
+        QFETCH(std::optional<QString>, suggestion);
+        QFETCH(bool, withAction);
+        QFETCH(int, buttons);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *notice = new ContentWarningNotice;
+        layout->addWidget(notice);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        notice->setWarnings({});
+        QVERIFY(notice->isHidden()); // nothing to warn about takes no space
+
+        QStringList used;
+        const QList<ScreenshotContentWarning> warnings{
+            ScreenshotContentWarning(ScreenshotContentWarning::SensitiveData{{SensitiveDataKind::phone}}),
+            ScreenshotContentWarning(ScreenshotContentWarning::DuplicateName{QStringLiteral("09-09_Rapat.png"), suggestion})};
+        ContentWarningNotice::UseName action;
+        if (withAction)
+            action = [&used](const QString &name) { used.append(name); };
+        notice->setWarnings(warnings, action);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->rowCount(), 2);
+        QVERIFY(notice->width() <= 520);
+        const auto offered = notice->findChildren<QAbstractButton *>();
+        QCOMPARE(offered.size(), buttons);
+        if (buttons == 1) {
+            QTest::mouseClick(offered.constFirst(), Qt::LeftButton);
+            QCOMPARE(used, QStringList{*suggestion});
+        }
+        QCOMPARE(ContentWarningNotice::titleLine(warnings.at(1)),
+                 QStringLiteral("Nama aktivitas sudah dipakai di bulan ini"));
     }
 
     void windowsStayOpaqueWithoutACompositor()
