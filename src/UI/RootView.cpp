@@ -20,7 +20,6 @@
 #include "Platform/AppEnvironment.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/ToastPresenter.h"
-#include "UI/Kit/ToastView.h"
 
 namespace Lumio {
 
