@@ -2,7 +2,11 @@
 
 #include <QApplication>
 
+#include "Platform/InMemoryKeyValueStore.h"
 #include "UI/Appearance.h"
+#include "UI/AppearanceController.h"
+#include "UI/Kit/KitLabel.h"
+#include "UI/Kit/KitLook.h"
 
 using namespace Lumio;
 
@@ -27,13 +31,57 @@ private Q_SLOTS:
         QVERIFY(dark.color(QPalette::Text).lightness() > 200);
     }
 
-    void applyingReturnsToThePlatformLook()
+    void systemFollowsTheDesktop_data()
     {
-        const QPalette before = QApplication::palette();
-        applyAppearance(AppearanceMode::dark);
-        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 60);
-        applyAppearance(AppearanceMode::system);
-        QCOMPARE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<bool>("desktopDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("system, no preference") << AppearanceMode::system << false << false;
+        QTest::newRow("system, desktop dark") << AppearanceMode::system << true << true;
+        QTest::newRow("forced dark on a light desktop") << AppearanceMode::dark << false << true;
+        QTest::newRow("forced light on a dark desktop") << AppearanceMode::light << true << false;
+    }
+    void systemFollowsTheDesktop()
+    {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(bool, desktopDark);
+        QFETCH(bool, dark);
+        applyAppearance(mode, desktopDark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
+    }
+
+    void kitTextFollowsTheAppearance()
+    {
+        applyAppearance(AppearanceMode::light, false);
+        QWidget page;
+        auto *title = new Kit::KitLabel(QStringLiteral("Dashboard"), Kit::bodyFont(), Theme::accentText(), &page);
+        page.show();
+        QCOMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().light);
+        applyAppearance(AppearanceMode::dark, false); // reaches the widgets with the next events
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().dark);
+        QVERIFY(Kit::isDark(title));
+        applyAppearance(AppearanceMode::light, false);
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().light);
+    }
+
+    void followsTheSettingsLive()
+    {
+        InMemoryKeyValueStore settings;
+        AppearanceController controller(settings, nullptr);
+        controller.apply();
+        QVERIFY(!controller.isDark()); // no desktop preference: light
+        QCOMPARE(Kit::glassMode(), GlassMode::automatic);
+
+        QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("dark")));
+        QVERIFY(controller.isDark());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(settings.setValue(QStringLiteral("glassMode"), QStringLiteral("solid")));
+        QCOMPARE(Kit::glassMode(), GlassMode::solid);
+        QVERIFY(settings.setValue(QStringLiteral("glassMode"), QStringLiteral("Material")));
+        QCOMPARE(Kit::glassMode(), GlassMode::automatic);
+        QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("system")));
+        QVERIFY(!controller.isDark());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() > 128);
     }
 };
 

@@ -1,0 +1,355 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "Support/FakeClock.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Kit/ThumbnailView.h"
+#include "UI/Kit/ContentWarningNotice.h"
+#include "UI/Kit/FloatingToastPanel.h"
+#include "UI/Kit/GlassDayCalendar.h"
+#include "UI/Kit/GlassDayPicker.h"
+#include "UI/Kit/GlassSelect.h"
+#include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/ToastPresenter.h"
+#include "UI/Kit/ToastView.h"
+#include "UI/Kit/WindowTranslucency.h"
+
+using namespace Lumio;
+using namespace Lumio::Kit;
+
+namespace {
+
+AppToast toastFor(double duration, const QString &title = QStringLiteral("Tercatat"))
+{
+    AppToast toast;
+    toast.kind = AppToast::Kind::success;
+    toast.title = title;
+    toast.message = QStringLiteral("3 aktivitas dicatat ke log.");
+    toast.duration = duration;
+    return toast;
+}
+
+void hover(QWidget *widget, bool inside)
+{
+    if (inside) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+    }
+}
+
+// A popup closes on a press outside it, as a click elsewhere does.
+void clickOutside(QWidget *popup)
+{
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+}
+
+} // namespace
+
+class TestKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void switchFlipsOnClicksOnly()
+    {
+        GlassSwitch toggle;
+        toggle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        QSignalSpy toggled(&toggle, &QAbstractButton::toggled);
+        const QPoint middle = toggle.trackRect().center().toPoint();
+
+        QTest::mouseClick(&toggle, Qt::LeftButton, {}, middle);
+        QVERIFY(toggle.isChecked());
+
+        // Press, drag across the track, release inside: the knob showed the
+        // press, the value stays.
+        QTest::mousePress(&toggle, Qt::LeftButton, {}, middle - QPoint(8, 0));
+        QVERIFY(toggle.isPressedLook());
+        QMouseEvent move(QEvent::MouseMove, QPointF(middle + QPoint(10, 0)), toggle.mapToGlobal(QPointF(middle)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&toggle, &move);
+        QTest::mouseRelease(&toggle, Qt::LeftButton, {}, middle + QPoint(10, 0));
+        QVERIFY(toggle.isChecked());
+        QVERIFY(!toggle.isPressedLook());
+        QCOMPARE(toggled.size(), 1);
+
+        // The accessible element is "Sakelar" with its value; its press
+        // action flips it.
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(&toggle);
+        QVERIFY(element);
+        QCOMPARE(element->text(QAccessible::Name), QStringLiteral("Sakelar"));
+        QCOMPARE(element->text(QAccessible::Value), QStringLiteral("Aktif"));
+        QVERIFY(element->actionInterface());
+        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!toggle.isChecked());
+        QCOMPARE(element->text(QAccessible::Value), QStringLiteral("Mati"));
+        QCOMPARE(toggled.size(), 2);
+        QCOMPARE(toggle.knobRect().left(), toggle.trackRect().left() + 2); // no slide: already at rest
+    }
+
+    void selectPicksOnceAndCloses()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        const QList<GlassSelect::Option> options{{QStringLiteral("a"), QStringLiteral("Alfa"), std::nullopt},
+                                                 {QStringLiteral("b"), QStringLiteral("Beta"), std::nullopt},
+                                                 {QStringLiteral("c"), QStringLiteral("Gama"), std::nullopt}};
+        auto *select = new GlassSelect(std::nullopt, options, QStringLiteral("x"), 120);
+        layout->addWidget(select);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(select->title(), QStringLiteral("—"));
+        QCOMPARE(select->width(), 120);
+        QSignalSpy picked(select, &GlassSelect::picked);
+
+        QTest::mouseClick(select, Qt::LeftButton);
+        QTRY_VERIFY(select->isOpen());
+        QVERIFY(select->popup()->width() >= 230);
+        clickOutside(select->popup());
+        QTRY_VERIFY(!select->isOpen());
+        QCOMPARE(picked.size(), 0);
+        QCOMPARE(select->selection(), QVariant(QStringLiteral("x")));
+
+        QTest::mouseClick(select, Qt::LeftButton);
+        QTRY_VERIFY(select->isOpen());
+        const auto rows = select->popup()->findChildren<QAbstractButton *>();
+        QCOMPARE(rows.size(), 3);
+        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.at(0).at(0), QVariant(QStringLiteral("b")));
+        QTRY_VERIFY(!select->isOpen());
+        QCOMPARE(select->title(), QStringLiteral("Beta"));
+    }
+
+    void dayPickerPicksOnceAndCloses()
+    {
+        GlassDayPicker picker(QDate(2025, 9, 10));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.label(), QStringLiteral("Tgl 10"));
+        QSignalSpy picked(&picker, &GlassDayPicker::picked);
+
+        QTest::mouseClick(&picker, Qt::LeftButton);
+        QTRY_VERIFY(picker.isOpen());
+        clickOutside(picker.calendar()->window());
+        QTRY_VERIFY(!picker.isOpen());
+        QCOMPARE(picked.size(), 0);
+
+        QTest::mouseClick(&picker, Qt::LeftButton);
+        QTRY_VERIFY(picker.isOpen());
+        GlassDayCalendar *calendar = picker.calendar();
+        QCOMPARE(calendar->dayRect(1).size(), QSize(36, 36));
+        // A click in a cell's corner misses the round button.
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(6).topLeft() + QPoint(1, 1));
+        QCOMPARE(picked.size(), 0);
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(6).center());
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.at(0).at(0).toInt(), 6);
+        QTRY_VERIFY(!picker.isOpen());
+    }
+
+    void hoveringEitherCardPausesTheOneCountdown()
+    {
+        Test::FakeClock clock;
+        QWidget host;
+        host.resize(1240, 760);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ToastPresenter presenter(clock, &host, true);
+        QSignalSpy closed(&presenter, &ToastPresenter::closeRequested);
+        const auto tick = [&]() {
+            clock.set(clock.now().addMSecs(250));
+            presenter.countdown().tick();
+        };
+
+        presenter.show(toastFor(1.0));
+        ToastView *overlay = presenter.overlayCard();
+        ToastView *floating = presenter.panel()->card();
+        QVERIFY(overlay && floating);
+        QCOMPARE(overlay->surfaceRect().width(), 400.0);
+        QCOMPARE(overlay->geometry().topLeft() + overlay->surfaceRect().topLeft().toPoint(),
+                 QPoint(1240 - 26 - 400, 22));
+
+        tick(); // 0.75 left
+        hover(floating, true);
+        for (int i = 0; i < 8; ++i)
+            tick();
+        hover(overlay, true);
+        hover(floating, false);
+        for (int i = 0; i < 8; ++i)
+            tick();
+        QCOMPARE(closed.size(), 0); // paused while either copy was hovered
+        hover(overlay, false);
+        tick();
+        tick();
+        QCOMPARE(closed.size(), 0);
+        tick();
+        QCOMPARE(closed.size(), 1);
+
+        // The same toast again changes nothing; a new one starts afresh.
+        const AppToast next = toastFor(0.5, QStringLiteral("Berikutnya"));
+        presenter.show(next);
+        QCOMPARE(presenter.overlayCard()->toast().title, QStringLiteral("Berikutnya"));
+        QCOMPARE(presenter.panel()->card()->toast().title, QStringLiteral("Berikutnya"));
+        presenter.show(next);
+        tick();
+        QCOMPARE(closed.size(), 1);
+        presenter.show(std::nullopt);
+        QVERIFY(!presenter.overlayCard());
+        QVERIFY(!presenter.panel()->isVisible());
+        tick();
+        tick();
+        QCOMPARE(closed.size(), 1);
+
+        presenter.show(toastFor(0)); // no time at all: closes at once
+        QCOMPARE(closed.size(), 2);
+    }
+
+    void closeButtonAsksToClear()
+    {
+        Test::FakeClock clock;
+        QWidget host;
+        ToastPresenter presenter(clock, &host, false);
+        QSignalSpy closed(&presenter, &ToastPresenter::closeRequested);
+        presenter.show(toastFor(5));
+        QVERIFY(!presenter.panel());
+        QTest::mouseClick(presenter.overlayCard()->closeButton(), Qt::LeftButton);
+        QCOMPARE(closed.size(), 1);
+    }
+
+    void thumbnailsLoadWhenFirstPaintedAndDropLateResults()
+    {
+        QTemporaryDir dir;
+        const auto picture = [&](const QString &name, const QColor &color) {
+            QImage image(640, 400, QImage::Format_RGB32);
+            image.fill(color);
+            const QString path = dir.filePath(name);
+            image.save(path);
+            return path;
+        };
+        const QString first = picture(QStringLiteral("a.png"), Qt::red);
+        const QString second = picture(QStringLiteral("b.png"), Qt::blue);
+        ThumbnailLoader loader(1);
+        QWidget window;
+        auto *view = new ThumbnailView(loader, QSize(160, 100), &window);
+        view->setFile(first, QStringLiteral("a"));
+        QCOMPARE(loader.loadsStarted(), 0); // nothing before it is painted
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(loader.loadsStarted(), 1);
+        view->setFile(second, QStringLiteral("b")); // the first result now arrives late
+        QTRY_VERIFY(view->hasImage());
+        QTRY_COMPARE(loader.pending(), 0);
+        QCOMPARE(loader.loadsStarted(), 2);
+        QCOMPARE(view->grab().toImage().pixelColor(80, 50), QColor(Qt::blue));
+
+        // Back to the first file: it comes from the cache.
+        view->setFile(first, QStringLiteral("a"));
+        view->repaint();
+        QVERIFY(view->hasImage());
+        QCOMPARE(loader.loadsStarted(), 2);
+
+        // A missing file keeps the placeholder and is asked for again next time.
+        view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
+        view->repaint();
+        QTRY_COMPARE(loader.pending(), 0);
+        QVERIFY(!view->hasImage());
+        view->setFile(first, QStringLiteral("a"));
+        view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
+        view->repaint();
+        QCOMPARE(loader.loadsStarted(), 4);
+    }
+
+    void warningNoticeOffersTheSuggestedName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("suggestion");
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("suggestion and action") << std::optional<QString>(QStringLiteral("Rapat 2")) << true << 1;
+        QTest::newRow("no action (evidence card)") << std::optional<QString>(QStringLiteral("Rapat 2")) << false << 0;
+        QTest::newRow("no suggestion") << std::optional<QString>() << true << 0;
+    }
+    void warningNoticeOffersTheSuggestedName()
+    {
+        QFETCH(std::optional<QString>, suggestion);
+        QFETCH(bool, withAction);
+        QFETCH(int, buttons);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *notice = new ContentWarningNotice;
+        layout->addWidget(notice);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        notice->setWarnings({});
+        QVERIFY(notice->isHidden()); // nothing to warn about takes no space
+
+        QStringList used;
+        const QList<ScreenshotContentWarning> warnings{
+            ScreenshotContentWarning(ScreenshotContentWarning::SensitiveData{{SensitiveDataKind::phone}}),
+            ScreenshotContentWarning(ScreenshotContentWarning::DuplicateName{QStringLiteral("09-09_Rapat.png"), suggestion})};
+        ContentWarningNotice::UseName action;
+        if (withAction)
+            action = [&used](const QString &name) { used.append(name); };
+        notice->setWarnings(warnings, action);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->rowCount(), 2);
+        QVERIFY(notice->width() <= 520);
+        const auto offered = notice->findChildren<QAbstractButton *>();
+        QCOMPARE(offered.size(), buttons);
+        if (buttons == 1) {
+            QTest::mouseClick(offered.constFirst(), Qt::LeftButton);
+            QCOMPARE(used, QStringList{*suggestion});
+        }
+        QCOMPARE(ContentWarningNotice::titleLine(warnings.at(1)),
+                 QStringLiteral("Nama aktivitas sudah dipakai di bulan ini"));
+    }
+
+    void windowsStayOpaqueWithoutACompositor()
+    {
+        QWidget window;
+        QVERIFY(!WindowTranslucency::isAvailable()); // the offscreen platform composes nothing
+        WindowTranslucency::apply(&window, true);
+        QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(window.autoFillBackground());
+        window.show();
+        WindowTranslucency::apply(&window, false);
+        QVERIFY(window.autoFillBackground());
+    }
+
+    void panelLeavesTheFocusWhereItWas()
+    {
+        Test::FakeClock clock;
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+
+        ToastPresenter presenter(clock, nullptr, true);
+        presenter.show(toastFor(5));
+        FloatingToastPanel *panel = presenter.panel();
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(panel->width(), 448);
+    }
+};
+
+QTEST_MAIN(TestKit)
+#include "TestKit.moc"
