@@ -60,19 +60,19 @@ public:
     enum class TalentaPage { dashboard, liveAttendance, timeOff, attendanceLogs };
 
     struct LogRow
-{
+    {
         QDate date;
         std::optional<AttendanceDay> manual;
         std::optional<TalentaDay> talenta;
     };
     struct BalanceEstimate
-{
+    {
         qint64 balance = 0;
         QString asOf;
         qint64 usedSince = 0;
     };
     struct Recorded
-{
+    {
         QString time;
         bool fromTalenta = false;
     };
