@@ -90,6 +90,8 @@ QString fetchPollScript(const QString &box)
 
 std::optional<QStringList> textRow(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList();
     if (value.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     QStringList row;
