@@ -165,7 +165,8 @@ std::optional<AttendanceService::Recorded> AttendanceService::recorded(Attendanc
         if (time)
             return Recorded{QString(*time).replace(QLatin1Char(':'), QLatin1Char('.')), true};
     }
-    if (const auto &mark = today().mark(kind))
+    const AttendanceDay day = today();
+    if (const auto &mark = day.mark(kind))
         return Recorded{mark->toTimeZone(m_zone).toString(QStringLiteral("HH.mm")), false};
     return std::nullopt;
 }

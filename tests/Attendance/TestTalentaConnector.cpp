@@ -40,37 +40,6 @@ QNetworkCookie cookie(const char *name, const QString &domain, bool session = tr
     return made;
 }
 
-QVariantList textRows(const QList<QStringList> &rows)
-{
-    QVariantList list;
-    for (const QStringList &row : rows)
-        list.append(QVariant(row));
-    return list;
-}
-
-// The HR site as a signed-in user sees it.
-void signedIn(FakeSite &site)
-{
-    site.host = config.webHost();
-    site.documents.insert(QStringLiteral("/api/web/identity"),
-                          QStringLiteral(R"({"data":{"id":57,"company_name":"PT Contoh"}})"));
-    site.documents.insert(QStringLiteral("/api/web/dashboard/time-off-balance"),
-                          QStringLiteral(R"({"data":[{"policy_id":1,"policy_name":"Cuti Tahunan","balance":5},)"
-                                         R"({"policy_id":2,"policy_name":"Cuti Sakit","balance":2}]})"));
-    FakeSite::Page timeOff;
-    timeOff.timeOff = textRows({{QStringLiteral("CT"), QStringLiteral("Monday, 3 Mar 2025")}});
-    site.pages.insert(QStringLiteral("/my-info/time-off"), timeOff);
-    FakeSite::Page log;
-    log.attendance = QVariantMap{
-        {QStringLiteral("headers"), QStringList{QStringLiteral("Date"), QStringLiteral("Shift"), QStringLiteral("Clock In"),
-                                                QStringLiteral("Clock Out")}},
-        {QStringLiteral("rows"), textRows({{QStringLiteral("Mon, 3 Mar 2025"), QStringLiteral("Office"),
-                                            QStringLiteral("07:58"), QStringLiteral("17:01")},
-                                           {QStringLiteral("Tue, 4 Mar 2025"), QStringLiteral("Office"),
-                                            QStringLiteral("08:02"), QStringLiteral("-")}})}};
-    site.pages.insert(QStringLiteral("/employee/view-attendance/57/detail"), log);
-}
-
 // A secret store that refuses every write.
 class RefusingSecretStore final : public SecretStore
 {
