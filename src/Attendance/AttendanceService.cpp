@@ -120,6 +120,11 @@ QString AttendanceService::todayKey() const
     return AttendanceSchedule::dayKey(m_clock.now(), m_zone);
 }
 
+bool AttendanceService::remindersEnabled() const
+{
+    return m_settings.remindersEnabled();
+}
+
 QString AttendanceService::reminderProblem() const
 {
     if (m_settings.remindersEnabled() && m_notificationsAllowed == false) {
@@ -343,6 +348,7 @@ QCoro::Task<> AttendanceService::setRemindersEnabled(bool enabled)
         setNotificationsAllowed(allowed);
     }
     m_settings.setRemindersEnabled(enabled);
+    Q_EMIT remindersChanged();
     co_await reschedule();
 }
 

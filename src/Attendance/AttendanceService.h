@@ -85,6 +85,7 @@ public:
 
     const QHash<QString, AttendanceDay> &days() const { return m_days; }
     std::optional<bool> notificationsAllowed() const { return m_notificationsAllowed; }
+    bool remindersEnabled() const;
     // Reminders are on but no notification server can show them: the
     // warning every place that shows the reminders carries.
     QString reminderProblem() const;
@@ -132,6 +133,8 @@ Q_SIGNALS:
     // HR data changed (a sync or a disconnect).
     void talentaChanged();
     void notificationsAllowedChanged();
+    // The reminder switch was turned.
+    void remindersChanged();
 
 private:
     void onResponded(const QString &action, const QVariantMap &userInfo);

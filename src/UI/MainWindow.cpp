@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "Core/AppModel.h"
+#include "UI/AttendanceMenu.h"
 #include "UI/Appearance.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
@@ -39,6 +40,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
         m_settingsWindow->raise();
         m_settingsWindow->activateWindow();
     });
+
+    menuBar()->addMenu(new AttendanceMenu(model.attendance(), this));
 }
 
 MainWindow::~MainWindow() = default;
