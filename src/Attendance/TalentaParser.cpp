@@ -41,6 +41,11 @@ const QList<DatePattern> &datePatterns()
 
 std::optional<QDate> readWith(const DatePattern &pattern, const QString &text)
 {
+    // Only the weekday forms hold a comma: the others cannot read such a
+    // text, and the weekday forms cannot read one without (a quick way past
+    // the costly locale parser).
+    if (pattern.weekday != text.contains(QLatin1Char(',')))
+        return std::nullopt;
     const QDate date = pattern.locale.toDate(text, pattern.format);
     if (!date.isValid())
         return std::nullopt;

@@ -26,8 +26,9 @@ struct Identity
 // The rows of a table, each a list of cell texts.
 using Rows = QList<QStringList>;
 
-// Most rows a table answer may hold; a larger one is not a page of ours.
-inline constexpr qsizetype maxRows = 5000;
+// Most rows a table answer may hold (years of a daily log); a larger one is
+// not a page of ours, and reading it would hold up the main thread.
+inline constexpr qsizetype maxRows = 1000;
 
 // "Format data Talenta berubah (detail). Data lama tetap dipakai."; two such
 // errors are the same when their details are.

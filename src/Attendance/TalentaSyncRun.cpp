@@ -3,6 +3,7 @@
 // tables, and merges what it read into the snapshot. Reads only.
 #include "Attendance/TalentaConnector.h"
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,8 +158,11 @@ QCoro::Task<TalentaConnector::PageResult> TalentaConnector::open(TalentaWebPage 
 {
     QPointer<TalentaConnector> self(this);
     QPointer<TalentaWebPage> alive(&page);
+    QElapsedTimer elapsed;
+    elapsed.start();
     page.load(url);
     co_await qCoro(&page, &TalentaWebPage::loadFinished, m_timings.pageTimeout);
+    qCDebug(lcAttendance) << "page loaded after" << elapsed.elapsed() << "ms";
     QString last;
     int sightings = 0;
     for (int passes = 0;;) {
@@ -176,8 +180,10 @@ QCoro::Task<TalentaConnector::PageResult> TalentaConnector::open(TalentaWebPage 
             if (cancelled(self, generation) || !alive)
                 co_return Cancelled{};
             const QUrl settled = page.url();
-            if (settled.host() == m_config.webHost() && TalentaConfig::isEmployeePage(settled.path()))
+            if (settled.host() == m_config.webHost() && TalentaConfig::isEmployeePage(settled.path())) {
+                qCDebug(lcAttendance) << "page ready after" << elapsed.elapsed() << "ms," << passes << "passes";
                 co_return Ready{};
+            }
         }
         if (!page.isLoading()) {
             const QVariant answer = co_await script(page, passwordProbe, TalentaWebPage::World::isolated);
@@ -415,7 +421,10 @@ QCoro::Task<> TalentaConnector::runSync()
         finish();
         co_return;
     }
+    QElapsedTimer reading;
+    reading.start();
     const auto table = co_await readAttendanceTable(*page, generation);
+    qCDebug(lcAttendance) << "attendance table read after" << reading.elapsed() << "ms";
     if (cancelled(self, generation) || !table) {
         if (self)
             fail(cancelled(self, generation) || table ? makeError(ErrorCode::Cancelled, QString()) : table.error());
