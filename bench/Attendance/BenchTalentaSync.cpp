@@ -56,6 +56,10 @@ void BM_SyncRun(benchmark::State &state)
     TalentaConnector connector(dir.path(), secrets, clock, fileOps,
                                {server.origin(), {QStringLiteral("127.0.0.1")}});
     connector.setWeb(&web);
+    // The engine starts with the first page; that start is not the run's.
+    connector.sync();
+    if (!QTest::qWaitFor([&connector]() { return !connector.isSyncing(); }, 120000))
+        state.SkipWithError("the first sync run did not end");
     double longest = 0;
     for (auto _ : state) {
         StallMeter stalls;
