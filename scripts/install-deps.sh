@@ -20,6 +20,8 @@ packages=(
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core unzip python3
     # activity-log checks: workbook read back and converted, the sheet script run
     python3-openpyxl libreoffice-calc-nogui nodejs
+    # notification tests: a mock notification server
+    python3-dbusmock
 )
 
 if [ "$(id -u)" -eq 0 ]; then

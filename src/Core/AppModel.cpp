@@ -8,6 +8,7 @@
 #include <QCoro/QCoroFuture>
 
 #include "Attendance/AttendanceService.h"
+#include "Core/AppAttendancePreferences.h"
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
 #include "Core/RecordSaver.h"
@@ -66,7 +67,8 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);
-    m_attendance = std::make_unique<AttendanceService>(store.directory(), settings);
+    m_attendancePreferences = std::make_unique<AppAttendancePreferences>(settings);
+    m_attendance = std::make_unique<AttendanceService>(store.directory(), *m_attendancePreferences, clock, fileOps);
 
     // 7.-8. The task catalog: the one saved in the data folder, else the
     // built-in one (passed over when missing or unreadable).

@@ -39,6 +39,7 @@ namespace Lumio {
 
 class ActivityStore;
 class AppSettings;
+class AppAttendancePreferences;
 class AttendanceService;
 class CalendarService;
 class Clock;
@@ -379,6 +380,7 @@ private:
     std::unique_ptr<TADirectory> m_taDirectory;
     std::unique_ptr<GoogleAuth> m_google;
     std::unique_ptr<LearnedPatternStore> m_learnedStore;
+    std::unique_ptr<AppAttendancePreferences> m_attendancePreferences;
     std::unique_ptr<AttendanceService> m_attendance;
     std::unique_ptr<RecommendationEngine> m_engine;
     std::unique_ptr<RecordSaver> m_saver;

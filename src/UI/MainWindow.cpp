@@ -7,7 +7,9 @@
 #include "Core/AppSettings.h"
 #include "Platform/AppEnvironment.h"
 #include "Platform/ColorSchemePortal.h"
+#include "UI/Appearance.h"
 #include "UI/AppearanceController.h"
+#include "UI/AttendanceMenu.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
 
@@ -47,6 +49,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
         m_settingsWindow->raise();
         m_settingsWindow->activateWindow();
     });
+
+    menuBar()->addMenu(new AttendanceMenu(model.attendance(), this));
 }
 
 MainWindow::~MainWindow() = default;
