@@ -137,7 +137,7 @@ Result<QString> exportArchive(const QString &info, const QString &dataDirectory,
     if (auto made = fileOps.makePath(destination); !made)
         return made.error();
     const QString archive = QDir(destination).filePath(name + QStringLiteral(".zip"));
-    if (auto written = ZipWriter::writeFile(archive, files); !written)
+    if (auto written = ZipWriter::writeFile(fileOps, archive, files); !written)
         return written.error();
     if (!QFileInfo::exists(archive))
         return writeError(QStringLiteral("archive missing after write"));

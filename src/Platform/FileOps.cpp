@@ -1,16 +1,18 @@
 #include "Platform/FileOps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QScopeGuard>
 
 namespace Lumio {
 
@@ -26,6 +28,21 @@ QString temporarySibling(const QString &target)
     const QFileInfo info(target);
     const QString token = QString::number(QRandomGenerator::system()->generate64(), 36);
     return info.dir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName().left(60), token));
+}
+
+mode_t permissionBits(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
 }
 
 } // namespace
@@ -175,6 +192,65 @@ Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
     return moved;
 }
 
+// The temporary file of an atomic write. Writes go straight to the disk
+// through FileOps::writeToDisk; the first failure sticks, so a caller that
+// ignores a write's result still cannot commit a short file.
+class FileOps::AtomicDevice : public QIODevice
+{
+public:
+    AtomicDevice(FileOps &ops, int descriptor) : m_ops(ops), m_descriptor(descriptor)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 written() const { return m_written; }
+    int failure() const { return m_error; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            errno = 0;
+            const qint64 step = m_ops.writeToDisk(m_descriptor, data + done, size - done);
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0 || step > size - done) {
+                m_failed = true;
+                m_error = step == 0 || errno == 0 ? ENOSPC : errno;
+                setErrorString(errnoText(m_error));
+                return -1;
+            }
+            done += step;
+        }
+        m_written += done;
+        return done;
+    }
+
+private:
+    FileOps &m_ops;
+    int m_descriptor;
+    qint64 m_written = 0;
+    bool m_failed = false;
+    int m_error = 0;
+};
+
+qint64 FileOps::writeToDisk(int descriptor, const char *data, qint64 size)
+{
+    return ::write(descriptor, data, std::size_t(std::min<qint64>(size, 1 << 30)));
+}
+
+bool FileOps::syncToDisk(int descriptor)
+{
+    return ::fsync(descriptor) == 0;
+}
+
 Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
 {
     return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, permissions);
@@ -183,27 +259,124 @@ Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &dat
 Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                                        QFileDevice::Permissions permissions)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         file.errorString());
-    // Set the mode on the temporary file before any data goes in, so the new
-    // file is never readable by others, not even for a moment.
-    if (!file.setPermissions(permissions)) {
-        file.cancelWriting();
-        return makeError(ErrorCode::Io, QStringLiteral("Izin file “%1” tidak dapat diatur.").arg(QFileInfo(path).fileName()),
-                         file.errorString());
+    // Write through a link to the file it names, as editors do.
+    QString target = path;
+    if (const QFileInfo info(path); info.isSymLink())
+        target = info.symLinkTarget();
+    const QString shown = QFileInfo(path).fileName();
+    const auto failure = [&](int error, const QString &what) -> Error {
+        if (error == ENOSPC || error == EDQUOT)
+            return makeError(ErrorCode::Io, QStringLiteral("Ruang disk tidak cukup untuk menyimpan “%1”.").arg(shown),
+                             what + QStringLiteral(": ") + errnoText(error));
+        if (error == EACCES || error == EPERM || error == EROFS)
+            return makeError(ErrorCode::PermissionDenied,
+                             QStringLiteral("Tidak ada izin menyimpan “%1”.").arg(shown),
+                             what + QStringLiteral(": ") + errnoText(error));
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disimpan.").arg(shown),
+                         what + QStringLiteral(": ") + errnoText(error));
+    };
+
+    const QString temporary = temporarySibling(target);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const int descriptor =
+        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
+        return failure(errno, QStringLiteral("create"));
+    bool stillOpen = true;
+    const auto discard = [&](int error, const QString &what) -> Result<void> {
+        if (stillOpen)
+            ::close(descriptor);
+        ::unlink(temporaryName.constData());
+        return failure(error, what);
+    };
+
+    // The mode is set before any data goes in, so the new file is never
+    // readable by others, not even for a moment.
+    if (::fchmod(descriptor, permissionBits(permissions)) != 0)
+        return discard(errno, QStringLiteral("chmod"));
+
+    AtomicDevice device(*this, descriptor);
+    const bool completed = write(device);
+    if (device.failed())
+        return discard(device.failure(), QStringLiteral("write"));
+    if (!completed)
+        return discard(EIO, QStringLiteral("writer gave up"));
+    errno = 0;
+    if (!syncToDisk(descriptor))
+        return discard(errno ? errno : EIO, QStringLiteral("sync"));
+    // The file must hold exactly what was written before it takes the name.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return discard(errno, QStringLiteral("stat"));
+    if (status.st_size != device.written())
+        return discard(EIO, QStringLiteral("size %1 of %2").arg(qint64(status.st_size)).arg(device.written()));
+    stillOpen = false;
+    if (::close(descriptor) != 0)
+        return discard(errno, QStringLiteral("close"));
+    if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
+        return discard(errno, QStringLiteral("rename"));
+    // Make the new name itself durable; the data already is.
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
-    if (!write(file)) {
-        const QString detail = file.errorString();
-        file.cancelWriting();
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         detail);
-    }
-    if (!file.commit())
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disimpan.").arg(QFileInfo(path).fileName()),
-                         file.errorString());
     return {};
+}
+
+Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes)
+{
+    const QString shown = QFileInfo(path).fileName();
+    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+            return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
+                             errnoText(error));
+        if (error == EACCES || error == EPERM)
+            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca “%1”.").arg(shown),
+                             errnoText(error));
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
+    }
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(errno));
+    if (!S_ISREG(status.st_mode))
+        return makeError(ErrorCode::InvalidInput, QStringLiteral("“%1” bukan file biasa.").arg(shown),
+                         QStringLiteral("not a regular file"));
+    const auto tooLarge = [&] {
+        return makeError(ErrorCode::InvalidInput, QStringLiteral("File “%1” terlalu besar.").arg(shown),
+                         QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    };
+    if (status.st_size > maxBytes)
+        return tooLarge();
+    // The size may change while the file is read: read to the end, within the bound.
+    QByteArray data;
+    data.resize(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1));
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (filled > maxBytes)
+                return tooLarge();
+            data.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096))));
+        }
+        const ssize_t step = ::read(descriptor, data.data() + filled, std::size_t(data.size() - filled));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown),
+                             errnoText(errno));
+        if (step == 0)
+            break;
+        filled += step;
+    }
+    if (filled > maxBytes)
+        return tooLarge();
+    data.resize(qsizetype(filled));
+    return data;
 }
 
 Result<QString> FileOps::moveToTrash(const QString &path)
