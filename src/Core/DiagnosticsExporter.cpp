@@ -76,13 +76,11 @@ Error writeError(const QString &detail)
 // UTF-8 become replacement characters rather than losing the whole log.
 std::optional<QString> readLog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    constexpr qint64 maxBytes = 64 << 20;
+    const auto data = FileOps::readRegularFile(path, maxBytes);
+    if (!data)
         return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return QString::fromUtf8(data);
+    return QString::fromUtf8(*data);
 }
 
 } // namespace

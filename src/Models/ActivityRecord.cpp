@@ -21,9 +21,46 @@ QString uuidText(const QUuid &uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
+bool isNoncharacter(char32_t code)
+{
+    return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+}
+
+bool holdsNoncharacter(QStringView text)
+{
+    for (const char32_t code : text.toUcs4()) {
+        if (isNoncharacter(code))
+            return true;
+    }
+    return false;
+}
+
+// A file URL of path with every byte of its UTF-8 form but the unreserved
+// ones and "/" percent-encoded.
+QString fileUrlText(const QString &path)
+{
+    return u"file://"_s + QString::fromLatin1(path.toUtf8().toPercentEncoding("/"));
+}
+
 QString urlText(const QUrl &url)
 {
+    // QUrl garbles noncharacters (U+FFFF, U+10FFFF...) in both directions,
+    // but a file name may hold them: such paths are encoded here.
+    if (url.isLocalFile() && url.host().isEmpty() && !url.hasQuery() && !url.hasFragment()) {
+        const QString path = url.toLocalFile();
+        if (std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() >= 0xD800; })
+            && holdsNoncharacter(path))
+            return fileUrlText(path);
+    }
     return url.toString(QUrl::FullyEncoded);
+}
+
+// The UTF-8 forms of noncharacters, percent-encoded: U+FDD0...U+FDEF start
+// with EF B7, the last two of every plane end with BF BE or BF BF.
+bool mayEncodeNoncharacter(const QString &text)
+{
+    return text.contains(u"%EF%B7"_s, Qt::CaseInsensitive) || text.contains(u"%BF%BE"_s, Qt::CaseInsensitive)
+        || text.contains(u"%BF%BF"_s, Qt::CaseInsensitive);
 }
 
 QJsonArray stringArray(const QStringList &list)
@@ -130,6 +167,8 @@ public:
             return std::nullopt;
         if (!value.isDouble())
             return fail(key, "expected a number of seconds");
+        if (!Moment::isValidSeconds(value.toDouble()))
+            return fail(key, "date out of range");
         return Moment{value.toDouble()};
     }
 
@@ -169,6 +208,12 @@ public:
         const QUrl url(*text, QUrl::StrictMode);
         if (text->isEmpty() || !url.isValid())
             return fail(key, "malformed URL");
+        if (url.isLocalFile() && url.host().isEmpty() && !url.hasQuery() && !url.hasFragment()
+            && mayEncodeNoncharacter(*text)) {
+            // Decoded here: QUrl would turn the noncharacters into U+FFFD.
+            const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+            return QUrl::fromLocalFile(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+        }
         return url;
     }
 

@@ -1,5 +1,7 @@
 #include "Models/MeetingDateContext.h"
 
+#include <limits>
+
 #include <QHash>
 #include <QJsonArray>
 
@@ -14,7 +16,8 @@ std::optional<int> intValue(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     const double d = value.toDouble();
-    if (d != double(int(d)))
+    // Range first: converting a double beyond int is undefined.
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != double(int(d)))
         return std::nullopt;
     return int(d);
 }
@@ -46,7 +49,7 @@ std::optional<TextDateMatch> TextDateMatch::fromJson(const QJsonValue &value)
     const auto month = intValue(object.value(QStringLiteral("month")));
     const auto day = intValue(object.value(QStringLiteral("day")));
     const QJsonValue labeled = object.value(QStringLiteral("isLabeled"));
-    if (!month || !day || !labeled.isBool())
+    if (!month || !day || !labeled.isBool() || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return std::nullopt;
     match.month = *month;
     match.day = *day;

@@ -19,6 +19,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr qint64 currentSchemaVersion = 1;
+// Ten thousand records of long screen text take a few hundred megabytes.
+constexpr qint64 maxFileBytes = qint64(2) << 30;
 
 std::optional<qint64> integerValue(const JsonNode &value)
 {
@@ -112,31 +114,20 @@ QString ActivityStore::filePath() const
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 {
     const QString path = filePath();
-    if (!QFileInfo::exists(path))
+    // A dangling link is no missing file: its target may come back, so it
+    // is unreadable, and saving over it stays blocked.
+    if (const QFileInfo info(path); !info.exists() && !info.isSymLink())
         return QList<ActivityRecord>{};
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read, never mapped: another program may cut the file short meanwhile.
+    // Only a regular file is read, up to a bound no real record file reaches.
+    const auto read = FileOps::readRegularFile(path, maxFileBytes);
+    if (!read)
         return ActivityStoreError::readFailed(
-            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibuka."_s, file.errorString()));
-    // Map the file rather than copy it: it can hold tens of megabytes of
-    // screen text. Saves replace the file by rename, never shrink it in place.
-    QByteArray copy;
-    QByteArrayView data;
-    if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size)) {
-            data = QByteArrayView(mapped, size);
-        } else {
-            copy = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return ActivityStoreError::readFailed(
-                    makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
-            data = copy;
-        }
-    }
+            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, read.error().detail));
+    const QByteArrayView data = *read;
 
     const auto document = JsonReader::parseTree(data);
-    file.close();
     static const JsonNode noEnvelope;
     const JsonNode &envelope = document ? *document : noEnvelope;
 

@@ -1,5 +1,6 @@
 #include "Utils/JsonReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -350,8 +351,8 @@ private:
         }
         // Slow path: unescape into the scratch buffer, then convert once. The
         // unescaped text is never longer than its source.
-        if (m_scratchSize < m_end - run) {
-            m_scratchSize = m_end - run;
+        if (!m_scratch || m_scratchSize < m_end - run) {
+            m_scratchSize = std::max<qsizetype>(m_end - run, 1);
             m_scratch.reset(new char[std::size_t(m_scratchSize)]);
         }
         char *const begin = m_scratch.get();
