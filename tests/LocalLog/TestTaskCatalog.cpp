@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -136,6 +138,27 @@ private slots:
             QCOMPARE(store.catalog().tasks.value(0).task, expected);
         QCOMPARE(store.filePath(), withDirectory ? std::optional(dir.filePath(QStringLiteral("task-catalog.json")))
                                                  : std::nullopt);
+    }
+
+    // Neither a FIFO nor an endless device in the catalog's place holds the
+    // start-up: the built-in catalog is used.
+    void specialFileGivesBundledCatalog_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to a device") << false;
+    }
+    void specialFileGivesBundledCatalog()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("task-catalog.json"));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        TaskCatalogStore store(dir.path(), catalogOf(QStringLiteral("Bawaan")));
+        QCOMPARE(store.catalog().tasks.value(0).task, QStringLiteral("Bawaan"));
     }
 
     void shippedResourcesDecode()
