@@ -55,7 +55,14 @@ Result<QByteArray> ResourceLocator::read(const QString &name, const QString &ext
     if (found.isEmpty())
         return makeError(ErrorCode::NotFound, QStringLiteral("Sumber “%1.%2” tidak ditemukan.").arg(name, extension),
                          QStringLiteral("resource missing"));
-    // Bundled data files are small; anything else in their place is refused.
+    if (found.startsWith(QStringLiteral(":/"))) {
+        QFile file(found); // built into the program
+        if (!file.open(QIODevice::ReadOnly))
+            return makeError(ErrorCode::Io, QStringLiteral("Sumber “%1.%2” tidak dapat dibaca.").arg(name, extension),
+                             file.errorString());
+        return file.readAll();
+    }
+    // Deployed data files are small; anything else in their place is refused.
     constexpr qint64 maxBytes = 32 << 20;
     auto data = FileOps::readRegularFile(found, maxBytes);
     if (!data)
