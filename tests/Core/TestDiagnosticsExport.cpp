@@ -171,13 +171,29 @@ private slots:
         QTest::newRow("json values") << jsonLine() << jsonMasked();
         QTest::newRow("escaped json") << escapedLine() << escapedMasked();
         QTest::newRow("query value") << QStringLiteral("GET /api/v1/me?token=s3cr3t&page=2 200")
-                                     << QStringLiteral("GET /api/v1/me?token=[rahasia]&page=2 200");
+                                     << QStringLiteral("GET /api/v1/me?token=[rahasia]&page=[rahasia] 200");
         QTest::newRow("oauth code") << QStringLiteral("/callback?code=4%2F0Ad&state=x")
-                                    << QStringLiteral("/callback?code=[rahasia]&state=x");
+                                    << QStringLiteral("/callback?code=[rahasia]&state=[rahasia]");
         QTest::newRow("key value") << QStringLiteral("csrf_token=Zx9 password: hunter2")
                                    << QStringLiteral("csrf_token=[rahasia] password: [rahasia]");
         QTest::newRow("long token") << QStringLiteral("id ") + token40 + QStringLiteral(" ok")
                                     << QStringLiteral("id [rahasia] ok");
+        QTest::newRow("long web address stays")
+            << QStringLiteral("POST https://hr.example-perusahaan.co.id/api/v1/attendance/clock-in gagal")
+            << QStringLiteral("POST https://hr.example-perusahaan.co.id/api/v1/attendance/clock-in gagal");
+        QTest::newRow("web address keeps its path, not its query")
+            << QStringLiteral("GET https://accounts.example.com/o/oauth2/v2/auth?client_id=abc&scope=email 302")
+            << QStringLiteral("GET https://accounts.example.com/o/oauth2/v2/auth?client_id=[rahasia]&scope=[rahasia] 302");
+        QTest::newRow("long file path stays")
+            << QStringLiteral("gagal membaca /home/budi/.local/share/id.lumio.duradu/activities.json")
+            << QStringLiteral("gagal membaca /home/budi/.local/share/id.lumio.duradu/activities.json");
+        QTest::newRow("home-relative path stays")
+            << QStringLiteral("lihat ~/Gambar/Log_Aktivitas_Harian_Maret/03-14_Rapat.png")
+            << QStringLiteral("lihat ~/Gambar/Log_Aktivitas_Harian_Maret/03-14_Rapat.png");
+        QTest::newRow("token with slashes still masked") << QStringLiteral("kunci Ab3dEf6hIj9k/Lm2nOp5qRs8tU+v1wXy4zAb7dEf0h= ok")
+                                                         << QStringLiteral("kunci [rahasia] ok");
+        QTest::newRow("token in a query") << QStringLiteral("https://x.id/cb?state=") + token40
+                                          << QStringLiteral("https://x.id/cb?state=[rahasia]");
         QTest::newRow("short words stay") << QStringLiteral("Sinkron selesai: 31 hari, saldo 2 (2026-03-10T09:00:00Z)")
                                           << QStringLiteral("Sinkron selesai: 31 hari, saldo 2 (2026-03-10T09:00:00Z)");
     }
