@@ -127,6 +127,14 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
             makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, read.error().detail));
     const QByteArrayView data = *read;
 
+    auto records = decode(data, Moment::fromDateTime(m_clock.now()));
+    if (records || records.error().kind() != ActivityStoreError::Kind::corrupted)
+        return records;
+    return ActivityStoreError::corrupted(moveAsideCorruptFile());
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
+{
     const auto document = JsonReader::parseTree(data);
     static const JsonNode noEnvelope;
     const JsonNode &envelope = document ? *document : noEnvelope;
@@ -139,27 +147,21 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
             return ActivityStoreError::newerSchema(*version);
     }
 
-    const auto readRecords = [&]() -> std::optional<QList<ActivityRecord>> {
-        if (!document || !document->isObject())
-            return std::nullopt;
-        const JsonNode &records = envelope.value("records"_L1);
-        if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
-            return std::nullopt;
-        const Moment now = Moment::fromDateTime(m_clock.now());
-        const auto &array = records.elements();
-        QList<ActivityRecord> list;
-        list.reserve(qsizetype(array.size()));
-        for (const JsonNode &entry : array) {
-            auto record = ActivityRecord::fromJson(entry, now);
-            if (!record)
-                return std::nullopt;
-            list.append(std::move(record).value());
-        }
-        return list;
-    };
-    if (auto records = readRecords())
-        return std::move(*records);
-    return ActivityStoreError::corrupted(moveAsideCorruptFile());
+    if (!document || !document->isObject())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const JsonNode &records = envelope.value("records"_L1);
+    if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const auto &array = records.elements();
+    QList<ActivityRecord> list;
+    list.reserve(qsizetype(array.size()));
+    for (const JsonNode &entry : array) {
+        auto record = ActivityRecord::fromJson(entry, now);
+        if (!record)
+            return ActivityStoreError::corrupted(std::nullopt);
+        list.append(std::move(record).value());
+    }
+    return list;
 }
 
 bool ActivityStore::encode(const QList<ActivityRecord> &records, QIODevice &device)

@@ -12,6 +12,8 @@
 #include "CalendarIntegration/CalendarService.h"
 #include "Platform/FileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/RandomInputs.h"
+#include "CalendarIntegration/ICalendarDocument.h"
 
 using namespace Lumio;
 
@@ -531,6 +533,31 @@ private Q_SLOTS:
         QCOMPARE(service.calendars().size(), 1);
         QVERIFY(service.events().isEmpty());
         QCOMPARE(service.version(), 0);
+    }
+
+    // Any file reads as a calendar or an error; one that reads gives its
+    // events of a month without hanging.
+    void randomCalendarFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("icalendar");
+        for (const char *name : {"tim-produk.ics", "zona.ics", "libur.ics", "tautan.ics"})
+            inputs.seeds.append(fixtureData(QString::fromLatin1(name)));
+        inputs.dictionary = {"RRULE:FREQ=SECONDLY;COUNT=100000\r\n", "RRULE:FREQ=DAILY;INTERVAL=0\r\n",
+                             "EXDATE:20260230T000000\r\n", "DTSTART:20261399T250000\r\n", "DTSTART;VALUE=DATE:00000000\r\n",
+                             "RDATE:99991231T235959Z\r\n", "DURATION:-P99999W\r\n", "RECURRENCE-ID:20260309T100000\r\n",
+                             "BEGIN:VEVENT\r\n", "END:VEVENT\r\n", "TZID=Asia/Jakarta:", "\r\n "};
+        inputs.iterations = 1500;
+        const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+        const QDateTime to(QDate(2026, 4, 1), QTime(0, 0));
+        QVERIFY(inputs.run([&](const QByteArray &input) {
+            const auto document = ICalendarDocument::parse(input);
+            if (!document)
+                return;
+            Q_UNUSED(document->name());
+            for (const CalendarEvent &event : document->events(QStringLiteral("acak"), from, to))
+                QVERIFY(event.start.isValid());
+        }) > 50);
     }
 };
 

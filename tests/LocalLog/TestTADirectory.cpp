@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "LocalLog/TADirectory.h"
+#include "Support/RandomInputs.h"
 
 using namespace Lumio;
 
@@ -75,6 +76,20 @@ private slots:
         const auto directory = TADirectory::fromJson(json);
         QVERIFY(!directory);
         QCOMPARE(directory.error().code, ErrorCode::Corrupt);
+    }
+
+    void randomDirectoryFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("staff-directory");
+        inputs.seeds = {"{\"source\":\"HR 2026\",\"squads\":[\"Brand\",\"Data\"],\"platforms\":[\"Web\"],\"people\":["
+                            + person(",\"supportPlatform\":\"Web\",\"supportSquad\":null") + "," + person() + "]}",
+                        "{\"squads\":[],\"people\":[]}"};
+        inputs.dictionary = {"\"people\":", "\"squads\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            if (const auto directory = TADirectory::fromJson(input))
+                QVERIFY(directory->people.size() <= input.size());
+        }) > 100);
     }
 };
 

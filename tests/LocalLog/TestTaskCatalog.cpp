@@ -9,6 +9,7 @@
 #include "LocalLog/TADirectory.h"
 #include "LocalLog/TaskCatalog.h"
 #include "LocalLog/TaskCatalogStore.h"
+#include "Support/RandomInputs.h"
 #include "Platform/ResourceLocator.h"
 
 using namespace Lumio;
@@ -241,6 +242,19 @@ private slots:
         QFETCH(QString, text);
         QFETCH(std::optional<QString>, expected);
         QCOMPARE(TaskCatalog::sheetIDFrom(text), expected);
+    }
+
+    void randomCatalogFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("task-catalog");
+        inputs.seeds = {oneTask,
+                        R"({"source":"x","updatedAt":"2026-03-01T00:00:00Z","tasks":[{"task":"Rapat","initiative":"I","epic":"E"},{"task":"Tulis","initiative":"J","epic":"F"}]})"};
+        inputs.dictionary = {"\"tasks\":", "\"updatedAt\":", "\"task\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            if (const auto catalog = TaskCatalog::fromJson(input))
+                QVERIFY(catalog->tasks.size() <= input.size());
+        }) > 100);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "SaveLoop.h"
 #include "Support/FakeClock.h"
 #include "Support/FullDiskFileOps.h"
+#include "Support/RandomInputs.h"
 #include "Support/SampleRecords.h"
 #include "Support/TestFiles.h"
 
@@ -405,6 +406,32 @@ private slots:
         QCOMPARE(loaded->first().originalFilename, QFileInfo(path).fileName());
         QCOMPARE(loaded->first().publishedEvidencePath, std::optional<QString>(path));
         QCOMPARE(loaded->first(), record);
+    }
+
+    // Whatever the bytes, reading gives records or an error; records that
+    // read are written and read back the same.
+    void randomRecordFiles()
+    {
+        ActivityRecord minimal;
+        minimal.id = QUuid::fromString(u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s);
+        minimal.originalFileURL = QUrl::fromLocalFile(u"/a/b c.png"_s);
+        minimal.currentFileURL = minimal.originalFileURL;
+        RandomInputs inputs;
+        inputs.name = u"record-file"_s;
+        inputs.seeds = {ActivityStore::encode({fullRecord(0)}), ActivityStore::encode({minimal, fullRecord(1)}),
+                        ActivityStore::encode({}), envelope("1")};
+        inputs.dictionary = {"\"activityDate\":", "\"ocrMeetingContext\":{\"meetingDates\":[{\"month\":",
+                             "\"file:\\/\\/\\/", "%EF%BF%BF", "\\u", "\"", "{", "[", ",", ":", "]", "}"};
+        const Moment now{800000000.0};
+        const int tried = inputs.run([&](const QByteArray &input) {
+            const auto decoded = ActivityStore::decode(input, now);
+            if (!decoded)
+                return;
+            const auto again = ActivityStore::decode(ActivityStore::encode(*decoded), now);
+            QVERIFY(again);
+            QCOMPARE(*again, *decoded);
+        });
+        QVERIFY(tried > 100);
     }
 
     // Kills a process that keeps saving at random moments: the record file

@@ -12,6 +12,7 @@
 #include "Recommendation/LearnedPatternStore.h"
 #include "Support/FakeClock.h"
 #include "Support/FullDiskFileOps.h"
+#include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -289,6 +290,24 @@ private slots:
         QVERIFY(store.learn(QStringLiteral("Kedua"), {}, {}, {}, {}, start));
         LearnedPatternStore reloaded(dir.path(), ops, clock);
         QCOMPARE(reloaded.patterns().size(), 2);
+    }
+
+    void randomPatternFiles()
+    {
+        RandomInputs inputs;
+        inputs.name = QStringLiteral("learned-patterns");
+        inputs.seeds = {"[" + QByteArray(validElement).replace("%1", "") + "]", "[]",
+                        "[" + QByteArray(validElement).replace("%1", ",\"projectCategory\":\"P\"") + ","
+                            + QByteArray(validElement).replace("%1", ".5").replace("0b4c", "1b4c") + "]"};
+        inputs.dictionary = {"\"keywords\":", "\"useCount\":", "\"lastUsedAt\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            const auto decoded = LearnedPattern::decodeList(input);
+            if (!decoded)
+                return;
+            const auto again = LearnedPattern::decodeList(LearnedPattern::encodeList(*decoded));
+            QVERIFY(again);
+            QCOMPARE(again->size(), decoded->size());
+        }) > 100);
     }
 };
 
