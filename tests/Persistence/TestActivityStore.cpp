@@ -140,6 +140,17 @@ private slots:
         QTest::newRow("empty") << QList<ActivityRecord>{};
         QTest::newRow("minimal") << QList<ActivityRecord>{minimal};
         QTest::newRow("full and minimal") << QList<ActivityRecord>{fullRecord(0), minimal, fullRecord(1)};
+        ActivityRecord edges = fullRecord(2);
+        edges.activityDate = Moment{-0.0};
+        edges.createdAt = Moment{-978307200.125};
+        edges.updatedAt = Moment{1e-7};
+        edges.deliveryAttemptedAt = Moment{252423993599.0};
+        edges.fileSize = std::numeric_limits<qint64>::max();
+        edges.pixelWidth = std::numeric_limits<qint64>::min();
+        edges.ocrMeetingContext = MeetingDateContext{std::nullopt, {}, false};
+        edges.recommendationCandidates = {};
+        edges.aiSuggestions = QStringList{QString(), u"\"/\\\n\u0001"_s};
+        QTest::newRow("edge values") << QList<ActivityRecord>{edges};
     }
     void streamedTextMatchesJsonWriter()
     {
