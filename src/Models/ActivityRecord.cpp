@@ -115,16 +115,6 @@ const std::vector<JsonNode> &elementsOf(const JsonNode &value)
     return value.elements();
 }
 
-const QJsonValue &asJsonValue(const QJsonValue &value)
-{
-    return value;
-}
-
-QJsonValue asJsonValue(const JsonNode &value)
-{
-    return value.toJsonValue();
-}
-
 // Reads the keys of one record object, a QJsonObject or a JsonNode. A key
 // holding null counts as missing. The first key with a value of the wrong
 // type marks the whole read failed.
@@ -238,8 +228,8 @@ public:
         return value.isString() ? enumFromString<E>(value.toString()) : std::nullopt;
     }
 
-    // A nested value as QJsonValue, for the nested types' own readers.
-    QJsonValue nested(QLatin1StringView key) const { return asJsonValue(m_object.value(key)); }
+    // A nested value, for the nested types' own readers.
+    decltype(auto) nested(QLatin1StringView key) const { return m_object.value(key); }
 
     void require(QLatin1StringView key)
     {

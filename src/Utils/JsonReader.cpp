@@ -303,12 +303,40 @@ private:
             m_p = m_end;
             return fail("unterminated string");
         }
-        QString decoded(close - run, Qt::Uninitialized);
+        // Sixteen units of slack: the vector step stores a whole block.
+        QString decoded(close - run + 16, Qt::Uninitialized);
         char16_t *const begin = reinterpret_cast<char16_t *>(decoded.data());
-        char16_t *out = begin;
+        char16_t *out = widen(run, m_p, begin);
+        const char *p = m_p;
         for (;;) {
-            out = widen(run, m_p, out);
-            const auto c = static_cast<unsigned char>(*m_p);
+            // Copy plain ASCII up to the next byte that needs a look; the
+            // closing quote is such a byte, so p stays inside the text.
+#ifdef __SSE2__
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i backslash = _mm_set1_epi8('\\');
+            const __m128i space = _mm_set1_epi8(0x20);
+            while (m_end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+                const __m128i hits = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                    _mm_cmplt_epi8(bytes, space));
+                if (const int mask = _mm_movemask_epi8(hits)) {
+                    const int plain = __builtin_ctz(unsigned(mask));
+                    p += plain;
+                    out += plain;
+                    break;
+                }
+                p += 16;
+                out += 16;
+            }
+#endif
+            while (!stopTable[static_cast<unsigned char>(*p)])
+                *out++ = char16_t(static_cast<unsigned char>(*p++));
+            const auto c = static_cast<unsigned char>(*p);
+            m_p = p;
             if (c == '"') {
                 ++m_p;
                 break;
@@ -322,8 +350,7 @@ private:
             } else {
                 return fail("control character in string");
             }
-            run = m_p;
-            m_p = findStop(m_p, m_end);
+            p = m_p;
         }
         decoded.truncate(out - begin);
         if (decoded.capacity() - decoded.size() > decoded.size() / 4)
