@@ -57,12 +57,36 @@ QString urlText(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
-// The UTF-8 forms of noncharacters, percent-encoded: U+FDD0...U+FDEF start
-// with EF B7, the last two of every plane end with BF BE or BF BF.
-bool mayEncodeNoncharacter(const QString &text)
+// True when the percent-encoded bytes of text may hold a noncharacter's
+// UTF-8 form: U+FDD0...U+FDEF start with EF B7, the last two code points of
+// every plane end with BF BE or BF BF.
+bool mayEncodeNoncharacter(QStringView text)
 {
-    return text.contains(u"%EF%B7"_s, Qt::CaseInsensitive) || text.contains(u"%BF%BE"_s, Qt::CaseInsensitive)
-        || text.contains(u"%BF%BF"_s, Qt::CaseInsensitive);
+    const auto hex = [](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        if (u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        return -1;
+    };
+    int previous = -1; // the byte of the escape just before, if adjacent
+    qsizetype n = 0;
+    while (n < text.size()) {
+        if (text[n] != u'%' || n + 2 >= text.size() || hex(text[n + 1]) < 0 || hex(text[n + 2]) < 0) {
+            previous = -1;
+            ++n;
+            continue;
+        }
+        const int byte = hex(text[n + 1]) * 16 + hex(text[n + 2]);
+        if ((previous == 0xEF && byte == 0xB7) || (previous == 0xBF && (byte == 0xBE || byte == 0xBF)))
+            return true;
+        previous = byte;
+        n += 3;
+    }
+    return false;
 }
 
 QJsonArray stringArray(const QStringList &list)

@@ -336,6 +336,14 @@ private:
             while (!stopTable[static_cast<unsigned char>(*p)])
                 *out++ = char16_t(static_cast<unsigned char>(*p++));
             const auto c = static_cast<unsigned char>(*p);
+            if (c == '\\' && p[1] != 'u') {
+                // The short escapes, the common ones in screen text, inline.
+                if (const char16_t unit = shortEscape(p[1])) {
+                    *out++ = unit;
+                    p += 2;
+                    continue;
+                }
+            }
             m_p = p;
             if (c == '"') {
                 ++m_p;
@@ -376,6 +384,22 @@ private:
             p = hit + 1;
         }
         return nullptr;
+    }
+
+    // The character of a one-letter escape; 0 for any other letter.
+    static char16_t shortEscape(char letter)
+    {
+        switch (letter) {
+        case '"': return u'"';
+        case '\\': return u'\\';
+        case '/': return u'/';
+        case 'b': return u'\b';
+        case 'f': return u'\f';
+        case 'n': return u'\n';
+        case 'r': return u'\r';
+        case 't': return u'\t';
+        default: return 0;
+        }
     }
 
     // Copies the ASCII bytes [from, to) as UTF-16 units.
