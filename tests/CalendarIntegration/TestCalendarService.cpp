@@ -402,6 +402,41 @@ private Q_SLOTS:
         QVERIFY(!service.events().isEmpty());
     }
 
+    // A rule that repeats every second since 2000 costs a bounded number of
+    // steps: the event is skipped with a line in the log, the file's other
+    // events stay; a file full of such rules gives no events at all.
+    void boundsRepetition()
+    {
+        const auto event = [](const QByteArray &uid, const QByteArray &lines) {
+            return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20251201T000000Z\r\n" + lines + "END:VEVENT\r\n";
+        };
+        const QByteArray header = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+        const QByteArray flood = event("detik", "DTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
+                                                "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Banjir\r\n");
+        const QByteArray meeting = event("rapat", "DTSTART:20251210T090000\r\nDTEND:20251210T100000\r\nSUMMARY:Rapat Biasa\r\n");
+        Fixture fixture({u"tim-produk.ics"_qs});
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"satu.ics"_qs),
+                                header + flood + meeting + "END:VCALENDAR\r\n"));
+        QByteArray many = header + meeting;
+        for (int n = 0; n < 8; ++n)
+            many += QByteArray(flood).replace("UID:detik", "UID:detik" + QByteArray::number(n));
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"banyak.ics"_qs), many + "END:VCALENDAR\r\n"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^an event of calendar \"satu.ics\" repeats too much"_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^calendar \"banyak.ics\" repeats too much"_qs));
+        CalendarService &service = fixture.loadDecember();
+        QStringList titles;
+        QSet<QString> calendarsWithEvents;
+        for (const CalendarEvent &occurrence : service.events()) {
+            titles.append(occurrence.title);
+            calendarsWithEvents.insert(occurrence.calendarId);
+        }
+        QVERIFY(!titles.contains(u"Banjir"_qs));
+        QCOMPARE(titles.count(u"Rapat Biasa"_qs), 1);
+        QVERIFY(calendarsWithEvents.contains(u"satu.ics"_qs));
+        QVERIFY(!calendarsWithEvents.contains(u"banyak.ics"_qs));
+        QVERIFY(calendarsWithEvents.contains(u"tim-produk.ics"_qs));
+    }
+
     void reloadsWhenFilesChange()
     {
         Fixture fixture({u"tim-produk.ics"_qs});
