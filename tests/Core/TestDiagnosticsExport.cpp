@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -247,10 +249,23 @@ private slots:
                  QStringList{folderName + QStringLiteral(".zip")});
     }
 
+    void missingLogSaysSo_data()
+    {
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("no log") << QString();
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a link to a device") << QStringLiteral("device");
+    }
     void missingLogSaysSo()
     {
+        QFETCH(QString, inPlace);
         QTemporaryDir data;
         QTemporaryDir downloads;
+        const QString log = QDir(data.path()).filePath(QStringLiteral("talenta-sync.log"));
+        if (inPlace == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        else if (inPlace == QStringLiteral("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), log));
         const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path());
         QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(belum ada)\n"));
         QCOMPARE(archive.entries.value(infoEntry).toString(), DiagnosticsExporter::redact(sampleInfo().text()));
