@@ -128,70 +128,6 @@ Result<void> FileOps::renameNoReplace(const QString &from, const QString &to)
                      errnoText(error));
 }
 
-Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak dapat dibaca.").arg(QFileInfo(from).fileName()),
-                         source.errorString());
-    if (QFileInfo::exists(to))
-        return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(to).fileName()),
-                         QStringLiteral("target exists"));
-    const QString temporary = temporarySibling(to);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(to).fileName()),
-                         out.errorString());
-    auto fail = [&](const QString &detail) -> Result<void> {
-        out.close();
-        QFile::remove(temporary);
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disalin.").arg(QFileInfo(from).fileName()),
-                         detail);
-    };
-    QByteArray buffer;
-    while (!source.atEnd()) {
-        buffer = source.read(1 << 20);
-        if (buffer.isEmpty() && source.error() != QFileDevice::NoError)
-            return fail(source.errorString());
-        if (out.write(buffer) != buffer.size())
-            return fail(out.errorString());
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return fail(out.errorString());
-    out.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
-    out.close();
-    auto moved = renameNoReplace(temporary, to);
-    if (!moved) {
-        QFile::remove(temporary);
-        return moved;
-    }
-    return {};
-}
-
-Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
-{
-    if (QFileInfo::exists(path))
-        return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(path).fileName()),
-                         QStringLiteral("target exists"));
-    const QString temporary = temporarySibling(path);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         out.errorString());
-    if (out.write(data) != data.size() || !out.flush() || ::fsync(out.handle()) != 0) {
-        const QString detail = out.errorString();
-        out.close();
-        QFile::remove(temporary);
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         detail);
-    }
-    out.close();
-    auto moved = renameNoReplace(temporary, path);
-    if (!moved)
-        QFile::remove(temporary);
-    return moved;
-}
-
 // The temporary file of an atomic write. Writes go straight to the disk
 // through FileOps::writeToDisk; the first failure sticks, so a caller that
 // ignores a write's result still cannot commit a short file.
@@ -256,38 +192,46 @@ Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &dat
     return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, permissions);
 }
 
-Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                                       QFileDevice::Permissions permissions)
-{
-    // Write through a link to the file it names, as editors do.
-    QString target = path;
-    if (const QFileInfo info(path); info.isSymLink())
-        target = info.symLinkTarget();
-    const QString shown = QFileInfo(path).fileName();
-    const auto failure = [&](int error, const QString &what) -> Error {
-        if (error == ENOSPC || error == EDQUOT)
-            return makeError(ErrorCode::Io, QStringLiteral("Ruang disk tidak cukup untuk menyimpan “%1”.").arg(shown),
-                             what + QStringLiteral(": ") + errnoText(error));
-        if (error == EACCES || error == EPERM || error == EROFS)
-            return makeError(ErrorCode::PermissionDenied,
-                             QStringLiteral("Tidak ada izin menyimpan “%1”.").arg(shown),
-                             what + QStringLiteral(": ") + errnoText(error));
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disimpan.").arg(shown),
-                         what + QStringLiteral(": ") + errnoText(error));
-    };
+namespace {
 
+Error saveError(const QString &shown, int error, const QString &what)
+{
+    const QString detail = what + QStringLiteral(": ") + errnoText(error);
+    if (error == ENOSPC || error == EDQUOT)
+        return makeError(ErrorCode::Io, QStringLiteral("Ruang disk tidak cukup untuk menyimpan “%1”.").arg(shown), detail);
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin menyimpan “%1”.").arg(shown), detail);
+    return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disimpan.").arg(shown), detail);
+}
+
+// Makes a name change in folder durable; the data already is.
+void syncFolder(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+Result<QString> FileOps::writeTemporary(const QString &target, const std::function<bool(QIODevice &)> &write,
+                                        QFileDevice::Permissions permissions, const std::function<bool(int)> &finish)
+{
+    const QString shown = QFileInfo(target).fileName();
     const QString temporary = temporarySibling(target);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int descriptor =
         ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
-        return failure(errno, QStringLiteral("create"));
+        return saveError(shown, errno, QStringLiteral("create"));
     bool stillOpen = true;
-    const auto discard = [&](int error, const QString &what) -> Result<void> {
+    const auto discard = [&](int error, const QString &what) -> Error {
         if (stillOpen)
             ::close(descriptor);
         ::unlink(temporaryName.constData());
-        return failure(error, what);
+        return saveError(shown, error, what);
     };
 
     // The mode is set before any data goes in, so the new file is never
@@ -302,6 +246,9 @@ Result<void> FileOps::streamAtomically(const QString &path, const std::function<
     if (!completed)
         return discard(EIO, QStringLiteral("writer gave up"));
     errno = 0;
+    if (finish && !finish(descriptor))
+        return discard(errno ? errno : EIO, QStringLiteral("finish"));
+    errno = 0;
     if (!syncToDisk(descriptor))
         return discard(errno ? errno : EIO, QStringLiteral("sync"));
     // The file must hold exactly what was written before it takes the name.
@@ -313,15 +260,87 @@ Result<void> FileOps::streamAtomically(const QString &path, const std::function<
     stillOpen = false;
     if (::close(descriptor) != 0)
         return discard(errno, QStringLiteral("close"));
-    if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
-        return discard(errno, QStringLiteral("rename"));
-    // Make the new name itself durable; the data already is.
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    return temporary;
+}
+
+Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                                       QFileDevice::Permissions permissions)
+{
+    // Write through a link to the file it names, as editors do.
+    QString target = path;
+    if (const QFileInfo info(path); info.isSymLink())
+        target = info.symLinkTarget();
+    auto temporary = writeTemporary(target, write, permissions);
+    if (!temporary)
+        return temporary.error();
+    if (::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(*temporary);
+        return saveError(QFileInfo(path).fileName(), error, QStringLiteral("rename"));
     }
+    syncFolder(QFileInfo(target).absolutePath());
+    return {};
+}
+
+Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
+{
+    if (QFileInfo::exists(path))
+        return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(path).fileName()),
+                         QStringLiteral("target exists"));
+    auto temporary = writeTemporary(
+        path, [&](QIODevice &file) { return file.write(data) == data.size(); }, defaultFilePermissions());
+    if (!temporary)
+        return temporary.error();
+    auto moved = renameNoReplace(*temporary, path);
+    if (!moved) {
+        QFile::remove(*temporary);
+        return moved;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return {};
+}
+
+Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
+{
+    QFile source(from);
+    struct stat sourceStatus {};
+    if (!source.open(QIODevice::ReadOnly) || ::fstat(source.handle(), &sourceStatus) != 0)
+        return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak dapat dibaca.").arg(QFileInfo(from).fileName()),
+                         source.errorString());
+    if (QFileInfo::exists(to))
+        return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(to).fileName()),
+                         QStringLiteral("target exists"));
+    QString readFailure;
+    auto temporary = writeTemporary(
+        to,
+        [&](QIODevice &out) {
+            while (!source.atEnd()) {
+                const QByteArray buffer = source.read(1 << 20);
+                if (buffer.isEmpty() && source.error() != QFileDevice::NoError) {
+                    readFailure = source.errorString();
+                    return false;
+                }
+                if (out.write(buffer) != buffer.size())
+                    return false;
+            }
+            return true;
+        },
+        defaultFilePermissions(),
+        // The copy keeps the source's modification time, to the nanosecond.
+        [&](int descriptor) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
+            return ::futimens(descriptor, times) == 0;
+        });
+    if (!temporary)
+        return makeError(temporary.error().code,
+                         QStringLiteral("File “%1” tidak dapat disalin.").arg(QFileInfo(from).fileName()),
+                         readFailure.isEmpty() ? temporary.error().detail : readFailure);
+    auto moved = renameNoReplace(*temporary, to);
+    if (!moved) {
+        QFile::remove(*temporary);
+        return moved;
+    }
+    syncFolder(QFileInfo(to).absolutePath());
     return {};
 }
 

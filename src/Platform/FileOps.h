@@ -77,6 +77,13 @@ protected:
 
 private:
     class AtomicDevice;
+
+    // The one writer of new file content: fills a temporary file beside
+    // target through write, checks every write, runs finish on the open
+    // file (false with errno set fails), syncs it and checks its size.
+    // Returns the temporary file's path; on failure nothing is left.
+    Result<QString> writeTemporary(const QString &target, const std::function<bool(QIODevice &)> &write,
+                                   QFileDevice::Permissions permissions, const std::function<bool(int)> &finish = {});
 };
 
 } // namespace Lumio

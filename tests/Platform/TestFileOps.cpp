@@ -167,6 +167,37 @@ private slots:
         QCOMPARE(readFile(path), data);
     }
 
+    // New files (imports) go through the same checked writer: a full disk
+    // leaves nothing at the target, not even a cut file.
+    void newFilesOnFullDiskLeaveNothing_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("write a new file") << false;
+        QTest::newRow("copy a file") << true;
+    }
+    void newFilesOnFullDiskLeaveNothing()
+    {
+        QFETCH(bool, copy);
+        QTemporaryDir dir;
+        const QByteArray data = payload(30000);
+        const QString source = dir.filePath(QStringLiteral("sumber.png"));
+        QVERIFY(writeFile(source, data));
+        const QString target = dir.filePath(QStringLiteral("bulan/salinan.png"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bulan"))));
+        for (const qint64 room : {qint64(0), qint64(data.size() / 2), qint64(data.size() - 1)}) {
+            FullDiskFileOps full(room);
+            const auto written = copy ? full.copyNoReplace(source, target) : full.writeNewFile(target, data);
+            QVERIFY(!written);
+            QCOMPARE(entriesOf(dir.filePath(QStringLiteral("bulan"))), QStringList());
+        }
+        FullDiskFileOps failingSync(-1, true);
+        QVERIFY(!(copy ? failingSync.copyNoReplace(source, target) : failingSync.writeNewFile(target, data)));
+        QCOMPARE(entriesOf(dir.filePath(QStringLiteral("bulan"))), QStringList());
+        FullDiskFileOps exact(data.size());
+        QVERIFY(copy ? exact.copyNoReplace(source, target) : exact.writeNewFile(target, data));
+        QCOMPARE(readFile(target), data);
+    }
+
     void atomicWriteWithFailingSyncKeepsOldFile()
     {
         QTemporaryDir dir;
