@@ -394,6 +394,11 @@ Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes
     }
     if (filled > maxBytes)
         return tooLarge();
+    // Another program cut the file short meanwhile: what was read is no
+    // whole file, so it is a read error rather than a damaged file.
+    if (filled < status.st_size)
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown),
+                         QStringLiteral("file shrank while being read"));
     data.resize(qsizetype(filled));
     return data;
 }

@@ -56,7 +56,8 @@ public:
     // Reads a whole data file of at most maxBytes. Only regular files (a
     // link to one counts) are read: a FIFO, a device or a folder fails with
     // InvalidInput without blocking, a larger file with InvalidInput before
-    // any of it is read, a missing file or a dangling link with NotFound.
+    // any of it is read, a missing file or a dangling link with NotFound,
+    // a file cut short while it is read with Io.
     static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes);
 
     // Moves the file to the desktop trash; never deletes it.
