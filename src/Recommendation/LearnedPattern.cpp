@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+
+#include "Recommendation/TextNormalizer.h"
 
 namespace Lumio {
 
@@ -37,6 +40,39 @@ std::optional<qint64> readInteger(const QJsonValue &value)
 }
 
 } // namespace
+
+std::shared_ptr<const LearnedPatternWords> LearnedPatternWords::make(const QString &title, const QStringList &keywords)
+{
+    auto words = std::make_shared<LearnedPatternWords>();
+    words->sourceTitle = title;
+    words->sourceKeywords = keywords;
+    QSet<QString> seen;
+    for (const QString &keyword : keywords) {
+        if (seen.contains(keyword))
+            continue;
+        seen.insert(keyword);
+        words->keywords.append(keyword);
+        words->keywordHashes.append(hash(keyword));
+    }
+    words->titleWords = TextNormalizer::normalize(title).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : std::as_const(words->titleWords))
+        words->titleWordHashes.append(hash(word));
+    return words;
+}
+
+void LearnedPattern::prepare()
+{
+    words = LearnedPatternWords::make(title, keywords);
+}
+
+const LearnedPatternWords &LearnedPattern::scoringWords(std::shared_ptr<const LearnedPatternWords> &holder) const
+{
+    // A changed keyword list no longer shares its data with the one prepared.
+    if (words && words->sourceKeywords.isSharedWith(keywords) && words->sourceTitle == title)
+        return *words;
+    holder = LearnedPatternWords::make(title, keywords);
+    return *holder;
+}
 
 QJsonObject LearnedPattern::toJson() const
 {
@@ -101,6 +137,7 @@ std::optional<LearnedPattern> LearnedPattern::fromJson(const QJsonValue &value)
     if (!lastUsedAt.isDouble() || !std::isfinite(lastUsedAt.toDouble()))
         return std::nullopt;
     p.lastUsedAt = Moment{lastUsedAt.toDouble()};
+    p.prepare();
     return p;
 }
 

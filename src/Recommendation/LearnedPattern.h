@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QJsonObject>
@@ -13,6 +14,23 @@
 
 namespace Lumio {
 
+// A learned name's words as the recommender compares them: its distinct
+// keywords and the words of its normalised title, each with its hash(), so
+// that scoring hashes and sorts nothing per pattern.
+struct LearnedPatternWords
+{
+    QStringList keywords; // distinct, in the order first used
+    QList<size_t> keywordHashes;
+    QStringList titleWords;
+    QList<size_t> titleWordHashes;
+    // What they were made from.
+    QString sourceTitle;
+    QStringList sourceKeywords;
+
+    static size_t hash(QStringView word) { return qHash(word, 0); }
+    static std::shared_ptr<const LearnedPatternWords> make(const QString &title, const QStringList &keywords);
+};
+
 // An activity name the user confirmed, with the screen words that went with it.
 struct LearnedPattern
 {
@@ -25,6 +43,14 @@ struct LearnedPattern
     qint64 useCount = 1;
     Moment lastUsedAt;
 
+    // Made by prepare() when the pattern is learned or loaded; no part of the
+    // pattern's value (neither stored nor compared).
+    std::shared_ptr<const LearnedPatternWords> words;
+    void prepare();
+    // The prepared words while they match the title and keywords, else
+    // words made now and kept in holder.
+    const LearnedPatternWords &scoringWords(std::shared_ptr<const LearnedPatternWords> &holder) const;
+
     QJsonObject toJson() const;
     static std::optional<LearnedPattern> fromJson(const QJsonValue &value);
 
@@ -33,7 +59,12 @@ struct LearnedPattern
     // The whole list or an error; one bad element spoils the file.
     static Result<QList<LearnedPattern>> decodeList(const QByteArray &data);
 
-    friend bool operator==(const LearnedPattern &, const LearnedPattern &) = default;
+    friend bool operator==(const LearnedPattern &a, const LearnedPattern &b)
+    {
+        return a.id == b.id && a.title == b.title && a.projectCategory == b.projectCategory
+               && a.activityCategory == b.activityCategory && a.entryID == b.entryID && a.keywords == b.keywords
+               && a.useCount == b.useCount && a.lastUsedAt == b.lastUsedAt;
+    }
 };
 
 } // namespace Lumio

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QVarLengthArray>
 
 #include "Platform/TextFolding.h"
 #include "Recommendation/ActivityNameStyler.h"
@@ -43,70 +43,45 @@ double logCount(qint64 count)
     return std::log1p(double(nonNegative(count)));
 }
 
-// Number of different texts in the list, without building a set: sort the
-// hashes and compare texts only where hashes meet.
-qsizetype distinctCount(const QStringList &texts)
+// The distinct words of a text, looked up by the hashes the learned patterns
+// prepared for their words (open addressing over a power-of-two table).
+class WordTable
 {
-    if (texts.size() < 2)
-        return texts.size();
-    QVarLengthArray<std::pair<size_t, qsizetype>, 64> hashes;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        hashes.append({qHash(texts.at(i)), i});
-    std::sort(hashes.begin(), hashes.end());
-    qsizetype distinct = 0;
-    for (qsizetype i = 0; i < hashes.size(); ++i) {
-        bool seen = false;
-        for (qsizetype j = i - 1; j >= 0 && hashes[j].first == hashes[i].first; --j) {
-            if (texts.at(hashes[j].second) == texts.at(hashes[i].second)) {
-                seen = true;
-                break;
-            }
+public:
+    explicit WordTable(const QSet<QString> &words)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(words.size()) * 2)
+            capacity *= 2;
+        m_mask = capacity - 1;
+        m_slots.assign(capacity, Slot{});
+        for (const QString &word : words) {
+            const size_t hash = LearnedPatternWords::hash(word);
+            size_t at = hash & m_mask;
+            while (m_slots[at].word)
+                at = (at + 1) & m_mask;
+            m_slots[at] = Slot{hash, &word};
         }
-        if (!seen)
-            ++distinct;
     }
-    return distinct;
-}
 
-// Whether the normalised form of an ASCII title has the word among its
-// words, read straight from the title: such a title normalises to its runs
-// of letters and digits in lower case. Nothing for other titles and for
-// "orvek", which the organisation's old spelling also becomes.
-std::optional<bool> asciiTitleHasWord(const QString &title, const QString &word)
-{
-    if (word == u"orvek")
-        return std::nullopt;
-    const auto isAlnum = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    };
-    bool found = false;
-    qsizetype i = 0;
-    const qsizetype n = title.size();
-    while (i < n) {
-        const char16_t c = title.at(i).unicode();
-        if (c >= 0x80)
-            return std::nullopt;
-        if (!isAlnum(c)) {
-            ++i;
-            continue;
+    bool contains(const QString &word, size_t hash) const
+    {
+        for (size_t at = hash & m_mask; m_slots[at].word; at = (at + 1) & m_mask) {
+            if (m_slots[at].hash == hash && *m_slots[at].word == word)
+                return true;
         }
-        qsizetype end = i;
-        while (end < n && title.at(end).unicode() < 0x80 && isAlnum(title.at(end).unicode()))
-            ++end;
-        if (!found && end - i == word.size()) {
-            bool same = true;
-            for (qsizetype k = 0; k < word.size() && same; ++k) {
-                char16_t t = title.at(i + k).unicode();
-                if (t >= u'A' && t <= u'Z')
-                    t = char16_t(t + 32);
-                same = t == word.at(k).unicode();
-            }
-            found = same;
-        }
-        i = end;
+        return false;
     }
-    return found;
-}
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        const QString *word = nullptr;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
 
 QString projectCode(const QString &normalizedToken)
 {
@@ -492,19 +467,21 @@ ActivityRecommendation RecommendationEngine::learnedCandidate(const LearnedPatte
 QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
                                                                            const QSet<QString> &docTokens)
 {
+    const WordTable table(docTokens);
     QList<LearnedHit> hits;
+    std::shared_ptr<const LearnedPatternWords> made;
     for (qsizetype i = 0; i < learned.size(); ++i) {
         const LearnedPattern &pattern = learned.at(i);
-        QVarLengthArray<const QString *, 40> common;
-        for (const QString &keyword : pattern.keywords) {
-            if (docTokens.contains(keyword)
-                && std::none_of(common.cbegin(), common.cend(), [&](const QString *c) { return *c == keyword; }))
-                common.append(&keyword);
+        const LearnedPatternWords &words = pattern.scoringWords(made);
+        qsizetype common = 0;
+        for (qsizetype k = 0; k < words.keywords.size(); ++k) {
+            if (table.contains(words.keywords.at(k), words.keywordHashes.at(k)))
+                ++common;
         }
-        if (common.size() < 2)
+        if (common < 2)
             continue;
-        const double denominator = double(std::max<qsizetype>(distinctCount(pattern.keywords), 5));
-        hits.append({i, double(common.size()) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount)});
+        const double denominator = double(std::max<qsizetype>(words.keywords.size(), 5));
+        hits.append({i, double(common) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount)});
     }
     return hits;
 }
@@ -641,37 +618,33 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
     QList<ActivityRecommendation> candidates = scoreEntries(request, document);
 
     QStringList queryTokens;
+    QList<size_t> queryHashes;
     for (const QString &token : tokens) {
-        if (!queryTokens.contains(token))
+        if (!queryTokens.contains(token)) {
             queryTokens.append(token);
+            queryHashes.append(LearnedPatternWords::hash(token));
+        }
     }
+    // A query token is informative, so it is among the informative tokens of
+    // a title exactly when it is one of the title's words.
+    const auto among = [](const QString &token, size_t hash, const QStringList &words, const QList<size_t> &hashes) {
+        for (qsizetype k = 0; k < hashes.size(); ++k) {
+            if (hashes.at(k) == hash && words.at(k) == token)
+                return true;
+        }
+        return false;
+    };
     QList<LearnedHit> hits;
-    QVarLengthArray<bool, 16> found(queryTokens.size());
+    std::shared_ptr<const LearnedPatternWords> made;
     for (qsizetype i = 0; i < learned.size(); ++i) {
         const LearnedPattern &pattern = learned.at(i);
-        std::fill(found.begin(), found.end(), false);
-        for (const QString &keyword : pattern.keywords) {
-            for (qsizetype t = 0; t < queryTokens.size(); ++t) {
-                if (!found[t] && keyword == queryTokens.at(t))
-                    found[t] = true;
-            }
-        }
-        // A query token is informative, so it is among the informative
-        // tokens of the title exactly when it is one of the title's words.
-        QString paddedTitle;
+        const LearnedPatternWords &words = pattern.scoringWords(made);
         qsizetype common = 0;
         for (qsizetype t = 0; t < queryTokens.size(); ++t) {
-            if (!found[t]) {
-                const QString &token = queryTokens.at(t);
-                if (const auto quick = asciiTitleHasWord(pattern.title, token)) {
-                    found[t] = *quick;
-                } else {
-                    if (paddedTitle.isEmpty())
-                        paddedTitle = u' ' + TextNormalizer::normalize(pattern.title) + u' ';
-                    found[t] = paddedTitle.contains(u' ' + token + u' ');
-                }
-            }
-            if (found[t])
+            const QString &token = queryTokens.at(t);
+            const size_t hash = queryHashes.at(t);
+            if (among(token, hash, words.keywords, words.keywordHashes)
+                || among(token, hash, words.titleWords, words.titleWordHashes))
                 ++common;
         }
         if (common > 0)
