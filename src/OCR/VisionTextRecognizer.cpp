@@ -30,9 +30,10 @@ constexpr qsizetype kMaxJoinedCharacters = 20000;
 constexpr double kRowTolerance = 0.01;
 // Screenshots carry no usable resolution; screen pixels are near 96 per inch.
 constexpr int kScreenDpi = 96;
-// Text lines at least this high (at the lowest tenth) read as well at half
-// size as at full size.
-constexpr int kMinHalfSizeLineHeight = 14;
+// Text whose capitals and tall letters stand at least this high above the
+// baseline (at the lowest tenth of the lines) reads as well at half size as at
+// full size: 14-pixel text does, 13-pixel text begins to lose letters.
+constexpr int kMinHalfSizeTextHeight = 11;
 constexpr int kMaxEngines = 4;
 
 Error engineError(const QString &detail)
@@ -168,8 +169,10 @@ void setImage(tesseract::TessBaseAPI &api, const QImage &grey)
     api.SetSourceResolution(kScreenDpi);
 }
 
-// The heights of the text lines the layout pass finds on the image set.
-QList<int> layoutLineHeights(tesseract::TessBaseAPI &api)
+// How far each text line the layout pass finds on the image set rises above
+// its baseline: the height of its capitals and tall letters, whether or not
+// it has letters reaching below the baseline.
+QList<int> layoutTextHeights(tesseract::TessBaseAPI &api)
 {
     QList<int> heights;
     const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
@@ -177,8 +180,10 @@ QList<int> layoutLineHeights(tesseract::TessBaseAPI &api)
         return heights;
     do {
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-            heights.append(bottom - top);
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)
+            && it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2))
+            heights.append((y1 + y2) / 2 - top);
     } while (it->Next(tesseract::RIL_TEXTLINE));
     return heights;
 }
@@ -203,7 +208,7 @@ RecognitionResult recognize(const QImage &image, VisionTextRecognizer::Scale sca
     if (scale == VisionTextRecognizer::Scale::byTextHeight && grey.width() >= 2 && grey.height() >= 2) {
         QImage half = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         setImage(api, half);
-        if (VisionTextRecognizer::scaleDivisor(layoutLineHeights(api)) == 2) {
+        if (VisionTextRecognizer::scaleDivisor(layoutTextHeights(api)) == 2) {
             grey = std::move(half);
             laidOut = true;
         }
@@ -297,13 +302,13 @@ RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image, Scal
     return recognize(image, scale, Cancellation{});
 }
 
-int VisionTextRecognizer::scaleDivisor(QList<int> halfSizeLineHeights)
+int VisionTextRecognizer::scaleDivisor(QList<int> halfSizeTextHeights)
 {
-    if (halfSizeLineHeights.isEmpty())
+    if (halfSizeTextHeights.isEmpty())
         return 1;
-    std::sort(halfSizeLineHeights.begin(), halfSizeLineHeights.end());
-    const int lowTenth = halfSizeLineHeights.at(halfSizeLineHeights.size() / 10);
-    return lowTenth >= kMinHalfSizeLineHeight ? 2 : 1;
+    std::sort(halfSizeTextHeights.begin(), halfSizeTextHeights.end());
+    const int lowTenth = halfSizeTextHeights.at(halfSizeTextHeights.size() / 10);
+    return lowTenth >= kMinHalfSizeTextHeight ? 2 : 1;
 }
 
 QString VisionTextRecognizer::joined(const QList<RecognizedLine> &lines)

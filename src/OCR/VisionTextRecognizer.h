@@ -56,11 +56,11 @@ public:
     static RecognitionResult recognizeImage(const QImage &image, Scale scale = Scale::byTextHeight);
 
     // How many times smaller than the image the engine reads it (1 or 2),
-    // from the heights in pixels of the text lines found on the half-size
-    // image: 2 only when lines were found and the lowest tenth of them is
-    // still at least 14 pixels high there (a 1x screen's usual text); below
-    // that, half-size reads begin to lose letters.
-    static int scaleDivisor(QList<int> halfSizeLineHeights);
+    // from how far, in pixels, the text lines found on the half-size image
+    // rise above their baselines: 2 only when lines were found and the lowest
+    // tenth of them still rises 11 pixels there (14-pixel text on a 1x
+    // screen); smaller text begins to lose letters at half size.
+    static int scaleDivisor(QList<int> halfSizeTextHeights);
 
     // The screen text kept in the record: the lines' texts joined by line
     // feeds, cut to its first 20000 user-perceived characters.

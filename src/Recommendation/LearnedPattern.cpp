@@ -52,26 +52,14 @@ std::shared_ptr<const LearnedPatternWords> LearnedPatternWords::make(const QStri
             continue;
         seen.insert(keyword);
         words->keywords.append(keyword);
-        words->keywordHashes.append(hash(keyword));
     }
     words->titleWords = TextNormalizer::normalize(title).split(u' ', Qt::SkipEmptyParts);
-    for (const QString &word : std::as_const(words->titleWords))
-        words->titleWordHashes.append(hash(word));
     return words;
 }
 
 void LearnedPattern::prepare()
 {
     words = LearnedPatternWords::make(title, keywords);
-}
-
-const LearnedPatternWords &LearnedPattern::scoringWords(std::shared_ptr<const LearnedPatternWords> &holder) const
-{
-    // A changed keyword list no longer shares its data with the one prepared.
-    if (words && words->sourceKeywords.isSharedWith(keywords) && words->sourceTitle == title)
-        return *words;
-    holder = LearnedPatternWords::make(title, keywords);
-    return *holder;
 }
 
 QJsonObject LearnedPattern::toJson() const

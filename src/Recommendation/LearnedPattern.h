@@ -15,19 +15,16 @@
 namespace Lumio {
 
 // A learned name's words as the recommender compares them: its distinct
-// keywords and the words of its normalised title, each with its hash(), so
-// that scoring hashes and sorts nothing per pattern.
+// keywords and the words of its normalised title, so that scoring neither
+// normalises, de-duplicates nor sorts anything per pattern.
 struct LearnedPatternWords
 {
-    QStringList keywords; // distinct, in the order first used
-    QList<size_t> keywordHashes;
-    QStringList titleWords;
-    QList<size_t> titleWordHashes;
+    QStringList keywords;   // distinct, in the order first used
+    QStringList titleWords; // of the normalised title
     // What they were made from.
     QString sourceTitle;
     QStringList sourceKeywords;
 
-    static size_t hash(QStringView word) { return qHash(word, 0); }
     static std::shared_ptr<const LearnedPatternWords> make(const QString &title, const QStringList &keywords);
 };
 
@@ -49,7 +46,20 @@ struct LearnedPattern
     void prepare();
     // The prepared words while they match the title and keywords, else
     // words made now and kept in holder.
-    const LearnedPatternWords &scoringWords(std::shared_ptr<const LearnedPatternWords> &holder) const;
+    const LearnedPatternWords &scoringWords(std::shared_ptr<const LearnedPatternWords> &holder) const
+    {
+        if (hasCurrentWords())
+            return *words;
+        holder = LearnedPatternWords::make(title, keywords);
+        return *holder;
+    }
+    // A changed list or title no longer shares its data with the one
+    // prepared (which holds on to it, so the memory is not reused).
+    bool hasCurrentWords() const
+    {
+        return words && words->sourceKeywords.isSharedWith(keywords) && words->sourceTitle.size() == title.size()
+               && words->sourceTitle.constData() == title.constData();
+    }
 
     QJsonObject toJson() const;
     static std::optional<LearnedPattern> fromJson(const QJsonValue &value);

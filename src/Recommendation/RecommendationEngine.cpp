@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -42,46 +43,6 @@ double logCount(qint64 count)
 {
     return std::log1p(double(nonNegative(count)));
 }
-
-// The distinct words of a text, looked up by the hashes the learned patterns
-// prepared for their words (open addressing over a power-of-two table).
-class WordTable
-{
-public:
-    explicit WordTable(const QSet<QString> &words)
-    {
-        size_t capacity = 16;
-        while (capacity < size_t(words.size()) * 2)
-            capacity *= 2;
-        m_mask = capacity - 1;
-        m_slots.assign(capacity, Slot{});
-        for (const QString &word : words) {
-            const size_t hash = LearnedPatternWords::hash(word);
-            size_t at = hash & m_mask;
-            while (m_slots[at].word)
-                at = (at + 1) & m_mask;
-            m_slots[at] = Slot{hash, &word};
-        }
-    }
-
-    bool contains(const QString &word, size_t hash) const
-    {
-        for (size_t at = hash & m_mask; m_slots[at].word; at = (at + 1) & m_mask) {
-            if (m_slots[at].hash == hash && *m_slots[at].word == word)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    struct Slot
-    {
-        size_t hash = 0;
-        const QString *word = nullptr;
-    };
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-};
 
 QString projectCode(const QString &normalizedToken)
 {
@@ -464,24 +425,78 @@ ActivityRecommendation RecommendationEngine::learnedCandidate(const LearnedPatte
     return recommendation;
 }
 
-QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
-                                                                           const QSet<QString> &docTokens)
+struct RecommendationEngine::LearnedIndex
 {
-    const WordTable table(docTokens);
-    QList<LearnedHit> hits;
-    std::shared_ptr<const LearnedPatternWords> made;
-    for (qsizetype i = 0; i < learned.size(); ++i) {
-        const LearnedPattern &pattern = learned.at(i);
-        const LearnedPatternWords &words = pattern.scoringWords(made);
-        qsizetype common = 0;
-        for (qsizetype k = 0; k < words.keywords.size(); ++k) {
-            if (table.contains(words.keywords.at(k), words.keywordHashes.at(k)))
-                ++common;
+    // Per pattern, the words indexed; held, so that no other pattern's words
+    // can take their place in memory.
+    std::vector<std::shared_ptr<const LearnedPatternWords>> words;
+    bool allPrepared = true; // else words were made for this index alone
+    // Word to the patterns that have it (each pattern once per word).
+    QHash<QString, std::vector<int>> keywords;
+    QHash<QString, std::vector<int>> titleWords;
+
+    bool covers(const QList<LearnedPattern> &learned) const
+    {
+        if (!allPrepared || words.size() != size_t(learned.size()))
+            return false;
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            const LearnedPattern &pattern = learned.at(i);
+            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords())
+                return false;
         }
-        if (common < 2)
+        return true;
+    }
+};
+
+std::shared_ptr<const RecommendationEngine::LearnedIndex>
+RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
+{
+    {
+        QMutexLocker locker(&m_learnedIndexLock);
+        if (m_learnedIndex && m_learnedIndex->covers(learned))
+            return m_learnedIndex;
+    }
+    auto index = std::make_shared<LearnedIndex>();
+    index->words.reserve(size_t(learned.size()));
+    for (qsizetype i = 0; i < learned.size(); ++i) {
+        std::shared_ptr<const LearnedPatternWords> made;
+        const LearnedPatternWords &words = learned.at(i).scoringWords(made);
+        index->allPrepared = index->allPrepared && !made;
+        index->words.push_back(made ? made : learned.at(i).words);
+        for (const QString &keyword : words.keywords)
+            index->keywords[keyword].push_back(int(i));
+        for (const QString &word : words.titleWords) {
+            std::vector<int> &patterns = index->titleWords[word];
+            if (patterns.empty() || patterns.back() != int(i)) // a word twice in one title
+                patterns.push_back(int(i));
+        }
+    }
+    QMutexLocker locker(&m_learnedIndexLock);
+    m_learnedIndex = index;
+    return index;
+}
+
+QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
+                                                                           const QSet<QString> &docTokens) const
+{
+    if (learned.isEmpty())
+        return {};
+    const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+    // The distinct keywords of each pattern that are on the screen.
+    std::vector<int> common(size_t(learned.size()), 0);
+    for (const QString &token : docTokens) {
+        const auto postings = index->keywords.constFind(token);
+        if (postings == index->keywords.constEnd())
             continue;
-        const double denominator = double(std::max<qsizetype>(words.keywords.size(), 5));
-        hits.append({i, double(common) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount)});
+        for (const int pattern : *postings)
+            ++common[size_t(pattern)];
+    }
+    QList<LearnedHit> hits;
+    for (qsizetype i = 0; i < learned.size(); ++i) {
+        if (common[size_t(i)] < 2)
+            continue;
+        const double denominator = double(std::max<qsizetype>(index->words[size_t(i)]->keywords.size(), 5));
+        hits.append({i, double(common[size_t(i)]) / denominator * 25.0 + 3.0 + 0.3 * logCount(learned.at(i).useCount)});
     }
     return hits;
 }
@@ -491,11 +506,14 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
     const QList<LearnedPattern> &learned, const std::function<ActivityRecommendation(const LearnedHit &)> &make,
     qsizetype limit)
 {
-    // Rank light references and build only the candidates that are kept.
+    // Light references in the order of a stable sort by score (highest
+    // first), then id, then position; only the ones taken from the top are
+    // built. A learned id is "learned-" and the upper-case UUID, so two of
+    // them compare as their UUIDs' fields do, without writing the texts.
     struct Ref
     {
         double score;
-        QString id;
+        qsizetype position;
         qsizetype candidate; // index into candidates, or -1
         qsizetype hit;       // index into hits, or -1
     };
@@ -503,22 +521,53 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
     refs.reserve(candidates.size() + hits.size());
     const auto addCandidates = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
-            refs.append({candidates.at(i).score, candidates.at(i).id, i, -1});
+            refs.append({ScoreOrder::sortable(candidates.at(i).score), refs.size(), i, -1});
     };
     learnedAt = std::clamp<qsizetype>(learnedAt, 0, candidates.size());
     addCandidates(0, learnedAt);
     for (qsizetype i = 0; i < hits.size(); ++i)
-        refs.append({hits.at(i).score, learnedId(learned.at(hits.at(i).pattern)), -1, i});
+        refs.append({ScoreOrder::sortable(hits.at(i).score), refs.size(), -1, i});
     addCandidates(learnedAt, candidates.size());
 
-    std::stable_sort(refs.begin(), refs.end(), [](const Ref &a, const Ref &b) {
-        return ScoreOrder::higherFirst(a.score, a.id, b.score, b.id);
-    });
+    const auto uuidOf = [&](const Ref &ref) -> const QUuid & { return learned.at(hits.at(ref.hit).pattern).id; };
+    const auto idOf = [&](const Ref &ref) {
+        return ref.candidate >= 0 ? candidates.at(ref.candidate).id : learnedId(learned.at(hits.at(ref.hit).pattern));
+    };
+    const auto compareIds = [&](const Ref &a, const Ref &b) {
+        if (a.candidate < 0 && b.candidate < 0) {
+            const QUuid &x = uuidOf(a);
+            const QUuid &y = uuidOf(b);
+            if (x.data1 != y.data1)
+                return x.data1 < y.data1 ? -1 : 1;
+            if (x.data2 != y.data2)
+                return x.data2 < y.data2 ? -1 : 1;
+            if (x.data3 != y.data3)
+                return x.data3 < y.data3 ? -1 : 1;
+            const int bytes = std::memcmp(x.data4, y.data4, sizeof x.data4);
+            return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+        }
+        if (a.candidate >= 0 && b.candidate >= 0)
+            return ScoreOrder::compareScalars(candidates.at(a.candidate).id, candidates.at(b.candidate).id);
+        return ScoreOrder::compareScalars(idOf(a), idOf(b));
+    };
+    const auto before = [&](const Ref &a, const Ref &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        if (const int ids = compareIds(a, b); ids != 0)
+            return ids < 0;
+        return a.position < b.position;
+    };
+    // A heap whose top is the first in that order: only the taken ones are
+    // ordered fully.
+    const auto after = [&](const Ref &a, const Ref &b) { return before(b, a); };
+    std::make_heap(refs.begin(), refs.end(), after);
     QList<ActivityRecommendation> kept;
     QSet<QString> seen;
-    for (const Ref &ref : std::as_const(refs)) {
-        if (kept.size() >= limit)
-            break;
+    auto end = refs.end();
+    while (kept.size() < limit && end != refs.begin()) {
+        std::pop_heap(refs.begin(), end, after);
+        --end;
+        const Ref &ref = *end;
         const QString &title =
             ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(ref.hit).pattern).title;
         const QString key = title.toLower();
@@ -618,37 +667,37 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
     QList<ActivityRecommendation> candidates = scoreEntries(request, document);
 
     QStringList queryTokens;
-    QList<size_t> queryHashes;
     for (const QString &token : tokens) {
-        if (!queryTokens.contains(token)) {
+        if (!queryTokens.contains(token))
             queryTokens.append(token);
-            queryHashes.append(LearnedPatternWords::hash(token));
-        }
     }
     // A query token is informative, so it is among the informative tokens of
     // a title exactly when it is one of the title's words.
-    const auto among = [](const QString &token, size_t hash, const QStringList &words, const QList<size_t> &hashes) {
-        for (qsizetype k = 0; k < hashes.size(); ++k) {
-            if (hashes.at(k) == hash && words.at(k) == token)
-                return true;
-        }
-        return false;
-    };
     QList<LearnedHit> hits;
-    std::shared_ptr<const LearnedPatternWords> made;
-    for (qsizetype i = 0; i < learned.size(); ++i) {
-        const LearnedPattern &pattern = learned.at(i);
-        const LearnedPatternWords &words = pattern.scoringWords(made);
-        qsizetype common = 0;
+    if (!learned.isEmpty()) {
+        const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+        std::vector<int> common(size_t(learned.size()), 0);
+        std::vector<qsizetype> countedFor(size_t(learned.size()), -1); // the last token counted
         for (qsizetype t = 0; t < queryTokens.size(); ++t) {
-            const QString &token = queryTokens.at(t);
-            const size_t hash = queryHashes.at(t);
-            if (among(token, hash, words.keywords, words.keywordHashes)
-                || among(token, hash, words.titleWords, words.titleWordHashes))
-                ++common;
+            const auto count = [&](const QHash<QString, std::vector<int>> &postings) {
+                const auto found = postings.constFind(queryTokens.at(t));
+                if (found == postings.constEnd())
+                    return;
+                for (const int pattern : *found) {
+                    const size_t p = size_t(pattern);
+                    if (countedFor[p] != t) {
+                        countedFor[p] = t;
+                        ++common[p];
+                    }
+                }
+            };
+            count(index->keywords);
+            count(index->titleWords);
         }
-        if (common > 0)
-            hits.append({i, 6.0 * double(common) + logCount(pattern.useCount)});
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            if (common[size_t(i)] > 0)
+                hits.append({i, 6.0 * double(common[size_t(i)]) + logCount(learned.at(i).useCount)});
+        }
     }
     const qsizetype learnedAt = candidates.size();
     const auto make = [&](const LearnedHit &hit) { return learnedCandidate(learned.at(hit.pattern), hit.score); };

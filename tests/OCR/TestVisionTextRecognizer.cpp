@@ -360,13 +360,13 @@ private slots:
         QTest::addColumn<QList<int>>("heights");
         QTest::addColumn<int>("divisor");
         QTest::newRow("no lines found") << QList<int>{} << 1;
-        QTest::newRow("all lines 14 high") << QList<int>(12, 14) << 2;
-        QTest::newRow("all lines 13 high") << QList<int>(12, 13) << 1;
+        QTest::newRow("all lines 11 high") << QList<int>(12, 11) << 2;
+        QTest::newRow("all lines 10 high") << QList<int>(12, 10) << 1;
         QList<int> fewSmall(18, 20);
-        fewSmall << 8 << 8;
+        fewSmall << 6 << 6;
         QTest::newRow("a tenth small is let go") << fewSmall << 2;
         QList<int> manySmall(17, 20);
-        manySmall << 8 << 8 << 8;
+        manySmall << 6 << 6 << 6;
         QTest::newRow("more than a tenth small keeps full size") << manySmall << 1;
     }
     void scaleDivisor()
