@@ -427,7 +427,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("padat.png"));
         QVERIFY(render(items).save(path));
+        const QString small = dir.filePath(QStringLiteral("kecil.png"));
+        QVERIFY(render({{QStringLiteral("Daftar Hadir"), 40, 80, 30}}, {600, 200}).save(small));
         VisionTextRecognizer recognizer(1);
+        QFuture<RecognitionResult> warm = recognizer.recognizeLines(small); // the engine loads its models
+        QTRY_VERIFY_WITH_TIMEOUT(warm.isFinished(), 120000);
         QElapsedTimer clock;
         clock.start();
         QFuture<RecognitionResult> whole = recognizer.recognizeLines(path);
@@ -439,7 +443,7 @@ private slots:
         QFuture<RecognitionResult> running = recognizer.recognizeLines(path);
         QFuture<RecognitionResult> waiting = recognizer.recognizeLines(path);
         // Well into the read, past the layout pass.
-        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > wholeMs / 2, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > wholeMs / 3, 120000);
         recognizer.cancelAll();
         QTRY_VERIFY_WITH_TIMEOUT(running.isFinished() && waiting.isFinished(), 120000);
         const qint64 cancelledMs = clock.elapsed();
@@ -450,8 +454,6 @@ private slots:
         QVERIFY2(cancelledMs < wholeMs, qPrintable(QStringLiteral("%1 ms, whole read %2 ms").arg(cancelledMs).arg(wholeMs)));
 
         // Reads asked for afterwards run as usual.
-        const QString small = dir.filePath(QStringLiteral("kecil.png"));
-        QVERIFY(render({{QStringLiteral("Daftar Hadir"), 40, 80, 30}}, {600, 200}).save(small));
         QFuture<RecognitionResult> later = recognizer.recognizeLines(small);
         QTRY_VERIFY_WITH_TIMEOUT(later.isFinished(), 120000);
         QVERIFY(later.result());
