@@ -90,8 +90,9 @@ int main(int argc, char *argv[])
     AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
                    std::move(calendar));
     model.attendance().talenta().setWeb(&talentaWeb);
-    // Quitting waits for the last save of the records.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.flushSaves(); });
+    // Quitting cancels the text being read and waits for the last save of the
+    // records; the instance lock goes with the rest right after.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.prepareToQuit(); });
 
     MainWindow window(model);
     if (const auto &copy = values.setAsideCopy())

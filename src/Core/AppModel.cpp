@@ -15,6 +15,7 @@
 #include "Google/GoogleAuth.h"
 #include "LocalLog/TADirectory.h"
 #include "LocalLog/TaskCatalogStore.h"
+#include "OCR/TextRecognizing.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/AppEnvironment.h"
 #include "Platform/Clock.h"
@@ -181,12 +182,36 @@ void AppModel::update(const QUuid &id, const std::function<void(ActivityRecord &
     const int index = indexOf(id);
     if (index < 0)
         return;
-    change(m_records[index]);
-    m_records[index].updatedAt = Moment::fromDateTime(now());
-    clearDerivedCache();
-    sortRecords();
+    const ActivityRecord before = m_records.at(index);
+    ActivityRecord &record = m_records[index];
+    change(record);
+    record.updatedAt = Moment::fromDateTime(now());
+    if (record.activityDate != before.activityDate || record.createdAt != before.createdAt)
+        sortRecords(); // the order may change: every derived list goes
+    else
+        refreshDerived(before, record);
     markChanged({id});
     persist();
+}
+
+void AppModel::refreshDerived(const ActivityRecord &before, const ActivityRecord &after)
+{
+    // The record keeps its place in the list and its day.
+    if (after.periodKey != before.periodKey) {
+        m_derived.periodRecords.reset();
+        m_derived.dailyCounts.reset();
+    } else if (m_derived.periodRecords) {
+        for (ActivityRecord &shown : *m_derived.periodRecords) {
+            if (shown.id == after.id) {
+                shown = after;
+                break;
+            }
+        }
+    }
+    clearFilterCache();
+    if (m_derived.titleIndex && (after.periodKey != before.periodKey || after.activityTitle != before.activityTitle
+                                 || after.renameStatus != before.renameStatus))
+        moveInTitleIndex(after.id, titleIndexEntry(before), titleIndexEntry(after));
 }
 
 quint64 AppModel::persist()
@@ -204,6 +229,15 @@ bool AppModel::isSaveIdle() const
 void AppModel::flushSaves()
 {
     m_saver->flush();
+}
+
+void AppModel::prepareToQuit()
+{
+    m_quitting = true;
+    m_ocrQueue.clear();
+    m_ocrAgain.clear();
+    m_recognizer.cancelAll();
+    flushSaves();
 }
 
 void AppModel::onSaveWritten(quint64 generation, const Result<void> &result)

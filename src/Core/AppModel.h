@@ -104,6 +104,10 @@ public:
     quint64 persist();
     // Blocks until the last save is on disk (quitting).
     void flushSaves();
+    // Quitting: the recognition queue stops, the reads under way are
+    // cancelled (their records keep what they had), and the last save is
+    // written before this returns.
+    void prepareToQuit();
     // No save is waiting or being written.
     bool isSaveIdle() const;
 
@@ -185,8 +189,10 @@ public:
     QCoro::Task<> rescan();
 
     // --- text recognition -------------------------------------------------------
+    // Queues records to be read; as many are read at once as the recogniser
+    // has engines, and each result is stored on this thread as it comes.
     void scheduleOCR(const QList<QUuid> &ids);
-    // The recognition worker runs.
+    // A recognition worker runs.
     bool isRecognizing() const { return m_ocrRunning; }
     void rereadText(const QUuid &id);
     // The file to read: the untouched source while it still has the imported
@@ -333,6 +339,18 @@ private:
     QString saveFailureMessage() const;
     void onSaveWritten(quint64 generation, const Result<void> &result);
     const QHash<QString, QHash<QString, QList<QUuid>>> &titleIndex();
+    // Where a record stands in the title index: naming month and title key.
+    struct TitleIndexEntry
+    {
+        QString month;
+        QString key;
+        friend bool operator==(const TitleIndexEntry &, const TitleIndexEntry &) = default;
+    };
+    static std::optional<TitleIndexEntry> titleIndexEntry(const ActivityRecord &record);
+    void moveInTitleIndex(const QUuid &id, const std::optional<TitleIndexEntry> &from,
+                          const std::optional<TitleIndexEntry> &to);
+    // The derived lists after an update that left the record's place and day.
+    void refreshDerived(const ActivityRecord &before, const ActivityRecord &after);
 
     QCoro::Task<> runImport(ImportRun run);
     QCoro::Task<> runOCRQueue();
@@ -386,6 +404,10 @@ private:
     std::unique_ptr<RecordSaver> m_saver;
     QList<QUuid> m_ocrQueue;
     bool m_ocrRunning = false;
+    int m_ocrWorkers = 0;
+    // Asked for again while being read: queued once that read is stored.
+    QSet<QUuid> m_ocrAgain;
+    bool m_quitting = false;
     QHash<QString, RecommendationResult> m_recommendationCache;
     QHash<QString, std::optional<QDateTime>> m_captureTimeCache;
     QHash<QString, QList<ScreenshotContentWarning>> m_contentWarningCache;
