@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 
 #include <QCoro/QCoroFuture>
@@ -61,8 +62,11 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
         };
     }
 
-    // 3. Google account (not connected on this platform yet).
-    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault());
+    // 3. Google account over the one network access manager of the program.
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault(), *m_network,
+                                            clock);
+
 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);

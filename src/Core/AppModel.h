@@ -32,6 +32,8 @@
 #include "Recommendation/RecommendationResult.h"
 #include "Renaming/RenameError.h"
 
+class QNetworkAccessManager;
+
 namespace Lumio {
 
 class ActivityStore;
@@ -372,6 +374,7 @@ private:
     TrashAction m_trash;
     std::unique_ptr<CalendarService> m_calendar;
     std::unique_ptr<TADirectory> m_taDirectory;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<GoogleAuth> m_google;
     std::unique_ptr<LearnedPatternStore> m_learnedStore;
     std::unique_ptr<AttendanceService> m_attendance;
