@@ -13,6 +13,7 @@
 #include "Core/AppSettings.h"
 #include "Core/RecordSaver.h"
 #include "Google/GoogleAuth.h"
+#include "Google/MasterTaskEndpoint.h"
 #include "LocalLog/TADirectory.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Persistence/ActivityStore.h"
@@ -66,6 +67,8 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     m_network = std::make_unique<QNetworkAccessManager>();
     m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault(), *m_network,
                                             clock);
+    if (auto endpoint = MasterTaskEndpoint::load(resources))
+        m_masterEndpoint = std::make_unique<MasterTaskEndpoint>(std::move(*endpoint));
 
 
     // 5.-6. Learned names and attendance live in the data folder.

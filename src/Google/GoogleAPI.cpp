@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTimer>
 
 #include "Google/GoogleHttp.h"
+#include "LocalLog/TaskCatalog.h"
 
 namespace Lumio {
 
@@ -211,6 +212,27 @@ QCoro::Task<GoogleResult<GoogleAPI::TabRows>> GoogleAPI::rows(QString spreadshee
         result.rows.append(cells);
     }
     co_return result;
+}
+
+QCoro::Task<GoogleResult<GoogleAPI::TabRows>> GoogleAPI::rows(QString spreadsheetID, std::optional<qint64> gid) const
+{
+    const auto tabs = co_await sheets(spreadsheetID);
+    if (!tabs)
+        co_return tabs.error();
+    if (gid) {
+        for (const SheetInfo &tab : *tabs) {
+            if (tab.sheetID == *gid)
+                co_return co_await rows(spreadsheetID, tab);
+        }
+    }
+    for (const SheetInfo &tab : *tabs) {
+        auto read = co_await rows(spreadsheetID, tab);
+        if (!read)
+            co_return read.error();
+        if (TaskCatalog::parseRows(read->rows))
+            co_return read;
+    }
+    co_return GoogleError::server(QStringLiteral("Tab berisi kolom Task & Epic tidak ditemukan di Google Sheet itu."));
 }
 
 QCoro::Task<GoogleResult<GoogleAPI::UploadedFile>> GoogleAPI::upload(QString filePath, QString name,

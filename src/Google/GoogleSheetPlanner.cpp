@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "LocalLog/LocalLogWorkbook.h"
+
 namespace Lumio {
 
 namespace {
@@ -97,12 +99,6 @@ QJsonObject numberCell(double number)
     return {{QStringLiteral("userEnteredValue"), QJsonObject{{QStringLiteral("numberValue"), number}}}};
 }
 
-// The spreadsheet day serial of the local day of date.
-double daySerial(const QDateTime &date)
-{
-    return double(QDate(1899, 12, 30).daysTo(date.toLocalTime().date()));
-}
-
 } // namespace
 
 QString GoogleSheetPlanner::dayString(const QJsonValue &value)
@@ -176,7 +172,7 @@ GoogleResult<GoogleSheetPlanner::Plan> GoogleSheetPlanner::plan(const QList<QJso
         plan.requests.append(updateCells(
             gridRange(sheetID, r, 1, 2), QStringLiteral("userEnteredValue,userEnteredFormat.numberFormat"),
             QJsonArray{QJsonObject{
-                {QStringLiteral("userEnteredValue"), QJsonObject{{QStringLiteral("numberValue"), daySerial(row.date)}}},
+                {QStringLiteral("userEnteredValue"), QJsonObject{{QStringLiteral("numberValue"), LocalLogWorkbook::serial(row.date)}}},
                 {QStringLiteral("userEnteredFormat"),
                  QJsonObject{{QStringLiteral("numberFormat"), QJsonObject{{QStringLiteral("type"), QStringLiteral("DATE")},
                                                                           {QStringLiteral("pattern"), QStringLiteral("yyyy-mm-dd")}}}}}}}));
