@@ -262,6 +262,13 @@ QJsonArray GoogleSheetPlanner::pd7Requests(const QList<QJsonArray> &pd7, const Q
         else
             listed.insert(task);
     }
+    // Rows an earlier run added below the window are read too, so their
+    // tasks are not added again.
+    for (qsizetype r = h + pd7Window + 1; r < pd7.size(); ++r) {
+        const QString task = cell(pd7, r, 1, true);
+        if (!task.isEmpty())
+            listed.insert(task);
+    }
     qsizetype next = h + pd7Window + 1;
     for (const TaskPair &pair : tasks) {
         if (listed.contains(pair.task))
