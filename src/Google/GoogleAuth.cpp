@@ -141,9 +141,13 @@ QCoro::Task<GoogleResult<void>> GoogleAuth::signIn(UrlOpener openURL)
     const QString state = randomURLSafe(24);
     auto box = std::make_shared<ResultBox<QString>>();
 
-    auto session = co_await LoopbackServer::startSession(
-        config.fixedPort, [box]() { box->set(GoogleError::of(GoogleError::Kind::cancelled)); },
-        [state, box](const LoopbackRequest &request) { return callbackResponse(request, state, box); });
+    // Named, not temporaries: closures in an awaited call's arguments are
+    // not safe with this compiler.
+    std::function<void()> onCancel = [box]() { box->set(GoogleError::of(GoogleError::Kind::cancelled)); };
+    LoopbackServer::Handler handler = [state, box](const LoopbackRequest &request) {
+        return callbackResponse(request, state, box);
+    };
+    auto session = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler);
     if (!session) {
         if (self)
             setBusy(false);

@@ -98,9 +98,8 @@ QCoro::Task<GoogleResult<T>> runSession(const GoogleConfig &config, PickSession<
     auto box = session.box;
     auto port = session.port;
     const QString secret = session.secret;
-    auto started = co_await LoopbackServer::startSession(
-        config.fixedPort, [box]() { box->set(GoogleError::of(GoogleError::Kind::cancelled)); },
-        [box, port, secret, html, onPost](const LoopbackRequest &request) -> LoopbackResponse {
+    std::function<void()> onCancel = [box]() { box->set(GoogleError::of(GoogleError::Kind::cancelled)); };
+    LoopbackServer::Handler handler = [box, port, secret, html, onPost](const LoopbackRequest &request) -> LoopbackResponse {
             const bool get = request.method == u"GET" && request.path == u"/picker";
             const bool post = request.method == u"POST" && request.path == u"/picked";
             if (!get && !post)
@@ -114,7 +113,8 @@ QCoro::Task<GoogleResult<T>> runSession(const GoogleConfig &config, PickSession<
                 return refused();
             box->set(onPost(*object));
             return ok();
-        });
+        };
+    auto started = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler);
     if (!started)
         co_return GoogleError::server(started.error().message);
     std::unique_ptr<LoopbackServer> server = std::move(started->server);

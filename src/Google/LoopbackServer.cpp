@@ -173,9 +173,10 @@ Result<void> LoopbackServer::listen(std::optional<quint16> port)
 
 void LoopbackServer::serve(QTcpSocket *socket)
 {
-    // The socket outlives a stopped listener; it belongs to this server
-    // object and dies with it at the latest.
-    socket->setParent(this);
+    // The socket outlives a stopped (or deleted) server until its answer is
+    // sent or it is dropped.
+    socket->setParent(nullptr);
+    QPointer<LoopbackServer> server(this);
     auto *idle = new QTimer(socket);
     idle->setSingleShot(true);
     idle->setInterval(m_limits.idle);
@@ -185,14 +186,18 @@ void LoopbackServer::serve(QTcpSocket *socket)
 
     auto buffer = std::make_shared<QByteArray>();
     auto answered = std::make_shared<bool>(false);
-    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, idle, buffer, answered]() {
+    connect(socket, &QTcpSocket::readyRead, socket, [server, socket, idle, buffer, answered]() {
         if (*answered) {
             socket->readAll();
             return;
         }
+        if (!server) {
+            socket->abort();
+            return;
+        }
         buffer->append(socket->readAll());
         idle->start();
-        const Parsed parsed = parse(*buffer, m_limits);
+        const Parsed parsed = parse(*buffer, server->m_limits);
         if (parsed.state == ParseState::incomplete && buffer->size() <= bufferLimit)
             return;
         if (parsed.state != ParseState::complete) {
@@ -201,7 +206,8 @@ void LoopbackServer::serve(QTcpSocket *socket)
             return;
         }
         *answered = true;
-        const QByteArray bytes = serialize(m_handler(parsed.request));
+        const Handler handler = server->m_handler;
+        const QByteArray bytes = serialize(handler(parsed.request));
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket]() {
             if (socket->bytesToWrite() == 0)
                 socket->disconnectFromHost();

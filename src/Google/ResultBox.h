@@ -34,7 +34,9 @@ public:
         if (m_result)
             return;
         m_result.emplace(std::move(result));
-        Q_EMIT m_signal.settled();
+        // The waiter resumes on the next turn of the event loop, never
+        // inside the handler that set the result.
+        QMetaObject::invokeMethod(&m_signal, &ResultBoxSignal::settled, Qt::QueuedConnection);
     }
     bool isSet() const { return m_result.has_value(); }
 
