@@ -98,8 +98,12 @@ std::optional<GoogleAuth::Stored> GoogleAuth::readStored() const
 
 QCoro::Task<GoogleResult<QString>> GoogleAuth::validAccessToken(bool forceRefresh)
 {
-    if (!forceRefresh && m_accessToken && m_clock.now().secsTo(m_accessToken->expires) > 60)
-        co_return m_accessToken->value;
+    // Copies, never the member itself: this compiler moves from the operand
+    // of co_return.
+    if (!forceRefresh && m_accessToken && m_clock.now().secsTo(m_accessToken->expires) > 60) {
+        const QString cached = m_accessToken->value;
+        co_return cached;
+    }
     if (!m_config)
         co_return GoogleError::of(GoogleError::Kind::notConfigured);
     const auto stored = readStored();
@@ -125,7 +129,8 @@ QCoro::Task<GoogleResult<QString>> GoogleAuth::validAccessToken(bool forceRefres
     remember(*response);
     if (!m_accessToken)
         co_return GoogleError::server(QStringLiteral("Google tidak memberi token akses. Coba masuk lagi."));
-    co_return m_accessToken->value;
+    const QString fresh = m_accessToken->value;
+    co_return fresh;
 }
 
 QCoro::Task<GoogleResult<void>> GoogleAuth::signIn(UrlOpener openURL)

@@ -51,7 +51,8 @@ public:
             timer.start(timeout);
             co_await qCoro(&m_signal, &ResultBoxSignal::settled);
         }
-        co_return *m_result;
+        GoogleResult<T> result = *m_result;
+        co_return result;
     }
 
 private:

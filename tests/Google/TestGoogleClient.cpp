@@ -211,7 +211,10 @@ private slots:
         QVERIFY(secrets->write(u"{\"refreshToken\":\"r\",\"email\":\"e@x\"}"_qs, GoogleAuth::account));
         GoogleAuth auth(config(), std::move(secrets), network, clock, accounts.endpoints());
         QVERIFY(auth.isSignedIn());
-        const auto token = [&auth](bool force) { return awaitTask(auth.validAccessToken(force)).valueOr(QString()); };
+        const auto token = [&auth](bool force) {
+            const auto result = awaitTask(auth.validAccessToken(force));
+            return result ? result.value() : result.error().description();
+        };
         QCOMPARE(token(false), u"fresh-1"_qs);
         clock.advance(3600 - 61); // 61 s left: still cached
         QCOMPARE(token(false), u"fresh-1"_qs);
