@@ -177,6 +177,9 @@ QCoro::Task<int> AppModel::syncToGoogle(ReportPeriod period, bool announce)
     QPointer<AppModel> self(this);
     const GoogleAPI api = makeAPI(*m_google, m_googleRetryWait);
     QString stage = QStringLiteral("membaca Google Sheet");
+    // An earlier run of the month failed: an upload may have landed without
+    // its answer, so files are looked up before they are sent again.
+    const bool afterFailure = m_googleRetries.value(key, 0) > 0;
     std::optional<GoogleError> failure;
     int added = 0;
 
@@ -253,6 +256,23 @@ QCoro::Task<int> AppModel::syncToGoogle(ReportPeriod period, bool announce)
             if (!QFileInfo::exists(file))
                 continue;
             const QString name = FileRenamer::sanitizeTitle(record->evidenceLabel().value_or(QString()));
+            if (afterFailure) {
+                const auto found = co_await api.findFile(name, target->folderID);
+                if (!self)
+                    co_return 0;
+                if (!found) {
+                    failure = found.error();
+                    break;
+                }
+                if (*found) {
+                    const GoogleAPI::UploadedFile existing = **found;
+                    update(id, [&](ActivityRecord &r) {
+                        r.googleFileID = existing.id;
+                        r.googleFileLink = existing.link;
+                    });
+                    continue;
+                }
+            }
             const auto uploaded = co_await api.upload(file, name, target->folderID);
             if (!self)
                 co_return 0;

@@ -287,6 +287,38 @@ QCoro::Task<GoogleResult<GoogleAPI::UploadedFile>> GoogleAPI::upload(QString fil
     co_return uploaded;
 }
 
+QCoro::Task<GoogleResult<std::optional<GoogleAPI::UploadedFile>>> GoogleAPI::findFile(QString name,
+                                                                                    QString folderID) const
+{
+    if (!isValidID(folderID))
+        co_return invalidID();
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    const QString q = QStringLiteral("name = '") + quoted + QStringLiteral("' and '") + folderID
+                      + QStringLiteral("' in parents and trashed = false");
+    const QString url = GoogleEndpoints::join(m_endpoints.driveUpload, QStringLiteral("/drive/v3/files?q="))
+                        + QString::fromLatin1(QUrl::toPercentEncoding(q))
+                        + QStringLiteral("&fields=files(id,name,webViewLink)&supportsAllDrives=true"
+                                         "&includeItemsFromAllDrives=true");
+    const auto body = co_await get(url);
+    if (!body)
+        co_return body.error();
+    const auto root = objectOf(*body);
+    if (!root)
+        co_return root.error();
+    const QJsonArray files = root->value(QStringLiteral("files")).toArray();
+    if (files.isEmpty() || !files.first().toObject().value(QStringLiteral("id")).isString())
+        co_return std::optional<UploadedFile>();
+    const QJsonObject file = files.first().toObject();
+    UploadedFile found;
+    found.id = file.value(QStringLiteral("id")).toString();
+    found.name = file.value(QStringLiteral("name")).toString(name);
+    found.link = file.value(QStringLiteral("webViewLink")).isString() ? file.value(QStringLiteral("webViewLink")).toString()
+                                                                      : m_endpoints.fileLink(found.id);
+    co_return std::optional(found);
+}
+
 QCoro::Task<GoogleResult<void>> GoogleAPI::batchUpdate(QString spreadsheetID, QJsonArray requests) const
 {
     if (!isValidID(spreadsheetID))

@@ -64,6 +64,9 @@ public:
     // The tab with ID gid, else the first tab that holds a task table.
     QCoro::Task<GoogleResult<TabRows>> rows(QString spreadsheetID, std::optional<qint64> gid) const;
     QCoro::Task<GoogleResult<UploadedFile>> upload(QString filePath, QString name, QString folderID) const;
+    // A file of that name the program put in the folder before, if any
+    // (after a failed run, an upload whose answer was lost may have landed).
+    QCoro::Task<GoogleResult<std::optional<UploadedFile>>> findFile(QString name, QString folderID) const;
     QCoro::Task<GoogleResult<void>> batchUpdate(QString spreadsheetID, QJsonArray requests) const;
 
     static QString explain(int status, const QString &text);

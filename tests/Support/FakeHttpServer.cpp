@@ -55,6 +55,12 @@ FakeHttpServer::FakeHttpServer(Handler handler) : m_handler(std::move(handler))
                     socket->abort();
                     return;
                 }
+                if (reply.action == FakeReply::Action::cut) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{");
+                    socket->flush();
+                    socket->abort();
+                    return;
+                }
                 if (reply.action == FakeReply::Action::hang)
                     return;
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";

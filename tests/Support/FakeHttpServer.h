@@ -25,7 +25,9 @@ struct FakeRequest
 
 struct FakeReply
 {
-    enum class Action { answer, drop, hang };
+    // drop: closed before any byte of the answer; cut: closed in the middle
+    // of the answer (the work was done, the client cannot know).
+    enum class Action { answer, drop, cut, hang };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -34,6 +36,7 @@ struct FakeReply
 
     static FakeReply json(const QByteArray &body, int status = 200) { return {status, body, "application/json", {}, Action::answer}; }
     static FakeReply dropped() { return {0, {}, {}, {}, Action::drop}; }
+    static FakeReply cutOff() { return {0, {}, {}, {}, Action::cut}; }
     static FakeReply hanging() { return {0, {}, {}, {}, Action::hang}; }
 };
 
