@@ -14,6 +14,8 @@ packages=(
     libbenchmark-dev
     # headless tests: display, session bus, keyring, fonts, archive checks
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core unzip python3
+    # the Google picker pages run in a headless browser
+    chromium
 )
 
 if [ "$(id -u)" -eq 0 ]; then
