@@ -9,6 +9,8 @@
 #include "../Core/ModelHarness.h"
 #include "Core/AppSettings.h"
 #include "Google/GoogleAuth.h"
+#include "Google/MasterTaskEndpoint.h"
+#include "LocalLog/TaskCatalogStore.h"
 #include "Persistence/ActivityStore.h"
 #include "Support/AwaitTask.h"
 #include "Support/FakeHttpServer.h"
@@ -178,6 +180,8 @@ private:
             }
             return FakeReply::json("{}", 400);
         }
+        if (path.startsWith(u"/v4/spreadsheets/master-gone"_qs))
+            return FakeReply::json("{\"error\":{\"message\":\"Requested entity was not found.\"}}", 404);
         if (path.startsWith(u"/v4/spreadsheets/"_qs)) {
             QJsonArray sheets;
             for (const Tab &t : std::as_const(tabs)) {
@@ -335,6 +339,146 @@ private slots:
         uploads.removeDuplicates();
         QVERIFY2(f.google.uploads.size() == uploads.size(), qPrintable(f.google.uploads.join(u"|"_qs)));
         QCOMPARE(f.google.drive.size(), 12);
+    }
+
+    void endpointDescriptions_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("address"); // empty: not usable
+        QTest::newRow("https with its own query")
+            << QByteArray("{\"url\":\"https://tasks.example/api?d=1\",\"key\":\"k+&\",\"note\":\"x\"}")
+            << u"https://tasks.example/api?d=1&key=k%2B%26"_qs;
+        QTest::newRow("plain http elsewhere") << QByteArray("{\"url\":\"http://tasks.example/api\",\"key\":\"k\"}") << QString();
+        QTest::newRow("plain http to this machine")
+            << QByteArray("{\"url\":\"http://127.0.0.1:9/api\",\"key\":\"k\"}") << u"http://127.0.0.1:9/api?key=k"_qs;
+        QTest::newRow("a member that is a number") << QByteArray("{\"url\":\"https://a.example\",\"key\":\"k\",\"n\":1}") << QString();
+        QTest::newRow("empty key") << QByteArray("{\"url\":\"https://a.example\",\"key\":\"\"}") << QString();
+    }
+    void endpointDescriptions()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, address);
+        const auto endpoint = MasterTaskEndpoint::fromJson(json);
+        QCOMPARE(endpoint.has_value(), !address.isEmpty());
+        if (endpoint)
+            QCOMPARE(endpoint->requestURL().toString(QUrl::FullyEncoded), address);
+    }
+
+    void endpointAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("outcome");
+        const QByteArray rows = "\"rows\":[[\"Squad/Tim\",\"Task\",\"Initiative Names\",\"Epic\"],[\"A\",\"Tugas 1\",\"I\",12]]";
+        QTest::newRow("rows without labels") << "{" + rows + "}" << u"1 Tugas 1 12 Master task  -"_qs;
+        QTest::newRow("refusal wins over rows") << "{\"error\":\"kunci salah\"," + rows + "}"
+                                                << u"Layanan master task: kunci salah"_qs;
+        QTest::newRow("not an object") << QByteArray("[1]") << u"Jawaban layanan master task tidak dikenali."_qs;
+    }
+    void endpointAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, outcome);
+        const auto parsed = MasterTaskEndpoint::parse(body);
+        const QString text = parsed ? QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                          .arg(parsed->tasks.size())
+                                          .arg(parsed->tasks.first().task, parsed->tasks.first().epic, parsed->source,
+                                               parsed->sheet, parsed->fileID.value_or(u"-"_qs))
+                                    : parsed.error().description();
+        QCOMPARE(text, outcome);
+    }
+
+    void masterTasksFromTheEndpointThenTheGrantedSheet()
+    {
+        SyncFixture f(0);
+        AppModel &model = f.h.model();
+        int asked = 0;
+        int status = 500;
+        FakeHttpServer service([&](const FakeRequest &request) {
+            ++asked;
+            if (request.query.queryItemValue(u"key"_qs) != u"rahasia"_qs)
+                return FakeReply::json("{}", 403);
+            if (status != 200)
+                return FakeReply::json("{}", status);
+            return FakeReply::json("{\"source\":\"Pusat\",\"sheet\":\"Plan\",\"rows\":[[\"Squad/Tim\",\"Task\","
+                                   "\"Initiative Names\",\"Epic\"],[\"A\",\"Tugas 1\",\"I\",\"E\"]]}");
+        });
+        model.setMasterTaskEndpoint(MasterTaskEndpoint::fromJson(
+            "{\"url\":\"" + service.url().toString().toUtf8() + "/tasks\",\"key\":\"rahasia\"}"));
+        // The endpoint fails and the granted sheet holds no task table: the
+        // silent run changes nothing and says nothing.
+        f.h.settings().setMasterSheetGranted(true);
+        f.h.settings().setMasterSheetID(u"master-1"_qs);
+        f.google.tabs[0].id = 5;
+        model.setAlert(std::nullopt);
+        awaitTask(model.refreshMasterTasks(true, false));
+        QCOMPARE(asked, 1);
+        QVERIFY(!model.alert());
+        QVERIFY(f.h.settings().masterSheetGranted());
+
+        status = 200;
+        awaitTask(model.refreshMasterTasks(true, true));
+        QCOMPARE(model.taskCatalog().catalog().source, std::optional(u"Master pusat · Pusat"_qs));
+        QCOMPARE(model.taskCatalog().catalog().tasks.size(), 1);
+        QCOMPARE(model.toast()->message, u"1 task · Pusat"_qs);
+        // Fresh from the endpoint: a run that is not forced asks nobody.
+        awaitTask(model.refreshMasterTasks(false, true));
+        QCOMPARE(asked, 2);
+    }
+
+    void grantedSheetFailures()
+    {
+        SyncFixture f(0);
+        AppModel &model = f.h.model();
+        f.h.settings().setMasterSheetGranted(true);
+        f.h.settings().setMasterSheetID(u"master-1"_qs);
+        f.google.tabs.clear(); // no tab: no task table
+        awaitTask(model.refreshMasterTasks(true, true));
+        QCOMPARE(model.alert()->title, u"Master task belum diperbarui"_qs);
+        QCOMPARE(model.alert()->message, u"Tab berisi kolom Task & Epic tidak ditemukan di Google Sheet itu."_qs);
+
+        // Google no longer lets the account read it: the grant is dropped
+        // even by a silent run, which shows nothing.
+        f.h.settings().setMasterSheetID(u"master-gone"_qs);
+        model.setAlert(std::nullopt);
+        awaitTask(model.refreshMasterTasks(true, false));
+        QVERIFY(!f.h.settings().masterSheetGranted());
+        QVERIFY(!model.alert());
+    }
+
+    void commandsWithoutConfigurationSaySo_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("choose the month's folder") << 0 << u"Google belum dikonfigurasi"_qs;
+        QTest::newRow("grant the master sheet") << 1 << u"Google belum dikonfigurasi"_qs;
+        QTest::newRow("sign in") << 2 << u"Gagal masuk ke Google"_qs;
+    }
+    void commandsWithoutConfigurationSaySo()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        SyncFixture f(0);
+        AppModel &model = f.h.model();
+        model.google().setConfig(std::nullopt);
+        if (command == 0)
+            awaitTask(model.chooseGoogleTarget(f.march));
+        else if (command == 1)
+            awaitTask(model.connectMasterTasks(u"https://docs.google.com/spreadsheets/d/abcdefghijklmnopqrstu/edit"_qs));
+        else
+            awaitTask(model.signInGoogle());
+        QCOMPARE(model.alert()->title, title);
+        QCOMPARE(model.alert()->message, u"Kredensial Google belum dipasang di aplikasi."_qs);
+    }
+
+    void grantRefusesAnUnknownLink()
+    {
+        SyncFixture f(0);
+        AppModel &model = f.h.model();
+        const QString before = f.h.settings().masterSheetID();
+        awaitTask(model.connectMasterTasks(u"bukan link"_qs));
+        QCOMPARE(model.alert()->title, u"Link tidak dikenali"_qs);
+        QCOMPARE(f.h.settings().masterSheetID(), before);
+        QVERIFY(!f.h.settings().masterSheetGranted());
     }
 };
 
