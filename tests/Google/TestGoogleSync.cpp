@@ -39,6 +39,7 @@ public:
     QStringList uploads;           // names, in order
     int batches = 0;
     double dropChance = 0;         // of answers lost after the work is done
+    int metadataStatus = 200;      // answer to the tab properties
     QRandomGenerator random{4242};
     FakeHttpServer server{[this](const FakeRequest &request) { return answer(request); }};
 
@@ -183,6 +184,8 @@ private:
         if (path.startsWith(u"/v4/spreadsheets/master-gone"_qs))
             return FakeReply::json("{\"error\":{\"message\":\"Requested entity was not found.\"}}", 404);
         if (path.startsWith(u"/v4/spreadsheets/"_qs)) {
+            if (metadataStatus != 200)
+                return FakeReply::json("{\"error\":{\"message\":\"Backend Error\"}}", metadataStatus);
             QJsonArray sheets;
             for (const Tab &t : std::as_const(tabs)) {
                 sheets.append(QJsonObject{{u"properties"_qs,
@@ -316,6 +319,45 @@ private slots:
         QVERIFY2(status.startsWith(u"Gagal saat membaca Google Sheet: Baris judul"_qs), qPrintable(status));
         QVERIFY(!status.endsWith(u"Dicoba lagi otomatis dalam 1 menit."_qs));
         QVERIFY(f.google.uploads.isEmpty());
+    }
+
+    void marksDuringARunLeadToOneMoreRun()
+    {
+        SyncFixture f(2);
+        AppModel &model = f.h.model();
+        bool done = false;
+        auto first = [&]() -> QCoro::Task<> {
+            co_await model.syncToGoogle(f.march, false);
+            done = true;
+        };
+        auto running = first();
+        QVERIFY(model.googleSyncing().contains(u"2026-03"_qs));
+        QCOMPARE(awaitTask(model.syncToGoogle(f.march, true)), 0); // already running
+        for (int i = 0; i < 3; ++i)
+            model.scheduleGoogleSync(f.march);
+        QTRY_VERIFY(done);
+        // The run's rows and summary, then one more run with its summary.
+        QTRY_COMPARE(f.google.batches, 3);
+        QTRY_VERIFY(model.googleSyncing().isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(f.google.batches, 3);
+        QCOMPARE(f.google.activities().size(), 2);
+    }
+
+    void transientFailureIsRetriedLater()
+    {
+        SyncFixture f(1);
+        f.google.metadataStatus = 503;
+        QCOMPARE(f.sync(), 0);
+        QCOMPARE(f.waits, (QList<int>{3, 6}));
+        const QString status = f.h.model().googleStatus().value(u"2026-03"_qs);
+        QCOMPARE(status, u"Gagal saat membaca Google Sheet: Google menolak permintaan (503). Backend Error"
+                         " Dicoba lagi otomatis dalam 1 menit."_qs);
+        QCOMPARE(f.h.model().toast()->title, u"Belum tersinkron ke Google Sheet"_qs);
+        // The fourth failure in a row is final.
+        for (int i = 0; i < 3; ++i)
+            f.sync();
+        QVERIFY(!f.h.model().googleStatus().value(u"2026-03"_qs).endsWith(u"dalam 1 menit."_qs));
     }
 
     void lostAnswersEndWithEveryRowAndFileOnce()
