@@ -63,7 +63,7 @@ void planSyncedMonth(benchmark::State &state)
     }
     for (auto _ : state) {
         auto again = GoogleSheetPlanner::plan(values, rows, 0);
-        if (!again->requests.isEmpty())
+        if (again->hasRequests())
             state.SkipWithError("a synced month planned inserts");
         benchmark::DoNotOptimize(again);
     }

@@ -308,8 +308,8 @@ QCoro::Task<int> AppModel::syncToGoogle(ReportPeriod period, bool announce)
             failure = secondPlan.error();
             break;
         }
-        if (!secondPlan->requests.isEmpty()) {
-            const auto written = co_await api.batchUpdate(target->sheetID, secondPlan->requests);
+        if (secondPlan->hasRequests()) {
+            const auto written = co_await api.batchUpdateText(target->sheetID, secondPlan->requestText);
             if (!self)
                 co_return 0;
             if (!written) {

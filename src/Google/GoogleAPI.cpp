@@ -321,11 +321,17 @@ QCoro::Task<GoogleResult<std::optional<GoogleAPI::UploadedFile>>> GoogleAPI::fin
 
 QCoro::Task<GoogleResult<void>> GoogleAPI::batchUpdate(QString spreadsheetID, QJsonArray requests) const
 {
+    const QByteArray text = QJsonDocument(requests).toJson(QJsonDocument::Compact);
+    co_return co_await batchUpdateText(spreadsheetID, text);
+}
+
+QCoro::Task<GoogleResult<void>> GoogleAPI::batchUpdateText(QString spreadsheetID, QByteArray requests) const
+{
     if (!isValidID(spreadsheetID))
         co_return invalidID();
     const QString url = GoogleEndpoints::join(m_endpoints.sheets, QStringLiteral("/v4/spreadsheets/")) + spreadsheetID
                         + QStringLiteral(":batchUpdate");
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("requests"), requests}}).toJson(QJsonDocument::Compact);
+    const QByteArray body = "{\"requests\":" + requests + '}';
     const Builder builder = [url](const QString &token) {
         QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());

@@ -68,6 +68,8 @@ public:
     // (after a failed run, an upload whose answer was lost may have landed).
     QCoro::Task<GoogleResult<std::optional<UploadedFile>>> findFile(QString name, QString folderID) const;
     QCoro::Task<GoogleResult<void>> batchUpdate(QString spreadsheetID, QJsonArray requests) const;
+    // The same with the requests as the compact JSON text of an array.
+    QCoro::Task<GoogleResult<void>> batchUpdateText(QString spreadsheetID, QByteArray requests) const;
 
     static QString explain(int status, const QString &text);
     static QString mimeType(const QString &extension);

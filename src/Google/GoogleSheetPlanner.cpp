@@ -1,13 +1,12 @@
 #include "Google/GoogleSheetPlanner.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
-
-#include "LocalLog/LocalLogWorkbook.h"
 
 namespace Lumio {
 
@@ -99,30 +98,170 @@ QJsonObject numberCell(double number)
     return {{QStringLiteral("userEnteredValue"), QJsonObject{{QStringLiteral("numberValue"), number}}}};
 }
 
+// "yyyy-MM-dd", without the cost of a date format.
+QString dayKey(const QDate &date)
+{
+    char text[11];
+    int year = date.year();
+    const int month = date.month();
+    const int day = date.day();
+    if (year < 0 || year > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i = 3; i >= 0; --i, year /= 10)
+        text[i] = char('0' + year % 10);
+    text[4] = '-';
+    text[5] = char('0' + month / 10);
+    text[6] = char('0' + month % 10);
+    text[7] = '-';
+    text[8] = char('0' + day / 10);
+    text[9] = char('0' + day % 10);
+    text[10] = 0;
+    return QString::fromLatin1(text, 10);
+}
+
+// The row requests are many (four per new row, hundreds in a month): they
+// are written as JSON text and read back once, which costs a fraction of
+// building the objects one by one.
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendNumber(QByteArray &out, qint64 number)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    Q_UNUSED(error)
+    out.append(digits, end - digits);
+}
+
+void appendRange(QByteArray &out, qint64 sheetID, qsizetype row, int column0, int column1)
+{
+    out += "{\"sheetId\":";
+    appendNumber(out, sheetID);
+    out += ",\"startRowIndex\":";
+    appendNumber(out, row);
+    out += ",\"endRowIndex\":";
+    appendNumber(out, row + 1);
+    out += ",\"startColumnIndex\":";
+    appendNumber(out, column0);
+    out += ",\"endColumnIndex\":";
+    appendNumber(out, column1);
+    out += '}';
+}
+
+void appendRowRequests(QByteArray &out, qint64 sheetID, qsizetype r, bool inherit, qint64 serial,
+                       const GoogleSheetPlanner::Row &row)
+{
+    if (out.size() > 1)
+        out += ',';
+    out += "{\"insertDimension\":{\"range\":{\"sheetId\":";
+    appendNumber(out, sheetID);
+    out += ",\"dimension\":\"ROWS\",\"startIndex\":";
+    appendNumber(out, r);
+    out += ",\"endIndex\":";
+    appendNumber(out, r + 1);
+    out += inherit ? "},\"inheritFromBefore\":true}}" : "},\"inheritFromBefore\":false}}";
+    out += ",{\"updateCells\":{\"range\":";
+    appendRange(out, sheetID, r, 1, 2);
+    out += ",\"fields\":\"userEnteredValue,userEnteredFormat.numberFormat\",\"rows\":[{\"values\":[{\"userEnteredValue\":"
+           "{\"numberValue\":";
+    appendNumber(out, serial);
+    out += "},\"userEnteredFormat\":{\"numberFormat\":{\"type\":\"DATE\",\"pattern\":\"yyyy-mm-dd\"}}}]}]}}";
+    out += ",{\"updateCells\":{\"range\":";
+    appendRange(out, sheetID, r, 2, 8);
+    out += ",\"fields\":\"userEnteredValue\",\"rows\":[{\"values\":[";
+    const QString *texts[] = {&row.platform, &row.sprint, &row.initiative, &row.epic, &row.task, &row.activity};
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            out += ',';
+        out += "{\"userEnteredValue\":{\"stringValue\":";
+        appendJsonString(out, *texts[i]);
+        out += "}}";
+    }
+    out += "]}]}}";
+    out += ",{\"updateCells\":{\"range\":";
+    appendRange(out, sheetID, r, 8, 9);
+    out += row.link ? ",\"fields\":\"userEnteredValue,textFormatRuns\"" : ",\"fields\":\"userEnteredValue\"";
+    out += ",\"rows\":[{\"values\":[{\"userEnteredValue\":{\"stringValue\":";
+    appendJsonString(out, row.evidence);
+    out += '}';
+    if (row.link) {
+        out += ",\"textFormatRuns\":[{\"startIndex\":0,\"format\":{\"link\":{\"uri\":";
+        appendJsonString(out, *row.link);
+        out += "},\"underline\":false,\"foregroundColorStyle\":{\"rgbColor\":{\"red\":0,\"green\":0,\"blue\":0}}}}]";
+    }
+    out += "}]}]}}";
+}
+
 } // namespace
+
+QJsonArray GoogleSheetPlanner::Plan::requests() const
+{
+    return QJsonDocument::fromJson(requestText).array();
+}
 
 QString GoogleSheetPlanner::dayString(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const auto days = qint64(std::floor(value.toDouble()));
-        return QDate(1899, 12, 30).addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+        return dayKey(QDate(1899, 12, 30).addDays(days));
     }
     return trimmed(cellText(value), false).left(10);
 }
 
 QString GoogleSheetPlanner::dayString(const QDateTime &date)
 {
-    return date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dayKey(date.toLocalTime().date());
 }
 
 QString GoogleSheetPlanner::key(const QString &day, const QString &activity)
 {
-    static const QRegularExpression prefix(QStringLiteral("^\\d{2}-\\d{2}[_ ]+"));
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    QString text = activity.toLower();
-    text.remove(prefix);
-    text.replace(spaces, QStringLiteral(" "));
-    return day + QLatin1Char('|') + trimmed(text, false);
+    // Lower case; without a leading "MM-DD" followed by underscores or
+    // spaces; white-space runs as one space; no blanks at the ends.
+    const QString lower = activity.toLower();
+    const auto isDigit = [&lower](qsizetype i) { return lower.at(i) >= u'0' && lower.at(i) <= u'9'; };
+    qsizetype begin = 0;
+    if (lower.size() > 5 && isDigit(0) && isDigit(1) && lower.at(2) == u'-' && isDigit(3) && isDigit(4)
+        && (lower.at(5) == u'_' || lower.at(5) == u' ')) {
+        begin = 5;
+        while (begin < lower.size() && (lower.at(begin) == u'_' || lower.at(begin) == u' '))
+            ++begin;
+    }
+    QString result;
+    result.reserve(day.size() + 1 + lower.size() - begin);
+    result += day;
+    result += QLatin1Char('|');
+    const qsizetype start = result.size();
+    bool inSpace = false;
+    for (qsizetype i = begin; i < lower.size(); ++i) {
+        const QChar c = lower.at(i);
+        if (c.isSpace()) {
+            inSpace = true;
+            continue;
+        }
+        if (inSpace && result.size() > start)
+            result += QLatin1Char(' ');
+        inSpace = false;
+        result += c;
+    }
+    return result;
 }
 
 GoogleResult<GoogleSheetPlanner::Plan> GoogleSheetPlanner::plan(const QList<QJsonArray> &values,
@@ -148,17 +287,32 @@ GoogleResult<GoogleSheetPlanner::Plan> GoogleSheetPlanner::plan(const QList<QJso
 
     Plan plan;
     plan.firstDataRow = int(h + 1);
-    QList<Row> fresh;
+    // Each date is turned into its instant and local day once: time-zone
+    // work is the dear part of planning.
+    struct Fresh
+    {
+        const Row *row;
+        qint64 instant;
+        QDate day;
+        QString dayText;
+    };
+    QList<Fresh> fresh;
     for (const Row &row : rows) {
-        if (existing.contains(key(dayString(row.date), row.activity)))
+        const QDate localDay = row.date.toLocalTime().date();
+        const QString d = dayKey(localDay);
+        if (existing.contains(key(d, row.activity)))
             ++plan.skipped;
         else
-            fresh.append(row);
+            fresh.append({&row, row.date.toMSecsSinceEpoch(), localDay, d});
     }
-    std::stable_sort(fresh.begin(), fresh.end(), [](const Row &a, const Row &b) { return a.date < b.date; });
+    std::stable_sort(fresh.begin(), fresh.end(), [](const Fresh &a, const Fresh &b) { return a.instant < b.instant; });
 
-    for (const Row &row : fresh) {
-        const QString d = dayString(row.date);
+    const QDate epoch(1899, 12, 30);
+    QByteArray text("[");
+    text.reserve(fresh.size() * 900);
+    for (const Fresh &entry : std::as_const(fresh)) {
+        const Row &row = *entry.row;
+        const QString &d = entry.dayText;
         // Below the last existing day not after d; found from the end since
         // new rows are mostly the latest.
         qsizetype r = h + 1;
@@ -168,37 +322,13 @@ GoogleResult<GoogleSheetPlanner::Plan> GoogleSheetPlanner::plan(const QList<QJso
                 break;
             }
         }
-        plan.requests.append(insertRow(sheetID, r, r > h + 1));
-        plan.requests.append(updateCells(
-            gridRange(sheetID, r, 1, 2), QStringLiteral("userEnteredValue,userEnteredFormat.numberFormat"),
-            QJsonArray{QJsonObject{
-                {QStringLiteral("userEnteredValue"), QJsonObject{{QStringLiteral("numberValue"), LocalLogWorkbook::serial(row.date)}}},
-                {QStringLiteral("userEnteredFormat"),
-                 QJsonObject{{QStringLiteral("numberFormat"), QJsonObject{{QStringLiteral("type"), QStringLiteral("DATE")},
-                                                                          {QStringLiteral("pattern"), QStringLiteral("yyyy-mm-dd")}}}}}}}));
-        plan.requests.append(updateCells(gridRange(sheetID, r, 2, 8), QStringLiteral("userEnteredValue"),
-                                         QJsonArray{stringCell(row.platform), stringCell(row.sprint),
-                                                    stringCell(row.initiative), stringCell(row.epic),
-                                                    stringCell(row.task), stringCell(row.activity)}));
-        QJsonObject evidence = stringCell(row.evidence);
-        if (row.link) {
-            const QJsonObject black{{QStringLiteral("red"), 0}, {QStringLiteral("green"), 0}, {QStringLiteral("blue"), 0}};
-            evidence.insert(QStringLiteral("textFormatRuns"),
-                            QJsonArray{QJsonObject{
-                                {QStringLiteral("startIndex"), 0},
-                                {QStringLiteral("format"),
-                                 QJsonObject{{QStringLiteral("link"), QJsonObject{{QStringLiteral("uri"), *row.link}}},
-                                             {QStringLiteral("underline"), false},
-                                             {QStringLiteral("foregroundColorStyle"),
-                                              QJsonObject{{QStringLiteral("rgbColor"), black}}}}}}});
-        }
-        plan.requests.append(updateCells(gridRange(sheetID, r, 8, 9),
-                                         row.link ? QStringLiteral("userEnteredValue,textFormatRuns")
-                                                  : QStringLiteral("userEnteredValue"),
-                                         QJsonArray{evidence}));
+        // The spreadsheet day serial of the local day.
+        appendRowRequests(text, sheetID, r, r > h + 1, epoch.daysTo(entry.day), row);
         days.insert(r - (h + 1), d);
         plan.added.append(row);
     }
+    text += ']';
+    plan.requestText = std::move(text);
     return plan;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -34,7 +35,11 @@ public:
     };
     struct Plan
     {
-        QJsonArray requests; // in the order they are applied
+        // The requests, in the order they are applied, as the compact JSON
+        // text of an array (hundreds of them are written faster as text).
+        QByteArray requestText = "[]";
+        bool hasRequests() const { return requestText.size() > 2; }
+        QJsonArray requests() const;
         QList<Row> added;
         int skipped = 0;
         int firstDataRow = 0;

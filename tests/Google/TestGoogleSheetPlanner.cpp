@@ -80,36 +80,41 @@ private slots:
                                     {serial(3, 5), u"Lain"_qs}});
         const auto plan = Planner::plan(values, given, 7);
         QVERIFY(plan);
-        QCOMPARE(insertedRows(plan->requests), rows);
+        QCOMPARE(insertedRows(plan->requests()), rows);
         QCOMPARE(plan->skipped, skipped);
         QCOMPARE(plan->firstDataRow, 3);
-        QCOMPARE(plan->requests.size(), rows.size() * 4);
+        QCOMPARE(plan->requests().size(), rows.size() * 4);
     }
 
     void emptyBlockInheritsOnlyAfterTheFirst()
     {
         const auto plan = Planner::plan(logTab({}), {row(3, 2, u"a"_qs), row(3, 1, u"b"_qs)}, 7);
         QVERIFY(plan);
-        QCOMPARE(insertedRows(plan->requests), (QList{3, 4}));
-        QCOMPARE(plan->requests.at(0)[u"insertDimension"_qs][u"inheritFromBefore"_qs].toBool(), false);
-        QCOMPARE(plan->requests.at(4)[u"insertDimension"_qs][u"inheritFromBefore"_qs].toBool(), true);
+        QCOMPARE(insertedRows(plan->requests()), (QList{3, 4}));
+        QCOMPARE(plan->requests().at(0)[u"insertDimension"_qs][u"inheritFromBefore"_qs].toBool(), false);
+        QCOMPARE(plan->requests().at(4)[u"insertDimension"_qs][u"inheritFromBefore"_qs].toBool(), true);
         QCOMPARE(plan->added.first().activity, u"b"_qs);
     }
 
     void rowCellsCarryDateSerialAndLink()
     {
-        auto linked = row(3, 9, u"a"_qs);
-        linked.link = u"https://drive/x"_qs;
+        // Text that must survive the JSON: quotes, backslash, control
+        // characters and letters beyond ASCII.
+        const QString awkward = u"Rapat \"A\" \\ b\n\t\u0001 ☃ é"_qs;
+        auto linked = row(3, 9, awkward);
+        linked.link = u"https://drive/x?a=\"1\""_qs;
         const auto plan = Planner::plan(logTab({}), {linked}, 7);
         QVERIFY(plan);
-        const QJsonObject date = plan->requests.at(1)[u"updateCells"_qs].toObject();
+        const QJsonObject date = plan->requests().at(1)[u"updateCells"_qs].toObject();
         QCOMPARE(date[u"range"_qs][u"startColumnIndex"_qs].toInt(), 1);
         QCOMPARE(date[u"rows"_qs][0][u"values"_qs][0][u"userEnteredValue"_qs][u"numberValue"_qs].toDouble(), serial(3, 9));
-        const QJsonObject evidence = plan->requests.at(3)[u"updateCells"_qs].toObject();
+        const QJsonObject evidence = plan->requests().at(3)[u"updateCells"_qs].toObject();
         QCOMPARE(evidence[u"fields"_qs].toString(), u"userEnteredValue,textFormatRuns"_qs);
         QCOMPARE(evidence[u"rows"_qs][0][u"values"_qs][0][u"textFormatRuns"_qs][0][u"format"_qs][u"link"_qs][u"uri"_qs]
                      .toString(),
-                 u"https://drive/x"_qs);
+                 linked.link.value());
+        const QJsonObject texts = plan->requests().at(2)[u"updateCells"_qs].toObject();
+        QCOMPARE(texts[u"rows"_qs][0][u"values"_qs][5][u"userEnteredValue"_qs][u"stringValue"_qs].toString(), awkward);
     }
 
     void headerMissingFails_data()
