@@ -24,7 +24,7 @@ GoogleAccountBox::GoogleAccountBox(AppModel &model, QWidget *parent)
 
     m_month = new QLabel(this);
     m_month->setWordWrap(true);
-    m_choose = new QPushButton(QStringLiteral("Pilih folder & Google Sheet…"), this);
+    m_choose = new QPushButton(QStringLiteral("Pilih folder && Google Sheet…"), this);
     m_sync = new QPushButton(QStringLiteral("Sinkronkan"), this);
     layout->addWidget(m_month, 1, 0);
     layout->addWidget(m_choose, 1, 1);
