@@ -1,3 +1,6 @@
+#include <sys/xattr.h>
+
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -319,6 +322,40 @@ private slots:
         QVERIFY2(status.startsWith(u"Gagal saat membaca Google Sheet: Baris judul"_qs), qPrintable(status));
         QVERIFY(!status.endsWith(u"Dicoba lagi otomatis dalam 1 menit."_qs));
         QVERIFY(f.google.uploads.isEmpty());
+    }
+
+    void pendingMonthsAreScheduled()
+    {
+        SyncFixture f(2);
+        f.h.model().syncPendingGoogle();
+        QTRY_COMPARE(f.h.model().googleStatus().value(u"2026-03"_qs), u"2 baris ditambahkan ke Google Sheet."_qs);
+        QTRY_VERIFY(f.h.model().googleSyncing().isEmpty());
+        // Nothing is pending any more.
+        const int batches = f.google.batches;
+        f.h.model().syncPendingGoogle();
+        QTest::qWait(100);
+        QCOMPARE(f.google.batches, batches);
+    }
+
+    void desktopDriveCopyInTheFolderIsLinked()
+    {
+        SyncFixture f(1);
+        const QString folder = f.h.root() + u"/drive/Maret"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + u"/03-02_Rapat koordinasi 0.png"_qs;
+        QVERIFY(QFile::copy(f.h.model().records().first().currentFileURL.toLocalFile(), copy));
+        const auto tag = [](const QString &path, const QByteArray &id) {
+            return setxattr(QFile::encodeName(path).constData(), "user.com.google.drivefs.item-id#S", id.constData(),
+                            size_t(id.size()), 0) == 0;
+        };
+        if (!tag(folder, "folder-maret-01") || !tag(copy, "drive-copy-123"))
+            QSKIP("the file system keeps no user attributes");
+        f.h.settings().setGoogleTargets({{u"2026-03"_qs, {{u"folderID"_qs, u"folder-maret-01"_qs}, {u"sheetID"_qs, u"sheet-1"_qs}}}});
+        f.h.model().update(f.h.model().records().first().id, [&](ActivityRecord &r) { r.publishedEvidencePath = copy; });
+        QCOMPARE(f.sync(), 1);
+        QVERIFY(f.google.uploads.isEmpty());
+        QCOMPARE(f.h.model().records().first().googleFileLink,
+                 std::optional(u"https://drive.google.com/file/d/drive-copy-123/view"_qs));
     }
 
     void marksDuringARunLeadToOneMoreRun()
