@@ -83,7 +83,7 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
             bundledCatalog = std::move(catalog).value();
     }
     m_taskCatalog = std::make_unique<TaskCatalogStore>(store.directory(), std::move(bundledCatalog), &fileOps);
-    connect(m_taskCatalog.get(), &TaskCatalogStore::catalogChanged, this, [this]() { m_wordCache.clear(); });
+    connect(m_taskCatalog.get(), &TaskCatalogStore::catalogChanged, this, [this]() { m_rankingTasks.reset(); });
     // The workbook templates and the sheet script are read on every use.
     m_resources = std::make_unique<ResourceLocator>(resources);
 

@@ -303,6 +303,8 @@ private:
         std::optional<QList<ActivityRecord>> filteredRecords;
         std::optional<QList<DayGroup>> dayGroups;
         std::optional<QHash<QString, QHash<QString, QList<QUuid>>>> titleIndex;
+        // The recorded titles the task ranking learns from.
+        std::shared_ptr<const struct RankingRecords> rankingRecords;
     };
 
     struct ImportRun
@@ -524,13 +526,19 @@ private:
     bool placeEvidence(const QUuid &id, bool showErrors);
     QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
     void openURL(const QUrl &url);
-    const QSet<QString> &cachedWords(const QString &text);
+    // Word ids of a text for the ranking (new words get new ids).
+    QList<int> wordIDs(const QString &text);
+    const struct RankingTasks &rankingTasks();
+    const struct RankingRecords &rankingRecords();
 
     OpenAction m_open;
     ClipboardAction m_clipboard;
     std::unique_ptr<ResourceLocator> m_resources;
-    QHash<QString, QSet<QString>> m_wordCache;
-    QHash<QString, QString> m_titleKeyCache;
+    // What the task ranking keeps between dropdown openings: the offered
+    // tasks' words, kinds of work and tribes (until the catalog or the
+    // tribes change) and the word ids they are written in.
+    std::shared_ptr<const struct RankingTasks> m_rankingTasks;
+    QHash<QString, int> m_wordIDs;
     int m_driveSearchDepth = 7;
     int m_driveSearchFolders = 30000;
     double m_driveSearchTimeout = 90.0;

@@ -170,10 +170,13 @@ QCoro::Task<std::optional<QString>> AppModel::connectDriveLink(QString link, Rep
     const int limit = m_driveSearchFolders;
     const double timeout = m_driveSearchTimeout;
     QPointer<AppModel> self(this);
-    const std::optional<QString> found = co_await QtConcurrent::run(
-        [id = *id, roots, hints, depth, limit, timeout]() {
-            return DriveLocator::findFolder(id, roots, hints, depth, limit, timeout);
+    // The future is a named local: temporaries inside a co_await
+    // expression are not destroyed reliably by every compiler we build with.
+    QFuture<std::optional<QString>> search = QtConcurrent::run(
+        [wanted = *id, roots, hints, depth, limit, timeout]() {
+            return DriveLocator::findFolder(wanted, roots, hints, depth, limit, timeout);
         });
+    const std::optional<QString> found = co_await search;
     if (!self)
         co_return std::nullopt;
     if (!found)

@@ -89,7 +89,8 @@ QCoro::Task<Result<int>> TaskCatalogStore::refresh(std::optional<QString> sheetI
 
     QPointer<TaskCatalogStore> self(this);
     setRefreshing(true);
-    const Result<QByteArray> fetched = co_await m_fetcher(*url);
+    QCoro::Task<Result<QByteArray>> fetching = m_fetcher(*url);
+    const Result<QByteArray> fetched = co_await std::move(fetching);
     if (!self)
         co_return makeError(ErrorCode::Cancelled, QStringLiteral("Dibatalkan."));
     const auto fail = [this](Error error) -> Result<int> {
@@ -134,7 +135,8 @@ QCoro::Task<bool> TaskCatalogStore::refreshIfStale(qint64 maxAge, QDateTime now)
     if (m_isRefreshing)
         co_return false;
     m_lastAutoAttempt = now;
-    const Result<int> refreshed = co_await refresh(std::nullopt, std::nullopt, now);
+    QCoro::Task<Result<int>> refreshing = refresh(std::nullopt, std::nullopt, now);
+    const Result<int> refreshed = co_await std::move(refreshing);
     co_return refreshed.hasValue();
 }
 
