@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 
 #include <QCoro/QCoroFuture>
@@ -13,6 +14,7 @@
 #include "Core/AppSettings.h"
 #include "Core/RecordSaver.h"
 #include "Google/GoogleAuth.h"
+#include "Google/MasterTaskEndpoint.h"
 #include "LocalLog/TADirectory.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "OCR/TextRecognizing.h"
@@ -63,8 +65,13 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
         };
     }
 
-    // 3. Google account (not connected on this platform yet).
-    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault());
+    // 3. Google account over the one network access manager of the program.
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault(), *m_network,
+                                            clock);
+    if (auto endpoint = MasterTaskEndpoint::load(resources))
+        m_masterEndpoint = std::make_unique<MasterTaskEndpoint>(std::move(*endpoint));
+
 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "Recommendation/LearnedPattern.h"
 #include "Recommendation/RecommendationResult.h"
 #include "Renaming/RenameError.h"
+
+class QNetworkAccessManager;
 
 namespace Lumio {
 
@@ -222,9 +225,6 @@ public:
     bool isStarted() const { return m_started; }
     void followCurrentMonth(const QDateTime &now);
 
-    // --- neighbours not connected on this platform yet ------------------------------
-    QCoro::Task<> refreshMasterTasks(bool force, bool announce);
-    void syncPendingGoogle();
 
     // --- naming, renaming, drafts, Trash and diagnostics ---------------------------
     // The preview of an applicable rename draft.
@@ -396,6 +396,7 @@ private:
     TrashAction m_trash;
     std::unique_ptr<CalendarService> m_calendar;
     std::unique_ptr<TADirectory> m_taDirectory;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<GoogleAuth> m_google;
     std::unique_ptr<LearnedPatternStore> m_learnedStore;
     std::unique_ptr<AppAttendancePreferences> m_attendancePreferences;
@@ -481,10 +482,6 @@ public:
     // address or a Drive search for its name, by the evidence link mode.
     QString evidenceLink(const QString &file) const;
     static QString driveSearchLink(const QString &filename);
-    // The Google report route is not connected on this platform: every month
-    // takes the desktop-Drive route.
-    bool isGoogleReady(const ReportPeriod &period) const;
-    void scheduleGoogleSync(const ReportPeriod &period);
 
     struct TaskGroup
     {
@@ -570,6 +567,57 @@ private:
     int m_driveSearchDepth = 7;
     int m_driveSearchFolders = 30000;
     double m_driveSearchTimeout = 90.0;
+
+public:
+    // --- Google account, report sync and master tasks ---------------------------------
+    // A month's Drive folder and Google Sheet, as the user picked them.
+    struct GoogleTarget
+    {
+        QString folderID;
+        QString folderName;
+        QString sheetID;
+        QString sheetName;
+
+        friend bool operator==(const GoogleTarget &, const GoogleTarget &) = default;
+    };
+    // Opens a web address in the browser (sign-in and picker pages).
+    using UrlOpener = std::function<void(const QUrl &url)>;
+    // Waits between attempts of a Google call (a timer unless replaced).
+    using RetryWait = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void setGoogleRetryWait(RetryWait wait) { m_googleRetryWait = std::move(wait); }
+    // The master-task service; read from the deployment at start.
+    void setMasterTaskEndpoint(std::optional<class MasterTaskEndpoint> endpoint);
+
+    std::optional<GoogleTarget> googleTarget(const ReportPeriod &period) const;
+    // Signed in and a target chosen for the month.
+    bool isGoogleReady(const ReportPeriod &period) const;
+    // Starts the month's sync, or marks it for one more run when it runs.
+    void scheduleGoogleSync(const ReportPeriod &period);
+    // Schedules every ready month that has logged records not yet synced.
+    void syncPendingGoogle();
+    // Brings the month's sheet up to date; the number of rows added (0 when
+    // the run did not start or failed). Never fails: status text and toast.
+    QCoro::Task<int> syncToGoogle(ReportPeriod period, bool announce);
+
+    QCoro::Task<> signInGoogle();
+    QCoro::Task<> signOutGoogle();
+    QCoro::Task<> chooseGoogleTarget(ReportPeriod period);
+    QCoro::Task<> refreshMasterTasks(bool force, bool announce);
+    QCoro::Task<> connectMasterTasks(std::optional<QString> link);
+
+    // Applies change to every listed record and saves the record file once.
+    void updateMany(const QList<QUuid> &ids, const std::function<void(ActivityRecord &)> &change);
+
+private:
+    Result<void> saveAndPublishCatalog(TaskCatalog catalog);
+    void setGoogleStatus(const QString &key, const QString &text);
+    void setGoogleSyncing(const QString &key, bool syncing);
+
+    UrlOpener m_urlOpener;
+    RetryWait m_googleRetryWait;
+    std::unique_ptr<class MasterTaskEndpoint> m_masterEndpoint;
 
 private:
     std::unique_ptr<class TaskCatalogStore> m_taskCatalog;
