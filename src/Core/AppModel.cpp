@@ -216,6 +216,9 @@ void AppModel::refreshDerived(const ActivityRecord &before, const ActivityRecord
         }
     }
     clearFilterCache();
+    // The task ranking learns from recorded titles and their tasks.
+    if (after.logTask != before.logTask || after.activityTitle != before.activityTitle)
+        m_derived.rankingRecords.reset();
     if (m_derived.titleIndex && (after.periodKey != before.periodKey || after.activityTitle != before.activityTitle
                                  || after.renameStatus != before.renameStatus))
         moveInTitleIndex(after.id, titleIndexEntry(before), titleIndexEntry(after));
