@@ -131,7 +131,7 @@ private:
     // Raised by each reload; a result of an older one is dropped.
     quint64 m_generation = 0;
     quint64 m_appliedGeneration = 0;
-    // One thread: the parser's state is not shared between threads.
+    // One thread: libical is used from one thread at a time.
     QThreadPool m_pool;
 };
 
