@@ -207,7 +207,9 @@ private Q_SLOTS:
         h.build();
         AppModel &model = h.model();
         model.calendar().setLoadedPeriod(ReportPeriod(2026, 3));
-        model.calendar().reloadIfNeeded();
+        QSignalSpy loaded(&model.calendar(), &CalendarService::reloadFinished);
+        model.calendar().reloadIfNeeded(); // read on a worker
+        QVERIFY(loaded.wait(30000));
         QVERIFY(model.calendar().hasAccess());
 
         QCOMPARE(model.captureTime(record), QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30)));
