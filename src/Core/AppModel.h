@@ -185,6 +185,8 @@ public:
     void scheduleOCR(const QList<QUuid> &ids);
     // The recognition worker runs.
     bool isRecognizing() const { return m_ocrRunning; }
+    // The record waits in the recognition queue (not yet taken up).
+    bool isOCRWaiting(const QUuid &id) const { return m_ocrQueue.contains(id); }
     void rereadText(const QUuid &id);
     // The file to read: the untouched source while it still has the imported
     // content, else the record's own file.
