@@ -13,6 +13,7 @@ RenamePageState::RenamePageState(AppModel &model, QObject *parent)
 {
     connect(&model, &AppModel::recordsChanged, this, [this](const QList<QUuid> &ids) {
         invalidate(ids);
+        Q_EMIT recordsTouched(ids);
         announce();
     });
     connect(&model, &AppModel::renameStateChanged, this, &RenamePageState::draftsChanged);
@@ -181,6 +182,7 @@ void RenamePageState::draftsChanged()
     if (changed.isEmpty())
         return;
     invalidate(changed);
+    Q_EMIT recordsTouched(changed);
     announce();
 }
 

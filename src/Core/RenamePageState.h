@@ -72,6 +72,8 @@ public:
 Q_SIGNALS:
     // Groups, counts or folds may have changed; once per turn at most.
     void changed();
+    // These records or their drafts changed (at once, not coalesced).
+    void recordsTouched(const QList<QUuid> &ids);
 
 private:
     void invalidate(const QList<QUuid> &ids);
