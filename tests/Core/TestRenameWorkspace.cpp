@@ -11,6 +11,8 @@
 #include "Core/RenameApplyQueue.h"
 #include "Core/RenameCardState.h"
 #include "Core/RenamePageState.h"
+#include "Core/RenamePanelState.h"
+#include "Support/TestFiles.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -461,6 +463,121 @@ private Q_SLOTS:
         QCOMPARE(page.pendingIDs(), QList<QUuid>{ids.at(1)});
         model.update(ids.at(1), [](ActivityRecord &record) { record.deliveryStatus = DeliveryStatus::delivered; });
         QTRY_COMPARE(page.pendingIDs(), QList<QUuid>{});
+    }
+
+
+    // --- the rename panel -------------------------------------------------------------------
+
+    void panelLocksOnceSent_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("not sent") << int(DeliveryStatus::notSent) << false;
+        QTest::newRow("queued") << int(DeliveryStatus::queued) << true;
+        QTest::newRow("sending") << int(DeliveryStatus::sending) << true;
+        QTest::newRow("delivered") << int(DeliveryStatus::delivered) << true;
+        QTest::newRow("uncertain") << int(DeliveryStatus::deliveryUncertain) << true;
+    }
+
+    void panelLocksOnceSent()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, locked);
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = datedShots(h, {2});
+        QCOMPARE(ids.size(), 1);
+        model.update(ids.constFirst(), [&](ActivityRecord &record) { record.deliveryStatus = DeliveryStatus(status); });
+        RenamePanelState panel(model, *model.record(ids.constFirst()));
+        panel.title = u"Rapat Tim"_s;
+        QCOMPARE(panel.section() == RenamePanelState::Section::locked, locked);
+        QCOMPARE(panel.canRename(), !locked);
+    }
+
+    void panelRenamesFromItsOwnFields()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = datedShots(h, {2, 2});
+        QCOMPARE(ids.size(), 2);
+        const QUuid id = ids.at(0);
+        QTRY_VERIFY(h.isIdle() && RenameCardState::textIsCurrent(*model.record(id)));
+        RenamePanelState panel(model, *model.record(id));
+        QVERIFY(panel.section() != RenamePanelState::Section::reading);
+        QVERIFY(panel.dictionaryResults().isEmpty());
+        panel.query = u" \t "_s;
+        QVERIFY(panel.dictionaryResults().isEmpty());
+        panel.query = u" rapat "_s;
+        QVERIFY(!panel.dictionaryResults().isEmpty());
+
+        // A pick takes the settings' spelling of its project; an unknown one
+        // leaves the project alone.
+        const QString first = h.settings().projectCategories().constFirst();
+        ActivityRecommendation picked = candidate(u"Rapat Koordinasi"_s);
+        picked.projectCategory = first.toLower();
+        panel.choose(picked);
+        QCOMPARE(panel.project, std::optional<QString>(first));
+        ActivityRecommendation unknown = candidate(u"Rapat Koordinasi"_s);
+        unknown.projectCategory = u"Tidak Ada"_s;
+        panel.choose(unknown);
+        QCOMPARE(panel.project, std::optional<QString>(first));
+
+        // A name another file holds gets a counter, and the note says so.
+        QVERIFY(writeFile(h.monthFolder() + u"/03-02_Rapat Koordinasi.png"_s, "x"));
+        QCOMPARE(panel.plannedName(), std::optional<QString>(u"03-02_Rapat Koordinasi (2).png"_s));
+        QVERIFY(panel.nameIsNumbered());
+        QCOMPARE(panel.confirmationMessage(), u"Dari: shot1.png\nMenjadi: 03-02_Rapat Koordinasi (2).png"_s);
+
+        // Edited after the pick: renamed without the recommendation.
+        panel.title = u"Rapat Koordinasi Mingguan"_s;
+        QVERIFY(panel.canRename());
+        panel.performRename();
+        QCOMPARE(panel.errorMessage, std::nullopt);
+        ActivityRecord renamed = *model.record(id);
+        QCOMPARE(renamed.currentFilename, u"03-02_Rapat Koordinasi Mingguan.png"_s);
+        QCOMPARE(renamed.selectedRecommendation, std::nullopt);
+        QCOMPARE(renamed.projectCategory, std::optional<QString>(first));
+        // Nothing left to change; a project alone is a change.
+        QVERIFY(!panel.canRename());
+        panel.project.reset();
+        QVERIFY(panel.canRename());
+
+        // The other file with the same title fails with the model's text;
+        // a pick clears it.
+        RenamePanelState other(model, *model.record(ids.at(1)));
+        other.title = u"rapat koordinasi mingguan"_s;
+        other.performRename();
+        QCOMPARE(other.errorMessage,
+                 std::optional<QString>(RenameError{RenameError::Kind::duplicateTitle, renamed.currentFilename}.message()));
+        other.choose(candidate(u"Diskusi"_s));
+        QCOMPARE(other.errorMessage, std::nullopt);
+
+        // A date waiting for confirmation keeps the button off.
+        model.update(ids.at(1), [](ActivityRecord &record) { record.dateNeedsConfirmation = true; });
+        QVERIFY(other.needsDateConfirmation());
+        QVERIFY(!other.canRename());
+
+        // Text read from an earlier content shows the reading state.
+        model.update(id, [](ActivityRecord &record) { record.ocrContentHash = u"earlier"_s; });
+        QCOMPARE(panel.section(), RenamePanelState::Section::reading);
+    }
+
+    void panelWithoutDictionary()
+    {
+        ModelHarness h;
+        h.build(std::nullopt);
+        AppModel &model = h.model();
+        const QList<QUuid> ids = datedShots(h, {2});
+        QCOMPARE(ids.size(), 1);
+        QTRY_VERIFY(h.isIdle() && RenameCardState::textIsCurrent(*model.record(ids.constFirst())));
+        RenamePanelState panel(model, *model.record(ids.constFirst()));
+        QCOMPARE(panel.section(), RenamePanelState::Section::unavailable);
+        panel.query = u"rapat"_s;
+        QVERIFY(panel.dictionaryResults().isEmpty());
+        panel.title = u"Rapat"_s;
+        QVERIFY(panel.canRename());
     }
 
     // --- the card -------------------------------------------------------------------------

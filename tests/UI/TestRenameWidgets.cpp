@@ -19,6 +19,7 @@
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenameCard.h"
 #include "UI/Rename/RenamePage.h"
+#include "UI/Rename/RenamePanel.h"
 #include "UI/Rename/RenamePopup.h"
 #include "UI/Rename/SuggestionRow.h"
 
@@ -114,7 +115,7 @@ private Q_SLOTS:
         for (SuggestionRow *row : d.field->rows())
             QCOMPARE(row->focusPolicy(), Qt::NoFocus);
 
-        // Return on the first row goes on to the field and presses nothing.
+        // Down, then Return, takes the second row; the dialog stays.
         QTest::keyClick(d.field->lineEdit(), Qt::Key_Down);
         QTest::keyClick(d.field->lineEdit(), Qt::Key_Return);
         QCOMPARE(model.draft(*model.record(ids.constFirst())).title, second);
@@ -244,6 +245,43 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(page.applyButton()->text(), u"Terapkan Rename (0 File)"_s);
         QCOMPARE(model.learnedPatterns().size(), 3);
+    }
+
+    void panelRenamesAfterConfirmation()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = datedShots(h, {2, 2});
+        QCOMPARE(ids.size(), 2);
+        RenamePanel panel(model, *model.record(ids.at(0)));
+        panel.resize(700, 600);
+        panel.show();
+        QVERIFY(!panel.renameButton()->isEnabled());
+        QVERIFY(focus(panel.titleField()));
+        QTest::keyClicks(panel.titleField(), u"Rapat Tim"_s);
+        QVERIFY(panel.renameButton()->isEnabled());
+        QTest::mouseClick(panel.renameButton(), Qt::LeftButton);
+        QTRY_VERIFY(panel.openQuestion());
+        QVERIFY(panel.openQuestion()->informativeText().endsWith(u"Menjadi: 03-02_Rapat Tim.png"_s));
+        buttonOf(panel.openQuestion(), u"Ganti Nama"_s)->click();
+        QTRY_COMPARE(model.record(ids.at(0))->currentFilename, u"03-02_Rapat Tim.png"_s);
+        QVERIFY(!panel.renameButton()->isEnabled());
+
+        // Another screenshot with the same title: the model's message in red.
+        RenamePanel other(model, *model.record(ids.at(1)));
+        other.show();
+        QVERIFY(focus(other.titleField()));
+        QTest::keyClicks(other.titleField(), u"rapat tim"_s);
+        other.renameButton()->click();
+        QTRY_VERIFY(other.openQuestion());
+        buttonOf(other.openQuestion(), u"Ganti Nama"_s)->click();
+        QTRY_VERIFY(other.errorLabel()->isVisible());
+        QVERIFY(other.errorLabel()->text().contains(u"03-02_Rapat Tim.png"_s));
+
+        // Once sent, the panel shows only the lock line.
+        model.update(ids.at(1), [](ActivityRecord &record) { record.deliveryStatus = DeliveryStatus::delivered; });
+        QTRY_VERIFY(!other.titleField()->isVisible());
     }
 
     void popupReadsStaleTextAndClosesWithEsc()

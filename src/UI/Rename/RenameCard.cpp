@@ -136,7 +136,10 @@ void RenameCard::build()
         refresh();
     });
     m_dateRow->addWidget(m_pickDate);
-    m_dateRow->addStretch(1);
+    m_dateSpacer = new QWidget(left);
+    m_dateSpacer->setMinimumWidth(6);
+    m_dateSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_dateRow->addWidget(m_dateSpacer);
     m_delete = new Kit::SoftButton(QStringLiteral("Hapus"), QStringLiteral("trash"), left);
     m_delete->setDestructive(true);
     connect(m_delete, &QAbstractButton::clicked, this, &RenameCard::askDelete);
@@ -226,6 +229,7 @@ void RenameCard::refresh()
     if (draft.date)
         m_dayPicker->setDate(draft.date->toLocalTime().date());
     m_pickDate->setVisible(!draft.date);
+    m_dateSpacer->setVisible(!draft.date);
     m_noDate->setVisible(!draft.date);
     m_dayPicker->setEnabled(!locked);
     m_pickDate->setEnabled(!locked);

@@ -69,6 +69,7 @@ private:
     QHBoxLayout *m_dateRow = nullptr;
     Kit::GlassDayPicker *m_dayPicker = nullptr;
     Kit::SoftButton *m_pickDate = nullptr;
+    QWidget *m_dateSpacer = nullptr;
     Kit::SoftButton *m_delete = nullptr;
     QLabel *m_noDate = nullptr;
     QLabel *m_filename = nullptr;

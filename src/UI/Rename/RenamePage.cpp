@@ -122,7 +122,7 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     m_scroll = new Kit::PageScroll(m_content, this);
     page->addWidget(m_scroll, 1);
 
-    auto *header = new Kit::PageHeader(QStringLiteral("Rename"), QStringLiteral("Rename."), QString(), nullptr, m_content);
+    auto *header = new Kit::PageHeader(QStringLiteral("Rename"), QStringLiteral("Rename."), std::nullopt, nullptr, m_content);
     m_contentLayout->addWidget(header);
     m_subtitle = new Kit::KitLabel(m_state->subtitle(), Kit::title3Font(), Theme::secondary(), m_content);
     m_contentLayout->addWidget(m_subtitle);
