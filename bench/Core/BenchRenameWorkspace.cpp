@@ -16,6 +16,7 @@
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
+#include "OCR/TextRecognizing.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
@@ -91,11 +92,17 @@ struct Workspace
         for (int i = 0; i < shots; ++i) {
             QImage image(320, 200, QImage::Format_RGB32);
             image.fill(QColor::fromHsv((i * 37) % 360, 40, 230));
+            for (int bit = 0; bit < 10; ++bit) // every shot its own content
+                image.setPixel(10 + bit * 4, 10, (i >> bit) & 1 ? 0xff000000 : 0xffffffff);
             image.save(QDir(month).filePath(QStringLiteral("shot%1.png").arg(i, 4, 10, QLatin1Char('0'))), "PNG");
         }
         model->rescan();
-        while (model->isScanning() || model->isRecognizing() || model->records().size() < shots)
+        QElapsedTimer waited;
+        waited.start();
+        while ((model->isScanning() || model->isRecognizing() || model->records().size() < shots) && waited.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        qInfo("records %lld scanning %d recognizing %d after %lld ms", qlonglong(model->records().size()),
+              int(model->isScanning()), int(model->isRecognizing()), qlonglong(waited.elapsed()));
     }
 };
 
@@ -161,7 +168,7 @@ void BM_KeystrokeInCard(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_NameQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeInCard)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeInCard)->Arg(300)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv)
 {

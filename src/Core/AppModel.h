@@ -468,6 +468,15 @@ private:
     void setAiInProgress(const QUuid &id, bool inProgress);
 
     std::shared_ptr<LanguageModel> m_languageModel = std::make_shared<SystemLanguageModel>();
+
+    // Folded titles and their words, by title, for the typed-name search.
+    struct FoldedTitle
+    {
+        QString folded;
+        QStringList words;
+    };
+    const FoldedTitle &foldedTitle(const QString &title);
+    QHash<QString, FoldedTitle> m_foldedTitles;
     QThreadPool m_aiPool; // the model's requests, one at a time
 };
 

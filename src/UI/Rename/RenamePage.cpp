@@ -162,6 +162,8 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     m_empty->hide();
     m_contentLayout->addWidget(m_empty);
 
+    m_shelf = new QWidget(this);
+    m_shelf->hide();
     m_sections = new QWidget(m_content);
     m_sectionsLayout = new QVBoxLayout(m_sections);
     m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
@@ -238,9 +240,10 @@ void RenamePage::rebuild()
         return;
     m_structure = key;
 
-    // Cards are kept; only headers and placeholders are made afresh.
+    // Cards are kept (on a hidden shelf while not listed); only headers and
+    // placeholders are made afresh.
     for (RenameCard *card : std::as_const(m_cards))
-        card->setParent(nullptr);
+        card->setParent(m_shelf);
     while (QLayoutItem *item = m_sectionsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -277,8 +280,6 @@ void RenamePage::rebuild()
             it.value()->deleteLater();
             it = m_cards.erase(it);
         } else {
-            if (!listed.contains(it.key()))
-                it.value()->hide();
             ++it;
         }
     }
@@ -296,7 +297,12 @@ void RenamePage::buildVisibleCards()
 {
     if (m_placeholders.isEmpty())
         return;
-    m_content->layout()->activate();
+    // The content takes its full height now, not when the scroll area
+    // gets round to it, so that the placeholders stand where they will be.
+    const int width = std::max(m_scroll->viewport()->width(), m_content->minimumSizeHint().width());
+    m_content->resize(width, std::max(m_contentLayout->sizeHint().height(), m_scroll->viewport()->height()));
+    m_contentLayout->activate();
+    m_sectionsLayout->activate();
     const int top = m_scroll->verticalScrollBar()->value();
     const int height = std::max(m_scroll->viewport()->height(), 600);
     const QRect wanted(0, top - height, m_content->width(), height * 3);

@@ -75,6 +75,7 @@ private:
     QWidget *m_errors = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_sections = nullptr;
+    QWidget *m_shelf = nullptr;
     QVBoxLayout *m_sectionsLayout = nullptr;
     QLabel *m_barText = nullptr;
     Kit::SoftButton *m_apply = nullptr;
