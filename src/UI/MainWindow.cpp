@@ -77,6 +77,16 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     showPage();
 }
 
+RenamePage *MainWindow::renamePage() const
+{
+    return m_renamePage;
+}
+
+RenamePopup *MainWindow::renamePopup() const
+{
+    return m_renamePopup;
+}
+
 void MainWindow::showPage()
 {
     const bool renaming = m_model.page() == AppPage::rename;

@@ -30,8 +30,8 @@ public:
     ~MainWindow() override;
 
     // The rename page while it is shown (it is made anew each time).
-    RenamePage *renamePage() const { return m_renamePage; }
-    RenamePopup *renamePopup() const { return m_renamePopup; }
+    RenamePage *renamePage() const;
+    RenamePopup *renamePopup() const;
 
 private:
     void showPage();

@@ -312,6 +312,9 @@ private Q_SLOTS:
         // The rename page is reachable from the menu and by Ctrl+2.
         model.setPage(AppPage::rename);
         QTRY_VERIFY(window.renamePage());
+        // Typing can start at once in the first card.
+        QTRY_VERIFY(window.renamePage()->card(id));
+        QTRY_COMPARE(window.renamePage()->focusWidget(), window.renamePage()->card(id)->nameField()->lineEdit());
         model.setPage(AppPage::dashboard);
         QTRY_VERIFY(!window.renamePage());
     }

@@ -24,6 +24,8 @@
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/GlassField.h"
+#include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenameCard.h"
 
 namespace Lumio {
@@ -321,6 +323,17 @@ void RenamePage::buildVisibleCards()
         delete placeholder;
         it = m_placeholders.erase(it);
         built = true;
+    }
+    if (built && m_focusFirstField && !focusWidget()) {
+        // Opened from the keyboard: typing can start at once.
+        for (const DayGroup &group : m_state->listedGroups()) {
+            if (!group.records.isEmpty() && !m_state->isCollapsed(group.id())) {
+                if (RenameCard *first = m_cards.value(group.records.constFirst().id))
+                    first->nameField()->lineEdit()->setFocus();
+                break;
+            }
+        }
+        m_focusFirstField = false;
     }
     if (built && !m_buildQueued) {
         // The real heights move the rest: look again once laid out.

@@ -86,6 +86,7 @@ private:
     QSet<QUuid> m_aiShown;
     QPointer<QMessageBox> m_question;
     bool m_buildQueued = false;
+    bool m_focusFirstField = true;
 };
 
 } // namespace Lumio
