@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Core/ActivityNameFieldState.h"
@@ -151,7 +153,20 @@ void ActivityNameField::showState()
         m_list->setRows(s.items(), s.highlight(), [this](int row) { m_state->acceptRow(row); });
     else
         m_list->setHighlight(s.highlight());
+    const bool wasHidden = m_list->isHidden();
     m_list->setVisible(s.showsSuggestions());
+    if (wasHidden && s.showsSuggestions()) {
+        // The rows open below the field: the page scrolls them into view
+        // once they are laid out.
+        QTimer::singleShot(0, this, [this]() {
+            for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                    area->ensureWidgetVisible(m_list, 0, 16);
+                    break;
+                }
+            }
+        });
+    }
 }
 
 bool ActivityNameField::eventFilter(QObject *watched, QEvent *event)
