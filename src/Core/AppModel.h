@@ -197,6 +197,8 @@ public:
     void scheduleOCR(const QList<QUuid> &ids);
     // A recognition worker runs.
     bool isRecognizing() const { return m_ocrRunning; }
+    // The record waits in the recognition queue (not yet taken up).
+    bool isOCRWaiting(const QUuid &id) const { return m_ocrQueue.contains(id); }
     void rereadText(const QUuid &id);
     // The file to read: the untouched source while it still has the imported
     // content, else the record's own file.
@@ -657,6 +659,15 @@ private:
     void setAiInProgress(const QUuid &id, bool inProgress);
 
     std::shared_ptr<LanguageModel> m_languageModel = std::make_shared<SystemLanguageModel>();
+
+    // Folded titles and their words, by title, for the typed-name search.
+    struct FoldedTitle
+    {
+        QString folded;
+        QStringList words;
+    };
+    const FoldedTitle &foldedTitle(const QString &title);
+    QHash<QString, FoldedTitle> m_foldedTitles;
     QThreadPool m_aiPool; // the model's requests, one at a time
 };
 
