@@ -132,6 +132,7 @@ public:
     QString persistenceBlockedReasonText() const { return m_persistenceBlockedReason.value_or(QString()); }
     AppPage page() const { return m_page; }
     void setPage(AppPage page);
+    const Clock &clock() const { return m_clock; }
     const std::optional<AppToast> &toast() const { return m_toast; }
     // Hands a new toast (by identity) to the floating panel.
     void setToast(const std::optional<AppToast> &toast);

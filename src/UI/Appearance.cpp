@@ -58,10 +58,13 @@ QPalette paletteFor(AppearanceMode mode, const QPalette &platform)
     return platform;
 }
 
-void applyAppearance(AppearanceMode mode)
+void applyAppearance(AppearanceMode mode, bool desktopPrefersDark)
 {
-    static const QPalette platform = QApplication::palette();
-    QApplication::setPalette(paletteFor(mode, platform));
+    if (mode == AppearanceMode::system)
+        mode = desktopPrefersDark ? AppearanceMode::dark : AppearanceMode::light;
+    const QPalette wanted = paletteFor(mode, QApplication::palette());
+    if (wanted != QApplication::palette())
+        QApplication::setPalette(wanted);
 }
 
 } // namespace Lumio

@@ -10,8 +10,8 @@ namespace Lumio {
 // system, else a fixed light or dark palette.
 QPalette paletteFor(AppearanceMode mode, const QPalette &platform);
 
-// Gives the whole application the look of mode. The platform palette is the
-// one the application had before the first call.
-void applyAppearance(AppearanceMode mode);
+// Gives the whole application the look of mode: system takes the light or
+// dark palette after the desktop's preference.
+void applyAppearance(AppearanceMode mode, bool desktopPrefersDark);
 
 } // namespace Lumio

@@ -4,7 +4,10 @@
 #include <QMenuBar>
 
 #include "Core/AppModel.h"
-#include "UI/Appearance.h"
+#include "Core/AppSettings.h"
+#include "Platform/AppEnvironment.h"
+#include "Platform/ColorSchemePortal.h"
+#include "UI/AppearanceController.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
 
@@ -15,8 +18,12 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lumio Duradu Divudoduv"));
     setObjectName(QStringLiteral("main"));
     setMinimumSize(1240, 760);
-    // The model records the saved look when it starts; the window applies it.
-    connect(&model, &AppModel::appearanceModeChanged, this, [](AppearanceMode mode) { applyAppearance(mode); });
+    // The model records the saved look when it starts; from then on the look
+    // follows the settings and the desktop's light or dark preference.
+    if (!AppEnvironment::isIsolatedRun())
+        m_colorScheme = new ColorSchemePortal(QDBusConnection::sessionBus(), QString::fromUtf16(ColorSchemePortal::defaultService), this);
+    m_appearance = new AppearanceController(model.settings().valueStore(), m_colorScheme, this);
+    connect(&model, &AppModel::appearanceModeChanged, m_appearance, &AppearanceController::apply);
     setCentralWidget(new RootView(model, this));
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));

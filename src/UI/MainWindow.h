@@ -6,6 +6,8 @@
 namespace Lumio {
 
 class AppModel;
+class AppearanceController;
+class ColorSchemePortal;
 class SettingsWindow;
 
 // The main window: the root view, the File menu's import and rescan, and the
@@ -21,6 +23,8 @@ public:
 
 private:
     QPointer<SettingsWindow> m_settingsWindow;
+    ColorSchemePortal *m_colorScheme = nullptr;
+    AppearanceController *m_appearance = nullptr;
 };
 
 } // namespace Lumio

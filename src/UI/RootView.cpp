@@ -18,6 +18,10 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "UI/FileChooser.h"
+#include "Platform/AppEnvironment.h"
+#include "UI/Kit/FloatingToastPanel.h"
+#include "UI/Kit/ToastPresenter.h"
+#include "UI/Kit/ToastView.h"
 
 namespace Lumio {
 
@@ -77,16 +81,10 @@ RootView::RootView(AppModel &model, QWidget *parent) : QWidget(parent), m_model(
     connect(m_list, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { askForName(item->data(Qt::UserRole).toUuid()); });
 
-    m_toast = new QWidget(this);
-    m_toast->setAutoFillBackground(true);
-    auto *toastLayout = new QHBoxLayout(m_toast);
-    m_toastText = new QLabel(m_toast);
-    m_toastText->setWordWrap(true);
-    toastLayout->addWidget(m_toastText, 1);
-    auto *close = new QPushButton(QStringLiteral("Tutup"), m_toast);
-    connect(close, &QPushButton::clicked, this, [this]() { m_model.setToast(std::nullopt); });
-    toastLayout->addWidget(close);
-    m_toast->hide();
+    // The toast shows here and in the floating panel, with one countdown.
+    const bool panel = !AppEnvironment::isIsolatedRun() && Kit::FloatingToastPanel::isSupported();
+    m_toasts = new Kit::ToastPresenter(m_model.clock(), this, panel, this);
+    connect(m_toasts, &Kit::ToastPresenter::closeRequested, this, [this]() { m_model.setToast(std::nullopt); });
 
     connect(&m_model, &AppModel::recordsChanged, this, &RootView::reloadRecords);
     connect(&m_model, &AppModel::periodChanged, this, &RootView::reloadRecords);
@@ -129,12 +127,6 @@ void RootView::showEvent(QShowEvent *event)
             },
             Qt::QueuedConnection);
     }
-}
-
-void RootView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeToast();
 }
 
 void RootView::dragEnterEvent(QDragEnterEvent *event)
@@ -257,23 +249,7 @@ void RootView::showAlert()
 
 void RootView::showToast()
 {
-    const auto &toast = m_model.toast();
-    if (!toast) {
-        m_toast->hide();
-        return;
-    }
-    m_toastText->setText(QStringLiteral("<b>%1</b><br>%2").arg(toast->title.toHtmlEscaped(), toast->message.toHtmlEscaped()));
-    m_toast->adjustSize();
-    placeToast();
-    m_toast->show();
-    m_toast->raise();
-}
-
-void RootView::placeToast()
-{
-    m_toast->setFixedWidth(qMin(420, width() - 52));
-    m_toast->adjustSize();
-    m_toast->move(width() - m_toast->width() - 26, 22);
+    m_toasts->show(m_model.toast());
 }
 
 void RootView::presentImporter()

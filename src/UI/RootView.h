@@ -14,6 +14,9 @@ class QPushButton;
 namespace Lumio {
 
 class AppModel;
+namespace Kit {
+class ToastPresenter;
+}
 
 // The main window's content: the shown period's records with their text and
 // name candidates, the running import, the model's alert and toast. Dropped
@@ -29,7 +32,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -43,15 +45,13 @@ private:
     void presentImporter();
     void presentSetup();
     void syncCalendar();
-    void placeToast();
 
     AppModel &m_model;
     QLabel *m_header = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
     QListWidget *m_list = nullptr;
-    QWidget *m_toast = nullptr;
-    QLabel *m_toastText = nullptr;
+    Kit::ToastPresenter *m_toasts = nullptr;
     QPointer<QMessageBox> m_alertBox;
     QPointer<QFileDialog> m_importer;
     QPointer<QFileDialog> m_setup;

@@ -27,13 +27,23 @@ private Q_SLOTS:
         QVERIFY(dark.color(QPalette::Text).lightness() > 200);
     }
 
-    void applyingReturnsToThePlatformLook()
+    void systemFollowsTheDesktop_data()
     {
-        const QPalette before = QApplication::palette();
-        applyAppearance(AppearanceMode::dark);
-        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 60);
-        applyAppearance(AppearanceMode::system);
-        QCOMPARE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<bool>("desktopDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("system, no preference") << AppearanceMode::system << false << false;
+        QTest::newRow("system, desktop dark") << AppearanceMode::system << true << true;
+        QTest::newRow("forced dark on a light desktop") << AppearanceMode::dark << false << true;
+        QTest::newRow("forced light on a dark desktop") << AppearanceMode::light << true << false;
+    }
+    void systemFollowsTheDesktop()
+    {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(bool, desktopDark);
+        QFETCH(bool, dark);
+        applyAppearance(mode, desktopDark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
     }
 };
 

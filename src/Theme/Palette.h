@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+
+namespace Lumio {
+
+// A colour with one value for the light and one for the dark appearance,
+// resolved when it is drawn.
+struct AdaptiveColor
+{
+    QColor light;
+    QColor dark;
+
+    QColor resolve(bool isDark) const { return isDark ? dark : light; }
+    friend bool operator==(const AdaptiveColor &, const AdaptiveColor &) = default;
+};
+
+// Colours by role. Fixed colours look the same in both appearances.
+namespace Theme {
+
+QColor accent();
+QColor success();
+QColor warning();
+QColor danger();
+QColor destructiveGlass();
+
+AdaptiveColor sentGlass();
+AdaptiveColor sentText();
+AdaptiveColor sentSecondaryText();
+AdaptiveColor sentIcon();
+AdaptiveColor tileIcon();
+AdaptiveColor headerText();
+AdaptiveColor accentText();
+AdaptiveColor sidebarIconBlue();
+AdaptiveColor cardFill();
+
+// The standard text colours: primary black / white, secondary (dimmed)
+// black at 0.5 / white at 0.55.
+AdaptiveColor primary();
+AdaptiveColor secondary();
+
+// The colour blended the given fraction of the way toward black; its alpha
+// is kept.
+QColor blendTowardBlack(const QColor &color, double fraction);
+
+// Text of a pill: in dark appearance white for the accent and success tints
+// and the tint itself otherwise; in light appearance the tint darkened by a
+// third (0.32) toward black.
+QColor pillText(const QColor &tint, bool isDark);
+
+// Symbols and titles of the content-warning notice: the warning orange in
+// dark appearance, darkened 0.35 toward black in light appearance.
+QColor warningNoticeText(bool isDark);
+
+// The colour at alpha times its own alpha.
+QColor withOpacity(QColor color, double opacity);
+
+} // namespace Theme
+
+} // namespace Lumio

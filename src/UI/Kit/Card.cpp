@@ -1,0 +1,48 @@
+#include "UI/Kit/Card.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLook.h"
+
+namespace Lumio::Kit {
+
+namespace {
+
+constexpr double cardRadius = 22;
+
+QMarginsF cardShadowRoom()
+{
+    // The frosted shadow is the largest a card casts; the room stays the same
+    // in every mode so that switching modes does not move the page.
+    return shadowMargins(surfaceLayers(GlassMode::material, false, {std::nullopt, true, 1}).shadow);
+}
+
+} // namespace
+
+Card::Card(QWidget *parent, double padding, std::optional<QColor> tint, double tintBoost)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_padding(padding), m_tint(std::move(tint)),
+      m_tintBoost(tintBoost)
+{
+    const QMarginsF room = cardShadowRoom();
+    m_layout->setContentsMargins(qRound(room.left() + padding), qRound(room.top() + padding),
+                                 qRound(room.right() + padding), qRound(room.bottom() + padding));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+Card::~Card() = default;
+
+QRectF Card::surfaceRect() const
+{
+    return QRectF(rect()).marginsRemoved(cardShadowRoom());
+}
+
+void Card::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const SurfaceLayers layers = surfaceLayers(glassMode(), isDark(this), {m_tint, true, m_tintBoost});
+    paintGlass(painter, surfaceRect(), cardRadius, layers);
+}
+
+} // namespace Lumio::Kit

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace Lumio::Kit {
+
+// The standard block of a page: a padded, full-width, raised glass panel
+// of corner radius 22. Its content goes into contentLayout(). The widget
+// keeps room around the panel for the panel's shadow.
+class Card : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Card)
+
+public:
+    explicit Card(QWidget *parent = nullptr, double padding = 22, std::optional<QColor> tint = std::nullopt,
+                  double tintBoost = 1.0);
+    ~Card() override;
+
+    QVBoxLayout *contentLayout() const { return m_layout; }
+    // The glass panel within the widget.
+    QRectF surfaceRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVBoxLayout *m_layout;
+    double m_padding;
+    std::optional<QColor> m_tint;
+    double m_tintBoost;
+};
+
+} // namespace Lumio::Kit

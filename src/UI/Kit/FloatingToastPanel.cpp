@@ -1,0 +1,76 @@
+#include "UI/Kit/FloatingToastPanel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Theme/PanelPlacement.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/ToastView.h"
+
+namespace Lumio::Kit {
+
+FloatingToastPanel::FloatingToastPanel(QWidget *anchor)
+    // A tool-tip window is never managed, focused or activated: it floats
+    // over every window and desktop where it is put.
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                           | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      m_anchor(anchor)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+FloatingToastPanel::~FloatingToastPanel() = default;
+
+bool FloatingToastPanel::isSupported()
+{
+    // Wayland gives programs no say over where their windows go.
+    return !QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+ToastView *FloatingToastPanel::showToast(const AppToast &toast)
+{
+    delete m_card;
+    auto *card = new ToastView(toast, this);
+    // The card's own shadow room stands for the panel's padding.
+    const QMargins room = ToastView::shadowRoom();
+    layout()->setContentsMargins(padding - room.left(), padding - room.top(), padding - room.right(),
+                                 qMax(0, padding - room.bottom()));
+    layout()->addWidget(card);
+    m_card = card;
+    card->show();
+    adjustSize();
+    // Only the card itself is a window: without a compositor a see-through
+    // margin would show black.
+    const QRect surface = card->surfaceRect().toAlignedRect().translated(card->pos());
+    setMask(QRegion(roundedPath(QRectF(surface), 22).toFillPolygon().toPolygon()));
+    place();
+    show();
+    raise();
+    return card;
+}
+
+void FloatingToastPanel::hideToast()
+{
+    hide();
+    delete m_card;
+}
+
+void FloatingToastPanel::place()
+{
+    std::optional<QRect> window;
+    if (m_anchor && m_anchor->isVisible() && !m_anchor->isMinimized())
+        window = m_anchor->frameGeometry();
+    std::optional<QRect> screenArea;
+    if (const QScreen *screen = m_anchor && m_anchor->screen() ? m_anchor->screen() : QGuiApplication::primaryScreen())
+        screenArea = screen->availableGeometry();
+    const QSize panel(ToastView::cardWidth + 2 * padding, height());
+    move(toastPanelPosition(window, screenArea, panel));
+}
+
+} // namespace Lumio::Kit

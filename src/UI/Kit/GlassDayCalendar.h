@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QWidget>
+
+namespace Lumio::Kit {
+
+// A month sheet to pick a day from: the month title, the weekday headers
+// from Monday and round 36 px day buttons, weekends dimmed, the chosen day
+// on an accent circle, a faint circle under the pointer.
+class GlassDayCalendar : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GlassDayCalendar)
+
+public:
+    static constexpr int cellSize = 36;
+    static constexpr int spacing = 6;
+    static constexpr int padding = 18;
+
+    GlassDayCalendar(const QDate &month, std::optional<int> selectedDay, QWidget *parent = nullptr);
+    ~GlassDayCalendar() override;
+
+    // Where day's button lies; empty for a day the month does not have.
+    QRect dayRect(int day) const;
+    std::optional<int> hoveredDay() const { return m_hovered; }
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void picked(int day);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    std::optional<int> dayAt(const QPoint &pos) const;
+    int gridTop() const;
+
+    QDate m_month;
+    std::optional<int> m_selected;
+    std::optional<int> m_hovered;
+};
+
+} // namespace Lumio::Kit

@@ -1,0 +1,115 @@
+#include "UI/Kit/GlassDayPicker.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Theme/Palette.h"
+#include "UI/Kit/GlassDayCalendar.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitPopup.h"
+#include "Utils/Formatters.h"
+
+namespace Lumio::Kit {
+
+GlassDayPicker::GlassDayPicker(const QDate &date, bool expands, QWidget *parent)
+    : QAbstractButton(parent), m_date(date), m_expands(expands)
+{
+    setSizePolicy(expands ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(tr("Pilih tanggal aktivitas di kalender"));
+    connect(this, &QAbstractButton::clicked, this, &GlassDayPicker::toggleOpen);
+}
+
+GlassDayPicker::~GlassDayPicker() = default;
+
+void GlassDayPicker::setDate(const QDate &date)
+{
+    m_date = date;
+    updateGeometry();
+    update();
+}
+
+GlassDayCalendar *GlassDayPicker::calendar() const
+{
+    return m_calendar.data();
+}
+
+QString GlassDayPicker::label() const
+{
+    return tr("Tgl %1").arg(m_date.day());
+}
+
+QSize GlassDayPicker::sizeHint() const
+{
+    const QFontMetricsF metrics(bodyFont(QFont::DemiBold));
+    const double width = 14 + 16 + 8 + metrics.horizontalAdvance(label()) + 8
+                         + metrics.horizontalAdvance(QStringLiteral("· ") + Formatters::weekdayName(m_date)) + 8 + 10
+                         + 14;
+    return QSize(qCeil(width), qCeil(metrics.height()) + 16);
+}
+
+QSize GlassDayPicker::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void GlassDayPicker::toggleOpen()
+{
+    if (m_popup) {
+        m_popup->close();
+        return;
+    }
+    auto *popup = new KitPopup(this);
+    auto *calendar = new GlassDayCalendar(m_date, m_date.day(), popup);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(calendar);
+    connect(calendar, &GlassDayCalendar::picked, this, [this](int day) {
+        Q_EMIT picked(day);
+        if (m_popup)
+            m_popup->close();
+    });
+    connect(popup, &KitPopup::closed, this, [this]() { update(); });
+    m_popup = popup;
+    m_calendar = calendar;
+    popup->openBelow(this);
+    update();
+}
+
+void GlassDayPicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDark(this);
+    const QRectF r = rect();
+    paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
+        const QColor primary = Theme::primary().resolve(dark);
+        const QColor secondary = Theme::secondary().resolve(dark);
+        const QFont f = bodyFont(QFont::DemiBold);
+        const QFontMetricsF metrics(f);
+        const double baseline = r.center().y() - metrics.height() / 2 + metrics.ascent();
+        double x = 14;
+        paintIcon(painter, QStringLiteral("calendar"), QRectF(x, r.center().y() - 8, 16, 16), primary);
+        x += 16 + 8;
+        painter.setFont(f);
+        painter.setPen(primary);
+        painter.drawText(QPointF(x, baseline), label());
+        x += metrics.horizontalAdvance(label()) + 8;
+        const double chevronX = r.width() - 14 - 10;
+        painter.setPen(secondary);
+        painter.drawText(QPointF(x, baseline),
+                         metrics.elidedText(QStringLiteral("· ") + Formatters::weekdayName(m_date), Qt::ElideRight,
+                                            chevronX - x - 4));
+        painter.save();
+        painter.translate(chevronX + 5, r.center().y());
+        if (m_popup)
+            painter.rotate(180);
+        paintIcon(painter, QStringLiteral("chevron.down"), QRectF(-5, -5, 10, 10), secondary);
+        painter.restore();
+    });
+}
+
+} // namespace Lumio::Kit

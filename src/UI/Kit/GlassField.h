@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include <QLineEdit>
+
+namespace Lumio::Kit {
+
+// A single-line text field in the glass look: a rounded card-fill field
+// with a soft gradient border, an accent border and a 3.5 px accent ring
+// just outside its edge while focused. By default the look follows the
+// keyboard focus; setFocusedLook() makes it follow the caller's flag alone.
+class GlassField : public QLineEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GlassField)
+
+public:
+    // The widget keeps this much room around the field for its ring.
+    static constexpr int ringRoom = 4;
+
+    explicit GlassField(QWidget *parent = nullptr, double radius = 10);
+    ~GlassField() override;
+
+    void setFocusedLook(std::optional<bool> focused);
+    bool showsFocusedLook() const;
+    // The field's own rounded rectangle within the widget.
+    QRectF fieldRect() const;
+    double radius() const { return m_radius; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    double m_radius;
+    std::optional<bool> m_focused;
+};
+
+} // namespace Lumio::Kit

@@ -1,0 +1,72 @@
+#include "UI/Kit/GlassTile.h"
+
+#include <QPainter>
+
+#include "Theme/Palette.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLook.h"
+
+namespace Lumio::Kit {
+
+GlassTile::GlassTile(QWidget *parent, double radius) : QWidget(parent), m_radius(radius)
+{
+    setAttribute(Qt::WA_Hover);
+    setContentsMargins(room, room, room, room);
+}
+
+GlassTile::~GlassTile() = default;
+
+void GlassTile::setTint(const QColor &tint, double strength)
+{
+    m_tint = tint;
+    m_strength = strength;
+    update();
+}
+
+void GlassTile::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+QRectF GlassTile::tileRect() const
+{
+    return QRectF(rect()).adjusted(room, room, -room, -room);
+}
+
+void GlassTile::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_hover = true;
+    update();
+}
+
+void GlassTile::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_hover = false;
+    update();
+}
+
+void GlassTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDark(this);
+    const TileLook look = tileLook(m_tint, m_strength, m_hover, dark);
+    QRectF tile = tileRect();
+    if (look.scale != 1.0) {
+        const QPointF c = tile.center();
+        tile.setSize(tile.size() * look.scale);
+        tile.moveCenter(c);
+    }
+    if (look.lift)
+        paintShadow(painter, tile, m_radius, *look.lift);
+    paintGlass(painter, tile, m_radius, surfaceLayers(glassMode(), dark, look.surface));
+    if (look.hoverFace.alpha() > 0)
+        painter.fillPath(roundedPath(tile, m_radius), look.hoverFace);
+    if (m_selected)
+        strokeInside(painter, tile, m_radius, look.selectionWidth, Theme::accent());
+}
+
+} // namespace Lumio::Kit

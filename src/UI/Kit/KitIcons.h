@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace Lumio::Kit {
+
+// Our own symbol set, drawn in one colour, cached by name, size, colour and
+// device pixel ratio. Names: "checkmark", "xmark", "chevron.down",
+// "chevron.up.chevron.down", "calendar", "photo", "eye.slash", "doc.on.doc",
+// "calendar.badge.exclamationmark", "arrow.uturn.right", and the two-layer
+// "checkmark.circle.fill", "xmark.circle.fill",
+// "exclamationmark.triangle.fill", "info.circle.fill". A null pixmap for
+// an unknown name.
+QPixmap icon(const QString &name, double size, const QColor &color, double devicePixelRatio);
+// A two-layer symbol: the glyph in primary over its circle or triangle in
+// secondary; a one-layer symbol is drawn in primary.
+QPixmap paletteIcon(const QString &name, double size, const QColor &primary, const QColor &secondary,
+                    double devicePixelRatio);
+// Draws the symbol centred in rect.
+void paintIcon(QPainter &painter, const QString &name, const QRectF &rect, const QColor &color);
+bool hasIcon(const QString &name);
+
+// The application's logo in its own colours.
+QPixmap logo(double size, double devicePixelRatio);
+
+} // namespace Lumio::Kit

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+
+#include "Theme/GlassMode.h"
+
+class QWidget;
+
+namespace Lumio::Kit {
+
+// How the whole application draws its glass right now: the effective glass
+// mode (solid while transparency is reduced). Set by the appearance wiring;
+// every surface reads it on its next paint.
+GlassMode glassMode();
+void setGlassMode(GlassMode mode);
+
+// Whether widget draws in the dark appearance: the palette it inherits
+// decides, so a subtree given another palette takes that look.
+bool isDark(const QWidget *widget);
+
+// The kit's font at a pixel size and weight, tabular digits included.
+QFont font(double pixelSize, QFont::Weight weight = QFont::Normal, double letterSpacing = 0);
+// Named text styles in pixels.
+QFont bodyFont(QFont::Weight weight = QFont::Normal); // 13
+QFont calloutFont(QFont::Weight weight = QFont::Normal); // 12
+QFont captionFont(QFont::Weight weight = QFont::Normal); // 10
+QFont headlineFont(); // 13 bold
+QFont title3Font(); // 15
+
+} // namespace Lumio::Kit

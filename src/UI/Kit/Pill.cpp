@@ -1,0 +1,81 @@
+#include "UI/Kit/Pill.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "Theme/Palette.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLook.h"
+
+namespace Lumio::Kit {
+
+Pill::Pill(const QString &text, const std::optional<QString> &icon, const QColor &tint, bool large, QWidget *parent)
+    : QWidget(parent), m_text(text), m_icon(icon), m_tint(tint), m_large(large)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+Pill::~Pill() = default;
+
+void Pill::setText(const QString &text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void Pill::setTint(const QColor &tint)
+{
+    m_tint = tint;
+    update();
+}
+
+QFont Pill::pillFont() const
+{
+    return m_large ? Kit::font(17, QFont::DemiBold) : calloutFont(QFont::DemiBold);
+}
+
+QMargins Pill::insets() const
+{
+    return m_large ? QMargins(16, 9, 16, 9) : QMargins(12, 6, 12, 6);
+}
+
+QSize Pill::sizeHint() const
+{
+    const QFontMetricsF metrics(pillFont());
+    double width = metrics.horizontalAdvance(m_text);
+    if (m_icon)
+        width += metrics.height() + 6;
+    const QMargins m = insets();
+    return QSize(qCeil(width) + m.left() + m.right(), qCeil(metrics.height()) + m.top() + m.bottom());
+}
+
+void Pill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const double radius = r.height() / 2;
+    painter.fillPath(roundedPath(r, radius), Theme::withOpacity(m_tint, 0.14));
+    QLinearGradient rim(r.topLeft(), r.bottomLeft());
+    rim.setColorAt(0, Theme::withOpacity(m_tint, 0.45));
+    rim.setColorAt(1, Theme::withOpacity(m_tint, 0.12));
+    strokeInside(painter, r, radius, 0.8, rim);
+
+    const QColor text = Theme::pillText(m_tint, isDark(this));
+    const QFont f = pillFont();
+    const QFontMetricsF metrics(f);
+    double x = insets().left();
+    if (m_icon) {
+        const double side = metrics.height();
+        paintIcon(painter, *m_icon, QRectF(x, (r.height() - side) / 2, side, side), text);
+        x += side + 6;
+    }
+    painter.setFont(f);
+    painter.setPen(text);
+    painter.drawText(QPointF(x, (r.height() - metrics.height()) / 2 + metrics.ascent()), m_text);
+}
+
+} // namespace Lumio::Kit

@@ -1,0 +1,131 @@
+#include "UI/Kit/SoftButton.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "Theme/Palette.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLook.h"
+
+namespace Lumio::Kit {
+
+namespace {
+
+// Room for the filled look's shadow (radius 6, 2 down).
+const QMargins shadowRoom(6, 4, 6, 8);
+
+} // namespace
+
+SoftButton::SoftButton(const QString &title, const std::optional<QString> &icon, QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon)
+{
+    setText(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+SoftButton::~SoftButton() = default;
+
+void SoftButton::setProminent(bool prominent)
+{
+    m_prominent = prominent;
+    update();
+}
+
+void SoftButton::setDestructive(bool destructive)
+{
+    m_destructive = destructive;
+    update();
+}
+
+void SoftButton::setLarge(bool large)
+{
+    m_large = large;
+    updateGeometry();
+    update();
+}
+
+QFont SoftButton::labelFont() const
+{
+    return m_large ? headlineFont() : Kit::font(13, QFont::Medium);
+}
+
+QMargins SoftButton::insets() const
+{
+    return m_large ? QMargins(26, 13, 26, 13) : QMargins(18, 9, 18, 9);
+}
+
+QSize SoftButton::sizeHint() const
+{
+    const QFontMetricsF metrics(labelFont());
+    double width = metrics.horizontalAdvance(text());
+    if (m_icon)
+        width += metrics.height() + 6;
+    const QMargins m = insets();
+    return QSize(qCeil(width) + m.left() + m.right() + shadowRoom.left() + shadowRoom.right(),
+                 qCeil(metrics.height()) + m.top() + m.bottom() + shadowRoom.top() + shadowRoom.bottom());
+}
+
+QRectF SoftButton::capsuleRect() const
+{
+    return QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom));
+}
+
+void SoftButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDark(this);
+    const SoftButtonLook look = softButtonLook(m_prominent, m_destructive, isEnabled(), isDown(), dark);
+    painter.setOpacity(look.opacity);
+    QRectF capsule = capsuleRect();
+    if (look.scale != 1.0) {
+        const QPointF c = capsule.center();
+        painter.translate(c);
+        painter.scale(look.scale, look.scale);
+        painter.translate(-c);
+    }
+    const double radius = capsule.height() / 2;
+
+    const auto label = [&]() {
+        const QFont f = labelFont();
+        const QFontMetricsF metrics(f);
+        double width = metrics.horizontalAdvance(text()) + (m_icon ? metrics.height() + 6 : 0);
+        double x = capsule.center().x() - width / 2;
+        if (m_icon) {
+            const double side = metrics.height();
+            paintIcon(painter, *m_icon, QRectF(x, capsule.center().y() - side / 2, side, side), look.text);
+            x += side + 6;
+        }
+        painter.setFont(f);
+        painter.setPen(look.text);
+        painter.drawText(QPointF(x, capsule.center().y() - metrics.height() / 2 + metrics.ascent()), text());
+    };
+
+    if (!look.filled) {
+        paintGlass(painter, capsule, radius, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), label);
+        return;
+    }
+    const QColor tint = *look.tint;
+    if (look.shadow)
+        paintShadow(painter, capsule, radius, *look.shadow);
+    QLinearGradient fill(capsule.topLeft(), capsule.bottomLeft());
+    fill.setColorAt(0, tint);
+    fill.setColorAt(1, Theme::withOpacity(tint, 0.88));
+    painter.fillPath(roundedPath(capsule, radius), fill);
+    label();
+    const QRectF inner = capsule.adjusted(1.5, 1.5, -1.5, -1.5);
+    QLinearGradient highlight(inner.topLeft(), QPointF(inner.left(), inner.top() + inner.height() * 0.6));
+    highlight.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.34f));
+    highlight.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
+    painter.fillPath(roundedPath(inner, inner.height() / 2), highlight);
+    QLinearGradient rim(capsule.topLeft(), capsule.bottomLeft());
+    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.6f));
+    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.06f));
+    strokeInside(painter, capsule, radius, 1, rim);
+}
+
+} // namespace Lumio::Kit

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include <QAbstractButton>
+
+namespace Lumio::Kit {
+
+// The button of most pages: a title with an optional symbol on a glass
+// capsule, or, when prominent or destructive and enabled, on a filled
+// gradient capsule with highlight, rim and a coloured shadow. Pressing
+// dims it to 80 % and shrinks it to 98 %.
+class SoftButton : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SoftButton)
+
+public:
+    explicit SoftButton(const QString &title, const std::optional<QString> &icon = std::nullopt,
+                        QWidget *parent = nullptr);
+    ~SoftButton() override;
+
+    void setProminent(bool prominent);
+    void setDestructive(bool destructive);
+    // The large control size: headline text, insets 26 by 13.
+    void setLarge(bool large);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The capsule within the widget (the rest is room for the shadow).
+    QRectF capsuleRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont labelFont() const;
+    QMargins insets() const;
+
+    std::optional<QString> m_icon;
+    bool m_prominent = false;
+    bool m_destructive = false;
+    bool m_large = false;
+};
+
+} // namespace Lumio::Kit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace Lumio::Kit {
+
+// A tile of one figure: icon, title (up to 3 lines, down to 80 %), the
+// value (one line, down to 60 %) and a caption (2 lines, down to 85 %), on
+// a raised glass panel exactly 200 px high with corner radius 18.
+class StatCard : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatCard)
+
+public:
+    StatCard(const QString &title, const QString &value, const QString &caption, const QString &icon,
+             const QColor &tint, QWidget *parent = nullptr);
+    ~StatCard() override;
+
+    void setValue(const QString &value);
+    QRectF surfaceRect() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_title;
+    QString m_value;
+    QString m_caption;
+    QString m_icon;
+    QColor m_tint;
+};
+
+} // namespace Lumio::Kit
