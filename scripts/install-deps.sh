@@ -16,6 +16,8 @@ packages=(
     libbenchmark-dev
     # headless tests: display, session bus, keyring, fonts, archive checks
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core unzip python3
+    # activity-log checks: workbook read back and converted, the sheet script run
+    python3-openpyxl libreoffice-calc-nogui nodejs
 )
 
 if [ "$(id -u)" -eq 0 ]; then

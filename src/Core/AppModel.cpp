@@ -75,7 +75,10 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
         if (auto catalog = TaskCatalog::fromJson(*bytes))
             bundledCatalog = std::move(catalog).value();
     }
-    m_taskCatalog = std::make_unique<TaskCatalogStore>(store.directory(), std::move(bundledCatalog));
+    m_taskCatalog = std::make_unique<TaskCatalogStore>(store.directory(), std::move(bundledCatalog), &fileOps);
+    connect(m_taskCatalog.get(), &TaskCatalogStore::catalogChanged, this, [this]() { m_wordCache.clear(); });
+    // The workbook templates and the sheet script are read on every use.
+    m_resources = std::make_unique<ResourceLocator>(resources);
 
     // 9. The recommender exists only with a dictionary.
     if (knowledgeBase)

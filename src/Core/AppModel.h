@@ -22,6 +22,8 @@
 #include <QCoro/QCoroTask>
 
 #include "Core/AppTypes.h"
+#include "LocalLog/LogRow.h"
+#include "LocalLog/TaskCatalog.h"
 #include "Utils/Result.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
@@ -427,6 +429,115 @@ public:
 
 Q_SIGNALS:
     void appearanceModeChanged(Lumio::AppearanceMode mode);
+
+public:
+    // --- activity log: rows, recording, export, evidence, report folders --------
+    // Opens an address (web page or local file) in its default application.
+    using OpenAction = std::function<void(const QUrl &url)>;
+    // Puts text on the clipboard.
+    using ClipboardAction = std::function<void(const QString &text)>;
+    void setOpenAction(OpenAction open) { m_open = std::move(open); }
+    void setClipboardAction(ClipboardAction clipboard) { m_clipboard = std::move(clipboard); }
+
+    // The period's recorded records in log order: by activity date, then by
+    // logged time, else list order. A stored period key wins over the date.
+    QList<ActivityRecord> logRecords(const ReportPeriod &period) const;
+    // The record's log line; nothing without a task, a date or a title.
+    // logFile takes no part in the row.
+    std::optional<LogRow> logRow(const ActivityRecord &record,
+                                 const std::optional<QString> &logFile = std::nullopt) const;
+    // Why the record cannot be recorded yet, or nothing.
+    std::optional<QString> logBlocker(const ActivityRecord &record);
+    QList<ActivityRecord> readyToLog(const QList<ActivityRecord> &records);
+    std::optional<ReportPeriod> logPeriod(const QUuid &id) const;
+    std::optional<PlanTask> chosenLogTask(const ActivityRecord &record) const;
+    // The evidence column's link for a file: a file link, the Drive item's
+    // address or a Drive search for its name, by the evidence link mode.
+    QString evidenceLink(const QString &file) const;
+    static QString driveSearchLink(const QString &filename);
+    // The Google report route is not connected on this platform: every month
+    // takes the desktop-Drive route.
+    bool isGoogleReady(const ReportPeriod &period) const;
+    void scheduleGoogleSync(const ReportPeriod &period);
+
+    struct TaskGroup
+    {
+        QString title;
+        QList<PlanTask> tasks;
+        friend bool operator==(const TaskGroup &, const TaskGroup &) = default;
+    };
+    struct RankedTask
+    {
+        PlanTask task;
+        int score = 0;
+        friend bool operator==(const RankedTask &, const RankedTask &) = default;
+    };
+    void selectLogTask(const QUuid &id, const PlanTask &task);
+    void recordLog(const QUuid &id, const PlanTask &task, const QDateTime &now);
+    void logChosenTask(const QUuid &id);
+    QList<ActivityRecord> batchLoggable(const QList<ActivityRecord> &records);
+    QList<ActivityRecord> missingTaskChoice(const QList<ActivityRecord> &records);
+    // Records every given record that can be recorded with its chosen task;
+    // saves once and writes each touched month once. Answers the count.
+    int logAll(const QList<QUuid> &ids, const QDateTime &now);
+    QList<PlanTask> availableLogTasks() const;
+    QList<TaskGroup> taskGroups(const QList<PlanTask> &tasks) const;
+    // Letters only, upper-cased; ORVEK is RANVE.
+    static QString tribeKey(const QString &text);
+
+    // Writes the month's workbook into its month folder, trashes stale
+    // copies and writes the report-folder CSV. Answers the workbook's path.
+    std::optional<QString> exportLog(const ReportPeriod &period, bool announce,
+                                     const QStringList &extraStaleNames = {});
+    std::optional<QString> logFileURL(const ReportPeriod &period,
+                                      const std::optional<QString> &profileName = std::nullopt) const;
+    void exportLumioCSV(const ReportPeriod &period);
+    QList<ReportPeriod> loggedPeriods() const;
+    void openLogFile(const ReportPeriod &period);
+    void revealLogFile(const ReportPeriod &period);
+
+    void publishEvidence(const QUuid &id, bool showErrors);
+    void unpublishEvidence(const QUuid &id);
+    // Takes the record out of the log: withdraws its evidence copy, clears
+    // its task and logged time and writes its month again.
+    void removeFromLog(const QUuid &id);
+    void refreshLogAfterRename(const QUuid &id);
+
+    std::optional<QString> lumioFolder(const ReportPeriod &period) const;
+    bool isDriveReady(const ReportPeriod &period) const { return lumioFolder(period).has_value(); }
+    void openDriveFolder(const ReportPeriod &period);
+    std::optional<QString> reportSheetFile(const ReportPeriod &period) const;
+    void openReportSheet(const ReportPeriod &period);
+    bool isSheetScriptReady(const ReportPeriod &period) const;
+    void markSheetScript(bool installed, const ReportPeriod &period);
+    bool copyAppsScript();
+    // Finds the pasted Drive folder in the local mirror and connects it to
+    // the period; nothing on success, else the message to show.
+    QCoro::Task<std::optional<QString>> connectDriveLink(QString link, ReportPeriod period);
+    // Limits of the folder search behind connectDriveLink().
+    void setDriveSearchLimits(int maxDepth, int maxFolders, double timeoutSeconds);
+
+    // Every offered task scored for the record, best first.
+    QList<RankedTask> rankedTasks(const ActivityRecord &record);
+    static QSet<QString> words(const QString &text);
+    static QString stem(const QString &word);
+    static QSet<QString> intents(const QSet<QString> &words);
+
+private:
+    // Publication without its own save; true when the record changed.
+    bool placeEvidence(const QUuid &id, bool showErrors);
+    QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
+    void openURL(const QUrl &url);
+    const QSet<QString> &cachedWords(const QString &text);
+
+    OpenAction m_open;
+    ClipboardAction m_clipboard;
+    std::unique_ptr<ResourceLocator> m_resources;
+    QHash<QString, QSet<QString>> m_wordCache;
+    QHash<QString, QString> m_titleKeyCache;
+    int m_driveSearchDepth = 7;
+    int m_driveSearchFolders = 30000;
+    double m_driveSearchTimeout = 90.0;
 
 private:
     std::unique_ptr<class TaskCatalogStore> m_taskCatalog;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "Core/AppSettings.h"
+#include "LocalLog/LocalLogWorkbook.h"
 #include "LocalLog/LumioDrive.h"
 #include "LocalLog/TaskCatalogStore.h"
 
@@ -37,10 +38,11 @@ void AppModel::applyLogProfileChange()
         return;
     if (!m_settings.masterDirectoryPath())
         return;
-    // The logged periods' workbooks carry the profile and are to be written
-    // again here (with the old name as a stale file name when the name
-    // changed). The workbook export does not exist on this platform yet, so
-    // there is nothing to rewrite.
+    // Every logged month's workbook carries the profile; a changed name also
+    // changes the file name, so the old file is a stale copy.
+    const QStringList stale = previous->name != current.name ? QStringList{previous->name} : QStringList{};
+    for (const ReportPeriod &period : loggedPeriods())
+        (void)exportLog(period, false, stale);
 }
 
 void AppModel::migrateLumioFolderSetting()
@@ -92,10 +94,24 @@ void AppModel::migrateLumioFolderSetting()
 
 void AppModel::migrateLegacyLogFiles()
 {
-    // Workbooks written under an older naming in the master folder are to be
-    // exported again under the current name. The workbook export and its
-    // list of logged periods do not exist on this platform yet, so no
-    // workbook can lie there: nothing to do.
+    const std::optional<QString> master = m_settings.masterDirectoryPath();
+    if (!master)
+        return;
+    for (const ReportPeriod &period : loggedPeriods()) {
+        const QString legacy = QDir(*master).filePath(LocalLogWorkbook::filename(m_settings.profileName(), period));
+        if (QFileInfo::exists(legacy))
+            (void)exportLog(period, false);
+    }
+}
+
+void AppModel::refreshLogAfterRename(const QUuid &id)
+{
+    const auto found = record(id);
+    if (!found || !found->isLocallyLogged())
+        return;
+    publishEvidence(id, true);
+    if (const auto period = logPeriod(id))
+        (void)exportLog(*period, false);
 }
 
 } // namespace Lumio

@@ -147,12 +147,15 @@ Result<QUrl, RenameError> AppModel::rename(const QUuid &id, const QString &title
                                 recommendation ? recommendation->entryID : std::nullopt, now());
     m_learnedPatterns = m_learnedStore->patterns();
     Q_EMIT learnedPatternsChanged();
-    // The activity log is not kept on this platform yet: nothing to refresh.
+    refreshLogAfterRename(id);
     return target;
 }
 
 void AppModel::confirmDate(const QUuid &id, const QDateTime &date)
 {
+    // A screenshot already sent keeps the date it was sent with.
+    if (const auto found = record(id); !found || found->deliveryStatus != DeliveryStatus::notSent)
+        return;
     update(id, [&](ActivityRecord &record) {
         record.activityDate = Moment::fromDateTime(date);
         record.dateSource = DateSource::manual;

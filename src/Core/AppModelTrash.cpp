@@ -10,6 +10,11 @@ void AppModel::moveToTrash(const QUuid &id)
     const auto found = record(id);
     if (!found)
         return;
+    if (found->deliveryStatus != DeliveryStatus::notSent) {
+        setAlert(AppAlert::make(QStringLiteral("File gagal dipindahkan ke Trash"),
+                                QStringLiteral("Screenshot ini sudah terkirim dan tidak dapat dihapus.")));
+        return;
+    }
     // A file already gone outside the program needs no Trash step.
     const QString path = found->currentFileURL.toLocalFile();
     if (QFileInfo::exists(path)) {
@@ -30,6 +35,13 @@ void AppModel::removeFromList(const QUuid &id)
 
 void AppModel::dropRecord(const QUuid &id)
 {
+    // A recorded activity leaves the log with it: its evidence copy is
+    // withdrawn and its month written again without it.
+    std::optional<ReportPeriod> loggedPeriod;
+    if (const auto found = record(id); found && found->isLocallyLogged()) {
+        loggedPeriod = logPeriod(id);
+        unpublishEvidence(id);
+    }
     QList<ActivityRecord> kept;
     kept.reserve(m_records.size());
     for (const ActivityRecord &record : std::as_const(m_records)) {
@@ -43,6 +55,8 @@ void AppModel::dropRecord(const QUuid &id)
         setSelectedIDs(selected);
     }
     persist();
+    if (loggedPeriod)
+        (void)exportLog(*loggedPeriod, false);
 }
 
 } // namespace Lumio

@@ -25,6 +25,18 @@ struct TADirectory
     // missing or null. Unknown keys are ignored.
     static Result<TADirectory> fromJson(const QByteArray &data);
 
+    // Everybody for an absent or empty squad, else the people of exactly
+    // that squad; directory order.
+    QList<TAPerson> peopleIn(const std::optional<QString> &squad) const;
+    // The declared platforms, then those only people carry; each once, no
+    // empty names.
+    QStringList platformOptions() const;
+    // People whose names match typed text (two characters or more, any case
+    // or accents): names beginning with it first, then names with a word
+    // beginning with it, then names containing it; by name within a rank. A
+    // name typed in full is not suggested again.
+    QList<TAPerson> suggestions(const QString &typed, int limit) const;
+
     friend bool operator==(const TADirectory &, const TADirectory &) = default;
 };
 

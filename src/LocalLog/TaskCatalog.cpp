@@ -5,9 +5,11 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 #include "Utils/JsonFields.h"
+#include "Utils/JsonWriter.h"
 
 namespace Lumio {
 
@@ -137,5 +139,231 @@ std::optional<QString> TaskCatalog::sheetIDFrom(const QString &text)
         return std::nullopt;
     return trimmed;
 }
+
+std::optional<QString> PlanTask::tribeTag() const
+{
+    if (!task.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = task.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return std::nullopt;
+    QStringView tag = QStringView(task).mid(1, close - 1);
+    while (!tag.isEmpty() && (tag.front() == u' ' || tag.front() == u'\t'))
+        tag = tag.mid(1);
+    while (!tag.isEmpty() && (tag.back() == u' ' || tag.back() == u'\t'))
+        tag.chop(1);
+    if (tag.isEmpty())
+        return std::nullopt;
+    return tag.toString().toUpper();
+}
+
+QString TaskCatalog::ParseError::description() const
+{
+    switch (kind) {
+    case Kind::columnMissing:
+        return QStringLiteral("Kolom \u201c") + column + QStringLiteral("\u201d tidak ditemukan di sheet.");
+    case Kind::headerNotFound:
+        return QStringLiteral("Baris judul (\u201cSquad/Tim\u201d) tidak ditemukan. Pastikan sheet yang dipilih "
+                              "adalah sheet planning.");
+    case Kind::empty:
+        break;
+    }
+    return QStringLiteral("Sheet tidak berisi task.");
+}
+
+Error TaskCatalog::ParseError::toError() const
+{
+    return makeError(ErrorCode::Corrupt, description(), QStringLiteral("planning sheet rows"));
+}
+
+QByteArray TaskCatalog::Encoder::operator()(const TaskCatalog &catalog) const
+{
+    QJsonObject object;
+    if (catalog.source)
+        object.insert(u"source", *catalog.source);
+    if (catalog.sheetID)
+        object.insert(u"sheetID", *catalog.sheetID);
+    if (catalog.sheetName)
+        object.insert(u"sheetName", *catalog.sheetName);
+    if (catalog.updatedAt)
+        object.insert(u"updatedAt", catalog.updatedAt->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")));
+    QJsonArray tasks;
+    for (const PlanTask &task : catalog.tasks) {
+        QJsonObject entry;
+        entry.insert(u"task", task.task);
+        entry.insert(u"initiative", task.initiative);
+        entry.insert(u"epic", task.epic);
+        if (task.squad)
+            entry.insert(u"squad", *task.squad);
+        if (task.dod)
+            entry.insert(u"dod", *task.dod);
+        if (task.pic)
+            entry.insert(u"pic", *task.pic);
+        tasks.append(entry);
+    }
+    object.insert(u"tasks", tasks);
+    // Our writer escapes "/" as "\/"; this file keeps slashes as they are.
+    // Every slash is escaped, so each "\/" is such an escape.
+    return JsonWriter::write(object).replace("\\/", "/");
+}
+
+std::optional<PlanTask> TaskCatalog::task(const QString &name) const
+{
+    for (const PlanTask &candidate : tasks) {
+        if (candidate.task == name)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QString TaskCatalog::clean(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            out.append(QLatin1Char(' '));
+        pendingSpace = false;
+        out.append(c);
+    }
+    return out;
+}
+
+Result<QList<PlanTask>, TaskCatalog::ParseError> TaskCatalog::parseRows(const QList<QStringList> &rows)
+{
+    using Kind = ParseError::Kind;
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < rows.size() && header < 0; ++i) {
+        const QString first = rows[i].isEmpty() ? QString() : clean(rows[i].first()).toLower();
+        if (first == u"squad/tim")
+            header = i;
+    }
+    for (qsizetype i = 0; i < rows.size() && header < 0; ++i) {
+        bool task = false;
+        bool epic = false;
+        for (const QString &cell : rows[i]) {
+            const QString name = clean(cell).toLower();
+            task = task || name.startsWith(u"task");
+            epic = epic || name == u"epic";
+        }
+        if (task && epic)
+            header = i;
+    }
+    if (header < 0)
+        return ParseError{Kind::headerNotFound, {}};
+
+    QStringList names;
+    for (const QString &cell : rows[header])
+        names.append(clean(cell).toLower());
+    const auto column = [&names](std::initializer_list<QStringView> aliases) -> qsizetype {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            for (const QStringView alias : aliases) {
+                if (names[i].startsWith(alias))
+                    return i;
+            }
+        }
+        return -1;
+    };
+    const qsizetype taskColumn = column({u"task"});
+    if (taskColumn < 0)
+        return ParseError{Kind::columnMissing, QStringLiteral("Task")};
+    const qsizetype initiativeColumn = column({u"inititative names", u"initiative names", u"inisiatif"});
+    if (initiativeColumn < 0)
+        return ParseError{Kind::columnMissing, QStringLiteral("Inititative Names")};
+    const qsizetype epicColumn = column({u"epic"});
+    if (epicColumn < 0)
+        return ParseError{Kind::columnMissing, QStringLiteral("Epic")};
+    const qsizetype squadColumn = column({u"squad/tim"});
+    const qsizetype dodColumn = column({u"definition of done"});
+    const qsizetype picColumn = column({u"pic name", u"pic"});
+
+    QList<PlanTask> tasks;
+    QSet<QString> seen;
+    for (qsizetype i = header + 1; i < rows.size(); ++i) {
+        const QStringList &row = rows[i];
+        const auto cell = [&row](qsizetype at) { return at >= 0 && at < row.size() ? clean(row[at]) : QString(); };
+        const auto optionalCell = [&cell](qsizetype at) -> std::optional<QString> {
+            QString text = cell(at);
+            if (at < 0 || text.isEmpty())
+                return std::nullopt;
+            return text;
+        };
+        const QString name = cell(taskColumn);
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        tasks.append(PlanTask{name, cell(initiativeColumn), cell(epicColumn), optionalCell(squadColumn),
+                              optionalCell(dodColumn), optionalCell(picColumn)});
+    }
+    if (tasks.isEmpty())
+        return ParseError{Kind::empty, {}};
+    return tasks;
+}
+
+std::optional<QUrl> TaskCatalog::csvURL(const QString &sheetID, const QString &sheetName)
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!safe.match(sheetID).hasMatch())
+        return std::nullopt;
+    QUrl url(spreadsheetOrigin + QStringLiteral("/spreadsheets/d/") + sheetID + QStringLiteral("/gviz/tq"));
+    if (!url.isValid())
+        return std::nullopt;
+    url.setQuery(QStringLiteral("tqx=out:csv&sheet=") + QString::fromLatin1(QUrl::toPercentEncoding(sheetName)));
+    return url;
+}
+
+namespace CSV {
+
+QList<QStringList> parse(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"') {
+                field.append(c);
+                continue;
+            }
+            if (i + 1 < size && text[i + 1] == u'"') {
+                field.append(c);
+                ++i;
+                continue;
+            }
+            quoted = false;
+            continue; // the next character is read unquoted
+        }
+        if (c == u',') {
+            row.append(field);
+            field.clear();
+        } else if (c == u'\n') {
+            row.append(field);
+            field.clear();
+            rows.append(row);
+            row.clear();
+        } else if (c == u'\r') {
+            // dropped wherever it stands
+        } else if (c == u'"') {
+            quoted = true;
+        } else {
+            field.append(c);
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row.append(field);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace CSV
 
 } // namespace Lumio

@@ -1,6 +1,7 @@
 #include "ArchiveCheck.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace Lumio::Test {
@@ -24,7 +25,10 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
 
 QJsonDocument runPython(const char *script, const QStringList &arguments)
 {
-    const ToolRun run = runTool(QStringLiteral("python3"),
+    // Debian's own interpreter carries the Debian modules (openpyxl).
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    const ToolRun run = runTool(python,
                                 QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
     if (run.exitCode != 0) {
         qWarning().noquote() << "python3 failed:" << QString::fromUtf8(run.errors);

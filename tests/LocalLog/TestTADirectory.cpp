@@ -3,8 +3,31 @@
 #include "LocalLog/TADirectory.h"
 
 using namespace Lumio;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+TAPerson staff(const QString &name, const QString &squad, const QString &platform)
+{
+    return TAPerson{name, u"R"_s, u"L"_s, u"C"_s, platform, squad, {}, {}};
+}
+
+TADirectory directory()
+{
+    TADirectory d;
+    d.people = {staff(u"Budi Santoso"_s, u"Brand"_s, u"Media"_s), staff(u"Ayu Budiarti"_s, u"Data"_s, u""_s),
+                staff(u"Rahmat Sabudi"_s, u"Brand"_s, u"Data"_s), staff(u"budi kecil"_s, u"brand"_s, u"Media"_s),
+                staff(u"Budi Álvarez"_s, u"Data"_s, u"Lain"_s)};
+    return d;
+}
+
+QStringList names(const QList<TAPerson> &people)
+{
+    QStringList out;
+    for (const TAPerson &p : people)
+        out.append(p.name);
+    return out;
+}
 
 QByteArray person(const QByteArray &extra = {})
 {
@@ -75,6 +98,42 @@ private slots:
         const auto directory = TADirectory::fromJson(json);
         QVERIFY(!directory);
         QCOMPARE(directory.error().code, ErrorCode::Corrupt);
+    }
+
+    void suggestions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one letter") << u" b "_s << 6 << QStringList();
+        QTest::newRow("start, word, inside; capitals first")
+            << u"bud"_s << 6
+            << QStringList{u"Budi Santoso"_s, u"Budi Álvarez"_s, u"budi kecil"_s, u"Ayu Budiarti"_s, u"Rahmat Sabudi"_s};
+        QTest::newRow("limit") << u"bud"_s << 2 << QStringList{u"Budi Santoso"_s, u"Budi Álvarez"_s};
+        QTest::newRow("full name typed, accents and spaces aside")
+            << u"  BUDI   alvarez "_s << 6 << QStringList();
+        QTest::newRow("full name of one, prefix of none") << u"budi santoso"_s << 6 << QStringList();
+    }
+    void suggestions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, limit);
+        QFETCH(QStringList, expected);
+        QCOMPARE(names(directory().suggestions(typed, limit)), expected);
+    }
+
+    void squadsAndPlatforms()
+    {
+        TADirectory d = directory();
+        QCOMPARE(names(d.peopleIn(std::nullopt)).size(), 5);
+        QCOMPARE(names(d.peopleIn(QString())).size(), 5);
+        QCOMPARE(names(d.peopleIn(u"Brand"_s)), (QStringList{u"Budi Santoso"_s, u"Rahmat Sabudi"_s}));
+        QCOMPARE(names(d.peopleIn(u"Nobody"_s)), QStringList());
+        QCOMPARE(d.platformOptions(), (QStringList{u"Media"_s, u"Data"_s, u"Lain"_s}));
+        d.platforms = QStringList{u"Lain"_s, u"Utama"_s, QString()};
+        QCOMPARE(d.platformOptions(), (QStringList{u"Lain"_s, u"Utama"_s, u"Media"_s, u"Data"_s}));
+        QCOMPARE(TADirectory().suggestions(u"budi"_s, 6), QList<TAPerson>());
+        QCOMPARE(TADirectory().platformOptions(), QStringList());
     }
 };
 

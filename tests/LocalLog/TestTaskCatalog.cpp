@@ -2,16 +2,41 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QNetworkAccessManager>
 #include <QTest>
+#include <QTimeZone>
 
 #include "LocalLog/TADirectory.h"
 #include "LocalLog/TaskCatalog.h"
 #include "LocalLog/TaskCatalogStore.h"
+#include "Support/TestFiles.h"
 #include "Platform/ResourceLocator.h"
+#include "Support/LoopbackServer.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
 
 using namespace Lumio;
 
+using Lumio::Test::LoopbackServer;
+using Rows = QList<QStringList>;
+using namespace Qt::StringLiterals;
+
 namespace {
+
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<std::optional<T>> {
+        co_return std::optional<T>(co_await std::move(inner));
+    };
+    return *QCoro::waitFor(wrapped(std::move(task)));
+}
+
+const QByteArray planningCsv = "Rencana Triwulan,,,\r\n"
+                               "Squad/Tim,Inititative Names,Epic,Task,Definition of Done,PIC Name\r\n"
+                               "Data,Digital,Analitik,\"[BMC] Dasbor, tahap 1\",Tayang,Dimas\r\n"
+                               "Data,Digital,Analitik,=1+1,,\r\n";
 
 const QByteArray oneTask = R"({"tasks":[{"task":"Simpan","initiative":"I","epic":"E"}]})";
 
@@ -218,6 +243,208 @@ private slots:
         QFETCH(QString, text);
         QFETCH(std::optional<QString>, expected);
         QCOMPARE(TaskCatalog::sheetIDFrom(text), expected);
+    }
+
+    void csvDialect_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("quoted comma, CR LF") << QStringLiteral("a,\"b,c\"\r\nd") << Rows{{u"a"_s, u"b,c"_s}, {u"d"_s}};
+        QTest::newRow("final line break adds no row") << QStringLiteral("a\n") << Rows{{u"a"_s}};
+        QTest::newRow("quotes inside a field") << QStringLiteral("x\"y\"z") << Rows{{u"xyz"_s}};
+        QTest::newRow("doubled quote") << QStringLiteral("\"a\"\"b\"") << Rows{{u"a\"b"_s}};
+        QTest::newRow("empty text") << QString() << Rows{};
+        QTest::newRow("final comma") << QStringLiteral("a,") << Rows{{u"a"_s, u""_s}};
+        QTest::newRow("empty line inside") << QStringLiteral("a\n\nb") << Rows{{u"a"_s}, {u""_s}, {u"b"_s}};
+        QTest::newRow("line break inside quotes") << QStringLiteral("\"a\r\nb\",c") << Rows{{u"a\r\nb"_s, u"c"_s}};
+        QTest::newRow("unterminated quote") << QStringLiteral("\"abc,d") << Rows{{u"abc,d"_s}};
+    }
+    void csvDialect()
+    {
+        QFETCH(QString, text);
+        QFETCH(Rows, rows);
+        QCOMPARE(CSV::parse(text), rows);
+    }
+
+    void planningRows_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QList<PlanTask>>("tasks");
+        const PlanTask rapat{u"Rapat"_s, u"Init"_s, u"Epik"_s, {}, {}, {}};
+        QTest::newRow("padded first-pass header")
+            << Rows{{u"judul"_s}, {u"  Squad/Tim "_s, u"Task"_s, u"Initiative Names"_s, u"Epic"_s, u"PIC Name"_s, u"PIC"_s},
+                    {u"Data"_s, u"Rapat  Mingguan"_s, u"Init"_s, u"Epik"_s, u"Dimas"_s, u"Other"_s}}
+            << QList<PlanTask>{{u"Rapat Mingguan"_s, u"Init"_s, u"Epik"_s, u"Data"_s, {}, u"Dimas"_s}};
+        QTest::newRow("second pass, leftmost task column")
+            << Rows{{u"x"_s, u"Task Name"_s, u"Task Description"_s, u"Inisiatif"_s, u"epic"_s}, {u""_s, u"Rapat"_s, u"desc"_s, u"Init"_s, u"Epik"_s}}
+            << QList<PlanTask>{rapat};
+        QTest::newRow("spacing repeats collapse, case does not")
+            << Rows{{u"Squad/Tim"_s, u"Task"_s, u"Inisiatif"_s, u"Epic"_s}, {u""_s, u"Rapat  Tim"_s, u"I"_s, u"E"_s}, {u""_s, u"Rapat Tim"_s, u"X"_s, u"Y"_s},
+                    {u""_s, u"rapat tim"_s, u"I"_s, u"E"_s}, {u""_s, u" "_s, u"I"_s, u"E"_s}}
+            << QList<PlanTask>{{u"Rapat Tim"_s, u"I"_s, u"E"_s, {}, {}, {}}, {u"rapat tim"_s, u"I"_s, u"E"_s, {}, {}, {}}};
+        QTest::newRow("short row") << Rows{{u"Squad/Tim"_s, u"Task"_s, u"Inisiatif"_s, u"Epic"_s}, {u""_s, u"Rapat"_s}}
+                                   << QList<PlanTask>{{u"Rapat"_s, u""_s, u""_s, {}, {}, {}}};
+    }
+    void planningRows()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QList<PlanTask>, tasks);
+        const auto parsed = TaskCatalog::parseRows(rows);
+        QVERIFY(parsed);
+        QCOMPARE(*parsed, tasks);
+    }
+
+    void planningRowsRefused_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("message");
+        const QString header =
+            QStringLiteral("Baris judul (\u201cSquad/Tim\u201d) tidak ditemukan. Pastikan sheet yang dipilih adalah sheet planning.");
+        QTest::newRow("no rows") << Rows{} << header;
+        QTest::newRow("html page") << CSV::parse(QStringLiteral("<!DOCTYPE html>\n<html><body>Masuk</body></html>"))
+                                   << header;
+        QTest::newRow("no initiative") << Rows{{u"Squad/Tim"_s, u"Task"_s, u"Epic"_s}, {u""_s, u"A"_s, u"B"_s}}
+                                       << QStringLiteral("Kolom \u201cInititative Names\u201d tidak ditemukan di sheet.");
+        QTest::newRow("no epic, task first") << Rows{{u"Squad/Tim"_s, u"Inisiatif"_s}, {u""_s, u"A"_s}}
+                                             << QStringLiteral("Kolom \u201cTask\u201d tidak ditemukan di sheet.");
+        QTest::newRow("no task rows") << Rows{{u"Squad/Tim"_s, u"Task"_s, u"Inisiatif"_s, u"Epic"_s}, {u""_s, u""_s, u"x"_s, u"y"_s}}
+                                      << QStringLiteral("Sheet tidak berisi task.");
+    }
+    void planningRowsRefused()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QString, message);
+        const auto parsed = TaskCatalog::parseRows(rows);
+        QVERIFY(!parsed);
+        QCOMPARE(parsed.error().description(), message);
+    }
+
+    void tribeTag_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<QString>>("tag");
+        QTest::newRow("plain tag") << QStringLiteral("[bmc] Rilis") << std::optional(QStringLiteral("BMC"));
+        QTest::newRow("padded") << QStringLiteral("[ \torvek ] Rilis") << std::optional(QStringLiteral("ORVEK"));
+        QTest::newRow("only a space") << QStringLiteral("[ ] Rapat") << std::optional<QString>();
+        QTest::newRow("not at start") << QStringLiteral("Rilis [BMC]") << std::optional<QString>();
+        QTest::newRow("no closing") << QStringLiteral("[BMC Rilis") << std::optional<QString>();
+    }
+    void tribeTag()
+    {
+        QFETCH(QString, name);
+        QFETCH(std::optional<QString>, tag);
+        QCOMPARE((PlanTask{name, {}, {}, {}, {}, {}}.tribeTag()), tag);
+    }
+
+    void exportAddress_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << QStringLiteral("abc_DEF-123") << QStringLiteral("Plan RANVE&BMC")
+                               << QStringLiteral("https://docs.google.com/spreadsheets/d/abc_DEF-123/gviz/tq?tqx=out:csv&sheet=Plan%20RANVE%26BMC");
+        QTest::newRow("slash in id") << QStringLiteral("abc/../x") << QStringLiteral("T") << QString();
+        QTest::newRow("query in id") << QStringLiteral("abc?x=1") << QStringLiteral("T") << QString();
+        QTest::newRow("non-ascii id") << QStringLiteral("abc\u00e9") << QStringLiteral("T") << QString();
+        QTest::newRow("empty id") << QString() << QStringLiteral("T") << QString();
+    }
+    void exportAddress()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, tab);
+        QFETCH(QString, address);
+        const auto url = TaskCatalog::csvURL(id, tab);
+        QCOMPARE(url ? url->toString(QUrl::FullyEncoded) : QString(), address);
+    }
+
+    void encoderWritesTheFileForm()
+    {
+        TaskCatalog catalog;
+        catalog.source = QStringLiteral("Google Sheet a/b");
+        catalog.updatedAt = QDateTime(QDate(2025, 3, 4), QTime(12, 6, 7, 800), QTimeZone(7 * 3600));
+        catalog.tasks = {PlanTask{u"T"_s, u"I"_s, u"E"_s, {}, QStringLiteral("D"), {}}};
+        const QByteArray json = TaskCatalog::encoder()(catalog);
+        QCOMPARE(json, QByteArray("{\n  \"source\" : \"Google Sheet a/b\",\n  \"tasks\" : [\n    {\n      \"dod\" : \"D\",\n"
+                                  "      \"epic\" : \"E\",\n      \"initiative\" : \"I\",\n      \"task\" : \"T\"\n    }\n  ],\n"
+                                  "  \"updatedAt\" : \"2025-03-04T05:06:07Z\"\n}\n"));
+        const auto back = TaskCatalog::fromJson(json);
+        QVERIFY(back);
+        QCOMPARE(back->tasks, catalog.tasks);
+    }
+
+    void refreshFromTheSheetExport()
+    {
+        QTemporaryDir dir;
+        LoopbackServer server;
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_1/gviz/tq"), {200, planningCsv});
+        TaskCatalogStore store(dir.path(), catalogOf(QStringLiteral("Bawaan")));
+        store.setFetcher([&server](const QUrl &url) {
+            QUrl local = server.url(url.path());
+            local.setQuery(url.query());
+            return TaskCatalogStore::networkFetcher(*new QNetworkAccessManager(&server))(local);
+        });
+        QSignalSpy refreshing(&store, &TaskCatalogStore::isRefreshingChanged);
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        const auto count = await(store.refresh(QStringLiteral("SHEET_1"), QStringLiteral("Plan A"), now));
+        QVERIFY2(count, qPrintable(count ? QString() : count.error().message));
+        QCOMPARE(*count, 2);
+        QCOMPARE(refreshing.size(), 2);
+        QCOMPARE(server.requests(), QStringList{QStringLiteral("/spreadsheets/d/SHEET_1/gviz/tq?tqx=out:csv&sheet=Plan%20A")});
+        QCOMPARE(store.catalog().source, std::optional(QStringLiteral("Google Sheet Plan A")));
+        QCOMPARE(store.catalog().tasks[0].task, QStringLiteral("[BMC] Dasbor, tahap 1"));
+        QCOMPARE(store.catalog().tasks[1].task, QStringLiteral("=1+1"));
+        // The saved file gives the same catalog to the next start.
+        QCOMPARE(TaskCatalogStore(dir.path(), std::nullopt).catalog(), store.catalog());
+
+        // A failed download, a page that is no CSV, a sheet without the
+        // columns: the catalog and its file stay.
+        const QByteArray saved = Lumio::Test::readFile(*store.filePath());
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_2/gviz/tq"), {200, "<html><body>Masuk</body></html>", "text/html"});
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_3/gviz/tq"), {200, "Squad/Tim,Task\r\nx,y\r\n"});
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_4/gviz/tq"), {200, QByteArray("Squad/Tim,Task\xff\xfe")});
+        const struct
+        {
+            const char *sheet;
+            QString message;
+        } failures[] = {{"MISSING", QString()},
+                        {"SHEET_2", QStringLiteral("Baris judul")},
+                        {"SHEET_3", QStringLiteral("Kolom \u201cInititative Names\u201d")},
+                        {"SHEET_4", QStringLiteral("Sheet tidak berisi task.")}};
+        for (const auto &failure : failures) {
+            const auto result = await(store.refresh(QString::fromLatin1(failure.sheet), std::nullopt, now.addSecs(60)));
+            QVERIFY(!result);
+            QVERIFY2(result.error().message.startsWith(failure.message), qPrintable(result.error().message));
+            QVERIFY(!store.isRefreshing());
+            QCOMPARE(store.catalog().tasks.size(), 2);
+            QCOMPARE(Lumio::Test::readFile(*store.filePath()), saved);
+        }
+        // An unsafe sheet ID forms no address and nothing is fetched.
+        const qsizetype asked = server.requests().size();
+        QVERIFY(!await(store.refresh(QStringLiteral("x/../../y"), std::nullopt, now)));
+        QCOMPARE(server.requests().size(), asked);
+    }
+
+    void automaticRefreshIsGuarded()
+    {
+        int fetches = 0;
+        bool fail = true;
+        TaskCatalogStore store(std::nullopt, catalogOf(QStringLiteral("Bawaan")));
+        store.setFetcher([&](const QUrl &) -> QCoro::Task<Result<QByteArray>> {
+            ++fetches;
+            if (fail)
+                co_return makeError(ErrorCode::Network, QStringLiteral("gagal"));
+            co_return planningCsv;
+        });
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        QVERIFY(!await(store.refreshIfStale(1800, now))); // the built-in catalog is always stale; the fetch fails
+        QCOMPARE(fetches, 1);
+        fail = false;
+        QVERIFY(!await(store.refreshIfStale(1800, now.addSecs(299)))); // within 300 s of the last attempt
+        QCOMPARE(fetches, 1);
+        QVERIFY(await(store.refreshIfStale(1800, now.addSecs(300))));
+        QCOMPARE(fetches, 2);
+        QVERIFY(!await(store.refreshIfStale(1800, now.addSecs(300 + 1799)))); // fresh
+        QCOMPARE(fetches, 2);
     }
 };
 

@@ -1,0 +1,163 @@
+// The activity log's read-only side: which records a month's log holds, the
+// line each becomes, why a record cannot be recorded yet and the link of its
+// evidence.
+#include "Core/AppModel.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include "Core/AppSettings.h"
+#include "LocalLog/DriveLocator.h"
+#include "LocalLog/LocalLogWorkbook.h"
+#include "LocalLog/TaskCatalogStore.h"
+
+namespace Lumio {
+
+namespace {
+
+// A record's month: its stored period key, else the month of its date.
+std::optional<QString> logMonthKey(const ActivityRecord &record)
+{
+    if (record.periodKey)
+        return *record.periodKey;
+    if (!record.activityDate)
+        return std::nullopt;
+    return ReportPeriod::containing(record.activityDate->toDateTime()).key();
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+QList<ActivityRecord> AppModel::logRecords(const ReportPeriod &period) const
+{
+    const QString key = period.key();
+    QList<ActivityRecord> kept;
+    for (const ActivityRecord &record : m_records) {
+        if (record.isLocallyLogged() && record.activityDate && logMonthKey(record) == key)
+            kept.append(record);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const ActivityRecord &a, const ActivityRecord &b) {
+        if (*a.activityDate != *b.activityDate)
+            return *a.activityDate < *b.activityDate;
+        return *a.loggedAt < *b.loggedAt;
+    });
+    return kept;
+}
+
+std::optional<LogRow> AppModel::logRow(const ActivityRecord &record, const std::optional<QString> &logFile) const
+{
+    Q_UNUSED(logFile)
+    if (!record.logTask || !record.activityDate)
+        return std::nullopt;
+    const auto evidence = record.evidenceLabel();
+    const auto caption = record.slackCaption();
+    if (!evidence || !caption)
+        return std::nullopt;
+    const ReportPeriod start = ReportPeriod::fromKey(m_settings.sprintStartKey()).value_or(ReportPeriod(2026, 10));
+    const QDateTime date = record.activityDate->toDateTime();
+
+    LogRow row;
+    row.date = date;
+    row.platform = m_settings.profilePlatform();
+    row.sprint = QStringLiteral("Sprint ") + QString::number(LogSprint::number(date.toLocalTime().date(), start));
+    row.initiative = record.logTask->initiative;
+    row.epic = record.logTask->epic;
+    row.task = record.logTask->task;
+    row.activity = *caption;
+    row.evidence = *evidence;
+    const QString published = record.publishedEvidencePath.value_or(QString());
+    row.evidenceLink = evidenceLink(fileExists(published) ? published : record.currentFileURL.toLocalFile());
+    return row;
+}
+
+std::optional<QString> AppModel::logBlocker(const ActivityRecord &record)
+{
+    const QString confirmDate = QStringLiteral("Konfirmasi tanggal terlebih dahulu.");
+    const QString renameFirst = QStringLiteral("Ganti nama sesuai format terlebih dahulu.");
+    if (record.dateNeedsConfirmation || !record.activityDate)
+        return confirmDate;
+    if (record.renameStatus != RenameStatus::renamed || !record.activityTitle
+        || record.activityTitle->trimmed().isEmpty())
+        return renameFirst;
+    if (const auto other = recordUsingTitle(*record.activityTitle, record))
+        return QStringLiteral("Nama aktivitas sama dengan \u201c") + other->currentFilename
+            + QStringLiteral("\u201d di bulan ini. Rename terlebih dahulu.");
+    if (!fileExists(record.currentFileURL.toLocalFile()))
+        return QStringLiteral("File screenshot tidak ditemukan.");
+    return std::nullopt;
+}
+
+QList<ActivityRecord> AppModel::readyToLog(const QList<ActivityRecord> &records)
+{
+    QList<ActivityRecord> ready;
+    for (const ActivityRecord &record : records) {
+        if (!record.isLocallyLogged() && !logBlocker(record))
+            ready.append(record);
+    }
+    return ready;
+}
+
+std::optional<ReportPeriod> AppModel::logPeriod(const QUuid &id) const
+{
+    const int index = indexOf(id);
+    if (index < 0)
+        return std::nullopt;
+    const auto key = logMonthKey(m_records[index]);
+    if (!key)
+        return std::nullopt;
+    return ReportPeriod::fromKey(*key);
+}
+
+std::optional<PlanTask> AppModel::chosenLogTask(const ActivityRecord &record) const
+{
+    QString name;
+    if (const auto draft = m_logTaskDrafts.constFind(record.id); draft != m_logTaskDrafts.constEnd())
+        name = *draft;
+    else if (record.logTask)
+        name = record.logTask->task;
+    else
+        return std::nullopt;
+    if (auto task = m_taskCatalog->catalog().task(name))
+        return task;
+    if (record.logTask && record.logTask->task == name)
+        return PlanTask{record.logTask->task, record.logTask->initiative, record.logTask->epic, {}, {}, {}};
+    return std::nullopt;
+}
+
+QString AppModel::evidenceLink(const QString &file) const
+{
+    if (m_settings.evidenceLinkMode() == EvidenceLinkMode::local)
+        return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).adjusted(QUrl::NormalizePathSegments).toString(
+            QUrl::FullyEncoded);
+    if (const auto id = DriveLocator::itemID(file))
+        return DriveLocator::webOrigin + QStringLiteral("/file/d/") + *id + QStringLiteral("/view");
+    return driveSearchLink(QFileInfo(file).fileName());
+}
+
+QString AppModel::driveSearchLink(const QString &filename)
+{
+    // The query's own characters, without "&+=#?/", stay as they are.
+    return DriveLocator::webOrigin + QStringLiteral("/drive/search?q=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(filename, QByteArrayLiteral("!$'()*,;:@")));
+}
+
+bool AppModel::isGoogleReady(const ReportPeriod &period) const
+{
+    Q_UNUSED(period)
+    return false;
+}
+
+void AppModel::scheduleGoogleSync(const ReportPeriod &period)
+{
+    // Nothing to sync until the Google report route is connected.
+    if (!isGoogleReady(period))
+        return;
+}
+
+} // namespace Lumio
