@@ -304,6 +304,9 @@ private:
         std::optional<QList<ActivityRecord>> filteredRecords;
         std::optional<QList<DayGroup>> dayGroups;
         std::optional<QHash<QString, QHash<QString, QList<QUuid>>>> titleIndex;
+        // Whether each asked-about file was there; refreshed with every
+        // change of the records (imports, rescans, renames, the Trash).
+        QHash<QString, bool> fileExists;
     };
 
     struct ImportRun
@@ -448,6 +451,10 @@ public:
                                  const std::optional<QString> &logFile = std::nullopt) const;
     // Why the record cannot be recorded yet, or nothing.
     std::optional<QString> logBlocker(const ActivityRecord &record);
+    // Whether the file is there, as seen since the records last changed.
+    bool fileSeen(const QString &path);
+    // Forgets what was seen of the files (the window came back to front).
+    void refreshFileSnapshot() { m_derived.fileExists.clear(); }
     QList<ActivityRecord> readyToLog(const QList<ActivityRecord> &records);
     std::optional<ReportPeriod> logPeriod(const QUuid &id) const;
     std::optional<PlanTask> chosenLogTask(const ActivityRecord &record) const;

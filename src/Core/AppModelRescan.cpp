@@ -100,6 +100,9 @@ QCoro::Task<> AppModel::rescan()
     scheduleAISuggestions(shown);
     setIsScanning(false);
     Q_EMIT rescanFinished();
+    // The month was switched while its folder could not be read: read it now.
+    if (!(m_period == period))
+        rescan();
 }
 
 } // namespace Lumio

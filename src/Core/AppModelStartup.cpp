@@ -57,6 +57,7 @@ void AppModel::start()
 
 void AppModel::onActivated()
 {
+    refreshFileSnapshot();
     onDayMayHaveChanged();
     refreshMasterTasks(false, false);
     syncPendingGoogle();
