@@ -84,8 +84,9 @@ RootView::RootView(AppModel &model, QWidget *parent)
 
 RootView::~RootView()
 {
-    // The pages hold thumbnail views of the loader: they go first.
-    delete m_page;
+    // The pages and the sheet hold thumbnail views of the loader: they go first.
+    delete m_detail;
+    qDeleteAll(m_pageHost->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
 void RootView::showEvent(QShowEvent *event)
@@ -117,8 +118,12 @@ void RootView::resizeEvent(QResizeEvent *event)
 
 void RootView::showPage()
 {
-    // Only the selected page exists: another page starts afresh.
-    delete m_page;
+    // Only the selected page exists: another page starts afresh. The old one
+    // goes once the event that switched pages (maybe its own button) is over.
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
     m_page = nullptr;
     switch (m_model.page()) {
     case AppPage::dashboard:

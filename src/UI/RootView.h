@@ -7,7 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
-class QDialog;
+#include <QDialog>
 class QFileDialog;
 class QMessageBox;
 

@@ -41,7 +41,7 @@ ActivityCalendarCard::ActivityCalendarCard(AppModel &model, QWidget *parent) : Q
     titles->addWidget(m_subtitle);
     header->addLayout(titles);
     header->addStretch(1);
-    m_reset = new Kit::SoftButton(QStringLiteral("Tampilkan Semua"), QStringLiteral("arrow.counterclockwise"), card);
+    m_reset = new Kit::SoftButton(QStringLiteral("Tampilkan Semua"), symbol(QStringLiteral("arrow.counterclockwise")), card);
     m_reset->setProminent(true);
     m_reset->setToolTip(QStringLiteral("Hapus pilihan tanggal dan tampilkan semua aktivitas bulan ini"));
     connect(m_reset, &Kit::SoftButton::clicked, this, [this]() { m_model.setDayFilter(std::nullopt); });
@@ -106,6 +106,7 @@ void ActivityCalendarCard::rebuild()
         auto *caption = new QLabel(tile);
         caption->setObjectName(QStringLiteral("caption"));
         caption->setFont(Kit::captionFont(QFont::Medium));
+        caption->setWordWrap(true);
         content->addWidget(caption);
         content->addStretch(1);
         tile->installEventFilter(this);

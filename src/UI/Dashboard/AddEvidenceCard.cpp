@@ -10,6 +10,7 @@
 #include "Core/AppModel.h"
 #include "Dashboard/DashboardTexts.h"
 #include "Theme/Palette.h"
+#include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
@@ -46,7 +47,7 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
     subtitle->setWordWrap(true);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(subtitle);
-    auto *choose = new Kit::SoftButton(QStringLiteral("Pilih Screenshot\u2026"), QStringLiteral("photo.on.rectangle.angled"), card);
+    auto *choose = new Kit::SoftButton(QStringLiteral("Pilih Screenshot\u2026"), symbol(QStringLiteral("photo.on.rectangle.angled")), card);
     choose->setObjectName(QStringLiteral("chooseScreenshots"));
     choose->setProminent(true);
     connect(choose, &Kit::SoftButton::clicked, this, [this]() { m_model.setShowImporter(true); });

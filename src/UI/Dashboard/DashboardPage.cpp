@@ -35,8 +35,11 @@ namespace {
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            // A button may be the one whose press led here.
+            widget->hide();
             widget->deleteLater();
+        }
         else if (QLayout *inner = item->layout())
             clearLayout(inner);
         delete item;
@@ -100,6 +103,7 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     auto *stats = new QHBoxLayout(m_stats);
     stats->setContentsMargins(0, 0, 0, 0);
     stats->setSpacing(12);
+    m_stats->installEventFilter(this);
     stack->addWidget(m_stats);
 
     auto *calendarRow = new QHBoxLayout;
@@ -111,6 +115,7 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     stack->addLayout(calendarRow);
 
     m_evidence = new EvidenceSection(model, thumbnails, content);
+    m_evidence->setObjectName(QStringLiteral("evidence"));
     stack->addWidget(m_evidence);
     stack->addStretch(1);
 
@@ -175,7 +180,7 @@ void DashboardPage::refreshLinks()
     const DashboardTexts::ReportLinks links = DashboardTexts::reportLinks(in);
 
     auto button = [this](const QString &title, const QString &icon, bool enabled, auto action) {
-        auto *b = new Kit::SoftButton(title, icon, m_links);
+        auto *b = new Kit::SoftButton(title, symbol(icon), m_links);
         b->setEnabled(enabled);
         // The month is read when the button is pressed, not when it was drawn.
         connect(b, &Kit::SoftButton::clicked, this, action);
@@ -249,12 +254,36 @@ void DashboardPage::refreshStats()
                                                  logged, figures);
     const bool dark = Kit::isDark(this);
     auto *row = static_cast<QHBoxLayout *>(m_stats->layout());
-    for (const DashboardTexts::StatTile &tile : tiles)
-        row->addWidget(new Kit::StatCard(tile.title, tile.value, tile.caption, tile.icon, toneColor(tile.tint, dark),
-                                         m_stats),
-                       1);
-    if (completion)
-        row->addWidget(new CompletionCard(*completion, QStringLiteral("Tercatat di log"), m_stats), 2);
+    m_statCards.clear();
+    for (const DashboardTexts::StatTile &tile : tiles) {
+        m_statCards.append(new Kit::StatCard(tile.title, tile.value, tile.caption, tile.icon,
+                                             toneColor(tile.tint, dark), m_stats));
+        row->addWidget(m_statCards.last());
+    }
+    m_tiles = int(tiles.size());
+    m_completion = nullptr;
+    if (completion) {
+        m_completion = new CompletionCard(*completion, QStringLiteral("Tercatat di log"), m_stats);
+        row->addWidget(m_completion);
+    }
+    row->addStretch(1);
+    sizeStats();
+}
+
+void DashboardPage::sizeStats()
+{
+    const double unit = DashboardTexts::statUnitWidth(m_stats->width(), m_tiles, m_completion != nullptr);
+    for (QWidget *tile : std::as_const(m_statCards))
+        tile->setFixedWidth(int(unit));
+    if (m_completion)
+        m_completion->setFixedWidth(int(2 * unit + 12));
+}
+
+bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stats && event->type() == QEvent::Resize)
+        sizeStats();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardPage::setDropTargeted(bool targeted)

@@ -42,12 +42,15 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshHeader();
     void refreshLinks();
     void refreshStats();
     void setDropTargeted(bool targeted);
+    // Tiles share the row's width; the completion card takes two shares.
+    void sizeStats();
 
     AppModel &m_model;
     bool m_dropTargeted = false;
@@ -55,6 +58,9 @@ private:
     QWidget *m_headerHost = nullptr;
     QWidget *m_links = nullptr;
     QWidget *m_stats = nullptr;
+    int m_tiles = 0;
+    QList<QWidget *> m_statCards;
+    QWidget *m_completion = nullptr;
     ActivityCalendarCard *m_calendar = nullptr;
     AddEvidenceCard *m_add = nullptr;
     EvidenceSection *m_evidence = nullptr;

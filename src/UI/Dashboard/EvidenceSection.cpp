@@ -17,6 +17,7 @@
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
 #include "Utils/Formatters.h"
@@ -66,7 +67,7 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     header->addStretch(1);
     auto *logColumn = new QVBoxLayout;
     logColumn->setSpacing(4);
-    m_monthLog = new Kit::SoftButton(QString(), QStringLiteral("tablecells.badge.ellipsis"), this);
+    m_monthLog = new Kit::SoftButton(QString(), symbol(QStringLiteral("tablecells.badge.ellipsis")), this);
     m_monthLog->setObjectName(QStringLiteral("monthLogButton"));
     m_monthLog->setProminent(true);
     m_monthLog->setToolTip(QStringLiteral("Catat ke Log Excel semua aktivitas yang task-nya sudah dipilih"));
@@ -82,7 +83,7 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(12);
-    m_search = new QLineEdit(this);
+    m_search = new Kit::GlassField(this, 20);
     m_search->setObjectName(QStringLiteral("evidenceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Cari aktivitas atau nama file"));
     m_search->setClearButtonEnabled(true);
@@ -91,14 +92,14 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     m_search->setText(m_model.searchText());
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.setSearchText(text); });
     searchRow->addWidget(m_search, 1);
-    m_expand = new Kit::SoftButton(QStringLiteral("Buka Semua"), QStringLiteral("rectangle.expand.vertical"), this);
+    m_expand = new Kit::SoftButton(QStringLiteral("Buka Semua"), symbol(QStringLiteral("rectangle.expand.vertical")), this);
     m_expand->setToolTip(QStringLiteral("Tampilkan semua screenshot di setiap tanggal"));
     connect(m_expand, &Kit::SoftButton::clicked, this, [this]() {
         m_collapsed.clear();
         relayout();
     });
     searchRow->addWidget(m_expand);
-    m_collapse = new Kit::SoftButton(QStringLiteral("Lipat Semua"), QStringLiteral("rectangle.compress.vertical"), this);
+    m_collapse = new Kit::SoftButton(QStringLiteral("Lipat Semua"), symbol(QStringLiteral("rectangle.compress.vertical")), this);
     m_collapse->setToolTip(QStringLiteral("Sembunyikan isi semua tanggal, hanya judul tanggal yang terlihat"));
     connect(m_collapse, &Kit::SoftButton::clicked, this, [this]() {
         m_collapsed.clear();
@@ -205,7 +206,7 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
     count->setObjectName(QStringLiteral("dayCount"));
     count->setFont(Kit::calloutFont(QFont::DemiBold));
     row->addWidget(count);
-    auto *log = new Kit::SoftButton(QString(), QStringLiteral("tablecells.badge.ellipsis"), header);
+    auto *log = new Kit::SoftButton(QString(), symbol(QStringLiteral("tablecells.badge.ellipsis")), header);
     log->setObjectName(QStringLiteral("dayLogButton"));
     log->setProminent(true);
     connect(log, &Kit::SoftButton::clicked, this, [this, groupID]() { confirmDayLog(groupID); });

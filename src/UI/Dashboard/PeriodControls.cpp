@@ -46,7 +46,7 @@ PeriodControls::~PeriodControls() = default;
 
 void PeriodControls::refresh()
 {
-    m_period->setText(QStringLiteral("\U0001F4C5  ") + m_model.period().title());
+    m_period->setText(m_model.period().title());
     m_rescan->setEnabled(!m_model.isScanning());
 }
 

@@ -51,7 +51,7 @@ SidebarView::SidebarView(AppModel &model, QWidget *parent) : QWidget(parent), m_
     layout->setSpacing(0);
 
     layout->addSpacing(18);
-    layout->addWidget(label(QStringLiteral("Duradu Divudoduv"), Kit::font(20, QFont::Bold), panel));
+    layout->addWidget(label(QStringLiteral("Duradu Divudoduv"), Kit::font(17, QFont::Bold), panel));
     layout->addSpacing(30);
     auto *section = label(QStringLiteral("Workspace"), Kit::font(13, QFont::Bold), panel, true);
     section->setContentsMargins(4, 0, 0, 0);

@@ -9,6 +9,7 @@
 
 #include "Core/AppModel.h"
 #include "Theme/Palette.h"
+#include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLook.h"
 
 namespace Lumio {
@@ -74,7 +75,7 @@ void TaskDropdown::open()
     auto *layout = new QVBoxLayout(popup);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
-    m_search = new QLineEdit(popup);
+    m_search = new Kit::GlassField(popup, 16);
     m_search->setPlaceholderText(QStringLiteral("Cari task"));
     m_search->setAcceptDrops(false);
     m_search->setText(m_query);

@@ -1,5 +1,7 @@
 #include "UI/Dashboard/ToneColor.h"
 
+#include <QFile>
+
 #include "Theme/Palette.h"
 
 namespace Lumio {
@@ -21,6 +23,13 @@ QColor toneColor(Tone tone, bool isDark)
         return Theme::sentText().resolve(isDark);
     }
     return Theme::accent();
+}
+
+std::optional<QString> symbol(const QString &name)
+{
+    if (QFile::exists(QStringLiteral(":/kit/icons/") + name + QStringLiteral(".svg")))
+        return name;
+    return std::nullopt;
 }
 
 } // namespace Lumio
