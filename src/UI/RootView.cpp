@@ -133,7 +133,10 @@ void RootView::showPage()
     case AppPage::calendar:
     case AppPage::attendance:
     case AppPage::settings: {
-        auto *placeholder = new QLabel(QStringLiteral("Halaman ini belum tersedia di versi ini."), m_pageHost);
+        auto *placeholder = new QLabel(m_model.page() == AppPage::settings
+                                           ? QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,).")
+                                           : QStringLiteral("Halaman ini belum tersedia di versi ini."),
+                                       m_pageHost);
         placeholder->setObjectName(QStringLiteral("pagePlaceholder"));
         placeholder->setAlignment(Qt::AlignCenter);
         m_page = placeholder;
