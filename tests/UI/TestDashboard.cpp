@@ -153,6 +153,33 @@ private slots:
                                         QStringLiteral("Screenshot 2026-03-05 at 09.00.00.png")}));
     }
 
+    void chosenFilesAndFolderAreImportedInOneCall()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QStringList chosen{h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-02 at 09.00.00.png"), 1),
+                           h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-03 at 09.00.00.png"), 2)};
+        const QString folder = h.sources() + QStringLiteral("/folder");
+        QDir().mkpath(folder);
+        h.writeShot(folder, QStringLiteral("Screenshot 2026-03-04 at 09.00.00.png"), 3);
+        chosen.append(folder);
+        int opened = 0;
+        view.setImportPresenter([&](QWidget *, std::function<void(const QStringList &)> pick, std::function<void()> closed) {
+            ++opened;
+            pick(chosen);
+            closed();
+        });
+        QVERIFY(showAndStart(view, h));
+        QSignalSpy finished(&h.model(), &AppModel::importFinished);
+        view.findChild<Kit::SoftButton *>(QStringLiteral("chooseScreenshots"))->click();
+        QCOMPARE(opened, 1);
+        QVERIFY(!h.model().showImporter());
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(h.model().records().size(), 3);
+    }
+
     void searchFieldLeavesDropsToThePage()
     {
         Month m;

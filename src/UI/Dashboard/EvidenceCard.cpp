@@ -1,6 +1,7 @@
 #include "UI/Dashboard/EvidenceCard.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,8 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
 
     m_thumbnail = new Kit::ThumbnailView(thumbnails, EvidenceStatus::thumbnailSize(160), m_card);
     m_thumbnail->setFrameRadius(10);
+    m_thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka ukuran penuh"));
+    m_thumbnail->installEventFilter(this);
     row->addWidget(m_thumbnail, 0, Qt::AlignTop);
 
     auto *text = new QVBoxLayout;
@@ -171,6 +174,16 @@ void EvidenceCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(Kit::roundedPath(QRectF(rect()).adjusted(2, 2, -2, -2), 22),
                      Theme::sentGlass().resolve(Kit::isDark(this)));
+}
+
+bool EvidenceCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_thumbnail && event->type() == QEvent::MouseButtonDblClick) {
+        if (const auto record = m_model.record(m_id))
+            QDesktopServices::openUrl(record->currentFileURL);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EvidenceCard::fillMenu()

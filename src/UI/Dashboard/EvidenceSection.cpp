@@ -135,10 +135,15 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     connect(&m_model, &AppModel::recordsChanged, this, &EvidenceSection::onRecordsChanged);
     connect(&m_model, &AppModel::filtersChanged, this, &EvidenceSection::relayout);
     connect(&m_model, &AppModel::ocrInProgressChanged, this, [this]() {
-        for (EvidenceCard *card : std::as_const(m_cards)) {
-            if (const auto record = m_model.record(card->recordID()))
+        // Only the cards whose reading notice comes or goes.
+        const QSet<QUuid> &reading = m_model.ocrInProgress();
+        for (const QUuid &id : (reading - m_reading) + (m_reading - reading)) {
+            EvidenceCard *card = m_cards.value(id);
+            const auto record = card ? m_model.record(id) : std::nullopt;
+            if (record)
                 card->setRecord(*record);
         }
+        m_reading = reading;
     });
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         // Another month: none of the cards belongs to it.

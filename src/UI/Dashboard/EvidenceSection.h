@@ -69,6 +69,7 @@ private:
     QLabel *m_noResults = nullptr;
     QVBoxLayout *m_list = nullptr;
     QSet<QString> m_collapsed;
+    QSet<QUuid> m_reading; // records whose text was being read at the last look
     QHash<QUuid, EvidenceCard *> m_cards;
     QHash<QString, QWidget *> m_headers;
     QHash<QString, Kit::SoftButton *> m_dayLogs;
