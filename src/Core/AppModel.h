@@ -304,10 +304,11 @@ private:
         std::optional<QList<ActivityRecord>> filteredRecords;
         std::optional<QList<DayGroup>> dayGroups;
         std::optional<QHash<QString, QHash<QString, QList<QUuid>>>> titleIndex;
-        // Whether each asked-about file was there; refreshed with every
-        // change of the records (imports, rescans, renames, the Trash).
-        QHash<QString, bool> fileExists;
     };
+    // Whether each asked-about file was there, as last seen: looked at again
+    // after a rescan, a move to the Trash and when the window comes back to
+    // the front. Imports and renames bring new paths, seen afresh.
+    QHash<QString, bool> m_fileSeen;
 
     struct ImportRun
     {
@@ -451,10 +452,10 @@ public:
                                  const std::optional<QString> &logFile = std::nullopt) const;
     // Why the record cannot be recorded yet, or nothing.
     std::optional<QString> logBlocker(const ActivityRecord &record);
-    // Whether the file is there, as seen since the records last changed.
+    // Whether the file is there, as last seen (see m_fileSeen).
     bool fileSeen(const QString &path);
-    // Forgets what was seen of the files (the window came back to front).
-    void refreshFileSnapshot() { m_derived.fileExists.clear(); }
+    // Forgets what was seen of the files.
+    void refreshFileSnapshot() { m_fileSeen.clear(); }
     QList<ActivityRecord> readyToLog(const QList<ActivityRecord> &records);
     std::optional<ReportPeriod> logPeriod(const QUuid &id) const;
     std::optional<PlanTask> chosenLogTask(const ActivityRecord &record) const;

@@ -95,11 +95,11 @@ std::optional<QString> AppModel::logBlocker(const ActivityRecord &record)
 
 bool AppModel::fileSeen(const QString &path)
 {
-    const auto known = m_derived.fileExists.constFind(path);
-    if (known != m_derived.fileExists.constEnd())
+    const auto known = m_fileSeen.constFind(path);
+    if (known != m_fileSeen.constEnd())
         return known.value();
     const bool exists = fileExists(path);
-    m_derived.fileExists.insert(path, exists);
+    m_fileSeen.insert(path, exists);
     return exists;
 }
 

@@ -293,8 +293,8 @@ private Q_SLOTS:
         const std::optional<QString> missing(QStringLiteral("File screenshot tidak ditemukan."));
         QCOMPARE(model.logBlocker(*model.record(id)), std::nullopt);
         QVERIFY(QFile::remove(model.record(id)->currentFileURL.toLocalFile()));
-        // Cards are drawn from what was seen; the next change of the records
-        // or a return to the window looks again.
+        // Cards are drawn from what was seen; a rescan or a return to the
+        // window looks again.
         QCOMPARE(model.logBlocker(*model.record(id)), std::nullopt);
         model.refreshFileSnapshot();
         QCOMPARE(model.logBlocker(*model.record(id)), missing);

@@ -18,6 +18,7 @@
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/ActivityDetailView.h"
+#include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
@@ -178,6 +179,34 @@ private slots:
         QTRY_VERIFY(h.isIdle());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(h.model().records().size(), 3);
+    }
+
+    void dragsShowTheDropHints()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *page = qobject_cast<DashboardPage *>(view.page());
+        auto *card = view.findChild<AddEvidenceCard *>();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m.h.sources())});
+        for (QWidget *target : {static_cast<QWidget *>(page), static_cast<QWidget *>(card)}) {
+            QWidget *hint = target == page ? page->dropOverlay() : card->dropOutline();
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QVERIFY(hint->isVisible());
+            QVERIFY(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(target, &leave);
+            QVERIFY(!hint->isVisible());
+        }
+        // A drop without addresses is refused and imports nothing.
+        QMimeData empty;
+        empty.setText(QStringLiteral("teks"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
     void searchFieldLeavesDropsToThePage()

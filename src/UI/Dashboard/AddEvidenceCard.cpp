@@ -18,6 +18,29 @@
 
 namespace Lumio {
 
+namespace {
+
+// The dashed outline over the card while a drag is over it; it takes no
+// clicks and no drops.
+class DropOutline final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Theme::accent(), 1.8);
+        pen.setDashPattern({6 / 1.8, 5 / 1.8});
+        painter.setPen(pen);
+        painter.drawPath(Kit::roundedPath(QRectF(rect()).adjusted(8.9, 8.9, -8.9, -8.9), 14));
+    }
+};
+
+} // namespace
+
 QStringList droppedPaths(const QList<QUrl> &urls)
 {
     QStringList paths;
@@ -78,6 +101,10 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
     note->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(note);
 
+    m_outline = new DropOutline(this);
+    m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_outline->hide();
+
     connect(&m_model, &AppModel::importProgressChanged, this, &AddEvidenceCard::showProgress);
     showProgress();
 }
@@ -101,7 +128,8 @@ void AddEvidenceCard::setTargeted(bool targeted)
     if (m_targeted == targeted)
         return;
     m_targeted = targeted;
-    update();
+    m_outline->setVisible(targeted);
+    m_outline->raise();
 }
 
 void AddEvidenceCard::dragEnterEvent(QDragEnterEvent *event)
@@ -127,16 +155,10 @@ void AddEvidenceCard::dropEvent(QDropEvent *event)
     m_model.importItems(paths);
 }
 
-void AddEvidenceCard::paintEvent(QPaintEvent *)
+void AddEvidenceCard::resizeEvent(QResizeEvent *event)
 {
-    if (!m_targeted)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Theme::accent(), 1.8);
-    pen.setDashPattern({6 / 1.8, 5 / 1.8});
-    painter.setPen(pen);
-    painter.drawPath(Kit::roundedPath(QRectF(rect()).adjusted(8.9, 8.9, -8.9, -8.9), 14));
+    QWidget::resizeEvent(event);
+    m_outline->setGeometry(rect());
 }
 
 } // namespace Lumio

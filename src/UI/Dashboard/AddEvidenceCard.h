@@ -21,12 +21,13 @@ public:
     ~AddEvidenceCard() override;
 
     bool isTargeted() const { return m_targeted; }
+    QWidget *dropOutline() const { return m_outline; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showProgress();
@@ -36,6 +37,7 @@ private:
     bool m_targeted = false;
     QProgressBar *m_bar = nullptr;
     QLabel *m_progressText = nullptr;
+    QWidget *m_outline = nullptr;
 };
 
 // Local paths of the dropped files and folders, in the order given.
