@@ -12,12 +12,16 @@ packages=(
     # secrets, text recognition, images, calendars
     libsecret-1-dev libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-ind tesseract-ocr-eng
     libexif-dev libheif-dev libheif-examples libical-dev
+    # X11 compositor check for see-through windows
+    libxcb1-dev
     # benchmarks
     libbenchmark-dev
     # headless tests: display, session bus, keyring, fonts, archive checks
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core unzip python3
     # activity-log checks: workbook read back and converted, the sheet script run
     python3-openpyxl libreoffice-calc-nogui nodejs
+    # notification tests: a mock notification server
+    python3-dbusmock
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -20,6 +20,7 @@
 #include "Platform/FileOps.h"
 #include "Platform/InMemoryKeyValueStore.h"
 #include "Platform/ResourceLocator.h"
+#include "Recommendation/KnowledgeBase.h"
 #include "ScreenshotImport/MonthFolders.h"
 
 using namespace Lumio;
@@ -175,7 +176,7 @@ void BM_ProfileChangeRewritesTwelveMonths(benchmark::State &state)
 
 BENCHMARK(BM_RankTasksForOneActivity)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogAllOfAMonth)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ProfileChangeRewritesTwelveMonths)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ProfileChangeRewritesTwelveMonths)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char **argv)
 {

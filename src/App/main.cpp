@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "Attendance/AttendanceService.h"
+#include "Attendance/Widgets/WebEngineTalentaWeb.h"
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
@@ -44,6 +46,8 @@ CalendarConsent storedConsent(KeyValueStore &values)
 
 int main(int argc, char *argv[])
 {
+    // Qt WebEngine (the HR service's browser) shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio Duradu Divudoduv"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIO_VERSION));
@@ -79,8 +83,13 @@ int main(int argc, char *argv[])
                                                       CalendarService::desktopCalendarPath(dataHome),
                                                       storedConsent(values));
 
+    // The HR browser outlives the model, whose connector only uses it; an
+    // isolated run keeps its browser data in its own data folder.
+    WebEngineTalentaWeb talentaWeb(AppEnvironment::isIsolatedRun() ? QDir(dataDirectory).filePath(QStringLiteral("talenta-web"))
+                                                                   : QString());
     AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
                    std::move(calendar));
+    model.attendance().talenta().setWeb(&talentaWeb);
     // Quitting waits for the last save of the records.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.flushSaves(); });
 

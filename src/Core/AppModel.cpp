@@ -8,6 +8,7 @@
 #include <QCoro/QCoroFuture>
 
 #include "Attendance/AttendanceService.h"
+#include "Core/AppAttendancePreferences.h"
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
 #include "Core/RecordSaver.h"
@@ -66,7 +67,8 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);
-    m_attendance = std::make_unique<AttendanceService>(store.directory(), settings);
+    m_attendancePreferences = std::make_unique<AppAttendancePreferences>(settings);
+    m_attendance = std::make_unique<AttendanceService>(store.directory(), *m_attendancePreferences, clock, fileOps);
 
     // 7.-8. The task catalog: the one saved in the data folder, else the
     // built-in one (passed over when missing or unreadable).
@@ -76,7 +78,7 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
             bundledCatalog = std::move(catalog).value();
     }
     m_taskCatalog = std::make_unique<TaskCatalogStore>(store.directory(), std::move(bundledCatalog), &fileOps);
-    connect(m_taskCatalog.get(), &TaskCatalogStore::catalogChanged, this, [this]() { m_wordCache.clear(); });
+    connect(m_taskCatalog.get(), &TaskCatalogStore::catalogChanged, this, [this]() { m_rankingTasks.reset(); });
     // The workbook templates and the sheet script are read on every use.
     m_resources = std::make_unique<ResourceLocator>(resources);
 

@@ -39,6 +39,7 @@ namespace Lumio {
 
 class ActivityStore;
 class AppSettings;
+class AppAttendancePreferences;
 class AttendanceService;
 class CalendarService;
 class Clock;
@@ -304,6 +305,8 @@ private:
         std::optional<QList<ActivityRecord>> filteredRecords;
         std::optional<QList<DayGroup>> dayGroups;
         std::optional<QHash<QString, QHash<QString, QList<QUuid>>>> titleIndex;
+        // The recorded titles the task ranking learns from.
+        std::shared_ptr<const struct RankingRecords> rankingRecords;
     };
     // Whether each asked-about file was there, as last seen: looked at again
     // after a rescan, a move to the Trash and when the window comes back to
@@ -381,6 +384,7 @@ private:
     std::unique_ptr<TADirectory> m_taDirectory;
     std::unique_ptr<GoogleAuth> m_google;
     std::unique_ptr<LearnedPatternStore> m_learnedStore;
+    std::unique_ptr<AppAttendancePreferences> m_attendancePreferences;
     std::unique_ptr<AttendanceService> m_attendance;
     std::unique_ptr<RecommendationEngine> m_engine;
     std::unique_ptr<RecordSaver> m_saver;
@@ -536,13 +540,19 @@ private:
     bool placeEvidence(const QUuid &id, bool showErrors);
     QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
     void openURL(const QUrl &url);
-    const QSet<QString> &cachedWords(const QString &text);
+    // Word ids of a text for the ranking (new words get new ids).
+    QList<int> wordIDs(const QString &text);
+    const struct RankingTasks &rankingTasks();
+    const struct RankingRecords &rankingRecords();
 
     OpenAction m_open;
     ClipboardAction m_clipboard;
     std::unique_ptr<ResourceLocator> m_resources;
-    QHash<QString, QSet<QString>> m_wordCache;
-    QHash<QString, QString> m_titleKeyCache;
+    // What the task ranking keeps between dropdown openings: the offered
+    // tasks' words, kinds of work and tribes (until the catalog or the
+    // tribes change) and the word ids they are written in.
+    std::shared_ptr<const struct RankingTasks> m_rankingTasks;
+    QHash<QString, int> m_wordIDs;
     int m_driveSearchDepth = 7;
     int m_driveSearchFolders = 30000;
     double m_driveSearchTimeout = 90.0;

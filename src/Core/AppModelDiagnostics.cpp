@@ -51,8 +51,12 @@ QString AppModel::diagnosticsInfo() const
     info.loggedRecords = std::count_if(m_records.cbegin(), m_records.cend(),
                                        [](const ActivityRecord &record) { return record.isLocallyLogged(); });
     info.tasks = taskCatalog().catalog().tasks.size();
-    // No HR snapshot is kept yet: not connected, never synced.
-    info.hrConnected = false;
+    const TalentaSnapshot &snapshot = m_attendance->talenta().snapshot();
+    info.hrConnected = snapshot.employeeID.has_value();
+    info.attendanceDays = snapshot.days.size();
+    info.leaveBalances = snapshot.balances.size();
+    info.timeOffRows = snapshot.timeOffTaken.size();
+    info.lastSync = snapshot.syncedAt;
     info.hrState = DiagnosticsInfo::stateText(connectorStateName(m_attendance->talenta().state()));
     return info.text();
 }

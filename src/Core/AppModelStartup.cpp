@@ -48,6 +48,8 @@ void AppModel::start()
     m_sessionEvents = std::make_unique<SessionEvents>();
     connect(m_sessionEvents.get(), &SessionEvents::activated, this, &AppModel::onActivated);
     connect(m_sessionEvents.get(), &SessionEvents::resumed, this, &AppModel::onDayMayHaveChanged);
+    connect(m_sessionEvents.get(), &SessionEvents::activated, m_attendance.get(), &AttendanceService::onActivated);
+    connect(m_sessionEvents.get(), &SessionEvents::resumed, m_attendance.get(), &AttendanceService::onWake);
 
     m_catalogTimer.setInterval(std::chrono::hours(3));
     m_catalogTimer.setTimerType(Qt::VeryCoarseTimer);

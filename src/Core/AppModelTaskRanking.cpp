@@ -4,6 +4,7 @@
 #include "Core/AppModel.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "Core/AppSettings.h"
 #include "LocalLog/TaskCatalogStore.h"
@@ -123,21 +124,148 @@ QSet<QString> AppModel::intents(const QSet<QString> &words)
     return found;
 }
 
-const QSet<QString> &AppModel::cachedWords(const QString &text)
+// The offered tasks prepared for scoring.
+struct RankingTasks
 {
-    auto it = m_wordCache.constFind(text);
-    if (it != m_wordCache.constEnd())
-        return *it;
-    if (m_wordCache.size() > 50000)
-        m_wordCache.clear();
-    return *m_wordCache.insert(text, words(text));
+    struct Task
+    {
+        QList<int> words;      // sorted word ids of the task name
+        QList<int> epic;       // of the epic
+        QList<int> initiative; // of the initiative
+        int intents = 0;       // bit per kind of work of the task name, "internal" left out
+        bool konsolidasi = false;
+        std::optional<QString> tribe; // tribe key of the tag, RANVE left out
+    };
+    QStringList tribes; // the profile tribes these were offered for
+    QList<PlanTask> offered;
+    QList<Task> tasks;
+};
+
+// Every recorded record's task, normalised title and title words.
+struct RankingRecords
+{
+    struct Logged
+    {
+        QUuid id;
+        QString task;
+        QString titleKey;
+        QList<int> words;
+    };
+    QList<Logged> logged;
+};
+
+namespace {
+
+int intentMask(const QSet<QString> &intentNames)
+{
+    static const QStringList order{QStringLiteral("meeting"), QStringLiteral("production"), QStringLiteral("research"),
+                                   QStringLiteral("internal"), QStringLiteral("distribution")};
+    int mask = 0;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (intentNames.contains(order[i]))
+            mask |= 1 << i;
+    }
+    return mask;
+}
+constexpr int internalBit = 1 << 3;
+
+qsizetype sharedIDs(const QList<int> &a, const QList<int> &b)
+{
+    qsizetype count = 0;
+    auto i = a.cbegin();
+    auto j = b.cbegin();
+    while (i != a.cend() && j != b.cend()) {
+        if (*i < *j) {
+            ++i;
+        } else if (*j < *i) {
+            ++j;
+        } else {
+            ++count;
+            ++i;
+            ++j;
+        }
+    }
+    return count;
+}
+
+QString rankingTitleKey(const QString &text)
+{
+    return TaskCatalog::clean(TextFolding::fold(FileRenamer::sanitizeTitle(text)).toLower());
+}
+
+} // namespace
+
+QList<int> AppModel::wordIDs(const QString &text)
+{
+    QList<int> ids;
+    for (const QString &word : words(text)) {
+        auto it = m_wordIDs.constFind(word);
+        if (it == m_wordIDs.constEnd())
+            it = m_wordIDs.insert(word, int(m_wordIDs.size()));
+        ids.append(*it);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+const RankingTasks &AppModel::rankingTasks()
+{
+    const QStringList tribes = m_settings.profileTribes();
+    if (m_rankingTasks && m_rankingTasks->tribes == tribes)
+        return *m_rankingTasks;
+    auto built = std::make_shared<RankingTasks>();
+    built->tribes = tribes;
+    built->offered = availableLogTasks();
+    const QString konsolidasi = stem(QStringLiteral("konsolidasi"));
+    built->tasks.reserve(built->offered.size());
+    for (const PlanTask &task : std::as_const(built->offered)) {
+        RankingTasks::Task prepared;
+        const QSet<QString> taskWords = words(task.task);
+        prepared.words = wordIDs(task.task);
+        prepared.epic = wordIDs(task.epic);
+        prepared.initiative = wordIDs(task.initiative);
+        prepared.intents = intentMask(intents(taskWords)) & ~internalBit;
+        prepared.konsolidasi = taskWords.contains(konsolidasi);
+        if (const auto tag = task.tribeTag()) {
+            const QString key = tribeKey(*tag);
+            if (key != u"RANVE")
+                prepared.tribe = key;
+        }
+        built->tasks.append(std::move(prepared));
+    }
+    m_rankingTasks = std::move(built);
+    return *m_rankingTasks;
+}
+
+const RankingRecords &AppModel::rankingRecords()
+{
+    if (m_derived.rankingRecords)
+        return *m_derived.rankingRecords;
+    auto built = std::make_shared<RankingRecords>();
+    for (const ActivityRecord &record : std::as_const(m_records)) {
+        if (!record.logTask)
+            continue;
+        const QString title = record.activityTitle.value_or(QString());
+        built->logged.append({record.id, record.logTask->task, rankingTitleKey(title), wordIDs(title)});
+    }
+    m_derived.rankingRecords = std::move(built);
+    return *m_derived.rankingRecords;
 }
 
 QList<AppModel::RankedTask> AppModel::rankedTasks(const ActivityRecord &record)
 {
+    if (m_wordIDs.size() > 200000) {
+        // Word ids only grow; start afresh long before they cost memory.
+        m_wordIDs.clear();
+        m_rankingTasks.reset();
+        m_derived.rankingRecords.reset();
+    }
+    const RankingTasks &tasks = rankingTasks();
+    const RankingRecords &logged = rankingRecords();
+
     const QString title = record.activityTitle.value_or(QString());
-    const QSet<QString> titleWords = cachedWords(title);
-    const QSet<QString> titleIntents = intents(titleWords);
+    const QList<int> titleWords = wordIDs(title);
+    const int titleIntents = intentMask(intents(words(title)));
 
     QSet<QString> tribes;
     for (const QString &tribe : m_settings.profileTribes())
@@ -145,54 +273,33 @@ QList<AppModel::RankedTask> AppModel::rankedTasks(const ActivityRecord &record)
     if (record.projectCategory)
         tribes.insert(tribeKey(*record.projectCategory));
 
-    // The normalised title decides whether two names are the same name.
-    const auto normalised = [this](const QString &text) -> const QString & {
-        auto it = m_titleKeyCache.constFind(text);
-        if (it == m_titleKeyCache.constEnd()) {
-            if (m_titleKeyCache.size() > 50000)
-                m_titleKeyCache.clear();
-            it = m_titleKeyCache.insert(
-                text, TaskCatalog::clean(TextFolding::fold(FileRenamer::sanitizeTitle(text)).toLower()));
-        }
-        return *it;
-    };
-    const QString ownKey = normalised(title);
+    const QString ownKey = rankingTitleKey(title);
     QHash<QString, int> learned;
-    for (const ActivityRecord &other : std::as_const(m_records)) {
-        if (other.id == record.id || !other.logTask)
+    for (const RankingRecords::Logged &other : logged.logged) {
+        if (other.id == record.id)
             continue;
-        const QString otherTitle = other.activityTitle.value_or(QString());
-        int &count = learned[other.logTask->task];
-        if (normalised(otherTitle) == ownKey)
+        int &count = learned[other.task];
+        if (other.titleKey == ownKey)
             count += 60;
-        count += 1 + 6 * int(std::min<qsizetype>(sharedCount(cachedWords(otherTitle), titleWords), 4));
+        count += 1 + 6 * int(std::min<qsizetype>(sharedIDs(other.words, titleWords), 4));
     }
 
-    const bool internal = titleIntents.contains(QStringLiteral("internal"));
-    const QString konsolidasi = stem(QStringLiteral("konsolidasi"));
+    const bool internal = titleIntents & internalBit;
     QList<RankedTask> ranked;
-    const QList<PlanTask> offered = availableLogTasks();
-    ranked.reserve(offered.size());
-    for (const PlanTask &task : offered) {
-        const QSet<QString> taskWords = cachedWords(task.task); // a copy: the cache may grow below
-        int score = 6 * int(sharedCount(taskWords, titleWords));
-        score += 2 * int(sharedCount(cachedWords(task.epic), titleWords));
-        score += int(sharedCount(cachedWords(task.initiative), titleWords));
-        score += learned.value(task.task);
-        if (!titleIntents.isEmpty()) {
-            for (const QString &intent : intents(taskWords)) {
-                if (intent != u"internal" && titleIntents.contains(intent))
-                    score += 12;
-            }
-        }
-        if (internal && taskWords.contains(konsolidasi))
+    ranked.reserve(tasks.offered.size());
+    for (qsizetype i = 0; i < tasks.offered.size(); ++i) {
+        const RankingTasks::Task &task = tasks.tasks[i];
+        int score = 6 * int(sharedIDs(task.words, titleWords));
+        score += 2 * int(sharedIDs(task.epic, titleWords));
+        score += int(sharedIDs(task.initiative, titleWords));
+        if (!learned.isEmpty())
+            score += learned.value(tasks.offered[i].task);
+        score += 12 * std::popcount(unsigned(task.intents & titleIntents));
+        if (internal && task.konsolidasi)
             score += 40;
-        if (const auto tag = task.tribeTag()) {
-            const QString key = tribeKey(*tag);
-            if (key != u"RANVE" && tribes.contains(key))
-                score += 20;
-        }
-        ranked.append({task, score});
+        if (task.tribe && tribes.contains(*task.tribe))
+            score += 20;
+        ranked.append({tasks.offered[i], score});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const RankedTask &a, const RankedTask &b) { return a.score > b.score; });

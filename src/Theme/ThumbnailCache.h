@@ -19,6 +19,9 @@ public:
     static constexpr qint64 defaultByteLimit = 192LL * 1024 * 1024;
 
     explicit ThumbnailCache(int countLimit = defaultCountLimit, qint64 byteLimit = defaultByteLimit);
+    // The index points into the list: no copies.
+    ThumbnailCache(const ThumbnailCache &) = delete;
+    ThumbnailCache &operator=(const ThumbnailCache &) = delete;
 
     // The stored image (now the most recently used), or a null image.
     QImage find(const QString &key);

@@ -7,7 +7,8 @@
 
 namespace Lumio {
 
-ThumbnailLoader::ThumbnailLoader(int threads, QObject *parent) : QObject(parent)
+ThumbnailLoader::ThumbnailLoader(int threads, qint64 byteLimit, QObject *parent)
+    : QObject(parent), m_cache(ThumbnailCache::defaultCountLimit, byteLimit)
 {
     m_pool.setMaxThreadCount(qMax(1, threads));
 }

@@ -20,7 +20,8 @@ class ThumbnailLoader : public QObject
     Q_DISABLE_COPY_MOVE(ThumbnailLoader)
 
 public:
-    explicit ThumbnailLoader(int threads = 2, QObject *parent = nullptr);
+    explicit ThumbnailLoader(int threads = 2, qint64 byteLimit = ThumbnailCache::defaultByteLimit,
+                             QObject *parent = nullptr);
     // Waits for running decodes; queued ones are dropped.
     ~ThumbnailLoader() override;
 

@@ -7,7 +7,9 @@
 #include "Core/AppSettings.h"
 #include "Platform/AppEnvironment.h"
 #include "Platform/ColorSchemePortal.h"
+#include "UI/Appearance.h"
 #include "UI/AppearanceController.h"
+#include "UI/AttendanceMenu.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
 
@@ -21,7 +23,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
     // The model records the saved look when it starts; from then on the look
     // follows the settings and the desktop's light or dark preference.
     if (!AppEnvironment::isIsolatedRun())
-        m_colorScheme = new ColorSchemePortal(QDBusConnection::sessionBus(), QString::fromUtf16(ColorSchemePortal::defaultService), this);
+        m_colorScheme = new ColorSchemePortal(QDBusConnection::sessionBus(),
+                                              QString::fromUtf16(ColorSchemePortal::defaultService), this);
     m_appearance = new AppearanceController(model.settings().valueStore(), m_colorScheme, this);
     connect(&model, &AppModel::appearanceModeChanged, m_appearance, &AppearanceController::apply);
     setCentralWidget(new RootView(model, this));
@@ -46,6 +49,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
         m_settingsWindow->raise();
         m_settingsWindow->activateWindow();
     });
+
+    menuBar()->addMenu(new AttendanceMenu(model.attendance(), this));
 }
 
 MainWindow::~MainWindow() = default;

@@ -23,7 +23,6 @@
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/ToastPresenter.h"
-#include "UI/Kit/ToastView.h"
 
 namespace Lumio {
 

@@ -800,6 +800,14 @@ private Q_SLOTS:
         // konsolidasi and the tribe bonus do. The tie keeps catalog order.
         QCOMPARE(ranked[2].task.task, u"[BMC] Konsolidasi Internal"_s);
         QCOMPARE(ranked[2].score, 32);
+
+        // What the ranking keeps between openings follows the tribes and the records.
+        b.h.settings().setProfileTribes({});
+        QCOMPARE(b.h.model().rankedTasks(b.current(record.id)).last().score, 12);
+        b.h.model().removeFromLog(sameName.id);
+        const QList<AppModel::RankedTask> after = b.h.model().rankedTasks(b.current(record.id));
+        QCOMPARE(after.last().task.task, u"Pembuatan Konten Sosial"_s);
+        QCOMPARE(after.last().score, 0);
     }
 
     // --- report folders by period and a pasted Drive link ----------------------------------

@@ -10,6 +10,9 @@
 #include "Theme/SurfaceStyle.h"
 #include "Theme/ToastCountdown.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusVariant>
 
 using namespace Lumio;
@@ -26,6 +29,53 @@ std::optional<QJsonValue> stored(const char *text)
 bool near(double a, double b)
 {
     return std::abs(a - b) < 0.003; // colours keep 16 bits a channel
+}
+
+// A settings portal on the session bus: answers color-scheme with scheme;
+// with readOne false it knows only the older Read call.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    FakePortal(uint scheme, bool readOne) : m_scheme(scheme), m_readOne(readOne) {}
+
+public Q_SLOTS:
+    QDBusVariant ReadOne(const QString &nameSpace, const QString &key, const QDBusMessage &message)
+    {
+        if (!m_readOne) {
+            message.setDelayedReply(true);
+            QDBusConnection::sessionBus().send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), QStringLiteral("no ReadOne")));
+            return {};
+        }
+        return answer(nameSpace, key, message);
+    }
+    QDBusVariant Read(const QString &nameSpace, const QString &key, const QDBusMessage &message)
+    {
+        // The older call wraps the value once more.
+        return QDBusVariant(QVariant::fromValue(answer(nameSpace, key, message)));
+    }
+
+private:
+    QDBusVariant answer(const QString &nameSpace, const QString &key, const QDBusMessage &message)
+    {
+        Q_UNUSED(message)
+        return QDBusVariant(nameSpace == u"org.freedesktop.appearance" && key == u"color-scheme" ? m_scheme : 0u);
+    }
+
+    uint m_scheme;
+    bool m_readOne;
+};
+
+void sendSchemeChange(const QString &nameSpace, uint scheme)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                     QStringLiteral("org.freedesktop.portal.Settings"),
+                                                     QStringLiteral("SettingChanged"));
+    signal << nameSpace << QStringLiteral("color-scheme") << QVariant::fromValue(QDBusVariant(scheme));
+    QDBusConnection::sessionBus().send(signal);
 }
 
 } // namespace
@@ -404,6 +454,38 @@ private Q_SLOTS:
         QFETCH(QVariant, answer);
         QFETCH(bool, dark);
         QCOMPARE(ColorSchemePortal::prefersDarkIn(answer), dark);
+    }
+
+    void portalIsReadAndFollowed_data()
+    {
+        QTest::addColumn<bool>("readOne");
+        QTest::newRow("current portal") << true;
+        QTest::newRow("older portal, Read only") << false;
+    }
+    void portalIsReadAndFollowed()
+    {
+        QFETCH(bool, readOne);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            QSKIP("no session bus");
+        const QString service = QStringLiteral("id.lumio.test.Portal%1").arg(QCoreApplication::applicationPid());
+        FakePortal fake(1, readOne);
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &fake,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(service));
+
+        ColorSchemePortal portal(bus, service);
+        QSignalSpy changed(&portal, &ColorSchemePortal::changed);
+        QTRY_VERIFY(portal.prefersDark());
+        sendSchemeChange(QStringLiteral("org.freedesktop.appearance"), 2);
+        QTRY_VERIFY(!portal.prefersDark());
+        sendSchemeChange(QStringLiteral("org.gnome.desktop.interface"), 1); // another namespace
+        sendSchemeChange(QStringLiteral("org.freedesktop.appearance"), 1);
+        QTRY_VERIFY(portal.prefersDark());
+        QCOMPARE(changed.size(), 3);
+
+        bus.unregisterService(service);
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
     }
 
     void portalAbsentMeansLight()

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 
+#include "Platform/InMemoryKeyValueStore.h"
 #include "UI/Appearance.h"
+#include "UI/AppearanceController.h"
+#include "UI/Kit/KitLabel.h"
+#include "UI/Kit/KitLook.h"
 
 using namespace Lumio;
 
@@ -44,6 +48,40 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         applyAppearance(mode, desktopDark);
         QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
+    }
+
+    void kitTextFollowsTheAppearance()
+    {
+        applyAppearance(AppearanceMode::light, false);
+        QWidget page;
+        auto *title = new Kit::KitLabel(QStringLiteral("Dashboard"), Kit::bodyFont(), Theme::accentText(), &page);
+        page.show();
+        QCOMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().light);
+        applyAppearance(AppearanceMode::dark, false); // reaches the widgets with the next events
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().dark);
+        QVERIFY(Kit::isDark(title));
+        applyAppearance(AppearanceMode::light, false);
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().light);
+    }
+
+    void followsTheSettingsLive()
+    {
+        InMemoryKeyValueStore settings;
+        AppearanceController controller(settings, nullptr);
+        controller.apply();
+        QVERIFY(!controller.isDark()); // no desktop preference: light
+        QCOMPARE(Kit::glassMode(), GlassMode::automatic);
+
+        QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("dark")));
+        QVERIFY(controller.isDark());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(settings.setValue(QStringLiteral("glassMode"), QStringLiteral("solid")));
+        QCOMPARE(Kit::glassMode(), GlassMode::solid);
+        QVERIFY(settings.setValue(QStringLiteral("glassMode"), QStringLiteral("Material")));
+        QCOMPARE(Kit::glassMode(), GlassMode::automatic);
+        QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("system")));
+        QVERIFY(!controller.isDark());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightness() > 128);
     }
 };
 

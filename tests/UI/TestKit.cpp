@@ -5,9 +5,13 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "Support/FakeClock.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Kit/ThumbnailView.h"
+#include "UI/Kit/ContentWarningNotice.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/GlassDayCalendar.h"
 #include "UI/Kit/GlassDayPicker.h"
@@ -15,6 +19,7 @@
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
+#include "UI/Kit/WindowTranslucency.h"
 
 using namespace Lumio;
 using namespace Lumio::Kit;
@@ -220,6 +225,106 @@ private Q_SLOTS:
         QVERIFY(!presenter.panel());
         QTest::mouseClick(presenter.overlayCard()->closeButton(), Qt::LeftButton);
         QCOMPARE(closed.size(), 1);
+    }
+
+    void thumbnailsLoadWhenFirstPaintedAndDropLateResults()
+    {
+        QTemporaryDir dir;
+        const auto picture = [&](const QString &name, const QColor &color) {
+            QImage image(640, 400, QImage::Format_RGB32);
+            image.fill(color);
+            const QString path = dir.filePath(name);
+            image.save(path);
+            return path;
+        };
+        const QString first = picture(QStringLiteral("a.png"), Qt::red);
+        const QString second = picture(QStringLiteral("b.png"), Qt::blue);
+        ThumbnailLoader loader(1);
+        QWidget window;
+        auto *view = new ThumbnailView(loader, QSize(160, 100), &window);
+        view->setFile(first, QStringLiteral("a"));
+        QCOMPARE(loader.loadsStarted(), 0); // nothing before it is painted
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(loader.loadsStarted(), 1);
+        view->setFile(second, QStringLiteral("b")); // the first result now arrives late
+        QTRY_VERIFY(view->hasImage());
+        QTRY_COMPARE(loader.pending(), 0);
+        QCOMPARE(loader.loadsStarted(), 2);
+        QCOMPARE(view->grab().toImage().pixelColor(80, 50), QColor(Qt::blue));
+
+        // Back to the first file: it comes from the cache.
+        view->setFile(first, QStringLiteral("a"));
+        view->repaint();
+        QVERIFY(view->hasImage());
+        QCOMPARE(loader.loadsStarted(), 2);
+
+        // A missing file keeps the placeholder and is asked for again next time.
+        view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
+        view->repaint();
+        QTRY_COMPARE(loader.pending(), 0);
+        QVERIFY(!view->hasImage());
+        view->setFile(first, QStringLiteral("a"));
+        view->setFile(dir.filePath(QStringLiteral("gone.png")), QStringLiteral("gone"));
+        view->repaint();
+        QCOMPARE(loader.loadsStarted(), 4);
+    }
+
+    void warningNoticeOffersTheSuggestedName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("suggestion");
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("suggestion and action") << std::optional<QString>(QStringLiteral("Rapat 2")) << true << 1;
+        QTest::newRow("no action (evidence card)") << std::optional<QString>(QStringLiteral("Rapat 2")) << false << 0;
+        QTest::newRow("no suggestion") << std::optional<QString>() << true << 0;
+    }
+    void warningNoticeOffersTheSuggestedName()
+    {
+        QFETCH(std::optional<QString>, suggestion);
+        QFETCH(bool, withAction);
+        QFETCH(int, buttons);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *notice = new ContentWarningNotice;
+        layout->addWidget(notice);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        notice->setWarnings({});
+        QVERIFY(notice->isHidden()); // nothing to warn about takes no space
+
+        QStringList used;
+        const QList<ScreenshotContentWarning> warnings{
+            ScreenshotContentWarning(ScreenshotContentWarning::SensitiveData{{SensitiveDataKind::phone}}),
+            ScreenshotContentWarning(ScreenshotContentWarning::DuplicateName{QStringLiteral("09-09_Rapat.png"), suggestion})};
+        ContentWarningNotice::UseName action;
+        if (withAction)
+            action = [&used](const QString &name) { used.append(name); };
+        notice->setWarnings(warnings, action);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->rowCount(), 2);
+        QVERIFY(notice->width() <= 520);
+        const auto offered = notice->findChildren<QAbstractButton *>();
+        QCOMPARE(offered.size(), buttons);
+        if (buttons == 1) {
+            QTest::mouseClick(offered.constFirst(), Qt::LeftButton);
+            QCOMPARE(used, QStringList{*suggestion});
+        }
+        QCOMPARE(ContentWarningNotice::titleLine(warnings.at(1)),
+                 QStringLiteral("Nama aktivitas sudah dipakai di bulan ini"));
+    }
+
+    void windowsStayOpaqueWithoutACompositor()
+    {
+        QWidget window;
+        QVERIFY(!WindowTranslucency::isAvailable()); // the offscreen platform composes nothing
+        WindowTranslucency::apply(&window, true);
+        QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(window.autoFillBackground());
+        window.show();
+        WindowTranslucency::apply(&window, false);
+        QVERIFY(window.autoFillBackground());
     }
 
     void panelLeavesTheFocusWhereItWas()

@@ -81,7 +81,7 @@ public:
         pills->addStretch(1);
         cardText->addLayout(pills);
         auto *notice = new ContentWarningNotice;
-        notice->setWarnings({ScreenshotContentWarning(ScreenshotContentWarning::SensitiveData{{}}),
+        notice->setWarnings({ScreenshotContentWarning(ScreenshotContentWarning::SensitiveData{{SensitiveDataKind::phone}}),
                              ScreenshotContentWarning(ScreenshotContentWarning::DuplicateName{
                                  QStringLiteral("09-09_Rapat Koordinasi.png"), QStringLiteral("Rapat Koordinasi 2")})},
                             [](const QString &) {});

@@ -60,6 +60,30 @@ private Q_SLOTS:
         QCOMPARE(h.model().records().size(), 1);
     }
 
+    // Reminders switched on where no notification server can show them: the
+    // attendance menu that holds the switch says so.
+    void attendanceMenuWarnsOfRemindersThatCannotShow()
+    {
+        ModelHarness h;
+        h.build();
+        MainWindow window(h.model());
+        QMenu *menu = window.findChild<QMenu *>(QStringLiteral("attendanceMenu"));
+        QVERIFY(menu);
+        QAction *problem = menu->actions().at(1);
+        QVERIFY(!problem->isVisible());
+        QAction *reminders = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Pengingat Clock-in dan Clock-out"))
+                reminders = action;
+        }
+        QVERIFY(reminders);
+        reminders->trigger();
+        QTRY_VERIFY(problem->isVisible());
+        QVERIFY(problem->text().contains(QStringLiteral("tidak akan muncul")));
+        QVERIFY(h.settings().attendanceRemindersEnabled());
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Talenta: Belum terhubung"));
+    }
+
     void droppedScreenshotsAreListedWithTheirText()
     {
         ModelHarness h;

@@ -1,12 +1,16 @@
 #include "UI/Kit/FloatingToastPanel.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "Theme/PanelPlacement.h"
+#include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLook.h"
 #include "UI/Kit/ToastView.h"
+#include "UI/Kit/WindowTranslucency.h"
 
 namespace Lumio::Kit {
 
@@ -18,7 +22,8 @@ FloatingToastPanel::FloatingToastPanel(QWidget *anchor)
       m_anchor(anchor)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::apply(this, true);
+    setAutoFillBackground(false);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
@@ -44,15 +49,41 @@ ToastView *FloatingToastPanel::showToast(const AppToast &toast)
     layout()->addWidget(card);
     m_card = card;
     card->show();
+    layout()->activate();
     adjustSize();
-    // Only the card itself is a window: without a compositor a see-through
-    // margin would show black.
-    const QRect surface = card->surfaceRect().toAlignedRect().translated(card->pos());
-    setMask(QRegion(roundedPath(QRectF(surface), 22).toFillPolygon().toPolygon()));
+    updateMask();
     place();
     show();
     raise();
     return card;
+}
+
+QRectF FloatingToastPanel::cardArea() const
+{
+    return m_card ? m_card->surfaceRect().translated(m_card->pos()) : QRectF();
+}
+
+void FloatingToastPanel::updateMask()
+{
+    // Only the card itself is a window: a see-through margin would show
+    // black without a compositor.
+    if (m_card)
+        setMask(QRegion(roundedPath(cardArea(), 22).toFillPolygon().toPolygon()));
+}
+
+void FloatingToastPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void FloatingToastPanel::paintEvent(QPaintEvent *)
+{
+    if (testAttribute(Qt::WA_TranslucentBackground))
+        return; // the desktop shows through the glass
+    // No compositor: the glass lies on the window's own backdrop.
+    QPainter painter(this);
+    AmbientBackground::paint(painter, QRectF(rect()), isDark(this), false);
 }
 
 void FloatingToastPanel::hideToast()

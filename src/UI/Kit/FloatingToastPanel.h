@@ -32,9 +32,16 @@ public:
     ToastView *showToast(const AppToast &toast);
     void hideToast();
     ToastView *card() const { return m_card; }
+    // The card's glass within the panel.
+    QRectF cardArea() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void place();
+    void updateMask();
 
     QPointer<QWidget> m_anchor;
     QPointer<ToastView> m_card;

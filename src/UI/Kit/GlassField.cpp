@@ -18,7 +18,7 @@ GlassField::GlassField(QWidget *parent, double radius) : QLineEdit(parent), m_ra
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
     setTextMargins(12, 9, 12, 9);
-    QPalette p = palette();
+    QPalette p;
     p.setColor(QPalette::Base, Qt::transparent);
     setPalette(p);
 }
@@ -79,9 +79,12 @@ void GlassField::paintEvent(QPaintEvent *event)
             const QRectF ring = field.adjusted(-3.5, -3.5, 3.5, 3.5);
             strokeInside(painter, ring, m_radius + 3, 3.5, look.ring);
         }
-        QPalette p = palette();
         const QColor text = Theme::primary().resolve(dark);
-        if (p.color(QPalette::Text) != text) {
+        if (palette().color(QPalette::Text) != text) {
+            // Only these roles are the field's own; the window colour stays
+            // inherited.
+            QPalette p;
+            p.setColor(QPalette::Base, Qt::transparent);
             p.setColor(QPalette::Text, text);
             p.setColor(QPalette::PlaceholderText, Theme::secondary().resolve(dark));
             setPalette(p);

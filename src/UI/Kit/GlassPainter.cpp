@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QCache>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -231,15 +232,68 @@ void paintGlassRim(QPainter &painter, const QRectF &rect, double radius, const S
     painter.restore();
 }
 
+namespace {
+
+QString colorKey(const QColor &color)
+{
+    return QString::number(color.rgba64(), 16);
+}
+
+QString surfaceKey(const QSize &pixels, double radius, const SurfaceLayers &layers, double dpr)
+{
+    QString key = QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'r'
+                  + QString::number(radius) + u'@' + QString::number(dpr) + (layers.solid ? u's' : u'f')
+                  + colorKey(layers.base) + colorKey(layers.wash) + colorKey(layers.highlight)
+                  + QString::number(layers.highlightEnd) + QString::number(layers.rimWidth);
+    if (layers.tintWash)
+        key += u't' + colorKey(*layers.tintWash);
+    for (const QColor &rim : layers.rim)
+        key += colorKey(rim);
+    if (layers.shadow)
+        key += u'd' + colorKey(layers.shadow->color) + QString::number(layers.shadow->blur)
+               + QString::number(layers.shadow->offset.y());
+    return key;
+}
+
+} // namespace
+
 void paintGlass(QPainter &painter, const QRectF &rect, double radius, const SurfaceLayers &layers,
                 const std::function<void()> &content)
 {
-    if (layers.shadow)
-        paintShadow(painter, rect, radius, *layers.shadow);
-    paintGlassFill(painter, rect, radius, layers);
+    // A whole surface (shadow, fill, rim) is drawn once per size and look and
+    // then copied: cards of a list share one picture.
+    static QCache<QString, QPixmap> surfaces(48 * 1024 * 1024);
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QMarginsF room = shadowMargins(layers.shadow);
+    const QSizeF logical = rect.size() + QSizeF(room.left() + room.right(), room.top() + room.bottom());
+    const QSize pixels = (logical * dpr).toSize();
+    if (pixels.isEmpty()) {
+        if (content)
+            content();
+        return;
+    }
+    const QString key = surfaceKey(pixels, radius, layers, dpr);
+    QPixmap surface;
+    if (const QPixmap *found = surfaces.object(key)) {
+        surface = *found;
+    } else {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF local(QPointF(room.left(), room.top()), rect.size());
+        if (layers.shadow)
+            paintShadow(p, local, radius, *layers.shadow);
+        paintGlassFill(p, local, radius, layers);
+        paintGlassRim(p, local, radius, layers);
+        p.end();
+        surface = QPixmap::fromImage(image);
+        surfaces.insert(key, new QPixmap(surface), pixels.width() * pixels.height() * 4);
+    }
+    painter.drawPixmap(QPointF(rect.left() - room.left(), rect.top() - room.top()), surface);
     if (content)
         content();
-    paintGlassRim(painter, rect, radius, layers);
 }
 
 } // namespace Lumio::Kit

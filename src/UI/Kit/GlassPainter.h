@@ -14,8 +14,9 @@ class QPainter;
 namespace Lumio::Kit {
 
 // The one routine that draws every glass surface: optional shadow, the
-// fill layers, content, then the rim, all inside a rounded rectangle of
-// radius (a capsule when radius is at least half the height).
+// fill layers and the rim inside a rounded rectangle of radius (a capsule
+// when radius is at least half the height), then the content. The surface
+// is drawn once per size and look and copied from a bounded cache after.
 void paintGlass(QPainter &painter, const QRectF &rect, double radius, const SurfaceLayers &layers,
                 const std::function<void()> &content = {});
 

@@ -25,8 +25,15 @@ void KitLabel::setColor(const AdaptiveColor &color)
 void KitLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ParentChange:
         applyColor();
+        break;
+    default:
+        break;
+    }
 }
 
 void KitLabel::applyColor()
@@ -34,9 +41,11 @@ void KitLabel::applyColor()
     if (m_applying)
         return;
     m_applying = true;
-    const QColor wanted = m_color.resolve(isDark(parentWidget() ? parentWidget() : this));
-    QPalette p = palette();
-    if (p.color(QPalette::WindowText) != wanted) {
+    const QColor wanted = m_color.resolve(isDark(this));
+    if (palette().color(QPalette::WindowText) != wanted) {
+        // Only the text roles are the label's own; the rest, the window
+        // colour that tells light from dark among them, is inherited still.
+        QPalette p;
         p.setColor(QPalette::WindowText, wanted);
         p.setColor(QPalette::Text, wanted);
         setPalette(p);

@@ -47,5 +47,7 @@ QFont calloutFont(QFont::Weight weight) { return Kit::font(12, weight); }
 QFont captionFont(QFont::Weight weight) { return Kit::font(10, weight); }
 QFont headlineFont() { return Kit::font(13, QFont::Bold); }
 QFont title3Font() { return Kit::font(15); }
+QFont sidebarLabelFont() { return Kit::font(15, QFont::Medium); }
+QFont sidebarSectionFont() { return Kit::font(13, QFont::Bold); }
 
 } // namespace Lumio::Kit

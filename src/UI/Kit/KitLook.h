@@ -26,5 +26,9 @@ QFont calloutFont(QFont::Weight weight = QFont::Normal); // 12
 QFont captionFont(QFont::Weight weight = QFont::Normal); // 10
 QFont headlineFont(); // 13 bold
 QFont title3Font(); // 15
+// The sidebar's entries (15 medium) and section titles (13 bold), also the
+// crumb line of a page header.
+QFont sidebarLabelFont();
+QFont sidebarSectionFont();
 
 } // namespace Lumio::Kit

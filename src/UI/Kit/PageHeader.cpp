@@ -16,7 +16,7 @@ PageHeader::PageHeader(const QString &crumb, const QString &title, const std::op
     row->setContentsMargins(0, 0, 0, 0);
     auto *column = new QVBoxLayout;
     column->setSpacing(10);
-    column->addWidget(new KitLabel(tr("Workspace / %1").arg(crumb), Kit::font(13, QFont::Bold), Theme::secondary(), this));
+    column->addWidget(new KitLabel(tr("Workspace / %1").arg(crumb), sidebarSectionFont(), Theme::secondary(), this));
     column->addWidget(new KitLabel(title, Kit::font(44, QFont::Bold, -1.2), Theme::primary(), this));
     if (subtitle)
         column->addWidget(new KitLabel(*subtitle, title3Font(), Theme::secondary(), this));

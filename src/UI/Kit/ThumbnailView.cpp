@@ -82,16 +82,35 @@ void ThumbnailView::paintEvent(QPaintEvent *)
     QRectF target(QPointF(), shown);
     target.moveCenter(r.center());
     if (m_frameRadius > 0) {
+        const double dpr = devicePixelRatioF();
         const ThumbnailFrameLook look = thumbnailFrameLook(dark);
-        paintShadow(painter, target, m_frameRadius, look.shadow);
-        painter.save();
-        painter.setClipPath(roundedPath(target, m_frameRadius));
-        painter.drawImage(target, m_image);
-        painter.restore();
-        QLinearGradient rim(target.topLeft(), target.bottomRight());
-        rim.setColorAt(0, look.rim[0]);
-        rim.setColorAt(1, look.rim[1]);
-        strokeInside(painter, target, m_frameRadius, look.rimWidth, rim);
+        const QMarginsF room = shadowMargins(look.shadow);
+        const QString key = QString::number(m_image.cacheKey()) + (dark ? u'd' : u'l') + QString::number(dpr)
+                            + QString::number(target.width()) + u'x' + QString::number(target.height());
+        if (key != m_framedKey) {
+            const QSizeF logical(target.width() + room.left() + room.right(),
+                                 target.height() + room.top() + room.bottom());
+            QImage framed((logical * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            framed.setDevicePixelRatio(dpr);
+            framed.fill(Qt::transparent);
+            QPainter p(&framed);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRectF local(QPointF(room.left(), room.top()), target.size());
+            paintShadow(p, local, m_frameRadius, look.shadow);
+            p.save();
+            p.setClipPath(roundedPath(local, m_frameRadius));
+            p.drawImage(local, m_image);
+            p.restore();
+            QLinearGradient rim(local.topLeft(), local.bottomRight());
+            rim.setColorAt(0, look.rim[0]);
+            rim.setColorAt(1, look.rim[1]);
+            strokeInside(p, local, m_frameRadius, look.rimWidth, rim);
+            p.end();
+            m_framed = QPixmap::fromImage(framed);
+            m_framedKey = key;
+        }
+        painter.drawPixmap(QPointF(target.left() - room.left(), target.top() - room.top()), m_framed);
     } else {
         painter.drawImage(target, m_image);
     }

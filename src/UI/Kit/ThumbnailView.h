@@ -42,6 +42,9 @@ private:
     QString m_requested; // cache key of the load asked for
     QImage m_image;
     double m_frameRadius = 0;
+    // The image in its frame, made once per image, look and scale.
+    QPixmap m_framed;
+    QString m_framedKey;
 };
 
 } // namespace Lumio::Kit

@@ -7,6 +7,8 @@
 
 #include "Core/AppTypes.h"
 #include "Theme/ToastCountdown.h"
+#include "UI/Kit/FloatingToastPanel.h"
+#include "UI/Kit/ToastView.h"
 
 class QWidget;
 
@@ -15,9 +17,6 @@ class Clock;
 }
 
 namespace Lumio::Kit {
-
-class FloatingToastPanel;
-class ToastView;
 
 // Shows the current toast twice, as a card at the top-right corner of the
 // window's content (22 from the top, 26 from the right edge) and in the

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace Lumio {
+
+class FileOps;
+
+// The HR connector's own plain-text log ("talenta-sync.log"): one block per
+// restore, login and sync run, newest last, cut to its last 60000 characters.
+// Never holds cookies or page text.
+class TalentaSyncLog
+{
+public:
+    static constexpr qsizetype maxCharacters = 60000;
+
+    TalentaSyncLog(QString path, FileOps &fileOps);
+
+    // Starts a new block; a block not written yet is dropped.
+    void start(const QString &title, const QDateTime &now);
+    void append(const QString &line) { m_lines.append(line); }
+    // Appends the block to the file; errors are ignored.
+    void write();
+
+    const QStringList &lines() const { return m_lines; }
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    FileOps &m_fileOps;
+    QStringList m_lines;
+};
+
+} // namespace Lumio
