@@ -12,6 +12,9 @@ namespace Lumio {
 namespace {
 
 constexpr int debounceMilliseconds = 250;
+// Years of a busy calendar take a few megabytes; no real calendar file comes
+// near this.
+constexpr qint64 maxCalendarBytes = 64 << 20;
 
 } // namespace
 
@@ -100,12 +103,13 @@ const ICalendarDocument *CalendarStore::load(const QString &path)
     entry.modified = info.lastModified();
     entry.document.reset();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCalendar) << "cannot read calendar" << info.fileName() << file.errorString();
+    // Checked before reading: a sparse file can claim gigabytes.
+    const auto data = FileOps::readRegularFile(path, maxCalendarBytes);
+    if (!data) {
+        qCWarning(lcCalendar) << "cannot read calendar" << info.fileName() << data.error().detail;
         return nullptr;
     }
-    auto parsed = ICalendarDocument::parse(file.readAll());
+    auto parsed = ICalendarDocument::parse(*data);
     if (!parsed) {
         qCWarning(lcCalendar) << "skipping calendar" << info.fileName() << parsed.error().detail;
         return nullptr;

@@ -1,6 +1,7 @@
 #include "CalendarIntegration/ICalendarDocument.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <libical/ical.h>
@@ -9,13 +10,25 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include "CalendarIntegration/CalendarLog.h"
+
 namespace Lumio {
 
 namespace {
 
-// Upper bound on the occurrences walked per rule, so that a rule with a tiny
-// interval started long ago cannot stall the reload.
-constexpr int maxRecurrenceSteps = 200000;
+// Bounds on the recurrence steps walked (each is a calendar computation in
+// libical), so that rules with a tiny interval started long ago, or many of
+// them, cannot stall the reload: an event past its bound is skipped, and a
+// file past its bound gives no events at all.
+constexpr int maxStepsPerEvent = 20000;
+constexpr int maxStepsPerFile = 100000;
+
+struct StepBudget
+{
+    int fileSteps = 0;
+    bool eventExhausted = false;
+    bool fileExhausted = false;
+};
 
 QString text(const char *value)
 {
@@ -241,7 +254,10 @@ struct Window
     }
     static qint64 seconds(const icaltimetype &value)
     {
-        const qint64 day = dateOf(value).toJulianDay() * 86400;
+        const QDate date = dateOf(value);
+        if (!date.isValid())
+            return std::numeric_limits<qint64>::min() / 4; // before every range
+        const qint64 day = date.toJulianDay() * 86400;
         return value.is_date ? day : day + value.hour * 3600 + value.minute * 60 + value.second;
     }
     // The inverse of seconds(), with the form and zone of `like`.
@@ -291,8 +307,10 @@ struct Window
 // ascending; those that surely end before the range are left out.
 QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calendar, icalcomponent *event,
                                                            const EventBase &base, const Window &window,
-                                                           const QDateTime &to)
+                                                           const QDateTime &to, StepBudget &budget)
 {
+    int eventSteps = 0;
+    budget.eventExhausted = false;
     const qint64 length = Window::length(base.length, base.fields.isAllDay);
     QList<std::pair<icaltimetype, QDateTime>> starts{{base.start, base.startTime}};
 
@@ -317,7 +335,14 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
                     continue;
             }
         }
-        for (int step = 0; step < maxRecurrenceSteps; ++step) {
+        for (;;) {
+            if (eventSteps >= maxStepsPerEvent || budget.fileSteps >= maxStepsPerFile) {
+                budget.eventExhausted = true;
+                budget.fileExhausted = budget.fileSteps >= maxStepsPerFile;
+                break;
+            }
+            ++eventSteps;
+            ++budget.fileSteps;
             const icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
                 break;
@@ -332,6 +357,8 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
             starts.append({next, time});
         }
         icalrecur_iterator_free(iterator);
+        if (budget.eventExhausted)
+            return {};
     }
     for (icalproperty *extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
          extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
@@ -417,6 +444,7 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
     }
 
     const Window window(from, to);
+    StepBudget budget;
     QList<CalendarEvent> result;
     for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -440,7 +468,16 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
                 excluded.add(value, frameOf(calendar, exdate, value));
         }
 
-        for (const auto &[wall, start] : occurrenceStarts(calendar, event, *base, window, to)) {
+        const auto starts = occurrenceStarts(calendar, event, *base, window, to, budget);
+        if (budget.fileExhausted) {
+            qCWarning(lcCalendar) << "calendar" << calendarId << "repeats too much; its events are skipped";
+            return {};
+        }
+        if (budget.eventExhausted) {
+            qCWarning(lcCalendar) << "an event of calendar" << calendarId << "repeats too much; it is skipped";
+            continue;
+        }
+        for (const auto &[wall, start] : starts) {
             if (excluded.excludes(wall, start))
                 continue;
             if (CalendarEvent single = occurrence(*base, start); overlaps(single, from, to))

@@ -146,9 +146,9 @@ std::optional<QDateTime> AppModel::captureTime(const ActivityRecord &record)
     // A time written in the intake name wins, then one in the current name.
     // A name with a date alone reads as noon and carries no time.
     for (const QString &name : {record.originalFilename, record.currentFilename}) {
-        const auto written = ScreenshotDateExtractor::dateFromFilename(name);
-        if (written && written->time() != QTime(12, 0))
-            return written;
+        const auto written = ScreenshotDateExtractor::namedDateFromFilename(name);
+        if (written && written->hasTime)
+            return written->date;
     }
 
     const QString path = record.currentFileURL.toLocalFile();

@@ -54,13 +54,10 @@ const QList<Rule> &rules()
         // key=value and key: value pairs of secret keys, query parameters included.
         {compiled(QStringLiteral(R"(\b()") + secretKey + QStringLiteral(R"()([ \t]*[=:][ \t]*)[^\s&,;"'<>]+)"), true),
          QStringLiteral("\\1\\2") + masked},
-        // Other query parameters that carry credentials.
-        {compiled(QStringLiteral(R"(([?&](?:code|key|sig|signature|auth|sid)=)[^&#\s"'<>]*)"), true),
-         QStringLiteral("\\1") + masked},
+        // Every other query value of a web address: the address stays, its values go.
+        {compiled(QStringLiteral(R"((?<=\S)([?&][A-Za-z0-9_.%\[\]-]+=)[^&#\s"'<>]+)")), QStringLiteral("\\1") + masked},
         // International phone numbers written in groups.
         {compiled(QStringLiteral(R"(\+\d{1,3}[ -]?\d{2,4}(?:[ -]?\d{3,4}){2})")), QStringLiteral("\u2026")},
-        // Long token-like runs: session IDs, API keys, JWTs.
-        {compiled(QStringLiteral(R"([A-Za-z0-9_\-.=+/]{32,})")), masked},
         // Runs of five or more digits, not the decimals of a number.
         {compiled(QStringLiteral(R"((?<![\d.])\d{5,}(?!\d))")), QStringLiteral("\u2026")},
     };
@@ -76,13 +73,11 @@ Error writeError(const QString &detail)
 // UTF-8 become replacement characters rather than losing the whole log.
 std::optional<QString> readLog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    constexpr qint64 maxBytes = 64 << 20;
+    const auto data = FileOps::readRegularFile(path, maxBytes);
+    if (!data)
         return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return QString::fromUtf8(data);
+    return QString::fromUtf8(*data);
 }
 
 } // namespace
@@ -93,11 +88,39 @@ const QStringList &logFiles()
     return files;
 }
 
+// Masks long token-like runs (session IDs, API keys, JWTs) but keeps paths:
+// a run that starts as a path does ("/", "~/", "./", "../", the "//" after a
+// scheme) is a file path or a web address, segments and all.
+static QString maskTokens(const QString &text)
+{
+    static const QRegularExpression run = compiled(QStringLiteral(R"([A-Za-z0-9_\-.=+/~]{32,})"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    for (auto it = run.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QStringView found = match.capturedView();
+        const bool isPath = found.startsWith(u'/') || found.startsWith(u"~/") || found.startsWith(u"./")
+            || found.startsWith(u"../");
+        if (isPath)
+            continue;
+        out.append(QStringView(text).mid(done, match.capturedStart() - done));
+        out.append(masked);
+        done = match.capturedEnd();
+    }
+    out.append(QStringView(text).mid(done));
+    return out;
+}
+
 QString redact(const QString &text)
 {
     QString out = text;
-    for (const Rule &rule : rules())
-        out.replace(rule.pattern, rule.replacement);
+    const QList<Rule> &list = rules();
+    // The digit rule comes last, after the token runs it would cut apart.
+    for (qsizetype n = 0; n + 1 < list.size(); ++n)
+        out.replace(list.at(n).pattern, list.at(n).replacement);
+    out = maskTokens(out);
+    out.replace(list.last().pattern, list.last().replacement);
     return out;
 }
 
@@ -137,7 +160,7 @@ Result<QString> exportArchive(const QString &info, const QString &dataDirectory,
     if (auto made = fileOps.makePath(destination); !made)
         return made.error();
     const QString archive = QDir(destination).filePath(name + QStringLiteral(".zip"));
-    if (auto written = ZipWriter::writeFile(archive, files); !written)
+    if (auto written = ZipWriter::writeFile(fileOps, archive, files); !written)
         return written.error();
     if (!QFileInfo::exists(archive))
         return writeError(QStringLiteral("archive missing after write"));

@@ -13,16 +13,20 @@
 
 #include "Platform/FileOps.h"
 
+#include "Platform/FileOps.h"
+
 namespace Lumio {
 
 namespace {
 
 std::optional<TaskCatalog> savedCatalog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A real catalog is a few hundred kilobytes at most.
+    constexpr qint64 maxBytes = 16 << 20;
+    const auto data = FileOps::readRegularFile(path, maxBytes);
+    if (!data)
         return std::nullopt;
-    auto catalog = TaskCatalog::fromJson(file.readAll());
+    auto catalog = TaskCatalog::fromJson(*data);
     if (!catalog || catalog->tasks.isEmpty())
         return std::nullopt;
     return std::move(catalog).value();

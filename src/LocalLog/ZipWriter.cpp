@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "LocalLog/CRC32.h"
@@ -236,39 +235,24 @@ Result<void> ZipWriter::write(QIODevice &device, const QList<File> &files)
     return writeAll(device, tail.value());
 }
 
-Result<void> ZipWriter::writeAndCommit(QSaveFile &file, const QList<File> &files, QFileDevice::Permissions permissions)
+Result<void> ZipWriter::writeFile(FileOps &fileOps, const QString &path, const QList<File> &files,
+                                 QFileDevice::Permissions permissions)
 {
-    const QString shown = QFileInfo(file.fileName()).fileName();
-    auto fail = [&](const QString &detail) -> Result<void> {
-        // Drops the temporary file at once; the target is left as it was.
-        file.cancelWriting();
-        file.commit();
-        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat ditulis.").arg(shown), detail);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat ditulis.").arg(shown),
-                         file.errorString());
-    // The mode is set before any data goes in.
-    if (!file.setPermissions(permissions))
-        return fail(file.errorString());
-    if (auto written = write(file, files); !written) {
-        if (written.error().code != ErrorCode::Io) {
-            file.cancelWriting();
-            file.commit();
-            return written;
-        }
-        return fail(written.error().detail);
-    }
-    if (!file.commit())
-        return makeError(ErrorCode::Io, QStringLiteral("Arsip “%1” tidak dapat disimpan.").arg(shown),
-                         file.errorString());
+    Result<void> streamed;
+    auto saved = fileOps.streamAtomically(
+        path,
+        [&](QIODevice &device) {
+            streamed = write(device, files);
+            return bool(streamed);
+        },
+        permissions);
+    // A refused entry says why itself; a failing disk speaks through the save.
+    if (!streamed && streamed.error().code != ErrorCode::Io)
+        return streamed;
+    if (!saved)
+        return makeError(saved.error().code, QStringLiteral("Arsip “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
+                         saved.error().detail);
     return {};
-}
-
-Result<void> ZipWriter::writeFile(const QString &path, const QList<File> &files, QFileDevice::Permissions permissions)
-{
-    QSaveFile file(path);
-    return writeAndCommit(file, files, permissions);
 }
 
 } // namespace Lumio

@@ -12,7 +12,6 @@
 #include "Platform/FileOps.h"
 
 class QIODevice;
-class QSaveFile;
 
 namespace Lumio {
 
@@ -69,14 +68,11 @@ public:
     // limit is checked before the first byte goes out.
     static Result<void> write(QIODevice &device, const QList<File> &files);
 
-    // Writes the archive to path atomically: a temporary file beside it is
-    // renamed into place only when complete. On failure the old file, if
-    // any, stays and nothing new is left behind.
-    static Result<void> writeFile(const QString &path, const QList<File> &files,
+    // Writes the archive to path atomically through fileOps: a temporary
+    // file beside it is renamed into place only when complete. On failure
+    // the old file, if any, stays and nothing new is left behind.
+    static Result<void> writeFile(FileOps &fileOps, const QString &path, const QList<File> &files,
                                   QFileDevice::Permissions permissions = FileOps::defaultFilePermissions());
-    // The same through a caller's QSaveFile (not yet open).
-    static Result<void> writeAndCommit(QSaveFile &file, const QList<File> &files,
-                                       QFileDevice::Permissions permissions = FileOps::defaultFilePermissions());
 
 private:
     // Checks and records an entry; returns its local header (name included).

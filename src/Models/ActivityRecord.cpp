@@ -1,6 +1,8 @@
 #include "Models/ActivityRecord.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +23,70 @@ QString uuidText(const QUuid &uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
+bool isNoncharacter(char32_t code)
+{
+    return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+}
+
+bool holdsNoncharacter(QStringView text)
+{
+    for (const char32_t code : text.toUcs4()) {
+        if (isNoncharacter(code))
+            return true;
+    }
+    return false;
+}
+
+// A file URL of path with every byte of its UTF-8 form but the unreserved
+// ones and "/" percent-encoded.
+QString fileUrlText(const QString &path)
+{
+    return u"file://"_s + QString::fromLatin1(path.toUtf8().toPercentEncoding("/"));
+}
+
 QString urlText(const QUrl &url)
 {
+    // QUrl garbles noncharacters (U+FFFF, U+10FFFF...) in both directions,
+    // but a file name may hold them: such paths are encoded here.
+    if (url.isLocalFile() && url.host().isEmpty() && !url.hasQuery() && !url.hasFragment()) {
+        const QString path = url.toLocalFile();
+        if (std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() >= 0xD800; })
+            && holdsNoncharacter(path))
+            return fileUrlText(path);
+    }
     return url.toString(QUrl::FullyEncoded);
+}
+
+// True when the percent-encoded bytes of text may hold a noncharacter's
+// UTF-8 form: U+FDD0...U+FDEF start with EF B7, the last two code points of
+// every plane end with BF BE or BF BF.
+bool mayEncodeNoncharacter(QStringView text)
+{
+    const auto hex = [](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        if (u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        return -1;
+    };
+    int previous = -1; // the byte of the escape just before, if adjacent
+    qsizetype n = 0;
+    while (n < text.size()) {
+        if (text[n] != u'%' || n + 2 >= text.size() || hex(text[n + 1]) < 0 || hex(text[n + 2]) < 0) {
+            previous = -1;
+            ++n;
+            continue;
+        }
+        const int byte = hex(text[n + 1]) * 16 + hex(text[n + 2]);
+        if ((previous == 0xEF && byte == 0xB7) || (previous == 0xBF && (byte == 0xBE || byte == 0xBF)))
+            return true;
+        previous = byte;
+        n += 3;
+    }
+    return false;
 }
 
 QJsonArray stringArray(const QStringList &list)
@@ -76,16 +139,6 @@ const std::vector<JsonNode> &elementsOf(const JsonNode &value)
     return value.elements();
 }
 
-const QJsonValue &asJsonValue(const QJsonValue &value)
-{
-    return value;
-}
-
-QJsonValue asJsonValue(const JsonNode &value)
-{
-    return value.toJsonValue();
-}
-
 // Reads the keys of one record object, a QJsonObject or a JsonNode. A key
 // holding null counts as missing. The first key with a value of the wrong
 // type marks the whole read failed.
@@ -130,6 +183,8 @@ public:
             return std::nullopt;
         if (!value.isDouble())
             return fail(key, "expected a number of seconds");
+        if (!Moment::isValidSeconds(value.toDouble()))
+            return fail(key, "date out of range");
         return Moment{value.toDouble()};
     }
 
@@ -169,6 +224,12 @@ public:
         const QUrl url(*text, QUrl::StrictMode);
         if (text->isEmpty() || !url.isValid())
             return fail(key, "malformed URL");
+        if (url.isLocalFile() && url.host().isEmpty() && !url.hasQuery() && !url.hasFragment()
+            && mayEncodeNoncharacter(*text)) {
+            // Decoded here: QUrl would turn the noncharacters into U+FFFD.
+            const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+            return QUrl::fromLocalFile(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+        }
         return url;
     }
 
@@ -191,8 +252,8 @@ public:
         return value.isString() ? enumFromString<E>(value.toString()) : std::nullopt;
     }
 
-    // A nested value as QJsonValue, for the nested types' own readers.
-    QJsonValue nested(QLatin1StringView key) const { return asJsonValue(m_object.value(key)); }
+    // A nested value, for the nested types' own readers.
+    decltype(auto) nested(QLatin1StringView key) const { return m_object.value(key); }
 
     void require(QLatin1StringView key)
     {
@@ -302,15 +363,15 @@ void writeFields(const ActivityRecord &r, Sink &out)
     };
     const auto integer = [&](QLatin1StringView key, const std::optional<qint64> &value) {
         if (value)
-            out.value(key, QJsonValue(*value));
+            out.integer(key, *value);
     };
     const auto moment = [&](QLatin1StringView key, const std::optional<Moment> &value) {
         if (value)
-            out.value(key, QJsonValue(value->seconds));
+            out.number(key, value->seconds);
     };
     const auto boolean = [&](QLatin1StringView key, const std::optional<bool> &value) {
         if (value)
-            out.value(key, QJsonValue(*value));
+            out.boolean(key, *value);
     };
     out.text("id"_L1, uuidText(r.id));
     out.text("originalFileURL"_L1, urlText(r.originalFileURL));
@@ -326,15 +387,15 @@ void writeFields(const ActivityRecord &r, Sink &out)
     moment("activityDate"_L1, r.activityDate);
     if (r.dateSource)
         out.text("dateSource"_L1, enumToString(*r.dateSource));
-    out.value("dateNeedsConfirmation"_L1, QJsonValue(r.dateNeedsConfirmation));
+    out.boolean("dateNeedsConfirmation"_L1, r.dateNeedsConfirmation);
     text("activityTitle"_L1, r.activityTitle);
     text("activityCategory"_L1, r.activityCategory);
     text("projectCategory"_L1, r.projectCategory);
     text("ocrText"_L1, r.ocrText);
     text("ocrContentHash"_L1, r.ocrContentHash);
     if (r.ocrMeetingContext)
-        out.value("ocrMeetingContext"_L1, r.ocrMeetingContext->toJson());
-    out.value("recommendationCandidates"_L1, stringArray(r.recommendationCandidates));
+        out.meetingContext("ocrMeetingContext"_L1, *r.ocrMeetingContext);
+    out.strings("recommendationCandidates"_L1, r.recommendationCandidates);
     text("selectedRecommendation"_L1, r.selectedRecommendation);
     out.text("renameStatus"_L1, enumToString(r.renameStatus));
     text("slackWorkspaceID"_L1, r.slackWorkspaceID);
@@ -355,34 +416,160 @@ void writeFields(const ActivityRecord &r, Sink &out)
     text("botResponseText"_L1, r.botResponseText);
     text("botResponseTS"_L1, r.botResponseTS);
     if (r.logTask)
-        out.value("logTask"_L1, r.logTask->toJson());
+        out.logTask("logTask"_L1, *r.logTask);
     moment("loggedAt"_L1, r.loggedAt);
     text("publishedEvidencePath"_L1, r.publishedEvidencePath);
     boolean("publishedEvidenceCreated"_L1, r.publishedEvidenceCreated);
     if (r.aiSuggestions)
-        out.value("aiSuggestions"_L1, stringArray(*r.aiSuggestions));
+        out.strings("aiSuggestions"_L1, *r.aiSuggestions);
     text("aiSuggestionsKey"_L1, r.aiSuggestionsKey);
     text("googleFileID"_L1, r.googleFileID);
     text("googleFileLink"_L1, r.googleFileLink);
     boolean("googleSheetSynced"_L1, r.googleSheetSynced);
-    out.value("createdAt"_L1, QJsonValue(r.createdAt.seconds));
-    out.value("updatedAt"_L1, QJsonValue(r.updatedAt.seconds));
+    out.number("createdAt"_L1, r.createdAt.seconds);
+    out.number("updatedAt"_L1, r.updatedAt.seconds);
 }
 
 struct ObjectSink
 {
     QJsonObject object;
     void text(QLatin1StringView key, const QString &value) { object.insert(key, value); }
-    void value(QLatin1StringView key, const QJsonValue &value) { object.insert(key, value); }
+    void integer(QLatin1StringView key, qint64 value) { object.insert(key, value); }
+    void number(QLatin1StringView key, double value) { object.insert(key, value); }
+    void boolean(QLatin1StringView key, bool value) { object.insert(key, value); }
+    void strings(QLatin1StringView key, const QStringList &value) { object.insert(key, stringArray(value)); }
+    void meetingContext(QLatin1StringView key, const MeetingDateContext &value) { object.insert(key, value.toJson()); }
+    void logTask(QLatin1StringView key, const LogTaskSelection &value) { object.insert(key, value.toJson()); }
 };
 
+// The pieces of JsonWriter's layout the record's own writer needs, written
+// without building QJsonValues: an integer as integer, a double in its
+// shortest form (whole ones as integers), and objects with their members
+// in key order, each line indented two spaces a level.
+void appendInteger(QByteArray &out, qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr - buffer);
+}
+
+void appendNumber(QByteArray &out, double value)
+{
+    // 2^63 is the first double beyond the range; every smaller whole double fits.
+    if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+        appendInteger(out, qint64(value));
+    else
+        out.append(JsonWriter::writeNumber(value));
+}
+
+void appendBoolean(QByteArray &out, bool value)
+{
+    out.append(value ? "true" : "false");
+}
+
+void appendIndent(QByteArray &out, int depth)
+{
+    out.append(qsizetype(depth) * 2, ' ');
+}
+
+// Opens the member key of an object at depth (the first one when first).
+void appendKey(QByteArray &out, const char *key, int depth, bool first)
+{
+    out.append(first ? "{\n" : ",\n");
+    appendIndent(out, depth + 1);
+    out.append('"').append(key).append("\" : ");
+}
+
+void appendClose(QByteArray &out, int depth)
+{
+    out.append('\n');
+    appendIndent(out, depth);
+    out.append('}');
+}
+
+void appendStrings(QByteArray &out, const QStringList &list, int depth)
+{
+    if (list.isEmpty()) {
+        out.append("[]");
+        return;
+    }
+    out.append("[\n");
+    for (qsizetype n = 0; n < list.size(); ++n) {
+        appendIndent(out, depth + 1);
+        JsonWriter::appendString(out, list.at(n));
+        out.append(n + 1 < list.size() ? ",\n" : "\n");
+    }
+    appendIndent(out, depth);
+    out.append(']');
+}
+
+void appendMeetingContext(QByteArray &out, const MeetingDateContext &context, int depth)
+{
+    bool first = true;
+    if (context.app) {
+        appendKey(out, "app", depth, first);
+        JsonWriter::appendString(out, meetingAppToString(*context.app));
+        first = false;
+    }
+    appendKey(out, "ignoredOtherContent", depth, first);
+    appendBoolean(out, context.ignoredOtherContent);
+    appendKey(out, "meetingDates", depth, false);
+    if (context.meetingDates.isEmpty()) {
+        out.append("[]");
+    } else {
+        out.append("[\n");
+        for (qsizetype n = 0; n < context.meetingDates.size(); ++n) {
+            const TextDateMatch &match = context.meetingDates.at(n);
+            const int inner = depth + 2;
+            appendIndent(out, inner);
+            appendKey(out, "day", inner, true);
+            appendInteger(out, match.day);
+            appendKey(out, "isLabeled", inner, false);
+            appendBoolean(out, match.isLabeled);
+            appendKey(out, "month", inner, false);
+            appendInteger(out, match.month);
+            if (match.year) {
+                appendKey(out, "year", inner, false);
+                appendInteger(out, *match.year);
+            }
+            appendClose(out, inner);
+            out.append(n + 1 < context.meetingDates.size() ? ",\n" : "\n");
+        }
+        appendIndent(out, depth + 1);
+        out.append(']');
+    }
+    appendClose(out, depth);
+}
+
+void appendLogTask(QByteArray &out, const LogTaskSelection &task, int depth)
+{
+    appendKey(out, "epic", depth, true);
+    JsonWriter::appendString(out, task.epic);
+    appendKey(out, "initiative", depth, false);
+    JsonWriter::appendString(out, task.initiative);
+    appendKey(out, "task", depth, false);
+    JsonWriter::appendString(out, task.task);
+    appendClose(out, depth);
+}
+
 // Collects the members, then writes them in JsonWriter's layout with the keys
-// sorted. Texts are written straight from the record's strings.
+// sorted. Texts are written straight from the record's strings, other values
+// without building QJsonValues.
 class StreamSink
 {
 public:
-    void text(QLatin1StringView key, const QString &value) { m_members.push_back({key, value, {}, true}); }
-    void value(QLatin1StringView key, const QJsonValue &value) { m_members.push_back({key, {}, value, false}); }
+    StreamSink() { m_members.reserve(64); }
+
+    void text(QLatin1StringView key, const QString &value) { add(key, Kind::text).text = value; }
+    void integer(QLatin1StringView key, qint64 value) { add(key, Kind::integer).integer = value; }
+    void number(QLatin1StringView key, double value) { add(key, Kind::number).number = value; }
+    void boolean(QLatin1StringView key, bool value) { add(key, Kind::boolean).integer = value; }
+    void strings(QLatin1StringView key, const QStringList &value) { add(key, Kind::strings).strings = &value; }
+    void meetingContext(QLatin1StringView key, const MeetingDateContext &value)
+    {
+        add(key, Kind::meetingContext).meetingContext = &value;
+    }
+    void logTask(QLatin1StringView key, const LogTaskSelection &value) { add(key, Kind::logTask).logTask = &value; }
 
     void write(QByteArray &out, int depth)
     {
@@ -391,30 +578,63 @@ public:
         out.append('{');
         for (const Member &member : m_members) {
             out.append(&member == &m_members.front() ? "\n" : ",\n");
-            out.append(qsizetype(depth + 1) * 2, ' ');
+            appendIndent(out, depth + 1);
             // Keys are plain ASCII names: nothing to escape.
-            out.append('"').append(member.key.data(), member.key.size()).append('"');
-            out.append(" : ");
-            if (member.isText)
+            out.append('"').append(member.key.data(), member.key.size()).append("\" : ");
+            switch (member.kind) {
+            case Kind::text:
                 JsonWriter::appendString(out, member.text);
-            else
-                JsonWriter::appendValue(out, member.value, depth + 1);
+                break;
+            case Kind::integer:
+                appendInteger(out, member.integer);
+                break;
+            case Kind::number:
+                appendNumber(out, member.number);
+                break;
+            case Kind::boolean:
+                appendBoolean(out, member.integer != 0);
+                break;
+            case Kind::strings:
+                appendStrings(out, *member.strings, depth + 1);
+                break;
+            case Kind::meetingContext:
+                appendMeetingContext(out, *member.meetingContext, depth + 1);
+                break;
+            case Kind::logTask:
+                appendLogTask(out, *member.logTask, depth + 1);
+                break;
+            }
         }
         out.append('\n');
-        out.append(qsizetype(depth) * 2, ' ');
+        appendIndent(out, depth);
         out.append('}');
     }
 
 private:
+    enum class Kind : quint8 { text, integer, number, boolean, strings, meetingContext, logTask };
+
     struct Member
     {
         QLatin1StringView key;
+        Kind kind = Kind::text;
         QString text;
-        QJsonValue value;
-        bool isText;
+        qint64 integer = 0;
+        double number = 0;
+        const QStringList *strings = nullptr;
+        const MeetingDateContext *meetingContext = nullptr;
+        const LogTaskSelection *logTask = nullptr;
 
         std::string_view name() const { return {key.data(), std::size_t(key.size())}; }
     };
+
+    Member &add(QLatin1StringView key, Kind kind)
+    {
+        Member &member = m_members.emplace_back();
+        member.key = key;
+        member.kind = kind;
+        return member;
+    }
+
     std::vector<Member> m_members;
 };
 

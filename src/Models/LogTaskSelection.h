@@ -7,6 +7,8 @@
 
 namespace Lumio {
 
+class JsonNode;
+
 // The task a record is filed under in the local activity log.
 struct LogTaskSelection
 {
@@ -18,6 +20,7 @@ struct LogTaskSelection
     QJsonObject toJson() const;
     // Nothing unless all three keys hold strings.
     static std::optional<LogTaskSelection> fromJson(const QJsonValue &value);
+    static std::optional<LogTaskSelection> fromJson(const JsonNode &value);
 
     friend bool operator==(const LogTaskSelection &, const LogTaskSelection &) = default;
 };

@@ -1,7 +1,11 @@
 #include "Models/MeetingDateContext.h"
 
+#include <limits>
+
 #include <QHash>
 #include <QJsonArray>
+
+#include "Utils/JsonNode.h"
 
 namespace Lumio {
 
@@ -9,12 +13,41 @@ namespace {
 
 const char16_t *const appNames[] = {u"googleMeet", u"zoom", u"teams", u"webex", u"other"};
 
-std::optional<int> intValue(const QJsonValue &value)
+// Reads members of a QJsonObject or a JsonNode alike.
+struct QtObject
+{
+    QJsonObject object;
+    QJsonValue value(QLatin1StringView key) const { return object.value(key); }
+};
+
+QtObject objectOf(const QJsonValue &value)
+{
+    return {value.toObject()};
+}
+
+const JsonNode &objectOf(const JsonNode &value)
+{
+    return value;
+}
+
+QJsonArray elementsOf(const QJsonValue &value)
+{
+    return value.toArray();
+}
+
+const std::vector<JsonNode> &elementsOf(const JsonNode &value)
+{
+    return value.elements();
+}
+
+template<typename Value>
+std::optional<int> intValue(const Value &value)
 {
     if (!value.isDouble())
         return std::nullopt;
     const double d = value.toDouble();
-    if (d != double(int(d)))
+    // Range first: converting a double beyond int is undefined.
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != double(int(d)))
         return std::nullopt;
     return int(d);
 }
@@ -31,27 +64,73 @@ QJsonObject TextDateMatch::toJson() const
     return object;
 }
 
-std::optional<TextDateMatch> TextDateMatch::fromJson(const QJsonValue &value)
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template<typename Value>
+std::optional<TextDateMatch> readMatch(const Value &value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject object = value.toObject();
+    const auto &object = objectOf(value);
     TextDateMatch match;
-    const QJsonValue year = object.value(QStringLiteral("year"));
+    const auto &year = object.value("year"_L1);
     if (!year.isUndefined() && !year.isNull()) {
         match.year = intValue(year);
         if (!match.year)
             return std::nullopt;
     }
-    const auto month = intValue(object.value(QStringLiteral("month")));
-    const auto day = intValue(object.value(QStringLiteral("day")));
-    const QJsonValue labeled = object.value(QStringLiteral("isLabeled"));
-    if (!month || !day || !labeled.isBool())
+    const auto month = intValue(object.value("month"_L1));
+    const auto day = intValue(object.value("day"_L1));
+    const auto &labeled = object.value("isLabeled"_L1);
+    if (!month || !day || !labeled.isBool() || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return std::nullopt;
     match.month = *month;
     match.day = *day;
     match.isLabeled = labeled.toBool();
     return match;
+}
+
+template<typename Value>
+std::optional<MeetingDateContext> readContext(const Value &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const auto &object = objectOf(value);
+    MeetingDateContext context;
+    const auto &app = object.value("app"_L1);
+    if (!app.isUndefined() && !app.isNull()) {
+        if (!app.isString())
+            return std::nullopt;
+        context.app = meetingAppFromString(app.toString());
+        if (!context.app)
+            return std::nullopt;
+    }
+    const auto &dates = object.value("meetingDates"_L1);
+    const auto &ignored = object.value("ignoredOtherContent"_L1);
+    if (!dates.isArray() || !ignored.isBool())
+        return std::nullopt;
+    for (const auto &entry : elementsOf(dates)) {
+        const auto match = readMatch(entry);
+        if (!match)
+            return std::nullopt;
+        context.meetingDates.append(*match);
+    }
+    context.ignoredOtherContent = ignored.toBool();
+    return context;
+}
+
+} // namespace
+
+std::optional<TextDateMatch> TextDateMatch::fromJson(const QJsonValue &value)
+{
+    return readMatch(value);
+}
+
+std::optional<TextDateMatch> TextDateMatch::fromJson(const JsonNode &value)
+{
+    return readMatch(value);
 }
 
 size_t qHash(const TextDateMatch &match, size_t seed)
@@ -92,30 +171,12 @@ QJsonObject MeetingDateContext::toJson() const
 
 std::optional<MeetingDateContext> MeetingDateContext::fromJson(const QJsonValue &value)
 {
-    if (!value.isObject())
-        return std::nullopt;
-    const QJsonObject object = value.toObject();
-    MeetingDateContext context;
-    const QJsonValue app = object.value(QStringLiteral("app"));
-    if (!app.isUndefined() && !app.isNull()) {
-        if (!app.isString())
-            return std::nullopt;
-        context.app = meetingAppFromString(app.toString());
-        if (!context.app)
-            return std::nullopt;
-    }
-    const QJsonValue dates = object.value(QStringLiteral("meetingDates"));
-    const QJsonValue ignored = object.value(QStringLiteral("ignoredOtherContent"));
-    if (!dates.isArray() || !ignored.isBool())
-        return std::nullopt;
-    for (const QJsonValue &entry : dates.toArray()) {
-        const auto match = TextDateMatch::fromJson(entry);
-        if (!match)
-            return std::nullopt;
-        context.meetingDates.append(*match);
-    }
-    context.ignoredOtherContent = ignored.toBool();
-    return context;
+    return readContext(value);
+}
+
+std::optional<MeetingDateContext> MeetingDateContext::fromJson(const JsonNode &value)
+{
+    return readContext(value);
 }
 
 size_t qHash(const MeetingDateContext &context, size_t seed)

@@ -8,6 +8,8 @@
 
 namespace Lumio {
 
+class JsonNode;
+
 // One date found in screen text.
 struct TextDateMatch
 {
@@ -18,6 +20,7 @@ struct TextDateMatch
 
     QJsonObject toJson() const;
     static std::optional<TextDateMatch> fromJson(const QJsonValue &value);
+    static std::optional<TextDateMatch> fromJson(const JsonNode &value);
 
     friend bool operator==(const TextDateMatch &, const TextDateMatch &) = default;
 };
@@ -40,6 +43,7 @@ struct MeetingDateContext
     QJsonObject toJson() const;
     // Nothing when a required key is missing or a value has the wrong type.
     static std::optional<MeetingDateContext> fromJson(const QJsonValue &value);
+    static std::optional<MeetingDateContext> fromJson(const JsonNode &value);
 
     friend bool operator==(const MeetingDateContext &, const MeetingDateContext &) = default;
 };

@@ -28,6 +28,12 @@ struct Moment
     }
     double unixSeconds() const { return seconds + 978307200.0; }
 
+    // The moments of the years 1 to 9999, the dates a calendar can show;
+    // seconds outside them (or not finite) are no date.
+    static constexpr double minSeconds = -63113904000.0; // 0001-01-01 UTC
+    static constexpr double maxSeconds = 252423993599.0; // 9999-12-31 23:59:59 UTC
+    static constexpr bool isValidSeconds(double value) { return value >= minSeconds && value <= maxSeconds; }
+
     friend bool operator==(const Moment &, const Moment &) = default;
     friend auto operator<=>(const Moment &a, const Moment &b) { return a.seconds <=> b.seconds; }
 };

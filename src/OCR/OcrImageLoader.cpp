@@ -5,6 +5,7 @@
 
 #include "OCR/OCRError.h"
 #include "Platform/HeifImage.h"
+#include "Platform/ImageLimits.h"
 
 namespace Lumio::OcrImageLoader {
 
@@ -23,6 +24,7 @@ QImage toGrey(const QImage &image)
 
 Result<QImage> load(const QString &path)
 {
+    ImageLimits::apply();
     QImageReader reader(path);
     reader.setAutoTransform(true); // orientation tag 1...8; anything else reads as upright
     QImage image = reader.read();

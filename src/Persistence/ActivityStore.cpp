@@ -19,6 +19,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr qint64 currentSchemaVersion = 1;
+// Ten thousand records of long screen text take a few hundred megabytes.
+constexpr qint64 maxFileBytes = qint64(2) << 30;
 
 std::optional<qint64> integerValue(const JsonNode &value)
 {
@@ -112,31 +114,28 @@ QString ActivityStore::filePath() const
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 {
     const QString path = filePath();
-    if (!QFileInfo::exists(path))
+    // A dangling link is no missing file: its target may come back, so it
+    // is unreadable, and saving over it stays blocked.
+    if (const QFileInfo info(path); !info.exists() && !info.isSymLink())
         return QList<ActivityRecord>{};
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read, never mapped: another program may cut the file short meanwhile.
+    // Only a regular file is read, up to a bound no real record file reaches.
+    const auto read = FileOps::readRegularFile(path, maxFileBytes);
+    if (!read)
         return ActivityStoreError::readFailed(
-            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibuka."_s, file.errorString()));
-    // Map the file rather than copy it: it can hold tens of megabytes of
-    // screen text. Saves replace the file by rename, never shrink it in place.
-    QByteArray copy;
-    QByteArrayView data;
-    if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size)) {
-            data = QByteArrayView(mapped, size);
-        } else {
-            copy = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return ActivityStoreError::readFailed(
-                    makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, file.errorString()));
-            data = copy;
-        }
-    }
+            makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, read.error().detail));
+    const QByteArrayView data = *read;
 
+    auto records = decode(data, Moment::fromDateTime(m_clock.now()));
+    if (records || records.error().kind() != ActivityStoreError::Kind::corrupted)
+        return records;
+    return ActivityStoreError::corrupted(moveAsideCorruptFile());
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
+{
     const auto document = JsonReader::parseTree(data);
-    file.close();
     static const JsonNode noEnvelope;
     const JsonNode &envelope = document ? *document : noEnvelope;
 
@@ -148,27 +147,21 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
             return ActivityStoreError::newerSchema(*version);
     }
 
-    const auto readRecords = [&]() -> std::optional<QList<ActivityRecord>> {
-        if (!document || !document->isObject())
-            return std::nullopt;
-        const JsonNode &records = envelope.value("records"_L1);
-        if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
-            return std::nullopt;
-        const Moment now = Moment::fromDateTime(m_clock.now());
-        const auto &array = records.elements();
-        QList<ActivityRecord> list;
-        list.reserve(qsizetype(array.size()));
-        for (const JsonNode &entry : array) {
-            auto record = ActivityRecord::fromJson(entry, now);
-            if (!record)
-                return std::nullopt;
-            list.append(std::move(record).value());
-        }
-        return list;
-    };
-    if (auto records = readRecords())
-        return std::move(*records);
-    return ActivityStoreError::corrupted(moveAsideCorruptFile());
+    if (!document || !document->isObject())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const JsonNode &records = envelope.value("records"_L1);
+    if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const auto &array = records.elements();
+    QList<ActivityRecord> list;
+    list.reserve(qsizetype(array.size()));
+    for (const JsonNode &entry : array) {
+        auto record = ActivityRecord::fromJson(entry, now);
+        if (!record)
+            return ActivityStoreError::corrupted(std::nullopt);
+        list.append(std::move(record).value());
+    }
+    return list;
 }
 
 bool ActivityStore::encode(const QList<ActivityRecord> &records, QIODevice &device)

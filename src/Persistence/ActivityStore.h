@@ -67,6 +67,10 @@ public:
     // Replaces the file with the whole list.
     Result<void> save(const QList<ActivityRecord> &records) const;
 
+    // The records of a record file's text; a text that is no readable record
+    // file gives corrupted without a backup.
+    static Result<QList<ActivityRecord>, ActivityStoreError> decode(QByteArrayView data, Moment now);
+
     // Writes the text save() stores, piece by piece; false when the device fails.
     static bool encode(const QList<ActivityRecord> &records, QIODevice &device);
     static QByteArray encode(const QList<ActivityRecord> &records);

@@ -1,16 +1,18 @@
 #include "Platform/FileOps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QScopeGuard>
 
 namespace Lumio {
 
@@ -26,6 +28,21 @@ QString temporarySibling(const QString &target)
     const QFileInfo info(target);
     const QString token = QString::number(QRandomGenerator::system()->generate64(), 36);
     return info.dir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName().left(60), token));
+}
+
+mode_t permissionBits(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
 }
 
 } // namespace
@@ -111,43 +128,157 @@ Result<void> FileOps::renameNoReplace(const QString &from, const QString &to)
                      errnoText(error));
 }
 
-Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
+// The temporary file of an atomic write. Writes go straight to the disk
+// through FileOps::writeToDisk; the first failure sticks, so a caller that
+// ignores a write's result still cannot commit a short file.
+class FileOps::AtomicDevice : public QIODevice
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak dapat dibaca.").arg(QFileInfo(from).fileName()),
-                         source.errorString());
-    if (QFileInfo::exists(to))
-        return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(to).fileName()),
-                         QStringLiteral("target exists"));
-    const QString temporary = temporarySibling(to);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(to).fileName()),
-                         out.errorString());
-    auto fail = [&](const QString &detail) -> Result<void> {
-        out.close();
-        QFile::remove(temporary);
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disalin.").arg(QFileInfo(from).fileName()),
-                         detail);
+public:
+    AtomicDevice(FileOps &ops, int descriptor) : m_ops(ops), m_descriptor(descriptor)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 written() const { return m_written; }
+    int failure() const { return m_error; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            errno = 0;
+            const qint64 step = m_ops.writeToDisk(m_descriptor, data + done, size - done);
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0 || step > size - done) {
+                m_failed = true;
+                m_error = step == 0 || errno == 0 ? ENOSPC : errno;
+                setErrorString(errnoText(m_error));
+                return -1;
+            }
+            done += step;
+        }
+        m_written += done;
+        return done;
+    }
+
+private:
+    FileOps &m_ops;
+    int m_descriptor;
+    qint64 m_written = 0;
+    bool m_failed = false;
+    int m_error = 0;
+};
+
+qint64 FileOps::writeToDisk(int descriptor, const char *data, qint64 size)
+{
+    return ::write(descriptor, data, std::size_t(std::min<qint64>(size, 1 << 30)));
+}
+
+bool FileOps::syncToDisk(int descriptor)
+{
+    return ::fsync(descriptor) == 0;
+}
+
+Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
+{
+    return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, permissions);
+}
+
+namespace {
+
+Error saveError(const QString &shown, int error, const QString &what)
+{
+    const QString detail = what + QStringLiteral(": ") + errnoText(error);
+    if (error == ENOSPC || error == EDQUOT)
+        return makeError(ErrorCode::Io, QStringLiteral("Ruang disk tidak cukup untuk menyimpan “%1”.").arg(shown), detail);
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin menyimpan “%1”.").arg(shown), detail);
+    return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disimpan.").arg(shown), detail);
+}
+
+// Makes a name change in folder durable; the data already is.
+void syncFolder(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+Result<QString> FileOps::writeTemporary(const QString &target, const std::function<bool(QIODevice &)> &write,
+                                        QFileDevice::Permissions permissions, const std::function<bool(int)> &finish)
+{
+    const QString shown = QFileInfo(target).fileName();
+    const QString temporary = temporarySibling(target);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const int descriptor =
+        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
+        return saveError(shown, errno, QStringLiteral("create"));
+    bool stillOpen = true;
+    const auto discard = [&](int error, const QString &what) -> Error {
+        if (stillOpen)
+            ::close(descriptor);
+        ::unlink(temporaryName.constData());
+        return saveError(shown, error, what);
     };
-    QByteArray buffer;
-    while (!source.atEnd()) {
-        buffer = source.read(1 << 20);
-        if (buffer.isEmpty() && source.error() != QFileDevice::NoError)
-            return fail(source.errorString());
-        if (out.write(buffer) != buffer.size())
-            return fail(out.errorString());
+
+    // The mode is set before any data goes in, so the new file is never
+    // readable by others, not even for a moment.
+    if (::fchmod(descriptor, permissionBits(permissions)) != 0)
+        return discard(errno, QStringLiteral("chmod"));
+
+    AtomicDevice device(*this, descriptor);
+    const bool completed = write(device);
+    if (device.failed())
+        return discard(device.failure(), QStringLiteral("write"));
+    if (!completed)
+        return discard(EIO, QStringLiteral("writer gave up"));
+    errno = 0;
+    if (finish && !finish(descriptor))
+        return discard(errno ? errno : EIO, QStringLiteral("finish"));
+    errno = 0;
+    if (!syncToDisk(descriptor))
+        return discard(errno ? errno : EIO, QStringLiteral("sync"));
+    // The file must hold exactly what was written before it takes the name.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return discard(errno, QStringLiteral("stat"));
+    if (status.st_size != device.written())
+        return discard(EIO, QStringLiteral("size %1 of %2").arg(qint64(status.st_size)).arg(device.written()));
+    stillOpen = false;
+    if (::close(descriptor) != 0)
+        return discard(errno, QStringLiteral("close"));
+    return temporary;
+}
+
+Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                                       QFileDevice::Permissions permissions)
+{
+    // Write through a link to the file it names, as editors do.
+    QString target = path;
+    if (const QFileInfo info(path); info.isSymLink())
+        target = info.symLinkTarget();
+    auto temporary = writeTemporary(target, write, permissions);
+    if (!temporary)
+        return temporary.error();
+    if (::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(*temporary);
+        return saveError(QFileInfo(path).fileName(), error, QStringLiteral("rename"));
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return fail(out.errorString());
-    out.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
-    out.close();
-    auto moved = renameNoReplace(temporary, to);
-    if (!moved) {
-        QFile::remove(temporary);
-        return moved;
-    }
+    syncFolder(QFileInfo(target).absolutePath());
     return {};
 }
 
@@ -156,54 +287,120 @@ Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
     if (QFileInfo::exists(path))
         return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(path).fileName()),
                          QStringLiteral("target exists"));
-    const QString temporary = temporarySibling(path);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         out.errorString());
-    if (out.write(data) != data.size() || !out.flush() || ::fsync(out.handle()) != 0) {
-        const QString detail = out.errorString();
-        out.close();
-        QFile::remove(temporary);
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         detail);
+    auto temporary = writeTemporary(
+        path, [&](QIODevice &file) { return file.write(data) == data.size(); }, defaultFilePermissions());
+    if (!temporary)
+        return temporary.error();
+    auto moved = renameNoReplace(*temporary, path);
+    if (!moved) {
+        QFile::remove(*temporary);
+        return moved;
     }
-    out.close();
-    auto moved = renameNoReplace(temporary, path);
-    if (!moved)
-        QFile::remove(temporary);
-    return moved;
-}
-
-Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
-{
-    return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, permissions);
-}
-
-Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                                       QFileDevice::Permissions permissions)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         file.errorString());
-    // Set the mode on the temporary file before any data goes in, so the new
-    // file is never readable by others, not even for a moment.
-    if (!file.setPermissions(permissions)) {
-        file.cancelWriting();
-        return makeError(ErrorCode::Io, QStringLiteral("Izin file “%1” tidak dapat diatur.").arg(QFileInfo(path).fileName()),
-                         file.errorString());
-    }
-    if (!write(file)) {
-        const QString detail = file.errorString();
-        file.cancelWriting();
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat ditulis.").arg(QFileInfo(path).fileName()),
-                         detail);
-    }
-    if (!file.commit())
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat disimpan.").arg(QFileInfo(path).fileName()),
-                         file.errorString());
+    syncFolder(QFileInfo(path).absolutePath());
     return {};
+}
+
+Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
+{
+    QFile source(from);
+    struct stat sourceStatus {};
+    if (!source.open(QIODevice::ReadOnly) || ::fstat(source.handle(), &sourceStatus) != 0)
+        return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak dapat dibaca.").arg(QFileInfo(from).fileName()),
+                         source.errorString());
+    if (QFileInfo::exists(to))
+        return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(to).fileName()),
+                         QStringLiteral("target exists"));
+    QString readFailure;
+    auto temporary = writeTemporary(
+        to,
+        [&](QIODevice &out) {
+            while (!source.atEnd()) {
+                const QByteArray buffer = source.read(1 << 20);
+                if (buffer.isEmpty() && source.error() != QFileDevice::NoError) {
+                    readFailure = source.errorString();
+                    return false;
+                }
+                if (out.write(buffer) != buffer.size())
+                    return false;
+            }
+            return true;
+        },
+        defaultFilePermissions(),
+        // The copy keeps the source's modification time, to the nanosecond.
+        [&](int descriptor) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
+            return ::futimens(descriptor, times) == 0;
+        });
+    if (!temporary)
+        return makeError(temporary.error().code,
+                         QStringLiteral("File “%1” tidak dapat disalin.").arg(QFileInfo(from).fileName()),
+                         readFailure.isEmpty() ? temporary.error().detail : readFailure);
+    auto moved = renameNoReplace(*temporary, to);
+    if (!moved) {
+        QFile::remove(*temporary);
+        return moved;
+    }
+    syncFolder(QFileInfo(to).absolutePath());
+    return {};
+}
+
+Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes)
+{
+    const QString shown = QFileInfo(path).fileName();
+    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+            return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
+                             errnoText(error));
+        if (error == EACCES || error == EPERM)
+            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca “%1”.").arg(shown),
+                             errnoText(error));
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
+    }
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(errno));
+    if (!S_ISREG(status.st_mode))
+        return makeError(ErrorCode::InvalidInput, QStringLiteral("“%1” bukan file biasa.").arg(shown),
+                         QStringLiteral("not a regular file"));
+    const auto tooLarge = [&] {
+        return makeError(ErrorCode::InvalidInput, QStringLiteral("File “%1” terlalu besar.").arg(shown),
+                         QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    };
+    if (status.st_size > maxBytes)
+        return tooLarge();
+    // The size may change while the file is read: read to the end, within the bound.
+    QByteArray data;
+    data.resize(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1));
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (filled > maxBytes)
+                return tooLarge();
+            data.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096))));
+        }
+        const ssize_t step = ::read(descriptor, data.data() + filled, std::size_t(data.size() - filled));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown),
+                             errnoText(errno));
+        if (step == 0)
+            break;
+        filled += step;
+    }
+    if (filled > maxBytes)
+        return tooLarge();
+    // Another program cut the file short meanwhile: what was read is no
+    // whole file, so it is a read error rather than a damaged file.
+    if (filled < status.st_size)
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown),
+                         QStringLiteral("file shrank while being read"));
+    data.resize(qsizetype(filled));
+    return data;
 }
 
 Result<QString> FileOps::moveToTrash(const QString &path)

@@ -43,10 +43,22 @@ public:
     virtual Result<void> writeAtomically(const QString &path, const QByteArray &data,
                                          QFileDevice::Permissions permissions = defaultFilePermissions());
 
-    // The same for data too large to hold at once: write fills the temporary
-    // file and returns false on failure, and then nothing replaces path.
+    // The same for data too large to hold at once: write fills a temporary
+    // file beside path and returns false on failure. Every write to the
+    // device is checked (a failed one fails the save even when write goes
+    // on), the data is synced to the disk, and the temporary file replaces
+    // path only when all of it is there; otherwise it is removed and path
+    // keeps its old content. A link at path is followed: its target is
+    // replaced.
     virtual Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                                           QFileDevice::Permissions permissions = defaultFilePermissions());
+
+    // Reads a whole data file of at most maxBytes. Only regular files (a
+    // link to one counts) are read: a FIFO, a device or a folder fails with
+    // InvalidInput without blocking, a larger file with InvalidInput before
+    // any of it is read, a missing file or a dangling link with NotFound,
+    // a file cut short while it is read with Io.
+    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes);
 
     // Moves the file to the desktop trash; never deletes it.
     virtual Result<QString> moveToTrash(const QString &path);
@@ -55,6 +67,24 @@ public:
     static QFileDevice::Permissions defaultFilePermissions();
     static QFileDevice::Permissions ownerOnlyFile();
     static QFileDevice::Permissions ownerOnlyFolder();
+
+protected:
+    // The two steps of an atomic write that reach the disk, apart so tests
+    // can fail them the way a full disk or a failing device does. write
+    // takes some of size bytes and returns how many, or -1 with errno set;
+    // sync returns false with errno set.
+    virtual qint64 writeToDisk(int descriptor, const char *data, qint64 size);
+    virtual bool syncToDisk(int descriptor);
+
+private:
+    class AtomicDevice;
+
+    // The one writer of new file content: fills a temporary file beside
+    // target through write, checks every write, runs finish on the open
+    // file (false with errno set fails), syncs it and checks its size.
+    // Returns the temporary file's path; on failure nothing is left.
+    Result<QString> writeTemporary(const QString &target, const std::function<bool(QIODevice &)> &write,
+                                   QFileDevice::Permissions permissions, const std::function<bool(int)> &finish = {});
 };
 
 } // namespace Lumio

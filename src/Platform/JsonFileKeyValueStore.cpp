@@ -31,19 +31,16 @@ void JsonFileKeyValueStore::load(const Clock &clock)
 {
     if (!QFileInfo::exists(m_filePath))
         return;
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lumioPlatform) << "settings file cannot be read, not writing over it:" << file.errorString();
+    // Settings are a few kilobytes; a FIFO, a device or a huge file in their
+    // place is unreadable, and left alone.
+    constexpr qint64 maxBytes = 4 << 20;
+    const auto read = FileOps::readRegularFile(m_filePath, maxBytes);
+    if (!read) {
+        qCWarning(lumioPlatform) << "settings file cannot be read, not writing over it:" << read.error().detail;
         m_writable = false;
         return;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lumioPlatform) << "settings file cannot be read, not writing over it:" << file.errorString();
-        m_writable = false;
-        return;
-    }
-    file.close();
+    const QByteArray &data = *read;
 
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Platform/FileOps.h"
+
 // The built-in resources live in the static core library; registering them
 // here makes the linker keep them wherever resources are looked up.
 static void registerBuiltInResources()
@@ -53,11 +55,20 @@ Result<QByteArray> ResourceLocator::read(const QString &name, const QString &ext
     if (found.isEmpty())
         return makeError(ErrorCode::NotFound, QStringLiteral("Sumber “%1.%2” tidak ditemukan.").arg(name, extension),
                          QStringLiteral("resource missing"));
-    QFile file(found);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(ErrorCode::Io, QStringLiteral("Sumber “%1.%2” tidak dapat dibaca.").arg(name, extension),
-                         file.errorString());
-    return file.readAll();
+    if (found.startsWith(QStringLiteral(":/"))) {
+        QFile file(found); // built into the program
+        if (!file.open(QIODevice::ReadOnly))
+            return makeError(ErrorCode::Io, QStringLiteral("Sumber “%1.%2” tidak dapat dibaca.").arg(name, extension),
+                             file.errorString());
+        return file.readAll();
+    }
+    // Deployed data files are small; anything else in their place is refused.
+    constexpr qint64 maxBytes = 32 << 20;
+    auto data = FileOps::readRegularFile(found, maxBytes);
+    if (!data)
+        return makeError(data.error().code, QStringLiteral("Sumber “%1.%2” tidak dapat dibaca.").arg(name, extension),
+                         data.error().detail);
+    return data;
 }
 
 } // namespace Lumio

@@ -39,19 +39,15 @@ void LearnedPatternStore::load(const Clock &clock)
     if (!info.exists() && !info.isSymLink())
         return;
 
-    QFile file(m_filePath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_writeBlocked = blocked(info.isFile() ? file.errorString() : QStringLiteral("not a regular file"));
+    // Thousands of patterns take a few megabytes.
+    constexpr qint64 maxBytes = 64 << 20;
+    const auto read = FileOps::readRegularFile(m_filePath, maxBytes);
+    if (!read) {
+        m_writeBlocked = blocked(read.error().detail);
         qCWarning(lcRecommendation) << "learned patterns unreadable, saving disabled:" << m_writeBlocked->detail;
         return;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_writeBlocked = blocked(file.errorString());
-        qCWarning(lcRecommendation) << "learned patterns unreadable, saving disabled:" << m_writeBlocked->detail;
-        return;
-    }
-    file.close();
+    const QByteArray &data = *read;
 
     auto decoded = LearnedPattern::decodeList(data);
     if (decoded) {

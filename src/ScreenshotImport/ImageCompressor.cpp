@@ -15,6 +15,7 @@
 #include "Platform/FileOps.h"
 #include "Platform/FileStatus.h"
 #include "Platform/HeifImage.h"
+#include "Platform/ImageLimits.h"
 #include "Platform/ImageMetadata.h"
 #include "Renaming/AvailablePath.h"
 
@@ -29,6 +30,7 @@ class BitmapSource
 public:
     static std::optional<BitmapSource> open(const QString &path)
     {
+        ImageLimits::apply();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;

@@ -90,6 +90,19 @@ std::optional<QDateTime> validDate(const DateParts &parts)
 
 std::optional<QDateTime> dateFromFilename(const QString &fileName)
 {
+    const auto named = namedDateFromFilename(fileName);
+    if (!named)
+        return std::nullopt;
+    return named->date;
+}
+
+std::optional<NamedDate> namedDateFromFilename(const QString &fileName)
+{
+    const auto withTime = [](bool hasTime, const std::optional<QDateTime> &date) -> std::optional<NamedDate> {
+        if (!date)
+            return std::nullopt;
+        return NamedDate{*date, hasTime};
+    };
     const QRegularExpressionMatch iso = isoPattern().match(fileName);
     if (iso.hasMatch()) {
         DateParts parts{group(iso, 1), group(iso, 2), group(iso, 3), {}, {}, {}};
@@ -98,7 +111,7 @@ std::optional<QDateTime> dateFromFilename(const QString &fileName)
         const std::optional<int> second = group(iso, 6);
         if (!hour || !minute || !second) {
             parts.hour = 12;
-            return validDate(parts);
+            return withTime(false, validDate(parts));
         }
         if (iso.capturedStart(7) >= 0) {
             if (*hour < 1 || *hour > 12)
@@ -109,13 +122,13 @@ std::optional<QDateTime> dateFromFilename(const QString &fileName)
         parts.hour = hour;
         parts.minute = minute;
         parts.second = second;
-        return validDate(parts);
+        return withTime(true, validDate(parts));
     }
     const QRegularExpressionMatch compact = compactPattern().match(fileName);
     if (!compact.hasMatch())
         return std::nullopt;
-    return validDate({group(compact, 1), group(compact, 2), group(compact, 3), group(compact, 4), group(compact, 5),
-                      group(compact, 6)});
+    return withTime(true, validDate({group(compact, 1), group(compact, 2), group(compact, 3), group(compact, 4),
+                                     group(compact, 5), group(compact, 6)}));
 }
 
 std::optional<MonthDay> monthDayFromRenamedFilename(const QString &fileName)

@@ -51,6 +51,15 @@ struct MonthDay
 // noon. Pass the last path component, extension included.
 std::optional<QDateTime> dateFromFilename(const QString &fileName);
 
+// The same, saying whether the name held a time: a capture at 12:00:00 and
+// a name with a date alone give the same moment.
+struct NamedDate
+{
+    QDateTime date;
+    bool hasTime = false;
+};
+std::optional<NamedDate> namedDateFromFilename(const QString &fileName);
+
 // Month and day of a name that begins with "MM-DD_" (no calendar check).
 std::optional<MonthDay> monthDayFromRenamedFilename(const QString &fileName);
 

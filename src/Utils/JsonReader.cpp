@@ -1,5 +1,6 @@
 #include "Utils/JsonReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -52,25 +53,6 @@ const char *findStop(const char *p, const char *end)
     while (p < end && !stopTable[static_cast<unsigned char>(*p)])
         ++p;
     return p;
-}
-
-void appendUtf8(char *&out, char32_t code)
-{
-    if (code < 0x80) {
-        *out++ = char(code);
-    } else if (code < 0x800) {
-        *out++ = char(0xC0 | (code >> 6));
-        *out++ = char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        *out++ = char(0xE0 | (code >> 12));
-        *out++ = char(0x80 | ((code >> 6) & 0x3F));
-        *out++ = char(0x80 | (code & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (code >> 18));
-        *out++ = char(0x80 | ((code >> 12) & 0x3F));
-        *out++ = char(0x80 | ((code >> 6) & 0x3F));
-        *out++ = char(0x80 | (code & 0x3F));
-    }
 }
 
 class Parser
@@ -287,8 +269,169 @@ private:
         return true;
     }
 
-    // Checks one multi-byte UTF-8 sequence at m_p and copies it.
-    bool copyUtf8Sequence(char *&out)
+    // Keys repeat in every record: plain ones share one string per name.
+    bool parseKey(QString &key)
+    {
+        const char *const start = m_p + 1;
+        const char *const stop = findStop(start, m_end);
+        if (stop == m_end || *stop != '"')
+            return parseString(key);
+        const std::string_view name(start, std::size_t(stop - start));
+        auto known = m_keys.find(name);
+        if (known == m_keys.end())
+            known = m_keys.emplace(name, QString::fromLatin1(start, stop - start)).first;
+        key = known->second;
+        m_p = stop + 1;
+        return true;
+    }
+
+    bool parseString(QString &text)
+    {
+        ++m_p; // opening quote
+        const char *run = m_p;
+        m_p = findStop(m_p, m_end);
+        if (m_p < m_end && *m_p == '"') {
+            text = QString::fromLatin1(run, m_p - run); // ASCII only
+            ++m_p;
+            return true;
+        }
+        // Slow path: decode straight into the string, allocated once at its
+        // largest possible length (a UTF-16 unit per source byte at most),
+        // then cut to what it holds.
+        const char *const close = closingQuote(m_p);
+        if (!close) {
+            m_p = m_end;
+            return fail("unterminated string");
+        }
+        // Sixteen units of slack: the vector step stores a whole block.
+        QString decoded(close - run + 16, Qt::Uninitialized);
+        char16_t *const begin = reinterpret_cast<char16_t *>(decoded.data());
+        char16_t *out = widen(run, m_p, begin);
+        const char *p = m_p;
+        for (;;) {
+            // Copy plain ASCII up to the next byte that needs a look; the
+            // closing quote is such a byte, so p stays inside the text.
+#ifdef __SSE2__
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i backslash = _mm_set1_epi8('\\');
+            const __m128i space = _mm_set1_epi8(0x20);
+            while (m_end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+                const __m128i hits = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                    _mm_cmplt_epi8(bytes, space));
+                if (const int mask = _mm_movemask_epi8(hits)) {
+                    const int plain = __builtin_ctz(unsigned(mask));
+                    p += plain;
+                    out += plain;
+                    break;
+                }
+                p += 16;
+                out += 16;
+            }
+#endif
+            while (!stopTable[static_cast<unsigned char>(*p)])
+                *out++ = char16_t(static_cast<unsigned char>(*p++));
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '\\' && p[1] != 'u') {
+                // The short escapes, the common ones in screen text, inline.
+                if (const char16_t unit = shortEscape(p[1])) {
+                    *out++ = unit;
+                    p += 2;
+                    continue;
+                }
+            }
+            m_p = p;
+            if (c == '"') {
+                ++m_p;
+                break;
+            }
+            if (c >= 0x80) {
+                if (!decodeUtf8Sequence(out))
+                    return false;
+            } else if (c == '\\') {
+                if (!parseEscape(out))
+                    return false;
+            } else {
+                return fail("control character in string");
+            }
+            p = m_p;
+        }
+        decoded.truncate(out - begin);
+        if (decoded.capacity() - decoded.size() > decoded.size() / 4)
+            decoded.squeeze(); // mostly non-ASCII text: give the room back
+        text = std::move(decoded);
+        return true;
+    }
+
+    // The quote that ends the string whose body continues at p, skipping
+    // escaped characters; null when the text ends first.
+    const char *closingQuote(const char *p) const
+    {
+        while (p < m_end) {
+            const char *const hit = static_cast<const char *>(std::memchr(p, '"', std::size_t(m_end - p)));
+            if (!hit)
+                return nullptr;
+            // A quote preceded by an odd number of backslashes is escaped.
+            const char *back = hit;
+            while (back > p && back[-1] == '\\')
+                --back;
+            if ((hit - back) % 2 == 0)
+                return hit;
+            p = hit + 1;
+        }
+        return nullptr;
+    }
+
+    // The character of a one-letter escape; 0 for any other letter.
+    static char16_t shortEscape(char letter)
+    {
+        switch (letter) {
+        case '"': return u'"';
+        case '\\': return u'\\';
+        case '/': return u'/';
+        case 'b': return u'\b';
+        case 'f': return u'\f';
+        case 'n': return u'\n';
+        case 'r': return u'\r';
+        case 't': return u'\t';
+        default: return 0;
+        }
+    }
+
+    // Copies the ASCII bytes [from, to) as UTF-16 units.
+    static char16_t *widen(const char *from, const char *to, char16_t *out)
+    {
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        while (to - from >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+            from += 16;
+            out += 16;
+        }
+#endif
+        while (from < to)
+            *out++ = char16_t(static_cast<unsigned char>(*from++));
+        return out;
+    }
+
+    static void appendUtf16(char16_t *&out, char32_t code)
+    {
+        if (code < 0x10000) {
+            *out++ = char16_t(code);
+        } else {
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+        }
+    }
+
+    // Checks one multi-byte UTF-8 sequence at m_p and decodes it.
+    bool decodeUtf8Sequence(char16_t *&out)
     {
         const auto lead = static_cast<unsigned char>(*m_p);
         int length = 0;
@@ -316,73 +459,12 @@ private:
         const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return fail("invalid UTF-8");
-        std::memcpy(out, m_p, std::size_t(length));
-        out += length;
+        appendUtf16(out, code);
         m_p += length;
         return true;
     }
 
-    // Keys repeat in every record: plain ones share one string per name.
-    bool parseKey(QString &key)
-    {
-        const char *const start = m_p + 1;
-        const char *const stop = findStop(start, m_end);
-        if (stop == m_end || *stop != '"')
-            return parseString(key);
-        const std::string_view name(start, std::size_t(stop - start));
-        auto known = m_keys.find(name);
-        if (known == m_keys.end())
-            known = m_keys.emplace(name, QString::fromLatin1(start, stop - start)).first;
-        key = known->second;
-        m_p = stop + 1;
-        return true;
-    }
-
-    bool parseString(QString &text)
-    {
-        ++m_p; // opening quote
-        const char *run = m_p;
-        m_p = findStop(m_p, m_end);
-        if (m_p < m_end && *m_p == '"') {
-            text = QString::fromLatin1(run, m_p - run); // ASCII only
-            ++m_p;
-            return true;
-        }
-        // Slow path: unescape into the scratch buffer, then convert once. The
-        // unescaped text is never longer than its source.
-        if (m_scratchSize < m_end - run) {
-            m_scratchSize = m_end - run;
-            m_scratch.reset(new char[std::size_t(m_scratchSize)]);
-        }
-        char *const begin = m_scratch.get();
-        char *out = begin;
-        for (;;) {
-            m_p = findStop(m_p, m_end);
-            std::memcpy(out, run, std::size_t(m_p - run));
-            out += m_p - run;
-            if (m_p == m_end)
-                return fail("unterminated string");
-            const auto c = static_cast<unsigned char>(*m_p);
-            if (c == '"') {
-                ++m_p;
-                break;
-            }
-            if (c >= 0x80) {
-                if (!copyUtf8Sequence(out))
-                    return false;
-            } else if (c == '\\') {
-                if (!parseEscape(out))
-                    return false;
-            } else {
-                return fail("control character in string");
-            }
-            run = m_p;
-        }
-        text = QString::fromUtf8(begin, out - begin);
-        return true;
-    }
-
-    bool parseEscape(char *&out)
+    bool parseEscape(char16_t *&out)
     {
         ++m_p; // backslash
         if (m_p == m_end)
@@ -414,7 +496,7 @@ private:
                     return fail("lone surrogate");
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             }
-            appendUtf8(out, code);
+            appendUtf16(out, code);
             return true;
         }
         default:
@@ -426,11 +508,9 @@ private:
     const char *m_p;
     const char *m_end;
     const char *m_reason = nullptr;
-    std::unique_ptr<char[]> m_scratch;
     JsonNode::Members m_memberStack;
     std::vector<JsonNode> m_elementStack;
     std::unordered_map<std::string_view, QString> m_keys;
-    qsizetype m_scratchSize = 0;
 };
 
 } // namespace

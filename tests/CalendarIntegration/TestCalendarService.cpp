@@ -12,6 +12,8 @@
 #include "CalendarIntegration/CalendarService.h"
 #include "Platform/FileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/RandomInputs.h"
+#include "CalendarIntegration/ICalendarDocument.h"
 
 using namespace Lumio;
 
@@ -400,6 +402,41 @@ private Q_SLOTS:
         QVERIFY(!service.events().isEmpty());
     }
 
+    // A rule that repeats every second since 2000 costs a bounded number of
+    // steps: the event is skipped with a line in the log, the file's other
+    // events stay; a file full of such rules gives no events at all.
+    void boundsRepetition()
+    {
+        const auto event = [](const QByteArray &uid, const QByteArray &lines) {
+            return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20251201T000000Z\r\n" + lines + "END:VEVENT\r\n";
+        };
+        const QByteArray header = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+        const QByteArray flood = event("detik", "DTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
+                                                "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Banjir\r\n");
+        const QByteArray meeting = event("rapat", "DTSTART:20251210T090000\r\nDTEND:20251210T100000\r\nSUMMARY:Rapat Biasa\r\n");
+        Fixture fixture({u"tim-produk.ics"_qs});
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"satu.ics"_qs),
+                                header + flood + meeting + "END:VCALENDAR\r\n"));
+        QByteArray many = header + meeting;
+        for (int n = 0; n < 8; ++n)
+            many += QByteArray(flood).replace("UID:detik", "UID:detik" + QByteArray::number(n));
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"banyak.ics"_qs), many + "END:VCALENDAR\r\n"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^an event of calendar \"satu.ics\" repeats too much"_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^calendar \"banyak.ics\" repeats too much"_qs));
+        CalendarService &service = fixture.loadDecember();
+        QStringList titles;
+        QSet<QString> calendarsWithEvents;
+        for (const CalendarEvent &occurrence : service.events()) {
+            titles.append(occurrence.title);
+            calendarsWithEvents.insert(occurrence.calendarId);
+        }
+        QVERIFY(!titles.contains(u"Banjir"_qs));
+        QCOMPARE(titles.count(u"Rapat Biasa"_qs), 1);
+        QVERIFY(calendarsWithEvents.contains(u"satu.ics"_qs));
+        QVERIFY(!calendarsWithEvents.contains(u"banyak.ics"_qs));
+        QVERIFY(calendarsWithEvents.contains(u"tim-produk.ics"_qs));
+    }
+
     void reloadsWhenFilesChange()
     {
         Fixture fixture({u"tim-produk.ics"_qs});
@@ -531,6 +568,31 @@ private Q_SLOTS:
         QCOMPARE(service.calendars().size(), 1);
         QVERIFY(service.events().isEmpty());
         QCOMPARE(service.version(), 0);
+    }
+
+    // Any file reads as a calendar or an error; one that reads gives its
+    // events of a month without hanging.
+    void randomCalendarFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("icalendar");
+        for (const char *name : {"tim-produk.ics", "zona.ics", "libur.ics", "tautan.ics"})
+            inputs.seeds.append(fixtureData(QString::fromLatin1(name)));
+        inputs.dictionary = {"RRULE:FREQ=SECONDLY;COUNT=100000\r\n", "RRULE:FREQ=DAILY;INTERVAL=0\r\n",
+                             "EXDATE:20260230T000000\r\n", "DTSTART:20261399T250000\r\n", "DTSTART;VALUE=DATE:00000000\r\n",
+                             "RDATE:99991231T235959Z\r\n", "DURATION:-P99999W\r\n", "RECURRENCE-ID:20260309T100000\r\n",
+                             "BEGIN:VEVENT\r\n", "END:VEVENT\r\n", "TZID=Asia/Jakarta:", "\r\n "};
+        inputs.iterations = 1500;
+        const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+        const QDateTime to(QDate(2026, 4, 1), QTime(0, 0));
+        QVERIFY(inputs.run([&](const QByteArray &input) {
+            const auto document = ICalendarDocument::parse(input);
+            if (!document)
+                return;
+            Q_UNUSED(document->name());
+            for (const CalendarEvent &event : document->events(QStringLiteral("acak"), from, to))
+                QVERIFY(event.start.isValid());
+        }) > 50);
     }
 };
 

@@ -31,6 +31,11 @@ ModelHarness::ModelHarness() : m_clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)
     m_store = std::make_unique<ActivityStore>(dataDir(), m_clock, m_fileOps);
 }
 
+void ModelHarness::useStoreFileOps(FileOps *fileOps)
+{
+    m_store = std::make_unique<ActivityStore>(dataDir(), m_clock, *fileOps);
+}
+
 ModelHarness::~ModelHarness()
 {
     m_model.reset();

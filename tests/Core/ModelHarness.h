@@ -62,6 +62,8 @@ public:
     void grantCalendar(const QByteArray &ics);
     // The model built next does its file work (copies) through fileOps.
     void useFileOps(FileOps *fileOps) { m_modelFileOps = fileOps; }
+    // The record file of the model built next is written through fileOps.
+    void useStoreFileOps(FileOps *fileOps);
     // The model built next reads with recognizer instead of the fake.
     void useRecognizer(TextRecognizing *recognizer) { m_override = recognizer; }
     FakeClock &clock() { return m_clock; }

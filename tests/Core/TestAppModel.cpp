@@ -6,6 +6,7 @@
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "Persistence/ActivityStore.h"
+#include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -139,6 +140,35 @@ private Q_SLOTS:
         QVERIFY(h.isIdle());
         QCOMPARE(h.model().records(), QList<ActivityRecord>{only});
         QCOMPARE(readFile(h.recordFile()), before);
+    }
+
+    // A disk that fills up, or cannot flush the last bytes, fails the save
+    // visibly; the record file keeps its last good content.
+    void fullDiskSaveIsShownAndKeepsTheFile_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<bool>("failSync");
+        QTest::newRow("disk fills midway") << qint64(300) << false;
+        QTest::newRow("last bytes cannot be flushed") << qint64(-1) << true;
+    }
+    void fullDiskSaveIsShownAndKeepsTheFile()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, failSync);
+        ModelHarness h;
+        const ActivityRecord first = sample(QStringLiteral("a.png"), at(3, 5), std::nullopt, 1);
+        QVERIFY(h.store().save({first}));
+        const QByteArray before = readFile(h.recordFile());
+        FullDiskFileOps full(room, failSync);
+        h.useStoreFileOps(&full);
+        h.build();
+        AppModel &model = h.model();
+        model.update(first.id, [](ActivityRecord &record) { record.activityTitle = QStringLiteral("Pertama"); });
+        QTRY_VERIFY(model.alert().has_value());
+        QCOMPARE(model.alert()->title, QStringLiteral("Gagal menyimpan data"));
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(readFile(h.recordFile()), before);
+        QCOMPARE(QDir(h.dataDir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
     }
 
     void failedSaveIsShownAndLaterSaveWritesEverything()

@@ -218,6 +218,31 @@ private Q_SLOTS:
                  qPrintable(titles(result->candidates).join(u'|')));
     }
 
+    void captureTimeFromTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDateTime>("expected"); // invalid: none
+        QTest::newRow("at noon") << QStringLiteral("Screenshot 2026-03-09 at 12.00.00.png")
+                                 << QDateTime(QDate(2026, 3, 9), QTime(12, 0));
+        QTest::newRow("compact noon") << QStringLiteral("IMG_20260309_120000.png")
+                                      << QDateTime(QDate(2026, 3, 9), QTime(12, 0));
+        QTest::newRow("noon as 12.00.00 PM") << QStringLiteral("Screenshot 2026-03-09 at 12.00.00 PM.png")
+                                             << QDateTime(QDate(2026, 3, 9), QTime(12, 0));
+        QTest::newRow("morning") << QStringLiteral("Screenshot 2026-03-09 at 10.15.30.png")
+                                 << QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30));
+        QTest::newRow("date alone") << QStringLiteral("Screenshot 2026-03-09.png") << QDateTime();
+    }
+    void captureTimeFromTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDateTime, expected);
+        ModelHarness h;
+        h.build();
+        // The file does not exist, so nothing but the name can give a time.
+        const ActivityRecord record = stored(QStringLiteral("/tmp/tidak-ada/") + name, QStringLiteral("h"));
+        QCOMPARE(h.model().captureTime(record).value_or(QDateTime()), expected);
+    }
+
     void titlesUsedInTheMonth()
     {
         ModelHarness h;

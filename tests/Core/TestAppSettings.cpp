@@ -15,6 +15,7 @@
 #include "Platform/InMemoryKeyValueStore.h"
 #include "Platform/JsonFileKeyValueStore.h"
 #include "Support/FakeClock.h"
+#include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -608,6 +609,37 @@ private slots:
         settings.removeProject(QStringLiteral("Riset"));
         QCOMPARE(settings.customProjects(), QStringList());
         QCOMPARE(store.value(QStringLiteral("customProjects")), std::optional(QJsonValue(QJsonArray())));
+    }
+
+    // Whatever the settings file holds, the settings read as values of their
+    // types (defaults where the stored value does not fit).
+    void randomSettingsFiles()
+    {
+        RandomInputs inputs;
+        inputs.name = QStringLiteral("settings");
+        inputs.seeds = {R"({"profileName":"Rina","profileTribes":["Brand"],"dailyTarget":3,"clockInMinutes":480,)"
+                        R"("leaveBalances":{"2026":12},"leaveBalanceDates":{"2026":"2026-03-01"},"nameStyle":"active",)"
+                        R"("masterDirectoryPath":"/home/rina/2026","masterSheetGID":615049820,"evidenceLinkMode":"drive",)"
+                        R"("googleTargets":{"2026-10":{"sheetID":"abc"}},"lumioFolderPaths":{"a":"b"}})",
+                        "{}"};
+        inputs.dictionary = {"\"dailyTarget\":", "\"leaveBalances\":", "\"googleTargets\":", "\"clockOutMinutes\":",
+                             "null", "\"", "{", "[", ",", "]", "}"};
+        inputs.iterations = 1500;
+        QTemporaryDir dir;
+        FakeClock clock;
+        FileOps ops;
+        const QString path = dir.filePath(QStringLiteral("suite.json"));
+        QVERIFY(inputs.run([&](const QByteArray &input) {
+            QDir(dir.path()).removeRecursively();
+            QVERIFY(writeFile(path, input));
+            JsonFileKeyValueStore store(dir.path(), QStringLiteral("suite"), clock, ops);
+            AppSettings settings(store);
+            Q_UNUSED(settings.dailyTarget());
+            Q_UNUSED(settings.leaveBalances());
+            Q_UNUSED(settings.masterSheetGID());
+            Q_UNUSED(settings.nameStyle());
+            QVERIFY(settings.clockInMinutes() == settings.clockInMinutes());
+        }) > 50);
     }
 };
 

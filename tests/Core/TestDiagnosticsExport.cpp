@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -171,13 +173,29 @@ private slots:
         QTest::newRow("json values") << jsonLine() << jsonMasked();
         QTest::newRow("escaped json") << escapedLine() << escapedMasked();
         QTest::newRow("query value") << QStringLiteral("GET /api/v1/me?token=s3cr3t&page=2 200")
-                                     << QStringLiteral("GET /api/v1/me?token=[rahasia]&page=2 200");
+                                     << QStringLiteral("GET /api/v1/me?token=[rahasia]&page=[rahasia] 200");
         QTest::newRow("oauth code") << QStringLiteral("/callback?code=4%2F0Ad&state=x")
-                                    << QStringLiteral("/callback?code=[rahasia]&state=x");
+                                    << QStringLiteral("/callback?code=[rahasia]&state=[rahasia]");
         QTest::newRow("key value") << QStringLiteral("csrf_token=Zx9 password: hunter2")
                                    << QStringLiteral("csrf_token=[rahasia] password: [rahasia]");
         QTest::newRow("long token") << QStringLiteral("id ") + token40 + QStringLiteral(" ok")
                                     << QStringLiteral("id [rahasia] ok");
+        QTest::newRow("long web address stays")
+            << QStringLiteral("POST https://hr.example-perusahaan.co.id/api/v1/attendance/clock-in gagal")
+            << QStringLiteral("POST https://hr.example-perusahaan.co.id/api/v1/attendance/clock-in gagal");
+        QTest::newRow("web address keeps its path, not its query")
+            << QStringLiteral("GET https://accounts.example.com/o/oauth2/v2/auth?client_id=abc&scope=email 302")
+            << QStringLiteral("GET https://accounts.example.com/o/oauth2/v2/auth?client_id=[rahasia]&scope=[rahasia] 302");
+        QTest::newRow("long file path stays")
+            << QStringLiteral("gagal membaca /home/budi/.local/share/id.lumio.duradu/activities.json")
+            << QStringLiteral("gagal membaca /home/budi/.local/share/id.lumio.duradu/activities.json");
+        QTest::newRow("home-relative path stays")
+            << QStringLiteral("lihat ~/Gambar/Log_Aktivitas_Harian_Maret/03-14_Rapat.png")
+            << QStringLiteral("lihat ~/Gambar/Log_Aktivitas_Harian_Maret/03-14_Rapat.png");
+        QTest::newRow("token with slashes still masked") << QStringLiteral("kunci Ab3dEf6hIj9k/Lm2nOp5qRs8tU+v1wXy4zAb7dEf0h= ok")
+                                                         << QStringLiteral("kunci [rahasia] ok");
+        QTest::newRow("token in a query") << QStringLiteral("https://x.id/cb?state=") + token40
+                                          << QStringLiteral("https://x.id/cb?state=[rahasia]");
         QTest::newRow("short words stay") << QStringLiteral("Sinkron selesai: 31 hari, saldo 2 (2026-03-10T09:00:00Z)")
                                           << QStringLiteral("Sinkron selesai: 31 hari, saldo 2 (2026-03-10T09:00:00Z)");
     }
@@ -231,10 +249,23 @@ private slots:
                  QStringList{folderName + QStringLiteral(".zip")});
     }
 
+    void missingLogSaysSo_data()
+    {
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("no log") << QString();
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a link to a device") << QStringLiteral("device");
+    }
     void missingLogSaysSo()
     {
+        QFETCH(QString, inPlace);
         QTemporaryDir data;
         QTemporaryDir downloads;
+        const QString log = QDir(data.path()).filePath(QStringLiteral("talenta-sync.log"));
+        if (inPlace == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        else if (inPlace == QStringLiteral("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), log));
         const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path());
         QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(belum ada)\n"));
         QCOMPARE(archive.entries.value(infoEntry).toString(), DiagnosticsExporter::redact(sampleInfo().text()));

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "LocalLog/TADirectory.h"
+#include "Support/RandomInputs.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -134,6 +135,20 @@ private slots:
         QCOMPARE(d.platformOptions(), (QStringList{u"Lain"_s, u"Utama"_s, u"Media"_s, u"Data"_s}));
         QCOMPARE(TADirectory().suggestions(u"budi"_s, 6), QList<TAPerson>());
         QCOMPARE(TADirectory().platformOptions(), QStringList());
+    }
+
+    void randomDirectoryFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("staff-directory");
+        inputs.seeds = {"{\"source\":\"HR 2026\",\"squads\":[\"Brand\",\"Data\"],\"platforms\":[\"Web\"],\"people\":["
+                            + person(",\"supportPlatform\":\"Web\",\"supportSquad\":null") + "," + person() + "]}",
+                        "{\"squads\":[],\"people\":[]}"};
+        inputs.dictionary = {"\"people\":", "\"squads\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            if (const auto directory = TADirectory::fromJson(input))
+                QVERIFY(directory->people.size() <= input.size());
+        }) > 100);
     }
 };
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -10,6 +12,7 @@
 #include "LocalLog/TaskCatalog.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Support/TestFiles.h"
+#include "Support/RandomInputs.h"
 #include "Platform/ResourceLocator.h"
 #include "Support/LoopbackServer.h"
 
@@ -161,6 +164,27 @@ private slots:
             QCOMPARE(store.catalog().tasks.value(0).task, expected);
         QCOMPARE(store.filePath(), withDirectory ? std::optional(dir.filePath(QStringLiteral("task-catalog.json")))
                                                  : std::nullopt);
+    }
+
+    // Neither a FIFO nor an endless device in the catalog's place holds the
+    // start-up: the built-in catalog is used.
+    void specialFileGivesBundledCatalog_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to a device") << false;
+    }
+    void specialFileGivesBundledCatalog()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("task-catalog.json"));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        TaskCatalogStore store(dir.path(), catalogOf(QStringLiteral("Bawaan")));
+        QCOMPARE(store.catalog().tasks.value(0).task, QStringLiteral("Bawaan"));
     }
 
     void shippedResourcesDecode()
@@ -445,6 +469,19 @@ private slots:
         QCOMPARE(fetches, 2);
         QVERIFY(!await(store.refreshIfStale(1800, now.addSecs(300 + 1799)))); // fresh
         QCOMPARE(fetches, 2);
+    }
+
+    void randomCatalogFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("task-catalog");
+        inputs.seeds = {oneTask,
+                        R"({"source":"x","updatedAt":"2026-03-01T00:00:00Z","tasks":[{"task":"Rapat","initiative":"I","epic":"E"},{"task":"Tulis","initiative":"J","epic":"F"}]})"};
+        inputs.dictionary = {"\"tasks\":", "\"updatedAt\":", "\"task\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            if (const auto catalog = TaskCatalog::fromJson(input))
+                QVERIFY(catalog->tasks.size() <= input.size());
+        }) > 100);
     }
 };
 

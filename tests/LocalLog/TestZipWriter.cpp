@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -11,6 +10,7 @@
 #include "ArchiveCheck.h"
 #include "LocalLog/CRC32.h"
 #include "LocalLog/ZipWriter.h"
+#include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -58,25 +58,6 @@ private:
     qint64 m_limit;
 };
 
-// A save file whose writes fail after limit bytes.
-class FailingSaveFile : public QSaveFile
-{
-public:
-    FailingSaveFile(const QString &path, qint64 limit) : QSaveFile(path), m_limit(limit) {}
-
-protected:
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        if (m_written + length > m_limit)
-            return -1;
-        m_written += length;
-        return QSaveFile::writeData(data, length);
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_written = 0;
-};
 
 QDateTime at(int year, int month, int day, int hour, int minute, int second)
 {
@@ -145,6 +126,8 @@ class TestZipWriter : public QObject
 {
     Q_OBJECT
 
+    FileOps m_fileOps;
+
 private slots:
     void singleEntryLayout()
     {
@@ -207,7 +190,7 @@ private slots:
         QFETCH(Files, files);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"diagnostik.zip"_s);
-        const auto written = ZipWriter::writeFile(path, files);
+        const auto written = ZipWriter::writeFile(m_fileOps, path, files);
         QVERIFY2(written, qPrintable(written ? QString() : written.error().detail));
 
         // unzip warns about an empty archive (exit code 1) and lists nothing.
@@ -268,7 +251,7 @@ private slots:
         QFETCH(QJsonArray, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"waktu.zip"_s);
-        QVERIFY(ZipWriter::writeFile(path, {{u"a.txt"_s, "a", modified}}));
+        QVERIFY(ZipWriter::writeFile(m_fileOps, path, {{u"a.txt"_s, "a", modified}}));
         const QJsonArray entries = runPython(ListScript, {path}).object().value(u"entries"_s).toArray();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.at(0).toObject().value(u"date"_s).toArray(), expected);
@@ -356,6 +339,7 @@ private slots:
         QTest::newRow("fails at once") << qint64(0) << false;
         QTest::newRow("fails midway") << qint64(500) << false;
         QTest::newRow("fails midway, old archive there") << qint64(500) << true;
+        QTest::newRow("last byte missing, old archive there") << qint64(inMemory(sampleFiles()).size() - 1) << true;
     }
     void failedFileWriteLeavesNothing()
     {
@@ -365,14 +349,10 @@ private slots:
         const QString path = dir.filePath(u"diagnostik.zip"_s);
         if (oldFile)
             QVERIFY(writeFile(path, "arsip lama"));
-        {
-            FailingSaveFile file(path, limit);
-            const auto written = ZipWriter::writeAndCommit(file, sampleFiles());
-            QVERIFY(!written);
-            QCOMPARE(written.error().code, ErrorCode::Io);
-            // Nothing is left behind even before the save file goes away.
-            QCOMPARE(visibleAndHidden(dir.path()), oldFile ? QStringList{u"diagnostik.zip"_s} : QStringList());
-        }
+        FullDiskFileOps full(limit);
+        const auto written = ZipWriter::writeFile(full, path, sampleFiles());
+        QVERIFY(!written);
+        QCOMPARE(written.error().code, ErrorCode::Io);
         QCOMPARE(visibleAndHidden(dir.path()), oldFile ? QStringList{u"diagnostik.zip"_s} : QStringList());
         if (oldFile)
             QCOMPARE(readFile(path), QByteArray("arsip lama"));
@@ -383,7 +363,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"diagnostik.zip"_s);
         QVERIFY(writeFile(path, "arsip lama"));
-        const auto written = ZipWriter::writeFile(path, {{u"../luar.txt"_s, "x", QDateTime()}});
+        const auto written = ZipWriter::writeFile(m_fileOps, path, {{u"../luar.txt"_s, "x", QDateTime()}});
         QVERIFY(!written);
         QCOMPARE(written.error().code, ErrorCode::InvalidInput);
         QCOMPARE(visibleAndHidden(dir.path()), QStringList{u"diagnostik.zip"_s});
@@ -395,12 +375,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"diagnostik.zip"_s);
         QVERIFY(writeFile(path, "arsip lama"));
-        QVERIFY(ZipWriter::writeFile(path, sampleFiles(), FileOps::ownerOnlyFile()));
+        QVERIFY(ZipWriter::writeFile(m_fileOps, path, sampleFiles(), FileOps::ownerOnlyFile()));
         QCOMPARE(readFile(path), inMemory(sampleFiles()));
         QCOMPARE(unixMode(path), 0600);
         QCOMPARE(visibleAndHidden(dir.path()), QStringList{u"diagnostik.zip"_s});
 
-        const auto missingFolder = ZipWriter::writeFile(dir.filePath(u"tidak-ada/arsip.zip"_s), sampleFiles());
+        const auto missingFolder = ZipWriter::writeFile(m_fileOps, dir.filePath(u"tidak-ada/arsip.zip"_s), sampleFiles());
         QVERIFY(!missingFolder);
         QCOMPARE(missingFolder.error().code, ErrorCode::Io);
     }

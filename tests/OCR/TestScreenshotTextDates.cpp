@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "OCR/ScreenshotTextDates.h"
+#include "Support/RandomInputs.h"
 
 using namespace Lumio;
 
@@ -149,6 +150,29 @@ private slots:
         QCOMPARE(result.has_value(), expected.isValid());
         if (result)
             QCOMPARE(*result, expected);
+    }
+
+    // Any screen text gives dates that exist on a calendar.
+    void randomScreenText()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("screen-text-dates");
+        inputs.seeds = {"Notulen Rapat\nTanggal: Senin, 9 Maret 2026\nPukul 10.00 WIB",
+                        "Meeting notes 03/09/2026 and 2026-03-10, 31 Februari 2026",
+                        "Rabu, 11 Mar\nKamis 12/3\nJumat 13 Maret"};
+        inputs.dictionary = {"Maret ", "Februari ", "Senin, ", "/", "-", "\n", "Tanggal: ", "9999", "2026", "31 "};
+        inputs.maxSize = 4000;
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            const QString text = QString::fromUtf8(input);
+            const auto dates = ScreenshotDateExtractor::datesInText(text, {QStringLiteral("Notulen")});
+            for (const TextDateMatch &match : dates) {
+                QVERIFY(match.month >= 1 && match.month <= 12);
+                QVERIFY(match.day >= 1 && match.day <= 31);
+                MeetingDateContext context;
+                context.meetingDates = {match};
+                Q_UNUSED(ScreenshotDateExtractor::mismatchedMeetingDate(context, QDateTime(QDate(2026, 3, 9), QTime(9, 0))));
+            }
+        }) > 100);
     }
 };
 

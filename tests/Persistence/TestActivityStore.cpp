@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include "Platform/FileOps.h"
 #include "SaveLoop.h"
 #include "Support/FakeClock.h"
+#include "Support/FullDiskFileOps.h"
+#include "Support/RandomInputs.h"
 #include "Support/SampleRecords.h"
 #include "Support/TestFiles.h"
 
@@ -33,7 +37,7 @@ QByteArray envelope(const QByteArray &schemaVersion)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class FailingWrite final : public FileOps
@@ -136,6 +140,17 @@ private slots:
         QTest::newRow("empty") << QList<ActivityRecord>{};
         QTest::newRow("minimal") << QList<ActivityRecord>{minimal};
         QTest::newRow("full and minimal") << QList<ActivityRecord>{fullRecord(0), minimal, fullRecord(1)};
+        ActivityRecord edges = fullRecord(2);
+        edges.activityDate = Moment{-0.0};
+        edges.createdAt = Moment{-978307200.125};
+        edges.updatedAt = Moment{1e-7};
+        edges.deliveryAttemptedAt = Moment{252423993599.0};
+        edges.fileSize = std::numeric_limits<qint64>::max();
+        edges.pixelWidth = std::numeric_limits<qint64>::min();
+        edges.ocrMeetingContext = MeetingDateContext{std::nullopt, {}, false};
+        edges.recommendationCandidates = {};
+        edges.aiSuggestions = QStringList{QString(), u"\"/\\\n\u0001"_s};
+        QTest::newRow("edge values") << QList<ActivityRecord>{edges};
     }
     void streamedTextMatchesJsonWriter()
     {
@@ -255,6 +270,13 @@ private slots:
         QTest::newRow("records an object") << QByteArray("{\"schemaVersion\":1,\"records\":{}}");
         QTest::newRow("record without id")
             << QByteArray("{\"schemaVersion\":1,\"records\":[{\"originalFileURL\":\"file:\\/\\/\\/a.png\"}]}");
+        QTest::newRow("cut right after an opening quote") << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"");
+        QTest::newRow("date of 9e15 seconds")
+            << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                          "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"activityDate\":9e15}]}");
+        QTest::newRow("date of -1e300 seconds")
+            << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                          "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"createdAt\":-1e300}]}");
         QTest::newRow("file size as text")
             << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
                           "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"fileSize\":\"12\"}]}");
@@ -302,19 +324,125 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.recordFile()));
     }
 
+    // Whatever stands in the record file's place and cannot be read as one
+    // is left alone, and saving over it stays blocked.
+    void readFailureLeavesFileAndBlocksSaving_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << u"folder"_s;
+        QTest::newRow("FIFO") << u"fifo"_s;
+        QTest::newRow("link to a device") << u"device"_s;
+        QTest::newRow("dangling link") << u"dangling"_s;
+    }
     void readFailureLeavesFileAndBlocksSaving()
     {
+        QFETCH(QString, kind);
         StoreFixture f;
-        // A folder in the record file's place cannot be read as a file.
-        QVERIFY(QDir().mkdir(f.recordFile()));
+        const QByteArray path = QFile::encodeName(f.recordFile());
+        if (kind == u"folder"_s)
+            QVERIFY(QDir().mkdir(f.recordFile()));
+        else if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (kind == u"device"_s)
+            QVERIFY(QFile::link(u"/dev/zero"_s, f.recordFile()));
+        else
+            QVERIFY(QFile::link(f.dir.filePath(u"elsewhere/activities.json"_s), f.recordFile()));
+        const QFileInfo before(f.recordFile());
         const auto loaded = f.store.load();
         QVERIFY(!loaded);
         QCOMPARE(loaded.error().kind(), ActivityStoreError::Kind::readFailed);
         QCOMPARE(loaded.error().toError().code, ErrorCode::Io);
         QVERIFY(!loaded.error().description().isEmpty());
         QVERIFY(loaded.error().blocksSaving());
-        QVERIFY(QFileInfo(f.recordFile()).isDir());
+        const QFileInfo after(f.recordFile());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(entriesOf(f.dir.path()), QStringList{u"activities.json"_s});
+    }
+
+    // A disk that fills up as the last bytes go out, or that cannot flush
+    // them, fails the save and leaves the previous file whole.
+    void fullDiskKeepsPreviousFile()
+    {
+        StoreFixture f;
+        QVERIFY(f.store.save({fullRecord()}));
+        const QByteArray before = readFile(f.recordFile());
+        const QList<ActivityRecord> records{fullRecord(0), fullRecord(1), fullRecord(2)};
+        const qint64 size = ActivityStore::encode(records).size();
+        QList<qint64> rooms{0, size / 2};
+        for (qint64 room = size - 64; room < size; ++room)
+            rooms.append(room);
+        for (const qint64 room : std::as_const(rooms)) {
+            FullDiskFileOps full(room);
+            const auto saved = ActivityStore(f.dir.path(), f.clock, full).save(records);
+            QVERIFY2(!saved, qPrintable(u"room %1 of %2"_s.arg(room).arg(size)));
+            QCOMPARE(saved.error().code, ErrorCode::Io);
+            QCOMPARE(readFile(f.recordFile()), before);
+            QCOMPARE(entriesOf(f.dir.path()), QStringList{u"activities.json"_s});
+        }
+        FullDiskFileOps failingSync(-1, true);
+        QVERIFY(!ActivityStore(f.dir.path(), f.clock, failingSync).save(records));
+        QCOMPARE(readFile(f.recordFile()), before);
+        QCOMPARE(entriesOf(f.dir.path()), QStringList{u"activities.json"_s});
+    }
+
+    // Paths are the user's and may hold anything a file name can.
+    void pathsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("noncharacter U+FFFF") << u"/home/ayu/Gambar/a\uFFFFb.png"_s;
+        QTest::newRow("noncharacter U+FFFE") << u"/home/ayu/\uFFFE.png"_s;
+        QTest::newRow("noncharacter U+FDD0") << u"/home/ayu/x\uFDD0.png"_s;
+        QTest::newRow("noncharacter U+10FFFF") << u"/home/ayu/"_s + QString::fromUcs4(U"\U0010FFFF") + u".png"_s;
+        QTest::newRow("emoji") << u"/home/ayu/"_s + QString::fromUcs4(U"\U0001F600") + u".png"_s;
+        QTest::newRow("URL characters") << u"/home/ayu/50% #1 ?a=b&c;d [x].png"_s;
+        QTest::newRow("line break and tab") << u"/home/ayu/a\nb\tc.png"_s;
+        QTest::newRow("backslash and quote") << u"/home/ayu/a\\b \"c\".png"_s;
+    }
+    void pathsRoundTrip()
+    {
+        QFETCH(QString, path);
+        StoreFixture f;
+        ActivityRecord record = fullRecord();
+        record.originalFileURL = QUrl::fromLocalFile(path);
+        record.currentFileURL = QUrl::fromLocalFile(path + u".jpg"_s);
+        record.originalFilename = QFileInfo(path).fileName();
+        record.publishedEvidencePath = path;
+        QVERIFY(f.store.save({record}));
+        const auto loaded = f.store.load();
+        QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
+        QCOMPARE(loaded->size(), 1);
+        QCOMPARE(loaded->first().originalFileURL.toLocalFile(), path);
+        QCOMPARE(loaded->first().currentFileURL.toLocalFile(), path + u".jpg"_s);
+        QCOMPARE(loaded->first().originalFilename, QFileInfo(path).fileName());
+        QCOMPARE(loaded->first().publishedEvidencePath, std::optional<QString>(path));
+        QCOMPARE(loaded->first(), record);
+    }
+
+    // Whatever the bytes, reading gives records or an error; records that
+    // read are written and read back the same.
+    void randomRecordFiles()
+    {
+        ActivityRecord minimal;
+        minimal.id = QUuid::fromString(u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s);
+        minimal.originalFileURL = QUrl::fromLocalFile(u"/a/b c.png"_s);
+        minimal.currentFileURL = minimal.originalFileURL;
+        RandomInputs inputs;
+        inputs.name = u"record-file"_s;
+        inputs.seeds = {ActivityStore::encode({fullRecord(0)}), ActivityStore::encode({minimal, fullRecord(1)}),
+                        ActivityStore::encode({}), envelope("1")};
+        inputs.dictionary = {"\"activityDate\":", "\"ocrMeetingContext\":{\"meetingDates\":[{\"month\":",
+                             "\"file:\\/\\/\\/", "%EF%BF%BF", "\\u", "\"", "{", "[", ",", ":", "]", "}"};
+        const Moment now{800000000.0};
+        const int tried = inputs.run([&](const QByteArray &input) {
+            const auto decoded = ActivityStore::decode(input, now);
+            if (!decoded)
+                return;
+            const auto again = ActivityStore::decode(ActivityStore::encode(*decoded), now);
+            QVERIFY(again);
+            QCOMPARE(*again, *decoded);
+        });
+        QVERIFY(tried > 100);
     }
 
     // Kills a process that keeps saving at random moments: the record file

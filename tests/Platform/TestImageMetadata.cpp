@@ -3,6 +3,7 @@
 
 #include "Platform/ImageMetadata.h"
 #include "Support/ImageFixtures.h"
+#include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -150,6 +151,23 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(!ImageMetadata::read(dir.filePath(QStringLiteral("gone.jpg"))));
+    }
+
+    // Any metadata block reads to dates or to nothing, within its bounds.
+    void randomMetadataBlocks()
+    {
+        RandomInputs inputs;
+        inputs.name = QStringLiteral("exif");
+        inputs.seeds = {bigEndianOriginalDate(),
+                        tiffBlock({asciiEntry(0x0132, "2025:03:06 08:00:00")}, {asciiEntry(0x9003, "2025:03:04 21:41:07")})};
+        inputs.dictionary = {QByteArray("\x87\x69", 2), QByteArray("\x90\x03", 2), QByteArray("\xff\xff\xff\xff", 4),
+                             QByteArray("\0\0\0\0", 4), "II*\0", "MM\0*"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            ImageProperties properties;
+            ImageMetadata::readExifDates(input, properties);
+            for (const auto &date : {properties.exifDateTimeOriginal, properties.exifDateTimeDigitized, properties.tiffDateTime})
+                QVERIFY(!date || date->size() <= input.size());
+        }) > 100);
     }
 };
 

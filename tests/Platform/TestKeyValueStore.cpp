@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,6 +13,7 @@
 #include "Platform/InMemoryKeyValueStore.h"
 #include "Platform/JsonFileKeyValueStore.h"
 #include "Support/FakeClock.h"
+#include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -155,22 +158,66 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("second"));
     }
 
+    void fileThatCannotBeOpenedIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("link to a device") << QStringLiteral("device");
+        QTest::newRow("far too large") << QStringLiteral("large");
+    }
     void fileThatCannotBeOpenedIsNeverOverwritten()
     {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         FakeClock clock;
         FileOps ops;
-        // A folder in the file's place cannot be read as a file.
         const QString path = dir.filePath(QStringLiteral("suite.json"));
-        QVERIFY(QDir().mkpath(path));
-        QVERIFY(writeFile(path + QStringLiteral("/keep"), "x"));
+        if (kind == QStringLiteral("folder")) {
+            // A folder in the file's place cannot be read as a file.
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(writeFile(path + QStringLiteral("/keep"), "x"));
+        } else if (kind == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QStringLiteral("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QVERIFY(writeFile(path, "{\"a\": \"" + QByteArray(5 << 20, 'x') + "\"}"));
+        }
+        const QFileInfo before(path);
         JsonFileKeyValueStore store(dir.path(), QStringLiteral("suite"), clock, ops);
         const auto written = store.setValue(QStringLiteral("profileName"), QStringLiteral("Rina"));
         QVERIFY(!written);
         QCOMPARE(written.error().code, ErrorCode::Io);
         QCOMPARE(store.value(QStringLiteral("profileName")), std::optional(QJsonValue(QStringLiteral("Rina"))));
-        QCOMPARE(readFile(path + QStringLiteral("/keep")), QByteArray("x"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("suite.json")});
+        const QFileInfo after(path);
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("suite.json")});
+    }
+
+    void fullDiskKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        FileOps ops;
+        const QString path = dir.filePath(QStringLiteral("suite.json"));
+        QVERIFY(JsonFileKeyValueStore(dir.path(), QStringLiteral("suite"), clock, ops).setValue(QStringLiteral("a"), 1));
+        const QByteArray before = readFile(path);
+        for (qint64 room = 0; room < before.size() + 20; ++room) {
+            FullDiskFileOps full(room);
+            JsonFileKeyValueStore store(dir.path(), QStringLiteral("suite"), clock, full);
+            const auto written = store.setValue(QStringLiteral("a"), QStringLiteral("sebuah nilai yang lebih panjang"));
+            QVERIFY2(!written, qPrintable(QStringLiteral("room %1").arg(room)));
+            QCOMPARE(readFile(path), before);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("suite.json")});
+        }
+        FullDiskFileOps failingSync(-1, true);
+        QVERIFY(!JsonFileKeyValueStore(dir.path(), QStringLiteral("suite"), clock, failingSync).setValue(QStringLiteral("a"), 2));
+        QCOMPARE(readFile(path), before);
     }
 
     void failedWriteIsReportedAndOldFileStays()

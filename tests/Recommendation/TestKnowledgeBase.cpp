@@ -4,6 +4,7 @@
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
 #include "Recommendation/RecommendationEngine.h"
+#include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -111,6 +112,22 @@ private slots:
         QVERIFY(base);
         QCOMPARE(base->source, std::optional<QString>(QStringLiteral("lokal")));
         QVERIFY(base->entries.isEmpty());
+    }
+
+    void randomDictionaries()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("dictionary");
+        inputs.seeds = {QByteArray(withOptionals), QByteArray(emptyLocal)};
+        inputs.dictionary = {"\"entries\":", "\"synonyms\":", "\"frequency\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            const auto base = KnowledgeBase::fromJson(input);
+            if (!base)
+                return;
+            // What reads can be used: build an engine on it and ask it.
+            RecommendationEngine engine(*base);
+            Q_UNUSED(engine.search(QStringLiteral("rapat"), {}, NameStyle::active, {}, 3));
+        }) > 100);
     }
 };
 

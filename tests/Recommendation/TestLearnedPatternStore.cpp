@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +11,8 @@
 #include "Platform/FileOps.h"
 #include "Recommendation/LearnedPatternStore.h"
 #include "Support/FakeClock.h"
+#include "Support/FullDiskFileOps.h"
+#include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -207,21 +211,53 @@ private slots:
         QCOMPARE(written.first().toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Baru"));
     }
 
+    void unreadableFileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // A folder stands in for a file this user may not read: the tests run as root.
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("link to a device") << QStringLiteral("device");
+    }
     void unreadableFileIsNeverOverwritten()
     {
-        // A name that exists but is no readable file (a folder stands in for
-        // a file this user may not read: the tests run as root).
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         FileOps ops;
         FakeClock clock;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("learned-patterns.json")));
+        if (kind == QStringLiteral("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("learned-patterns.json")));
+        else if (kind == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(patternsFile(dir)).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), patternsFile(dir)));
+        const QFileInfo before(patternsFile(dir));
         LearnedPatternStore store(dir.path(), ops, clock);
         QVERIFY(store.writeBlocked());
         const auto result = store.learn(QStringLiteral("Rapat"), {}, {}, {}, {}, start);
         QVERIFY(!result);
         QCOMPARE(result.error().code, ErrorCode::Unavailable);
-        QVERIFY(QFileInfo(patternsFile(dir)).isDir());
+        QCOMPARE(QFileInfo(patternsFile(dir)).isDir(), before.isDir());
+        QCOMPARE(QFileInfo(patternsFile(dir)).isSymLink(), before.isSymLink());
         QCOMPARE(store.patterns().size(), 1); // still offered this session
+    }
+
+    void fullDiskKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        FileOps ops;
+        FakeClock clock;
+        QVERIFY(LearnedPatternStore(dir.path(), ops, clock).learn(QStringLiteral("Pertama"), {}, {}, {}, {}, start));
+        const QByteArray before = readFile(patternsFile(dir));
+        for (qint64 room = before.size() - 40; room < before.size() + 60; ++room) {
+            FullDiskFileOps full(room);
+            LearnedPatternStore store(dir.path(), full, clock);
+            QVERIFY2(!store.learn(QStringLiteral("Kedua"), {QStringLiteral("rapat")}, {}, {}, {}, start),
+                     qPrintable(QStringLiteral("room %1").arg(room)));
+            QCOMPARE(readFile(patternsFile(dir)), before);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("learned-patterns.json")});
+        }
     }
 
     void damagedFileThatCannotMoveIsKept()
@@ -254,6 +290,24 @@ private slots:
         QVERIFY(store.learn(QStringLiteral("Kedua"), {}, {}, {}, {}, start));
         LearnedPatternStore reloaded(dir.path(), ops, clock);
         QCOMPARE(reloaded.patterns().size(), 2);
+    }
+
+    void randomPatternFiles()
+    {
+        RandomInputs inputs;
+        inputs.name = QStringLiteral("learned-patterns");
+        inputs.seeds = {"[" + QByteArray(validElement).replace("%1", "") + "]", "[]",
+                        "[" + QByteArray(validElement).replace("%1", ",\"projectCategory\":\"P\"") + ","
+                            + QByteArray(validElement).replace("%1", ".5").replace("0b4c", "1b4c") + "]"};
+        inputs.dictionary = {"\"keywords\":", "\"useCount\":", "\"lastUsedAt\":", "null", "\"", "{", "[", ",", "]", "}"};
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            const auto decoded = LearnedPattern::decodeList(input);
+            if (!decoded)
+                return;
+            const auto again = LearnedPattern::decodeList(LearnedPattern::encodeList(*decoded));
+            QVERIFY(again);
+            QCOMPARE(again->size(), decoded->size());
+        }) > 100);
     }
 };
 

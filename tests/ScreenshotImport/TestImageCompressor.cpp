@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LocalLog/CRC32.h"
+#include "OCR/OcrImageLoader.h"
 #include "Platform/FileOps.h"
 #include "ScreenshotImport/ImageCompressor.h"
 #include "Support/ImageFixtures.h"
@@ -39,6 +41,30 @@ QByteArray jpegAt(const QImage &image, int quality)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", quality);
     return bytes;
+}
+
+// A PNG whose header claims width x height RGB pixels, with one tiny block
+// of data: what a decompression bomb shows a reader before it decodes.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray out;
+        const auto big = [&out](quint32 value) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out.append(char((value >> shift) & 0xFF));
+        };
+        big(quint32(data.size()));
+        out += type + data;
+        big(CRC32::checksum(type + data));
+        return out;
+    };
+    QByteArray header;
+    for (const quint32 value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char((value >> shift) & 0xFF));
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+        + chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", {});
 }
 
 void setModified(const QString &path, const QDateTime &when)
@@ -316,6 +342,44 @@ private slots:
         const auto output = ImageCompressor::copyForImport(source, month, target, target, ops);
         QVERIFY(!output);
         QCOMPARE(output.error().code, ErrorCode::AlreadyExists);
+        QCOMPARE(everything(month), QStringList());
+    }
+
+    // A genuine scrolling capture takes more memory decoded than Qt allows by
+    // default; it is read. A header claiming far more is refused without
+    // taking the memory, for reading and for import.
+    void tallScreenshotsAndDecompressionBombs_data()
+    {
+        QTest::addColumn<bool>("bomb");
+        QTest::newRow("tall scrolling capture") << false;
+        QTest::newRow("60000 x 60000 claim") << true;
+    }
+    void tallScreenshotsAndDecompressionBombs()
+    {
+        QFETCH(bool, bomb);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("scroll.png"));
+        if (bomb) {
+            QVERIFY(writeFile(source, pngClaiming(60000, 60000)));
+        } else {
+            QImage tall(1440, 25000, QImage::Format_RGB32);
+            tall.fill(Qt::white);
+            for (int y = 0; y < tall.height(); y += 40)
+                for (int x = 20; x < 700; ++x)
+                    tall.setPixel(x, y, qRgb(20, 20, 20));
+            QVERIFY(tall.save(source, "PNG"));
+        }
+        const auto pixels = OcrImageLoader::load(source);
+        if (!bomb) {
+            QVERIFY(pixels);
+            QCOMPARE(pixels->size(), QSize(1440, 25000));
+            return;
+        }
+        QVERIFY(!pixels);
+        const QString month = dir.filePath(QStringLiteral("month"));
+        QVERIFY(QDir().mkpath(month));
+        FileOps ops;
+        QVERIFY(!ImageCompressor::copyForImport(source, month, 10, 100'000'000, ops));
         QCOMPARE(everything(month), QStringList());
     }
 

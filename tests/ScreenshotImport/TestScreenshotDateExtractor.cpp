@@ -2,6 +2,7 @@
 
 #include "Platform/ImageMetadata.h"
 #include "ScreenshotImport/ScreenshotDateExtractor.h"
+#include "Support/RandomInputs.h"
 
 using namespace Lumio;
 namespace Dates = Lumio::ScreenshotDateExtractor;
@@ -204,6 +205,29 @@ private slots:
         QCOMPARE(result.date.value_or(QDateTime()), date);
         QCOMPARE(result.source.has_value(), !source.isEmpty());
         QCOMPARE(result, expected);
+    }
+
+    // Any name gives a valid date or none, and a time only when it held one.
+    void randomFileNames()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("file-name-dates");
+        inputs.seeds = {"Screenshot 2025-03-04 at 9.41.07 PM.png", "IMG_20250304_214107.jpg", "03-14_Rapat Koordinasi.png",
+                        "Tangkapan layar dari 2026-03-09 12-00-00.png", "2024-02-29.png"};
+        inputs.dictionary = {" at ", ".", "-", "_", "PM", "a.m.", "2099", "00", "99", "12"};
+        inputs.maxSize = 300;
+        QVERIFY(inputs.run([](const QByteArray &input) {
+            const QString name = QString::fromUtf8(input);
+            if (const auto named = Dates::namedDateFromFilename(name)) {
+                QVERIFY(named->date.isValid());
+                QCOMPARE(Dates::dateFromFilename(name), std::optional(named->date));
+                if (!named->hasTime)
+                    QCOMPARE(named->date.time(), QTime(12, 0));
+            }
+            if (const auto monthDay = Dates::monthDayFromRenamedFilename(name))
+                QVERIFY(monthDay->month >= 1 && monthDay->month <= 12 && monthDay->day >= 1 && monthDay->day <= 31);
+            Q_UNUSED(Dates::resolve(name, {}, QDateTime(QDate(2026, 3, 9), QTime(8, 0)), ReportPeriod(2026, 3)));
+        }) > 100);
     }
 };
 
