@@ -17,6 +17,7 @@
 #include "LocalLog/TaskCatalogStore.h"
 #include "OCR/TextRecognizing.h"
 #include "Persistence/ActivityStore.h"
+#include "Recommendation/KnowledgeBase.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
 #include "Platform/InMemoryKeyValueStore.h"
@@ -145,8 +146,10 @@ void BM_SearchKeystroke(benchmark::State &state)
     while (page->evidence()->builtCards() < 500)
         QCoreApplication::processEvents();
     int round = 0;
-    for (auto _ : state)
-        month.model->setSearchText(++round % 2 ? QStringLiteral("rapa") : QStringLiteral("rapat"));
+    for (auto _ : state) {
+        month.model->setSearchText(++round % 2 ? QStringLiteral("rapat") : QStringLiteral("konten"));
+        QCoreApplication::processEvents(); // the page is laid out again
+    }
 }
 
 void BM_CardUpdateAfterRecognition(benchmark::State &state)
@@ -154,6 +157,8 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
     Month month(500);
     auto page = showPage(month);
     month.settle();
+    while (page->evidence()->builtCards() < 500)
+        QCoreApplication::processEvents();
     int round = 0;
     for (auto _ : state) {
         const QUuid id = month.ids.at((++round * 37) % month.ids.size());
@@ -170,6 +175,8 @@ void BM_LogOneActivity(benchmark::State &state)
     Month month(500);
     auto page = showPage(month);
     month.settle();
+    while (page->evidence()->builtCards() < 500)
+        QCoreApplication::processEvents();
     const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
     int round = 0;
     for (auto _ : state) {

@@ -138,7 +138,9 @@ void ActivityCalendarCard::refresh()
         const QColor color = look.dimCaption ? Theme::secondary().resolve(dark)
                              : dark          ? QColor(255, 255, 255, 230)
                                              : toneColor(look.tint, dark);
-        caption->setStyleSheet(QStringLiteral("color:%1").arg(color.name(QColor::HexArgb)));
+        const QString style = QStringLiteral("color:%1").arg(color.name(QColor::HexArgb));
+        if (caption->styleSheet() != style)
+            caption->setStyleSheet(style);
         auto *number = tile->findChild<QLabel *>(QStringLiteral("number"));
         number->setText(QString::number(it.key()) + (look.checkmark ? QStringLiteral("   \u2714") : QString()));
     }

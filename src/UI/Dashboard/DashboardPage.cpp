@@ -163,7 +163,6 @@ void DashboardPage::refreshHeader()
 
 void DashboardPage::refreshLinks()
 {
-    clearLayout(m_links->layout());
     const ReportPeriod period = m_model.period();
     DashboardTexts::ReportLinkInputs in;
     in.period = &period;
@@ -178,7 +177,19 @@ void DashboardPage::refreshLinks()
     if (m_model.googleStatus().contains(period.key()))
         in.status = m_model.googleStatus().value(period.key());
     const DashboardTexts::ReportLinks links = DashboardTexts::reportLinks(in);
+    // Rebuilt only when something shown changed: a new row lays the whole
+    // page out again.
+    const QString signature = QStringList{links.excelTitle, links.countLine, links.syncTitle, links.statusText,
+                                          links.linkTitle, links.sheetTitle}
+                                  .join(QChar(u'|'))
+        + QString::number(int(links.second)) + QString::number(links.showLocalButtons) + QString::number(links.localEnabled)
+        + QString::number(links.driveOpenEnabled) + QString::number(links.syncEnabled)
+        + (links.sheetURL ? links.sheetURL->toString() : QString()) + (links.folderURL ? links.folderURL->toString() : QString());
+    if (signature == m_linksShown)
+        return;
+    m_linksShown = signature;
 
+    clearLayout(m_links->layout());
     auto button = [this](const QString &title, const QString &icon, bool enabled, auto action) {
         auto *b = new Kit::SoftButton(title, symbol(icon), m_links);
         b->setEnabled(enabled);
@@ -235,7 +246,6 @@ void DashboardPage::refreshLinks()
 
 void DashboardPage::refreshStats()
 {
-    clearLayout(m_stats->layout());
     const QList<ActivityRecord> records = m_model.periodRecords();
     const qint64 target = m_model.settings().dailyTarget();
     qint64 needRename = 0;
@@ -252,6 +262,15 @@ void DashboardPage::refreshStats()
     });
     const auto tiles = DashboardTexts::statTiles(records.size(), needRename, m_model.readyToLog(records).size(),
                                                  logged, figures);
+    QStringList shown;
+    for (const DashboardTexts::StatTile &tile : tiles)
+        shown.append(tile.value + u'|' + tile.caption);
+    if (completion)
+        shown.append(QStringLiteral("%1/%2/%3").arg(completion->collected).arg(completion->reported).arg(completion->quota));
+    if (shown == m_statsShown)
+        return;
+    m_statsShown = shown;
+    clearLayout(m_stats->layout());
     const bool dark = Kit::isDark(this);
     auto *row = static_cast<QHBoxLayout *>(m_stats->layout());
     m_statCards.clear();

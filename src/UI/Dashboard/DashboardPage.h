@@ -60,6 +60,8 @@ private:
     QWidget *m_stats = nullptr;
     int m_tiles = 0;
     QList<QWidget *> m_statCards;
+    QStringList m_statsShown;
+    QString m_linksShown;
     QWidget *m_completion = nullptr;
     ActivityCalendarCard *m_calendar = nullptr;
     AddEvidenceCard *m_add = nullptr;

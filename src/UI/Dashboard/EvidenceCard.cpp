@@ -32,6 +32,16 @@
 
 namespace Lumio {
 
+namespace {
+
+void setTextIfChanged(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
 EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const ActivityRecord &record, QWidget *parent)
     : QWidget(parent), m_model(model), m_id(record.id)
 {
@@ -123,26 +133,36 @@ void EvidenceCard::setRecord(const ActivityRecord &record)
     const bool logged = record.isLocallyLogged();
     m_tinted = logged;
     m_thumbnail->setFile(record.currentFileURL.toLocalFile(), record.contentHash);
-    m_dateLine->setText(EvidenceStatus::dateLine(record));
-    m_dateLine->setStyleSheet(QStringLiteral("color:%1").arg(toneColor(EvidenceStatus::dateLineTone(record), dark).name(QColor::HexArgb)));
-    m_title->setText(record.displayTitle());
-    m_file->setText(record.currentFilename);
+    setTextIfChanged(m_dateLine, EvidenceStatus::dateLine(record));
+    const QString dateStyle =
+        QStringLiteral("color:%1").arg(toneColor(EvidenceStatus::dateLineTone(record), dark).name(QColor::HexArgb));
+    if (m_dateLine->styleSheet() != dateStyle)
+        m_dateLine->setStyleSheet(dateStyle);
+    setTextIfChanged(m_title, record.displayTitle());
+    setTextIfChanged(m_file, record.currentFilename);
 
     const auto duplicate = m_model.duplicateNameWarning(record);
     QList<ScreenshotContentWarning> warnings;
     if (duplicate)
         warnings.append(*duplicate);
     warnings.append(m_model.contentWarnings(record));
-    m_warnings->setWarnings(warnings);
-    m_warnings->setVisible(!warnings.isEmpty());
+    // A rebuilt notice lays the whole list out again: only a changed one is.
+    if (warnings != m_shownWarnings || m_firstShow) {
+        m_shownWarnings = warnings;
+        m_warnings->setWarnings(warnings);
+        m_warnings->setVisible(!warnings.isEmpty());
+    }
+    m_firstShow = false;
     m_tasks->setVisible(record.renameStatus == RenameStatus::renamed);
     m_tasks->refresh();
     m_reading->setVisible(m_model.ocrInProgress().contains(m_id));
 
     const auto blocker = m_model.logBlocker(record);
     const auto pill = EvidenceStatus::localStatusPill(record, blocker, duplicate.has_value());
-    m_pill->setText(pill.text);
-    m_pillText = pill.text;
+    if (pill.text != m_pillText) {
+        m_pill->setText(pill.text);
+        m_pillText = pill.text;
+    }
     m_pill->setTint(toneColor(pill.tint, dark));
 
     const auto actions = EvidenceStatus::localActions(record, duplicate.has_value());

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QUuid>
 #include <QWidget>
+
+#include "OCR/ScreenshotContentWarning.h"
 
 class QLabel;
 class QMenu;
@@ -57,6 +60,8 @@ private:
     QUuid m_id;
     bool m_tinted = false;
     QString m_pillText;
+    QList<ScreenshotContentWarning> m_shownWarnings;
+    bool m_firstShow = true;
     Kit::Card *m_card = nullptr;
     Kit::ThumbnailView *m_thumbnail = nullptr;
     QLabel *m_dateLine = nullptr;

@@ -35,6 +35,13 @@ bool fullyRecorded(const QList<ActivityRecord> &records)
         && std::all_of(records.cbegin(), records.cend(), [](const ActivityRecord &r) { return r.isLocallyLogged(); });
 }
 
+// Style sheets are costly to apply: only a changed one is.
+void setStyleIfChanged(QWidget *widget, const QString &style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
 QList<QUuid> idsOf(const QList<ActivityRecord> &records)
 {
     QList<QUuid> ids;
@@ -236,8 +243,7 @@ void EvidenceSection::relayout()
     m_noResults->setVisible(state.kind == DashboardTexts::StateLine::Kind::noResults);
     m_noResults->setText(state.title);
 
-    while (QLayoutItem *item = m_list->takeAt(0))
-        delete item;
+    QList<QWidget *> sequence;
     QSet<QWidget *> shown;
     QSet<QString> listedGroups;
     m_order.clear();
@@ -252,18 +258,18 @@ void EvidenceSection::relayout()
         const bool expanded = !m_collapsed.contains(id);
         toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
                               + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
-        toggleButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
-        header->setStyleSheet(QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
-                                  .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
-                                            : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
+        setStyleIfChanged(toggleButton, QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
+        setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
+                                      .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
+                                                : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
         header->findChild<QLabel *>(QStringLiteral("sentBanner"))->setVisible(sent);
         auto *count = header->findChild<QLabel *>(QStringLiteral("dayCount"));
         count->setVisible(group.day.has_value());
         if (group.day) {
             const qint64 dayCount = m_model.dailyCount(*group.day);
             count->setText(DashboardTexts::dayCountText(dayCount, target));
-            count->setStyleSheet(QStringLiteral("color:%1").arg(
-                toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
+            setStyleIfChanged(count, QStringLiteral("color:%1").arg(
+                                         toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
         }
         Kit::SoftButton *log = m_dayLogs.value(id);
         const bool allLogged = fullyRecorded(group.records);
@@ -274,7 +280,7 @@ void EvidenceSection::relayout()
             log->setEnabled(ready > 0);
             log->setToolTip(DashboardTexts::dayLogHelp(ready));
         }
-        m_list->addWidget(header);
+        sequence.append(header);
         shown.insert(header);
         if (expanded) {
             for (const ActivityRecord &record : group.records) {
@@ -286,7 +292,7 @@ void EvidenceSection::relayout()
                     card = new EvidenceCard(m_model, m_thumbnails, record, this);
                     m_cards.insert(record.id, card);
                 }
-                m_list->addWidget(card);
+                sequence.append(card);
                 shown.insert(card);
             }
         }
@@ -302,10 +308,24 @@ void EvidenceSection::relayout()
             ++it;
         }
     }
+    placeInOrder(sequence);
+    // Qt lays out every visible ancestor each time a widget is shown: many
+    // cards shown at once are shown inside a hidden section, which is then
+    // laid out once.
+    int showing = 0;
+    for (EvidenceCard *card : std::as_const(m_cards))
+        showing += card->isHidden() && shown.contains(card) ? 1 : 0;
+    for (QWidget *header : std::as_const(m_headers))
+        showing += header->isHidden() ? 1 : 0;
+    const bool batch = showing > 1 && isVisible();
+    if (batch)
+        hide();
     for (EvidenceCard *card : std::as_const(m_cards))
         card->setVisible(shown.contains(card));
     for (QWidget *header : std::as_const(m_headers))
         header->setVisible(true);
+    if (batch)
+        show();
     refreshButtons();
 
     // The rest of the cards follow in chunks, after the first paint.
@@ -316,6 +336,36 @@ void EvidenceSection::relayout()
                 relayout();
             }
         });
+    }
+}
+
+void EvidenceSection::placeInOrder(const QList<QWidget *> &sequence)
+{
+    // Widgets stay in the list when they are hidden; the list is only laid
+    // out anew when the order of what is shown changes. New widgets go in at
+    // their place.
+    int next = 0;
+    bool inOrder = true;
+    for (QWidget *widget : sequence) {
+        const int at = m_list->indexOf(widget);
+        if (at < 0) {
+            m_list->insertWidget(next++, widget);
+        } else if (at >= next) {
+            next = at + 1;
+        } else {
+            inOrder = false;
+            break;
+        }
+    }
+    if (inOrder)
+        return;
+    while (QLayoutItem *item = m_list->takeAt(0))
+        delete item;
+    for (QWidget *widget : sequence)
+        m_list->addWidget(widget);
+    for (EvidenceCard *card : std::as_const(m_cards)) {
+        if (m_list->indexOf(card) < 0)
+            m_list->addWidget(card);
     }
 }
 

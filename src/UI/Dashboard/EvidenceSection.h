@@ -51,6 +51,7 @@ public:
 
 private:
     void relayout();
+    void placeInOrder(const QList<QWidget *> &sequence);
     void onRecordsChanged(const QList<QUuid> &ids);
     void refreshButtons();
     void toggle(const QString &groupID);

@@ -47,13 +47,17 @@ void TaskDropdown::refresh()
     const auto record = m_model.record(m_recordID);
     const auto chosen = record ? m_model.chosenLogTask(*record) : std::nullopt;
     const std::optional<QString> title = chosen ? std::optional(chosen->task) : std::nullopt;
-    m_caption->setStyleSheet(title ? QString() : QStringLiteral("color:%1").arg(Theme::warning().name()));
+    const QString captionStyle = title ? QString() : QStringLiteral("color:%1").arg(Theme::warning().name());
+    if (m_caption->styleSheet() != captionStyle)
+        m_caption->setStyleSheet(captionStyle);
     m_button->setText((title ? QStringLiteral("\u2714  ") : QStringLiteral("\u2630  ")) + TaskChoice::buttonText(title));
     m_button->setToolTip(TaskChoice::buttonTooltip(title));
-    m_button->setStyleSheet(
+    const QString buttonStyle =
         QStringLiteral("QPushButton{text-align:left;padding:8px 16px;border-radius:18px;border:%1}")
             .arg(title ? QStringLiteral("0.8px solid rgba(127,127,127,36)")
-                       : QStringLiteral("1.2px solid rgba(10,132,255,140)")));
+                       : QStringLiteral("1.2px solid rgba(10,132,255,140)"));
+    if (m_button->styleSheet() != buttonStyle)
+        m_button->setStyleSheet(buttonStyle);
 }
 
 void TaskDropdown::open()
