@@ -22,6 +22,8 @@ packages=(
     python3-openpyxl libreoffice-calc-nogui nodejs
     # notification tests: a mock notification server
     python3-dbusmock
+    # the Google picker pages run in a headless browser
+    chromium
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -1,9 +1,21 @@
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTimer>
 
+#include "CalendarIntegration/CalendarService.h"
 #include "CalendarIntegration/ICalendarDocument.h"
+#include "Models/ReportPeriod.h"
 
 using namespace Lumio;
 
@@ -58,6 +70,80 @@ void BM_MonthOfEvents(benchmark::State &state)
 }
 BENCHMARK(BM_MonthOfEvents)->Args({2000, 50})->Unit(benchmark::kMillisecond);
 
+// A hostile file: `events` events repeating every second since 2000.
+QByteArray floodingCalendar(int events)
+{
+    QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Bench//ID\r\n";
+    for (int n = 0; n < events; ++n) {
+        data += "BEGIN:VEVENT\r\nUID:flood-" + QByteArray::number(n)
+            + "\r\nDTSTAMP:20251201T000000Z\r\nDTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
+              "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Flood\r\nEND:VEVENT\r\n";
+    }
+    return data + "END:VCALENDAR\r\n";
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A whole reload of December 2025 through the service: the busy calendar
+// plus `range(0)` hostile files. The time is until the results are in place;
+// longestStallMs is the longest the main thread went without turning its
+// event loop meanwhile (what a user would feel).
+void BM_ReloadWithHostileFiles(benchmark::State &state)
+{
+    QTemporaryDir root;
+    const QString folder = CalendarService::calendarsDirectory(root.path());
+    QDir().mkpath(folder);
+    if (!writeFile(QDir(folder).filePath(QStringLiteral("kerja.ics")), busyCalendar(2000, 50))) {
+        state.SkipWithError("cannot write the calendars");
+        return;
+    }
+    for (int n = 0; n < state.range(0); ++n) {
+        if (!writeFile(QDir(folder).filePath(QStringLiteral("flood-%1.ics").arg(n)), floodingCalendar(8))) {
+            state.SkipWithError("cannot write the calendars");
+            return;
+        }
+    }
+    CalendarConsent consent;
+    consent.load = [] { return std::optional<bool>(true); };
+    consent.save = [](bool) { return Result<void>(); };
+    CalendarService service(folder, root.filePath(QStringLiteral("none.ics")), std::move(consent));
+    service.setLoadedPeriod(ReportPeriod(2025, 12));
+
+    QElapsedTimer sinceTurn;
+    qint64 longestStall = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTurn.restart()); });
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(&service, &CalendarService::reloadFinished, &loop, &QEventLoop::quit);
+        sinceTurn.start();
+        ticker.start();
+        service.reloadIfNeeded();
+        loop.exec();
+        longestStall = std::max(longestStall, sinceTurn.elapsed());
+        ticker.stop();
+    }
+    state.counters["longestStallMs"] = double(longestStall);
+    state.counters["events"] = double(service.events().size());
+}
+BENCHMARK(BM_ReloadWithHostileFiles)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The hostile files' skip notices would drown the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("lumio.calendar.warning=false"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

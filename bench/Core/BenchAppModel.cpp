@@ -1,6 +1,8 @@
 // Screenshots through the central model: the import of a batch, then the
-// recognition of their text, each with the longest stall of the main thread.
+// recognition of their text, each with the longest stall of the main thread;
+// and the main thread's own work per recognised record in a large list.
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +22,7 @@
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
+#include "Models/ReportPeriod.h"
 #include "OCR/VisionTextRecognizer.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/Clock.h"
@@ -40,6 +44,25 @@ public:
         return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
     }
 };
+
+// Recognition that answers at once with a meeting screen's lines.
+class InstantText final : public TextRecognizing
+{
+public:
+    QFuture<RecognitionResult> recognizeLines(const QString &path) override
+    {
+        return QtFuture::makeReadyFuture(RecognitionResult(RecognizedLine::stacked(
+            QStringLiteral("Google Meet\nRapat koordinasi publikasi humas %1\nPresent now\nLeave call\n").arg(path)
+            + QStringLiteral("Pembahasan anggaran dan laporan bulanan bersama tim keuangan\n").repeated(30))));
+    }
+};
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 QImage screenshot(int index)
 {
@@ -161,8 +184,104 @@ void BM_RecognitionThroughModel(benchmark::State &state)
     }
 }
 
+// A record list of the given size over twelve months, half of it named, each
+// record with 2,000 characters of screen text; the records to read are the
+// first `reading` ones, whose files exist.
+QList<ActivityRecord> largeRecordList(int count, int reading, const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString text = QStringLiteral("Teks layar rapat koordinasi dan laporan kegiatan harian. ").repeated(35);
+    QList<ActivityRecord> records;
+    records.reserve(count);
+    const QDateTime start(QDate(QDate::currentDate().year(), 1, 1), QTime(8, 0));
+    for (int i = 0; i < count; ++i) {
+        ActivityRecord record;
+        record.id = QUuid::createUuid();
+        const QString path = QDir(folder).filePath(QStringLiteral("shot-%1.png").arg(i));
+        if (i < reading)
+            screenshot(i).scaled(320, 200).save(path, "PNG");
+        record.originalFileURL = QUrl::fromLocalFile(path);
+        record.currentFileURL = record.originalFileURL;
+        record.originalFilename = QFileInfo(path).fileName();
+        record.currentFilename = record.originalFilename;
+        record.contentHash = QStringLiteral("%1").arg(i, 64, 16, QLatin1Char('0'));
+        const QDateTime when = start.addSecs(qint64(i) * 2600);
+        record.activityDate = Moment::fromDateTime(when);
+        record.periodKey = ReportPeriod::containing(when).key();
+        record.createdAt = Moment::fromDateTime(when);
+        record.updatedAt = record.createdAt;
+        if (i >= reading) {
+            record.ocrText = text;
+            record.ocrContentHash = record.contentHash;
+            record.ocrMeetingContext = MeetingDateContext{};
+        }
+        if (i % 2 == 1) {
+            record.activityTitle = QStringLiteral("Rapat Koordinasi Tim %1").arg(i % 400);
+            record.renameStatus = RenameStatus::renamed;
+        }
+        records.append(std::move(record));
+    }
+    return records;
+}
+
+// Recognition results stored into a list of many records: the main thread's
+// CPU time per recognised record (the views' lists pulled again after every
+// change, as the window does), with a blocking event loop.
+void BM_RecognitionResultsWithManyRecords(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    constexpr int reading = 40;
+    InstantText recognizer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir root;
+        SystemClock clock;
+        FileOps fileOps;
+        InMemoryKeyValueStore values;
+        AppSettings settings{values};
+        ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
+        const QList<ActivityRecord> records = largeRecordList(count, reading, root.filePath(QStringLiteral("bulan")));
+        if (!store.save(records)) {
+            state.SkipWithError("records not saved");
+            return;
+        }
+        ResourceLocator resources;
+        CalendarConsent consent;
+        consent.load = []() { return std::optional<bool>(false); };
+        consent.save = [](bool) { return Result<void>(); };
+        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
+                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
+        std::optional<KnowledgeBase> knowledge;
+        if (auto loaded = KnowledgeBase::load(resources))
+            knowledge = loaded.value();
+        AppModel model(store, settings, recognizer, std::move(knowledge), clock.now(), resources, clock, fileOps,
+                       std::move(calendar));
+        QObject::connect(&model, &AppModel::recordsChanged, &model, [&model]() {
+            benchmark::DoNotOptimize(model.periodRecords().size());
+            benchmark::DoNotOptimize(model.dayGroups().size());
+        });
+        (void)model.usedTitles(model.records().first());
+        QList<QUuid> ids;
+        for (int i = 0; i < reading; ++i)
+            ids.append(records.at(i).id);
+        state.ResumeTiming();
+
+        const double cpu = threadCpuSeconds();
+        model.scheduleOCR(ids);
+        while (model.isRecognizing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(); // the last change signal
+        state.counters["main_ms_per_record"] = (threadCpuSeconds() - cpu) * 1000 / reading;
+        state.PauseTiming();
+        model.flushSaves();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_RecognitionResultsWithManyRecords)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_ImportThroughModel)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecognitionThroughModel)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

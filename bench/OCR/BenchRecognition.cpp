@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <vector>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFutureSynchronizer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -66,9 +66,42 @@ QImage denseScreenshot()
     return image;
 }
 
+// An everyday screen: a document in 14-pixel text with a sidebar, drawn at
+// scale times its size (2 for a 2x display).
+QImage everydayScreenshot(int scale, int variant = 0)
+{
+    QImage image(1440 * scale, 900 * scale, QImage::Format_RGB32);
+    image.fill(QColor(252, 252, 252));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14 * scale);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    const QStringList lines{QStringLiteral("Rapat koordinasi anggaran bersama tim keuangan dan perencanaan"),
+                            QStringLiteral("Update the project timeline for the next sprint review"),
+                            QStringLiteral("Verifikasi data absensi dan lembur pegawai bulan April 2025"),
+                            QStringLiteral("Menyusun laporan kegiatan harian tim lapangan wilayah timur")};
+    for (int i = 0; i < 26; ++i) {
+        painter.drawText(30 * scale, (50 + i * 32) * scale, QStringLiteral("Folder %1").arg(i + 1));
+        painter.drawText(260 * scale, (50 + i * 32) * scale, lines.at((i + variant) % lines.size()));
+    }
+    return image;
+}
+
 QString g_imagePath;
+QString g_screen1xPath;
+QString g_screen2xPath;
+QStringList g_batch;
 std::vector<double> g_engineSeconds;
 std::vector<double> g_programSeconds;
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 double median(std::vector<double> values)
 {
@@ -100,6 +133,52 @@ void BM_RecognizeDenseScreenshot(benchmark::State &state)
 BENCHMARK(BM_RecognizeDenseScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
     ->ReportAggregatesOnly(false)->UseRealTime();
 
+// A 2x screen and its 1x twin, read as the size choice decides and at full
+// size: CPU time of the reading thread.
+void BM_RecognizeScreenScale(benchmark::State &state)
+{
+    const bool twice = state.range(0) == 2;
+    const bool chosen = state.range(1) == 1;
+    const QString path = twice ? g_screen2xPath : g_screen1xPath;
+    const auto load = VisionTextRecognizer::recognizeNow(g_screen1xPath); // warm
+    benchmark::DoNotOptimize(load);
+    QImage image(path);
+    qsizetype words = 0;
+    for (auto _ : state) {
+        const double cpu = threadCpuSeconds();
+        auto lines = VisionTextRecognizer::recognizeImage(
+            image, chosen ? VisionTextRecognizer::Scale::byTextHeight : VisionTextRecognizer::Scale::full);
+        state.counters["cpu_ms"] = (threadCpuSeconds() - cpu) * 1000;
+        words = lines ? VisionTextRecognizer::joined(*lines).split(u' ').size() : -1;
+    }
+    state.counters["words"] = double(words);
+}
+BENCHMARK(BM_RecognizeScreenScale)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"scale", "chosen"})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+// A batch of 30 screenshots through the queue's recogniser with n engines,
+// warm; screenshots per second.
+void BM_RecognizeBatch(benchmark::State &state)
+{
+    VisionTextRecognizer recognizer(int(state.range(0)));
+    {
+        // Every engine loads its models before the timing.
+        QFutureSynchronizer<RecognitionResult> warm;
+        for (int i = 0; i < recognizer.parallelism(); ++i)
+            warm.addFuture(recognizer.recognizeLines(g_batch.first()));
+    }
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFutureSynchronizer<RecognitionResult> all;
+        for (const QString &path : std::as_const(g_batch))
+            all.addFuture(recognizer.recognizeLines(path));
+        all.waitForFinished();
+        state.counters["shots_per_s"] = double(g_batch.size()) / (double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_RecognizeBatch)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // The command-line program on the same file and languages, median of three.
 void BM_TesseractCommandLine(benchmark::State &state)
 {
@@ -113,6 +192,10 @@ void BM_TesseractCommandLine(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         QProcess process;
+        // One thread, as the engine in the program reads.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
         process.start(program, {g_imagePath, QStringLiteral("stdout"), QStringLiteral("-l"), languages,
                                 QStringLiteral("--oem"), QStringLiteral("1"), QStringLiteral("--dpi"),
                                 QStringLiteral("96")});
@@ -127,20 +210,21 @@ BENCHMARK(BM_TesseractCommandLine)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char **argv)
 {
-    // The engine's OpenMP threads would otherwise fight over the cores. The
-    // OpenMP runtime reads its limit when it is loaded, before main: restart
-    // with the variable set.
-    if (qgetenv("OMP_THREAD_LIMIT") != "1") {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-        return 1;
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     g_imagePath = dir.filePath(QStringLiteral("dense.png"));
     if (!denseScreenshot().save(g_imagePath))
         return 1;
+    g_screen1xPath = dir.filePath(QStringLiteral("screen-1x.png"));
+    g_screen2xPath = dir.filePath(QStringLiteral("screen-2x.png"));
+    if (!everydayScreenshot(1).save(g_screen1xPath) || !everydayScreenshot(2).save(g_screen2xPath))
+        return 1;
+    for (int i = 0; i < 30; ++i) {
+        g_batch.append(dir.filePath(QStringLiteral("batch-%1.png").arg(i)));
+        if (!everydayScreenshot(1, i).save(g_batch.last()))
+            return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

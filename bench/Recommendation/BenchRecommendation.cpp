@@ -54,6 +54,7 @@ QList<LearnedPattern> makeLearnedPatterns(int count)
             p.keywords.append(QStringLiteral("%1%2").arg(QString::fromLatin1(words[random.bounded(int(std::size(words)))]))
                                   .arg(k % 3 ? QString::number(random.bounded(40)) : QString()));
         p.useCount = random.bounded(1, 20);
+        p.prepare(); // as when learned or loaded
         patterns.append(std::move(p));
     }
     return patterns;
@@ -80,7 +81,7 @@ void BM_RecommendLongScreen(benchmark::State &state)
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_RecommendLongScreen)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecommendLongScreen)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_PrefixKeystroke(benchmark::State &state)
 {
@@ -95,14 +96,14 @@ BENCHMARK(BM_PrefixKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->R
 
 void BM_SearchKeystroke(benchmark::State &state)
 {
-    const QList<LearnedPattern> &learned = learnedPatterns(1000);
+    const QList<LearnedPattern> &learned = learnedPatterns(int(state.range(0)));
     const QStringList preferred{QStringLiteral("ZRT")};
     for (auto _ : state) {
         auto found = engine().search(QStringLiteral("rapat koordinasi angg"), learned, NameStyle::active, preferred, 8);
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
 

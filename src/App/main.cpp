@@ -1,5 +1,7 @@
 #include <optional>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -85,13 +87,24 @@ int main(int argc, char *argv[])
 
     // The HR browser outlives the model, whose connector only uses it; an
     // isolated run keeps its browser data in its own data folder.
-    WebEngineTalentaWeb talentaWeb(AppEnvironment::isIsolatedRun() ? QDir(dataDirectory).filePath(QStringLiteral("talenta-web"))
-                                                                   : QString());
+    // The browser refuses to start its sandbox for root and would end the
+    // whole program: as root it runs only when its sandbox is switched off
+    // on purpose (QTWEBENGINE_DISABLE_SANDBOX=1).
+    std::optional<WebEngineTalentaWeb> talentaWeb;
+    const bool browserAllowed = ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    if (browserAllowed)
+        talentaWeb.emplace(AppEnvironment::isIsolatedRun() ? QDir(dataDirectory).filePath(QStringLiteral("talenta-web"))
+                                                           : QString());
     AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
                    std::move(calendar));
-    model.attendance().talenta().setWeb(&talentaWeb);
-    // Quitting waits for the last save of the records.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.flushSaves(); });
+    if (talentaWeb)
+        model.attendance().talenta().setWeb(&*talentaWeb);
+    else
+        model.attendance().talenta().setWebUnavailable(
+            QStringLiteral("Talenta tidak dapat dibuka: Lumio berjalan sebagai root. Jalankan sebagai pengguna biasa."));
+    // Quitting cancels the text being read and waits for the last save of the
+    // records; the instance lock goes with the rest right after.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.prepareToQuit(); });
 
     MainWindow window(model);
     if (const auto &copy = values.setAsideCopy())

@@ -119,7 +119,8 @@ QCoro::Task<> SystemAttendanceNotifier::deliverDue()
         QVariantMap userInfo;
         userInfo.insert(QStringLiteral("kind"), attendanceKindName(reminder.kind));
         userInfo.insert(QStringLiteral("day"), reminder.dayKey);
-        co_await post(summary, body, reminderActions(), category, userInfo);
+        const QStringList actions = reminderActions();
+        co_await post(summary, body, actions, category, userInfo);
         if (!self)
             co_return;
     }
@@ -129,7 +130,10 @@ QCoro::Task<> SystemAttendanceNotifier::post(QString summary, QString body, QStr
                                              QVariantMap userInfo)
 {
     QPointer<SystemAttendanceNotifier> self(this);
-    const auto id = co_await m_desktop.notify({summary, body, actions, group, true});
+    // Named, not a braced temporary inside the co_await: GCC 12 destroys such
+    // temporaries twice.
+    const DesktopNotifications::Notification notification{summary, body, actions, group, true};
+    const auto id = co_await m_desktop.notify(notification);
     if (self && id)
         m_shown.insert(*id, userInfo);
 }
@@ -145,7 +149,8 @@ QCoro::Task<> SystemAttendanceNotifier::sendTest()
     const QString body = QStringLiteral("Pengingat Talenta berfungsi. Tombol: Buka Talenta · Sudah Absen.");
     QVariantMap userInfo;
     userInfo.insert(QStringLiteral("kind"), QStringLiteral("clockIn"));
-    co_await post(summary, body, reminderActions(), category, userInfo);
+    const QStringList actions = reminderActions();
+    co_await post(summary, body, actions, category, userInfo);
 }
 
 QCoro::Task<> SystemAttendanceNotifier::sendLoginNeeded()
@@ -155,7 +160,8 @@ QCoro::Task<> SystemAttendanceNotifier::sendLoginNeeded()
     const QStringList actions{DesktopNotifications::defaultAction, QStringLiteral("Login ulang")};
     QVariantMap userInfo;
     userInfo.insert(QStringLiteral("talentaLogin"), true);
-    co_await post(summary, body, actions, QString(), userInfo);
+    const QString noGroup;
+    co_await post(summary, body, actions, noGroup, userInfo);
 }
 
 } // namespace Lumio

@@ -64,6 +64,10 @@ public:
 
     // The browser side; without one, the connector can read nothing.
     void setWeb(TalentaWeb *web);
+    // Why there is no browser for the HR service in this run (empty when
+    // there is one); connecting and syncing are then unavailable.
+    void setWebUnavailable(const QString &reason) { m_webUnavailable = reason; }
+    const QString &webUnavailableReason() const { return m_webUnavailable; }
     TalentaWeb *web() const { return m_web; }
     void setTimings(const TalentaTimings &timings) { m_timings = timings; }
 
@@ -130,6 +134,7 @@ private:
     TalentaConfig m_config;
     TalentaTimings m_timings;
     QPointer<TalentaWeb> m_web;
+    QString m_webUnavailable;
     TalentaSnapshot m_snapshot;
     State m_state = State::notConnected;
     QString m_stateText;

@@ -2,14 +2,49 @@
 
 #include <algorithm>
 
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "CalendarIntegration/CalendarStore.h"
 
 namespace Lumio {
+
+namespace {
+
+struct Loaded
+{
+    CalendarStore::Snapshot snapshot;
+    // Absent when no month is to be loaded.
+    std::optional<QList<CalendarEvent>> events;
+};
+
+// Reads the calendars and, given a range, expands the chosen ones' events
+// into it, ascending by start. Runs on the worker.
+Loaded loadNow(CalendarStore *store, std::optional<std::pair<QDateTime, QDateTime>> range, QStringList selectedIDs)
+{
+    Loaded loaded{store->read(), std::nullopt};
+    if (!range)
+        return loaded;
+    QList<CalendarInfo> chosen;
+    for (const CalendarInfo &calendar : std::as_const(loaded.snapshot.calendars)) {
+        if (selectedIDs.isEmpty() || selectedIDs.contains(calendar.id))
+            chosen.append(calendar);
+    }
+    QList<CalendarEvent> events;
+    if (!chosen.isEmpty())
+        events = store->events(range->first, range->second, chosen);
+    std::stable_sort(events.begin(), events.end(),
+                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
+    loaded.events = std::move(events);
+    return loaded;
+}
+
+} // namespace
 
 CalendarService::CalendarService(QString calendarsDirectory, QString desktopCalendarPath, CalendarConsent consent,
                                  QObject *parent)
@@ -17,11 +52,16 @@ CalendarService::CalendarService(QString calendarsDirectory, QString desktopCale
       m_store(std::make_unique<CalendarStore>(std::move(calendarsDirectory), std::move(desktopCalendarPath)))
 {
     Q_ASSERT(m_consent.load && m_consent.save);
+    m_pool.setMaxThreadCount(1);
     m_status = readStatus();
     connect(m_store.get(), &CalendarStore::changed, this, &CalendarService::reloadIfNeeded);
 }
 
-CalendarService::~CalendarService() = default;
+CalendarService::~CalendarService()
+{
+    // A running read uses the store; the expansion is bounded, so this wait is short.
+    m_pool.waitForDone();
+}
 
 QString CalendarService::calendarsDirectory(const QString &dataDirectory)
 {
@@ -79,6 +119,12 @@ void CalendarService::replaceEvents(QList<CalendarEvent> events)
 
 void CalendarService::reloadIfNeeded()
 {
+    reload(); // the task runs on by itself
+}
+
+QCoro::Task<> CalendarService::reload()
+{
+    const quint64 generation = ++m_generation;
     const AccessStatus status = readStatus();
     if (status != AccessStatus::FullAccess) {
         refresh(status, {});
@@ -86,31 +132,34 @@ void CalendarService::reloadIfNeeded()
             m_events.clear();
             Q_EMIT eventsChanged();
         }
-        return;
+        m_appliedGeneration = generation;
+        Q_EMIT reloadFinished();
+        co_return;
     }
-    refresh(status, m_store->calendars());
-    if (!m_loadedPeriod)
-        return;
 
-    const QDate firstDay = m_loadedPeriod->firstDay();
-    const QDateTime from(firstDay, QTime(0, 0));
-    const QDateTime to(firstDay.addMonths(1), QTime(0, 0));
-    if (!firstDay.isValid() || !from.isValid() || !to.isValid())
-        return;
+    std::optional<std::pair<QDateTime, QDateTime>> range;
+    if (m_loadedPeriod) {
+        const QDate firstDay = m_loadedPeriod->firstDay();
+        const QDateTime from(firstDay, QTime(0, 0));
+        const QDateTime to(firstDay.addMonths(1), QTime(0, 0));
+        if (firstDay.isValid() && from.isValid() && to.isValid())
+            range.emplace(from, to);
+    }
 
-    QList<CalendarInfo> chosen;
-    for (const CalendarInfo &calendar : std::as_const(m_calendars)) {
-        if (m_selectedIDs.isEmpty() || m_selectedIDs.contains(calendar.id))
-            chosen.append(calendar);
-    }
-    if (chosen.isEmpty()) {
-        replaceEvents({});
-        return;
-    }
-    QList<CalendarEvent> loaded = m_store->events(from, to, chosen);
-    std::stable_sort(loaded.begin(), loaded.end(),
-                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
-    replaceEvents(std::move(loaded));
+    QPointer<CalendarService> self(this);
+    // Made outside the await: the compiler mishandles temporaries with
+    // captures inside a co_await expression.
+    QFuture<Loaded> loading = QtConcurrent::run(&m_pool, loadNow, m_store.get(), range, m_selectedIDs);
+    Loaded loaded = co_await loading;
+    if (!self || generation != m_generation)
+        co_return;
+
+    m_store->watch(loaded.snapshot.files);
+    refresh(status, std::move(loaded.snapshot.calendars));
+    if (loaded.events)
+        replaceEvents(std::move(*loaded.events));
+    m_appliedGeneration = generation;
+    Q_EMIT reloadFinished();
 }
 
 QCoro::Task<std::optional<QString>> CalendarService::requestAccess()
@@ -134,7 +183,12 @@ QCoro::Task<std::optional<QString>> CalendarService::requestAccess()
         }
     }
 
-    reloadIfNeeded();
+    co_await reload();
+    // A newer reload may have superseded this one: its results answer.
+    while (self && m_appliedGeneration != m_generation)
+        co_await qCoro(this, &CalendarService::reloadFinished);
+    if (!self)
+        co_return std::nullopt;
     if (hasAccess())
         co_return std::nullopt;
     if (failure)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "CalendarIntegration/CalendarEvent.h"
@@ -37,7 +38,9 @@ struct CalendarConsent
 // Read access to the user's calendars: the access state and its request, the
 // calendars grouped by account, the events of the loaded month in the chosen
 // calendars, the events of one day and the video-meeting link of an event.
-// Lives on the main thread; only reads, never changes a calendar.
+// Lives on the main thread; only reads, never changes a calendar. Files are
+// read and expanded on a worker: a reload's calendars and events arrive
+// later, all at once, followed by reloadFinished().
 class CalendarService final : public QObject
 {
     Q_OBJECT
@@ -87,7 +90,9 @@ public:
     QCoro::Task<std::optional<QString>> requestAccess();
 
     // Refreshes the access state and calendars, and the events when a month
-    // is set.
+    // is set. Returns at once: without access the lists are emptied at once,
+    // with access they are replaced when the files have been read. A newer
+    // reload supersedes one still running.
     void reloadIfNeeded();
 
     // Calendars grouped by account; accounts and calendars by title in
@@ -106,8 +111,11 @@ Q_SIGNALS:
     void calendarsChanged();
     void eventsChanged();
     void versionChanged();
+    // A reload's results are in place (access state, calendars and events).
+    void reloadFinished();
 
 private:
+    QCoro::Task<> reload();
     AccessStatus readStatus() const;
     void refresh(AccessStatus status, QList<CalendarInfo> calendars);
     void replaceEvents(QList<CalendarEvent> events);
@@ -120,6 +128,11 @@ private:
     qint64 m_version = 0;
     std::optional<ReportPeriod> m_loadedPeriod;
     QStringList m_selectedIDs;
+    // Raised by each reload; a result of an older one is dropped.
+    quint64 m_generation = 0;
+    quint64 m_appliedGeneration = 0;
+    // One thread: libical is used from one thread at a time.
+    QThreadPool m_pool;
 };
 
 } // namespace Lumio

@@ -43,8 +43,9 @@ CalendarStore::CalendarStore(QString calendarsDirectory, QString desktopCalendar
 
 CalendarStore::~CalendarStore() = default;
 
-QList<CalendarInfo> CalendarStore::calendars()
+CalendarStore::Snapshot CalendarStore::read()
 {
+    const QMutexLocker locker(&m_cacheLock);
     QList<CalendarInfo> result;
     QStringList files;
 
@@ -75,13 +76,13 @@ QList<CalendarInfo> CalendarStore::calendars()
     // Forget files that are gone.
     for (auto it = m_cache.begin(); it != m_cache.end();)
         it = files.contains(it->first) ? std::next(it) : m_cache.erase(it);
-    watch(files);
-    return result;
+    return {std::move(result), std::move(files)};
 }
 
 QList<CalendarEvent> CalendarStore::events(const QDateTime &from, const QDateTime &to,
                                            const QList<CalendarInfo> &chosen) const
 {
+    const QMutexLocker locker(&m_cacheLock);
     QList<CalendarEvent> result;
     for (const CalendarInfo &calendar : chosen) {
         const auto it = m_cache.find(calendar.filePath);

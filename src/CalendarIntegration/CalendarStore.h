@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,6 +21,8 @@ namespace Lumio {
 // (files or symbolic links to them) and the desktop's local calendar file.
 // Files are parsed again only when their size or modification time changed.
 // A watcher on the folders and files reports changes, debounced.
+// read() and events() may be called from any thread, one at a time (a lock
+// sees to it); the watcher belongs to the thread that made the store.
 class CalendarStore final : public QObject
 {
     Q_OBJECT
@@ -37,14 +40,26 @@ public:
     CalendarStore(QString calendarsDirectory, QString desktopCalendarPath, QObject *parent = nullptr);
     ~CalendarStore() override;
 
+    // What one reading found: the calendars, and every calendar file seen
+    // (readable or not), which is what watch() is to follow.
+    struct Snapshot
+    {
+        QList<CalendarInfo> calendars;
+        QStringList files;
+    };
+
     // Reads the calendars afresh: the desktop calendar first, then the
     // folder's files by name. Unreadable or malformed files are left out.
-    QList<CalendarInfo> calendars();
+    Snapshot read();
 
     // Occurrences overlapping [from, to) in the given calendars, calendar by
     // calendar in the given order, then in file order. Uses what the last
-    // calendars() read.
+    // read() found.
     QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QList<CalendarInfo> &chosen) const;
+
+    // Follows the folders and the given files, and drops the files no longer
+    // given. On the store's own thread only.
+    void watch(const QStringList &files);
 
 Q_SIGNALS:
     // Something in the watched folders or files changed.
@@ -59,10 +74,12 @@ private:
     };
 
     const ICalendarDocument *load(const QString &path);
-    void watch(const QStringList &files);
 
     QString m_calendarsDirectory;
     QString m_desktopCalendarPath;
+    // Guards m_cache, and with it every use of a parsed document: walking a
+    // document moves its iterators.
+    mutable QMutex m_cacheLock;
     std::map<QString, Entry> m_cache;
     QFileSystemWatcher m_watcher;
     QTimer m_debounce;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 
 #include <QCoro/QCoroFuture>
@@ -13,8 +14,10 @@
 #include "Core/AppSettings.h"
 #include "Core/RecordSaver.h"
 #include "Google/GoogleAuth.h"
+#include "Google/MasterTaskEndpoint.h"
 #include "LocalLog/TADirectory.h"
 #include "LocalLog/TaskCatalogStore.h"
+#include "OCR/TextRecognizing.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/AppEnvironment.h"
 #include "Platform/Clock.h"
@@ -62,8 +65,13 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
         };
     }
 
-    // 3. Google account (not connected on this platform yet).
-    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault());
+    // 3. Google account over the one network access manager of the program.
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_google = std::make_unique<GoogleAuth>(GoogleConfig::load(resources), SecretStore::createDefault(), *m_network,
+                                            clock);
+    if (auto endpoint = MasterTaskEndpoint::load(resources))
+        m_masterEndpoint = std::make_unique<MasterTaskEndpoint>(std::move(*endpoint));
+
 
     // 5.-6. Learned names and attendance live in the data folder.
     m_learnedStore = std::make_unique<LearnedPatternStore>(store.directory(), fileOps, clock);
@@ -181,12 +189,39 @@ void AppModel::update(const QUuid &id, const std::function<void(ActivityRecord &
     const int index = indexOf(id);
     if (index < 0)
         return;
-    change(m_records[index]);
-    m_records[index].updatedAt = Moment::fromDateTime(now());
-    clearDerivedCache();
-    sortRecords();
+    const ActivityRecord before = m_records.at(index);
+    ActivityRecord &record = m_records[index];
+    change(record);
+    record.updatedAt = Moment::fromDateTime(now());
+    if (record.activityDate != before.activityDate || record.createdAt != before.createdAt)
+        sortRecords(); // the order may change: every derived list goes
+    else
+        refreshDerived(before, record);
     markChanged({id});
     persist();
+}
+
+void AppModel::refreshDerived(const ActivityRecord &before, const ActivityRecord &after)
+{
+    // The record keeps its place in the list and its day.
+    if (after.periodKey != before.periodKey) {
+        m_derived.periodRecords.reset();
+        m_derived.dailyCounts.reset();
+    } else if (m_derived.periodRecords) {
+        for (ActivityRecord &shown : *m_derived.periodRecords) {
+            if (shown.id == after.id) {
+                shown = after;
+                break;
+            }
+        }
+    }
+    clearFilterCache();
+    // The task ranking learns from recorded titles and their tasks.
+    if (after.logTask != before.logTask || after.activityTitle != before.activityTitle)
+        m_derived.rankingRecords.reset();
+    if (m_derived.titleIndex && (after.periodKey != before.periodKey || after.activityTitle != before.activityTitle
+                                 || after.renameStatus != before.renameStatus))
+        moveInTitleIndex(after.id, titleIndexEntry(before), titleIndexEntry(after));
 }
 
 quint64 AppModel::persist()
@@ -204,6 +239,15 @@ bool AppModel::isSaveIdle() const
 void AppModel::flushSaves()
 {
     m_saver->flush();
+}
+
+void AppModel::prepareToQuit()
+{
+    m_quitting = true;
+    m_ocrQueue.clear();
+    m_ocrAgain.clear();
+    m_recognizer.cancelAll();
+    flushSaves();
 }
 
 void AppModel::onSaveWritten(quint64 generation, const Result<void> &result)

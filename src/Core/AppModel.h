@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "Recommendation/LearnedPattern.h"
 #include "Recommendation/RecommendationResult.h"
 #include "Renaming/RenameError.h"
+
+class QNetworkAccessManager;
 
 namespace Lumio {
 
@@ -104,6 +107,10 @@ public:
     quint64 persist();
     // Blocks until the last save is on disk (quitting).
     void flushSaves();
+    // Quitting: the recognition queue stops, the reads under way are
+    // cancelled (their records keep what they had), and the last save is
+    // written before this returns.
+    void prepareToQuit();
     // No save is waiting or being written.
     bool isSaveIdle() const;
 
@@ -185,9 +192,13 @@ public:
     QCoro::Task<> rescan();
 
     // --- text recognition -------------------------------------------------------
+    // Queues records to be read; as many are read at once as the recogniser
+    // has engines, and each result is stored on this thread as it comes.
     void scheduleOCR(const QList<QUuid> &ids);
-    // The recognition worker runs.
+    // A recognition worker runs.
     bool isRecognizing() const { return m_ocrRunning; }
+    // The record waits in the recognition queue (not yet taken up).
+    bool isOCRWaiting(const QUuid &id) const { return m_ocrQueue.contains(id); }
     void rereadText(const QUuid &id);
     // The file to read: the untouched source while it still has the imported
     // content, else the record's own file.
@@ -216,9 +227,6 @@ public:
     bool isStarted() const { return m_started; }
     void followCurrentMonth(const QDateTime &now);
 
-    // --- neighbours not connected on this platform yet ------------------------------
-    QCoro::Task<> refreshMasterTasks(bool force, bool announce);
-    void syncPendingGoogle();
 
     // --- naming, renaming, drafts, Trash and diagnostics ---------------------------
     // The preview of an applicable rename draft.
@@ -337,6 +345,18 @@ private:
     QString saveFailureMessage() const;
     void onSaveWritten(quint64 generation, const Result<void> &result);
     const QHash<QString, QHash<QString, QList<QUuid>>> &titleIndex();
+    // Where a record stands in the title index: naming month and title key.
+    struct TitleIndexEntry
+    {
+        QString month;
+        QString key;
+        friend bool operator==(const TitleIndexEntry &, const TitleIndexEntry &) = default;
+    };
+    static std::optional<TitleIndexEntry> titleIndexEntry(const ActivityRecord &record);
+    void moveInTitleIndex(const QUuid &id, const std::optional<TitleIndexEntry> &from,
+                          const std::optional<TitleIndexEntry> &to);
+    // The derived lists after an update that left the record's place and day.
+    void refreshDerived(const ActivityRecord &before, const ActivityRecord &after);
 
     QCoro::Task<> runImport(ImportRun run);
     QCoro::Task<> runOCRQueue();
@@ -382,6 +402,7 @@ private:
     TrashAction m_trash;
     std::unique_ptr<CalendarService> m_calendar;
     std::unique_ptr<TADirectory> m_taDirectory;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<GoogleAuth> m_google;
     std::unique_ptr<LearnedPatternStore> m_learnedStore;
     std::unique_ptr<AppAttendancePreferences> m_attendancePreferences;
@@ -390,6 +411,10 @@ private:
     std::unique_ptr<RecordSaver> m_saver;
     QList<QUuid> m_ocrQueue;
     bool m_ocrRunning = false;
+    int m_ocrWorkers = 0;
+    // Asked for again while being read: queued once that read is stored.
+    QSet<QUuid> m_ocrAgain;
+    bool m_quitting = false;
     QHash<QString, RecommendationResult> m_recommendationCache;
     QHash<QString, std::optional<QDateTime>> m_captureTimeCache;
     QHash<QString, QList<ScreenshotContentWarning>> m_contentWarningCache;
@@ -467,10 +492,6 @@ public:
     // address or a Drive search for its name, by the evidence link mode.
     QString evidenceLink(const QString &file) const;
     static QString driveSearchLink(const QString &filename);
-    // The Google report route is not connected on this platform: every month
-    // takes the desktop-Drive route.
-    bool isGoogleReady(const ReportPeriod &period) const;
-    void scheduleGoogleSync(const ReportPeriod &period);
 
     struct TaskGroup
     {
@@ -557,6 +578,57 @@ private:
     int m_driveSearchFolders = 30000;
     double m_driveSearchTimeout = 90.0;
 
+public:
+    // --- Google account, report sync and master tasks ---------------------------------
+    // A month's Drive folder and Google Sheet, as the user picked them.
+    struct GoogleTarget
+    {
+        QString folderID;
+        QString folderName;
+        QString sheetID;
+        QString sheetName;
+
+        friend bool operator==(const GoogleTarget &, const GoogleTarget &) = default;
+    };
+    // Opens a web address in the browser (sign-in and picker pages).
+    using UrlOpener = std::function<void(const QUrl &url)>;
+    // Waits between attempts of a Google call (a timer unless replaced).
+    using RetryWait = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void setGoogleRetryWait(RetryWait wait) { m_googleRetryWait = std::move(wait); }
+    // The master-task service; read from the deployment at start.
+    void setMasterTaskEndpoint(std::optional<class MasterTaskEndpoint> endpoint);
+
+    std::optional<GoogleTarget> googleTarget(const ReportPeriod &period) const;
+    // Signed in and a target chosen for the month.
+    bool isGoogleReady(const ReportPeriod &period) const;
+    // Starts the month's sync, or marks it for one more run when it runs.
+    void scheduleGoogleSync(const ReportPeriod &period);
+    // Schedules every ready month that has logged records not yet synced.
+    void syncPendingGoogle();
+    // Brings the month's sheet up to date; the number of rows added (0 when
+    // the run did not start or failed). Never fails: status text and toast.
+    QCoro::Task<int> syncToGoogle(ReportPeriod period, bool announce);
+
+    QCoro::Task<> signInGoogle();
+    QCoro::Task<> signOutGoogle();
+    QCoro::Task<> chooseGoogleTarget(ReportPeriod period);
+    QCoro::Task<> refreshMasterTasks(bool force, bool announce);
+    QCoro::Task<> connectMasterTasks(std::optional<QString> link);
+
+    // Applies change to every listed record and saves the record file once.
+    void updateMany(const QList<QUuid> &ids, const std::function<void(ActivityRecord &)> &change);
+
+private:
+    Result<void> saveAndPublishCatalog(TaskCatalog catalog);
+    void setGoogleStatus(const QString &key, const QString &text);
+    void setGoogleSyncing(const QString &key, bool syncing);
+
+    UrlOpener m_urlOpener;
+    RetryWait m_googleRetryWait;
+    std::unique_ptr<class MasterTaskEndpoint> m_masterEndpoint;
+
 private:
     std::unique_ptr<class TaskCatalogStore> m_taskCatalog;
     std::optional<LogProfile> m_syncedLogProfile;
@@ -595,6 +667,15 @@ private:
     void setAiInProgress(const QUuid &id, bool inProgress);
 
     std::shared_ptr<LanguageModel> m_languageModel = std::make_shared<SystemLanguageModel>();
+
+    // Folded titles and their words, by title, for the typed-name search.
+    struct FoldedTitle
+    {
+        QString folded;
+        QStringList words;
+    };
+    const FoldedTitle &foldedTitle(const QString &title);
+    QHash<QString, FoldedTitle> m_foldedTitles;
     QThreadPool m_aiPool; // the model's requests, one at a time
 };
 

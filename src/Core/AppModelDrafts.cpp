@@ -127,6 +127,18 @@ std::optional<QString> AppModel::applyRenameDraft(const QUuid &id)
     return std::nullopt;
 }
 
+const AppModel::FoldedTitle &AppModel::foldedTitle(const QString &title)
+{
+    if (const auto known = m_foldedTitles.constFind(title); known != m_foldedTitles.constEnd())
+        return *known;
+    if (m_foldedTitles.size() > 20000)
+        m_foldedTitles.clear();
+    FoldedTitle made;
+    made.folded = TitleKey::folded(title);
+    made.words = made.folded.split(u' ', Qt::SkipEmptyParts);
+    return *m_foldedTitles.insert(title, made);
+}
+
 QList<ActivityRecommendation> AppModel::nameSuggestions(const ActivityRecord &record, const QString &typed, int limit)
 {
     const QString q = TitleKey::folded(typed);
@@ -145,19 +157,29 @@ QList<ActivityRecommendation> AppModel::nameSuggestions(const ActivityRecord &re
     };
     QList<Scored> scored;
     // base: the scores for a folded title that starts with q, holds the
-    // query words in order, contains q.
-    const auto consider = [&](const ActivityRecommendation &candidate, const std::array<double, 3> &base, double extra) {
-        const QString k = TitleKey::folded(candidate.title);
-        if (k == q || used.contains(TitleKey::of(candidate.title)))
+    // query words in order, contains q. known: the title's folded form and
+    // words, when already at hand.
+    const auto consider = [&](const ActivityRecommendation &candidate, const std::array<double, 3> &base, double extra,
+                              const FoldedTitle *known = nullptr) {
+        FoldedTitle computed;
+        if (!known) {
+            computed.folded = TitleKey::folded(candidate.title);
+            computed.words = computed.folded.split(u' ', Qt::SkipEmptyParts);
+            known = &computed;
+        }
+        const QString &k = known->folded;
+        if (k == q)
             return;
         double rank = 0;
         if (k.startsWith(q))
             rank = base[0];
-        else if (!queryWords.isEmpty() && RecommendationEngine::inOrder(queryWords, k.split(u' ', Qt::SkipEmptyParts)))
+        else if (!queryWords.isEmpty() && RecommendationEngine::inOrder(queryWords, known->words))
             rank = base[1];
         else if (k.contains(q))
             rank = base[2];
         else
+            return;
+        if (used.contains(TitleKey::of(candidate.title)))
             return;
         const QString project = TitleKey::folded(candidate.projectCategory.value_or(QString()));
         if (preferred.contains(project) || project == QLatin1String("lainnya"))
@@ -174,6 +196,11 @@ QList<ActivityRecommendation> AppModel::nameSuggestions(const ActivityRecord &re
             consider(candidate, {360, 260, 160}, 0);
     }
     for (const LearnedPattern &pattern : std::as_const(m_learnedPatterns)) {
+        // Most learned names match nothing typed: they are passed over
+        // before a candidate is made of them.
+        const FoldedTitle &key = foldedTitle(pattern.title);
+        if (!key.folded.contains(q) && (queryWords.isEmpty() || !RecommendationEngine::inOrder(queryWords, key.words)))
+            continue;
         ActivityRecommendation candidate;
         candidate.id = QStringLiteral("learned-") + pattern.id.toString(QUuid::WithoutBraces).toUpper();
         candidate.title = pattern.title;
@@ -181,7 +208,7 @@ QList<ActivityRecommendation> AppModel::nameSuggestions(const ActivityRecord &re
         candidate.activityCategory = pattern.activityCategory;
         candidate.entryID = pattern.entryID;
         candidate.source = RecommendationSource::learned;
-        consider(candidate, {300, 200, 100}, double(std::min<qint64>(pattern.useCount, 10)) + 40);
+        consider(candidate, {300, 200, 100}, double(std::min<qint64>(pattern.useCount, 10)) + 40, &key);
     }
     if (m_engine) {
         const auto completions =

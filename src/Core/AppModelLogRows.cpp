@@ -157,17 +157,4 @@ QString AppModel::driveSearchLink(const QString &filename)
         + QString::fromLatin1(QUrl::toPercentEncoding(filename, QByteArrayLiteral("!$'()*,;:@")));
 }
 
-bool AppModel::isGoogleReady(const ReportPeriod &period) const
-{
-    Q_UNUSED(period)
-    return false;
-}
-
-void AppModel::scheduleGoogleSync(const ReportPeriod &period)
-{
-    // Nothing to sync until the Google report route is connected.
-    if (!isGoogleReady(period))
-        return;
-}
-
 } // namespace Lumio

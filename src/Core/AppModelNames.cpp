@@ -30,21 +30,57 @@ std::optional<QString> AppModel::namingMonth(const ActivityRecord &record)
     return TitleKey::namingMonth(record.periodKey, activityDateTime(record));
 }
 
+std::optional<AppModel::TitleIndexEntry> AppModel::titleIndexEntry(const ActivityRecord &record)
+{
+    if (record.renameStatus != RenameStatus::renamed || !record.activityTitle || record.activityTitle->isEmpty())
+        return std::nullopt;
+    auto month = namingMonth(record);
+    if (!month)
+        return std::nullopt;
+    return TitleIndexEntry{std::move(*month), TitleKey::of(*record.activityTitle)};
+}
+
 const QHash<QString, QHash<QString, QList<QUuid>>> &AppModel::titleIndex()
 {
     if (!m_derived.titleIndex) {
         QHash<QString, QHash<QString, QList<QUuid>>> index;
         for (const ActivityRecord &record : std::as_const(m_records)) {
-            if (record.renameStatus != RenameStatus::renamed || !record.activityTitle || record.activityTitle->isEmpty())
-                continue;
-            const auto month = namingMonth(record);
-            if (!month)
-                continue;
-            index[*month][TitleKey::of(*record.activityTitle)].append(record.id);
+            if (const auto entry = titleIndexEntry(record))
+                index[entry->month][entry->key].append(record.id);
         }
         m_derived.titleIndex = std::move(index);
     }
     return *m_derived.titleIndex;
+}
+
+void AppModel::moveInTitleIndex(const QUuid &id, const std::optional<TitleIndexEntry> &from,
+                                const std::optional<TitleIndexEntry> &to)
+{
+    if (!m_derived.titleIndex || from == to)
+        return;
+    auto &index = *m_derived.titleIndex;
+    if (from) {
+        auto month = index.find(from->month);
+        if (month != index.end()) {
+            auto ids = month->find(from->key);
+            if (ids != month->end()) {
+                ids->removeOne(id);
+                if (ids->isEmpty())
+                    month->erase(ids);
+            }
+            if (month->isEmpty())
+                index.erase(month);
+        }
+    }
+    if (to) {
+        // The ids of one title stay in the order of the records.
+        QList<QUuid> &ids = index[to->month][to->key];
+        const int position = indexOf(id);
+        qsizetype at = 0;
+        while (at < ids.size() && indexOf(ids.at(at)) < position)
+            ++at;
+        ids.insert(at, id);
+    }
 }
 
 QSet<QString> AppModel::usedTitles(const ActivityRecord &record)

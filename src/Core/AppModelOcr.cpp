@@ -1,6 +1,9 @@
-// The text-recognition queue: one worker reads the screen text of one record
-// at a time and stores it with the meeting context and the name candidates.
+// The text-recognition queue: workers, one per engine of the recogniser, read
+// the screen text of one record each at a time and store it, on the main
+// thread, with the meeting context and the name candidates.
 #include "Core/AppModel.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,14 +29,21 @@ bool textIsCurrent(const ActivityRecord &record)
 
 void AppModel::scheduleOCR(const QList<QUuid> &ids)
 {
+    if (m_quitting)
+        return;
     for (const QUuid &id : ids) {
-        if (!m_ocrQueue.contains(id))
+        // A record being read is looked at again once its text is stored.
+        if (m_ocrInProgress.contains(id))
+            m_ocrAgain.insert(id);
+        else if (!m_ocrQueue.contains(id))
             m_ocrQueue.append(id);
     }
-    if (m_ocrRunning || m_ocrQueue.isEmpty())
-        return;
-    m_ocrRunning = true;
-    runOCRQueue();
+    const int workers = std::max(1, m_recognizer.parallelism());
+    while (m_ocrWorkers < workers && !m_ocrQueue.isEmpty()) {
+        ++m_ocrWorkers;
+        m_ocrRunning = true;
+        runOCRQueue();
+    }
 }
 
 void AppModel::rereadText(const QUuid &id)
@@ -61,7 +71,7 @@ QString AppModel::ocrSourceURL(const ActivityRecord &record)
 QCoro::Task<> AppModel::runOCRQueue()
 {
     QPointer<AppModel> self(this);
-    while (!m_ocrQueue.isEmpty()) {
+    while (!m_ocrQueue.isEmpty() && !m_quitting) {
         const QUuid id = m_ocrQueue.takeFirst();
         const std::optional<ActivityRecord> kept = record(id);
         if (!kept || textIsCurrent(*kept))
@@ -82,38 +92,56 @@ QCoro::Task<> AppModel::runOCRQueue()
         const QString source = co_await choosing;
         if (!self)
             co_return;
-        QFuture<RecognitionResult> reading = m_recognizer.recognizeLines(source);
-        RecognitionResult lines = co_await reading;
-        if (!self)
-            co_return;
-        if (!lines && source != current) {
+        RecognitionResult lines = makeError(ErrorCode::Cancelled, QString());
+        if (!m_quitting) {
+            QFuture<RecognitionResult> reading = m_recognizer.recognizeLines(source);
+            lines = co_await reading;
+            if (!self)
+                co_return;
+        }
+        const auto cancelled = [&lines] { return !lines && lines.error().code == ErrorCode::Cancelled; };
+        if (!lines && !cancelled() && source != current && !m_quitting) {
             QFuture<RecognitionResult> again = m_recognizer.recognizeLines(current);
             lines = co_await again;
             if (!self)
                 co_return;
         }
         setOcrInProgress(id, false);
+        // A cancelled read leaves the record as it was.
+        if (cancelled() || m_quitting)
+            break;
 
         const QList<RecognizedLine> found = lines ? lines.value() : QList<RecognizedLine>{};
         const MeetingDateContext context = MeetingLayoutAnalyzer::analyze(found);
         const QString text = lines ? VisionTextRecognizer::joined(found) : QString();
         const QString readFor = kept->contentHash;
-        update(id, [&](ActivityRecord &record) {
+        const auto storeText = [&](ActivityRecord &record) {
             record.ocrText = text;
             record.ocrMeetingContext = context;
             record.ocrContentHash = readFor;
-        });
+        };
 
-        if (const auto again = record(id)) {
-            if (const auto result = recommendations(*again)) {
-                QStringList titles;
+        // Text and name candidates go in with one change, hence one save.
+        if (std::optional<ActivityRecord> read = record(id)) {
+            storeText(*read);
+            std::optional<QStringList> titles;
+            if (const auto result = recommendations(*read)) {
+                titles.emplace();
                 for (const ActivityRecommendation &candidate : result->candidates)
-                    titles.append(candidate.title);
-                update(id, [&](ActivityRecord &record) { record.recommendationCandidates = titles; });
+                    titles->append(candidate.title);
             }
+            update(id, [&](ActivityRecord &record) {
+                storeText(record);
+                if (titles)
+                    record.recommendationCandidates = *titles;
+            });
         }
         scheduleAISuggestions({id});
+        if (m_ocrAgain.remove(id) && !m_ocrQueue.contains(id))
+            m_ocrQueue.append(id);
     }
+    if (--m_ocrWorkers > 0)
+        co_return;
     m_ocrRunning = false;
     Q_EMIT ocrQueueDrained();
 }

@@ -37,7 +37,8 @@ QCoro::Task<QStringList> DesktopNotifications::capabilities()
     QPointer<DesktopNotifications> self(this);
     if (!m_bus.isConnected())
         co_return QStringList();
-    const QDBusMessage reply = co_await m_bus.asyncCall(call(QStringLiteral("GetCapabilities")), 5000);
+    const QDBusMessage request = call(QStringLiteral("GetCapabilities"));
+    const QDBusMessage reply = co_await m_bus.asyncCall(request, 5000);
     if (!self || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         co_return QStringList();
     m_owner = reply.service();

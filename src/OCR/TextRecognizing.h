@@ -19,8 +19,16 @@ public:
     virtual ~TextRecognizing() = default;
 
     // The lines of the image at imagePath in reading order, or an error:
-    // OCRError::unreadableImage, or the engine's own failure.
+    // OCRError::unreadableImage, the engine's own failure, or Cancelled.
     virtual QFuture<RecognitionResult> recognizeLines(const QString &imagePath) = 0;
+
+    // How many images are read at the same time; the queue keeps that many
+    // requests under way.
+    virtual int parallelism() const { return 1; }
+
+    // Ends every read under way or waiting, soon, with an ErrorCode::Cancelled
+    // error. Reads asked for afterwards run normally.
+    virtual void cancelAll() {}
 };
 
 } // namespace Lumio

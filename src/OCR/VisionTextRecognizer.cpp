@@ -1,11 +1,14 @@
 #include "OCR/VisionTextRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <QLoggingCategory>
@@ -27,6 +30,11 @@ constexpr qsizetype kMaxJoinedCharacters = 20000;
 constexpr double kRowTolerance = 0.01;
 // Screenshots carry no usable resolution; screen pixels are near 96 per inch.
 constexpr int kScreenDpi = 96;
+// Text whose capitals and tall letters stand at least this high above the
+// baseline (at the lowest tenth of the lines) reads as well at half size as at
+// full size: 14-pixel text does, 13-pixel text begins to lose letters.
+constexpr int kMinHalfSizeTextHeight = 11;
+constexpr int kMaxEngines = 4;
 
 Error engineError(const QString &detail)
 {
@@ -41,6 +49,8 @@ public:
     {
         if (m_api)
             return m_api.get();
+        // Parallel regions of the engine run on this thread alone.
+        omp_set_max_active_levels(0);
         auto api = std::make_unique<tesseract::TessBaseAPI>();
         // English first, to learn which models the data folder holds.
         if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
@@ -138,46 +148,87 @@ QList<RecognizedLine> collectLines(tesseract::ResultIterator &it, double width, 
     return lines;
 }
 
-} // namespace
-
-VisionTextRecognizer::VisionTextRecognizer() : m_pool(std::make_unique<QThreadPool>())
+// A read ends early once the round it started in is over.
+struct Cancellation
 {
-    m_pool->setMaxThreadCount(1);
-    m_pool->setExpiryTimeout(-1); // the thread, and its engine, live as long as this object
-    m_pool->setThreadPriority(QThread::LowPriority);
+    const std::atomic<quint64> *round = nullptr;
+    quint64 startedIn = 0;
+
+    bool requested() const { return round && round->load(std::memory_order_relaxed) != startedIn; }
+};
+
+Error cancelledError()
+{
+    return makeError(ErrorCode::Cancelled, QStringLiteral("Pengenalan teks dibatalkan."),
+                     QStringLiteral("Tesseract: cancelled"));
 }
 
-VisionTextRecognizer::~VisionTextRecognizer()
+void setImage(tesseract::TessBaseAPI &api, const QImage &grey)
 {
-    m_pool->waitForDone();
+    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    api.SetSourceResolution(kScreenDpi);
 }
 
-QFuture<RecognitionResult> VisionTextRecognizer::recognizeLines(const QString &imagePath)
+// How far each text line the layout pass finds on the image set rises above
+// its baseline: the height of its capitals and tall letters, whether or not
+// it has letters reaching below the baseline.
+QList<int> layoutTextHeights(tesseract::TessBaseAPI &api)
 {
-    return QtConcurrent::run(m_pool.get(), [imagePath] { return recognizeNow(imagePath); });
+    QList<int> heights;
+    const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    if (!it || it->Empty(tesseract::RIL_TEXTLINE))
+        return heights;
+    do {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)
+            && it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2))
+            heights.append((y1 + y2) / 2 - top);
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+    return heights;
 }
 
-RecognitionResult VisionTextRecognizer::recognizeNow(const QString &imagePath)
+RecognitionResult recognize(const QImage &image, VisionTextRecognizer::Scale scale, const Cancellation &cancellation)
 {
-    auto image = OcrImageLoader::load(imagePath);
-    if (!image)
-        return image.error();
-    return recognizeImage(*image);
-}
-
-RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image)
-{
+    if (cancellation.requested())
+        return cancelledError();
     auto engine = threadEngine().api();
     if (!engine)
         return engine.error();
     tesseract::TessBaseAPI &api = **engine;
 
-    const QImage grey = OcrImageLoader::toGrey(image);
+    QImage grey = OcrImageLoader::toGrey(image);
     if (grey.isNull() || grey.width() <= 0 || grey.height() <= 0)
         return makeOcrError(OCRError::unreadableImage, QStringLiteral("empty image"));
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(kScreenDpi);
-    if (api.Recognize(nullptr) != 0) {
+
+    // The layout pass on the half-size image measures the text; when it is
+    // tall enough the engine goes on with that layout, else it starts over
+    // at full size.
+    bool laidOut = false;
+    if (scale == VisionTextRecognizer::Scale::byTextHeight && grey.width() >= 2 && grey.height() >= 2) {
+        QImage half = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        setImage(api, half);
+        if (VisionTextRecognizer::scaleDivisor(layoutTextHeights(api)) == 2) {
+            grey = std::move(half);
+            laidOut = true;
+        }
+    }
+    if (!laidOut)
+        setImage(api, grey);
+    if (cancellation.requested()) {
+        api.Clear();
+        return cancelledError();
+    }
+
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = [](void *data, int) { return static_cast<const Cancellation *>(data)->requested(); };
+    monitor.cancel_this = const_cast<Cancellation *>(&cancellation);
+    const int status = api.Recognize(&monitor);
+    if (cancellation.requested()) {
+        api.Clear();
+        return cancelledError();
+    }
+    if (status != 0) {
         api.Clear();
         return engineError(QStringLiteral("Tesseract: recognition failed"));
     }
@@ -187,7 +238,77 @@ RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image)
     if (it && !it->Empty(tesseract::RIL_WORD))
         lines = collectLines(*it, grey.width(), grey.height());
     api.Clear();
-    return inReadingOrder(std::move(lines));
+    return VisionTextRecognizer::inReadingOrder(std::move(lines));
+}
+
+RecognitionResult recognizeFile(const QString &imagePath, const Cancellation &cancellation)
+{
+    if (cancellation.requested())
+        return cancelledError();
+    auto image = OcrImageLoader::load(imagePath);
+    if (!image)
+        return image.error();
+    return recognize(*image, VisionTextRecognizer::Scale::byTextHeight, cancellation);
+}
+
+} // namespace
+
+VisionTextRecognizer::VisionTextRecognizer(int engines)
+    : m_engines(std::clamp(engines, 1, kMaxEngines))
+    , m_pool(std::make_unique<QThreadPool>())
+    , m_cancelRound(std::make_shared<std::atomic<quint64>>(0))
+{
+    m_pool->setMaxThreadCount(m_engines);
+    m_pool->setExpiryTimeout(-1); // the threads, and their engines, live as long as this object
+    m_pool->setThreadPriority(QThread::LowPriority);
+}
+
+VisionTextRecognizer::~VisionTextRecognizer()
+{
+    m_pool->waitForDone();
+}
+
+int VisionTextRecognizer::defaultEngineCount()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 1, kMaxEngines);
+}
+
+QFuture<RecognitionResult> VisionTextRecognizer::recognizeLines(const QString &imagePath)
+{
+    const std::shared_ptr<std::atomic<quint64>> round = m_cancelRound;
+    const quint64 startedIn = round->load();
+    return QtConcurrent::run(m_pool.get(), [imagePath, round, startedIn] {
+        return recognizeFile(imagePath, Cancellation{round.get(), startedIn});
+    });
+}
+
+int VisionTextRecognizer::parallelism() const
+{
+    return m_engines;
+}
+
+void VisionTextRecognizer::cancelAll()
+{
+    m_cancelRound->fetch_add(1);
+}
+
+RecognitionResult VisionTextRecognizer::recognizeNow(const QString &imagePath)
+{
+    return recognizeFile(imagePath, Cancellation{});
+}
+
+RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image, Scale scale)
+{
+    return recognize(image, scale, Cancellation{});
+}
+
+int VisionTextRecognizer::scaleDivisor(QList<int> halfSizeTextHeights)
+{
+    if (halfSizeTextHeights.isEmpty())
+        return 1;
+    std::sort(halfSizeTextHeights.begin(), halfSizeTextHeights.end());
+    const int lowTenth = halfSizeTextHeights.at(halfSizeTextHeights.size() / 10);
+    return lowTenth >= kMinHalfSizeTextHeight ? 2 : 1;
 }
 
 QString VisionTextRecognizer::joined(const QList<RecognizedLine> &lines)

@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+
+#include "Recommendation/TextNormalizer.h"
 
 namespace Lumio {
 
@@ -37,6 +40,27 @@ std::optional<qint64> readInteger(const QJsonValue &value)
 }
 
 } // namespace
+
+std::shared_ptr<const LearnedPatternWords> LearnedPatternWords::make(const QString &title, const QStringList &keywords)
+{
+    auto words = std::make_shared<LearnedPatternWords>();
+    words->sourceTitle = title;
+    words->sourceKeywords = keywords;
+    QSet<QString> seen;
+    for (const QString &keyword : keywords) {
+        if (seen.contains(keyword))
+            continue;
+        seen.insert(keyword);
+        words->keywords.append(keyword);
+    }
+    words->titleWords = TextNormalizer::normalize(title).split(u' ', Qt::SkipEmptyParts);
+    return words;
+}
+
+void LearnedPattern::prepare()
+{
+    words = LearnedPatternWords::make(title, keywords);
+}
 
 QJsonObject LearnedPattern::toJson() const
 {
@@ -101,6 +125,7 @@ std::optional<LearnedPattern> LearnedPattern::fromJson(const QJsonValue &value)
     if (!lastUsedAt.isDouble() || !std::isfinite(lastUsedAt.toDouble()))
         return std::nullopt;
     p.lastUsedAt = Moment{lastUsedAt.toDouble()};
+    p.prepare();
     return p;
 }
 

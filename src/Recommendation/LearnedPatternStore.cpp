@@ -97,6 +97,7 @@ Result<void> LearnedPatternStore::learn(const QString &title, const QStringList 
             existing->activityCategory = activityCategory;
         if (entryID)
             existing->entryID = entryID;
+        existing->prepare();
     } else {
         LearnedPattern pattern;
         pattern.id = QUuid::createUuid();
@@ -107,6 +108,7 @@ Result<void> LearnedPatternStore::learn(const QString &title, const QStringList 
         pattern.keywords = keywords.mid(0, maxKeywords);
         pattern.useCount = 1;
         pattern.lastUsedAt = Moment::fromDateTime(now);
+        pattern.prepare();
         m_patterns.append(std::move(pattern));
     }
     return save();

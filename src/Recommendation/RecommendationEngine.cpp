@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QVarLengthArray>
 
 #include "Platform/TextFolding.h"
 #include "Recommendation/ActivityNameStyler.h"
@@ -41,71 +42,6 @@ qint64 nonNegative(qint64 count)
 double logCount(qint64 count)
 {
     return std::log1p(double(nonNegative(count)));
-}
-
-// Number of different texts in the list, without building a set: sort the
-// hashes and compare texts only where hashes meet.
-qsizetype distinctCount(const QStringList &texts)
-{
-    if (texts.size() < 2)
-        return texts.size();
-    QVarLengthArray<std::pair<size_t, qsizetype>, 64> hashes;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        hashes.append({qHash(texts.at(i)), i});
-    std::sort(hashes.begin(), hashes.end());
-    qsizetype distinct = 0;
-    for (qsizetype i = 0; i < hashes.size(); ++i) {
-        bool seen = false;
-        for (qsizetype j = i - 1; j >= 0 && hashes[j].first == hashes[i].first; --j) {
-            if (texts.at(hashes[j].second) == texts.at(hashes[i].second)) {
-                seen = true;
-                break;
-            }
-        }
-        if (!seen)
-            ++distinct;
-    }
-    return distinct;
-}
-
-// Whether the normalised form of an ASCII title has the word among its
-// words, read straight from the title: such a title normalises to its runs
-// of letters and digits in lower case. Nothing for other titles and for
-// "orvek", which the organisation's old spelling also becomes.
-std::optional<bool> asciiTitleHasWord(const QString &title, const QString &word)
-{
-    if (word == u"orvek")
-        return std::nullopt;
-    const auto isAlnum = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    };
-    bool found = false;
-    qsizetype i = 0;
-    const qsizetype n = title.size();
-    while (i < n) {
-        const char16_t c = title.at(i).unicode();
-        if (c >= 0x80)
-            return std::nullopt;
-        if (!isAlnum(c)) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && title.at(end).unicode() < 0x80 && isAlnum(title.at(end).unicode()))
-            ++end;
-        if (!found && end - i == word.size()) {
-            bool same = true;
-            for (qsizetype k = 0; k < word.size() && same; ++k) {
-                char16_t t = title.at(i + k).unicode();
-                if (t >= u'A' && t <= u'Z')
-                    t = char16_t(t + 32);
-                same = t == word.at(k).unicode();
-            }
-            found = same;
-        }
-        i = end;
-    }
-    return found;
 }
 
 QString projectCode(const QString &normalizedToken)
@@ -489,22 +425,78 @@ ActivityRecommendation RecommendationEngine::learnedCandidate(const LearnedPatte
     return recommendation;
 }
 
-QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
-                                                                           const QSet<QString> &docTokens)
+struct RecommendationEngine::LearnedIndex
 {
+    // Per pattern, the words indexed; held, so that no other pattern's words
+    // can take their place in memory.
+    std::vector<std::shared_ptr<const LearnedPatternWords>> words;
+    bool allPrepared = true; // else words were made for this index alone
+    // Word to the patterns that have it (each pattern once per word).
+    QHash<QString, std::vector<int>> keywords;
+    QHash<QString, std::vector<int>> titleWords;
+
+    bool covers(const QList<LearnedPattern> &learned) const
+    {
+        if (!allPrepared || words.size() != size_t(learned.size()))
+            return false;
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            const LearnedPattern &pattern = learned.at(i);
+            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords())
+                return false;
+        }
+        return true;
+    }
+};
+
+std::shared_ptr<const RecommendationEngine::LearnedIndex>
+RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
+{
+    {
+        QMutexLocker locker(&m_learnedIndexLock);
+        if (m_learnedIndex && m_learnedIndex->covers(learned))
+            return m_learnedIndex;
+    }
+    auto index = std::make_shared<LearnedIndex>();
+    index->words.reserve(size_t(learned.size()));
+    for (qsizetype i = 0; i < learned.size(); ++i) {
+        std::shared_ptr<const LearnedPatternWords> made;
+        const LearnedPatternWords &words = learned.at(i).scoringWords(made);
+        index->allPrepared = index->allPrepared && !made;
+        index->words.push_back(made ? made : learned.at(i).words);
+        for (const QString &keyword : words.keywords)
+            index->keywords[keyword].push_back(int(i));
+        for (const QString &word : words.titleWords) {
+            std::vector<int> &patterns = index->titleWords[word];
+            if (patterns.empty() || patterns.back() != int(i)) // a word twice in one title
+                patterns.push_back(int(i));
+        }
+    }
+    QMutexLocker locker(&m_learnedIndexLock);
+    m_learnedIndex = index;
+    return index;
+}
+
+QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
+                                                                           const QSet<QString> &docTokens) const
+{
+    if (learned.isEmpty())
+        return {};
+    const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+    // The distinct keywords of each pattern that are on the screen.
+    std::vector<int> common(size_t(learned.size()), 0);
+    for (const QString &token : docTokens) {
+        const auto postings = index->keywords.constFind(token);
+        if (postings == index->keywords.constEnd())
+            continue;
+        for (const int pattern : *postings)
+            ++common[size_t(pattern)];
+    }
     QList<LearnedHit> hits;
     for (qsizetype i = 0; i < learned.size(); ++i) {
-        const LearnedPattern &pattern = learned.at(i);
-        QVarLengthArray<const QString *, 40> common;
-        for (const QString &keyword : pattern.keywords) {
-            if (docTokens.contains(keyword)
-                && std::none_of(common.cbegin(), common.cend(), [&](const QString *c) { return *c == keyword; }))
-                common.append(&keyword);
-        }
-        if (common.size() < 2)
+        if (common[size_t(i)] < 2)
             continue;
-        const double denominator = double(std::max<qsizetype>(distinctCount(pattern.keywords), 5));
-        hits.append({i, double(common.size()) / denominator * 25.0 + 3.0 + 0.3 * logCount(pattern.useCount)});
+        const double denominator = double(std::max<qsizetype>(index->words[size_t(i)]->keywords.size(), 5));
+        hits.append({i, double(common[size_t(i)]) / denominator * 25.0 + 3.0 + 0.3 * logCount(learned.at(i).useCount)});
     }
     return hits;
 }
@@ -514,11 +506,14 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
     const QList<LearnedPattern> &learned, const std::function<ActivityRecommendation(const LearnedHit &)> &make,
     qsizetype limit)
 {
-    // Rank light references and build only the candidates that are kept.
+    // Light references in the order of a stable sort by score (highest
+    // first), then id, then position; only the ones taken from the top are
+    // built. A learned id is "learned-" and the upper-case UUID, so two of
+    // them compare as their UUIDs' fields do, without writing the texts.
     struct Ref
     {
         double score;
-        QString id;
+        qsizetype position;
         qsizetype candidate; // index into candidates, or -1
         qsizetype hit;       // index into hits, or -1
     };
@@ -526,22 +521,53 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
     refs.reserve(candidates.size() + hits.size());
     const auto addCandidates = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
-            refs.append({candidates.at(i).score, candidates.at(i).id, i, -1});
+            refs.append({ScoreOrder::sortable(candidates.at(i).score), refs.size(), i, -1});
     };
     learnedAt = std::clamp<qsizetype>(learnedAt, 0, candidates.size());
     addCandidates(0, learnedAt);
     for (qsizetype i = 0; i < hits.size(); ++i)
-        refs.append({hits.at(i).score, learnedId(learned.at(hits.at(i).pattern)), -1, i});
+        refs.append({ScoreOrder::sortable(hits.at(i).score), refs.size(), -1, i});
     addCandidates(learnedAt, candidates.size());
 
-    std::stable_sort(refs.begin(), refs.end(), [](const Ref &a, const Ref &b) {
-        return ScoreOrder::higherFirst(a.score, a.id, b.score, b.id);
-    });
+    const auto uuidOf = [&](const Ref &ref) -> const QUuid & { return learned.at(hits.at(ref.hit).pattern).id; };
+    const auto idOf = [&](const Ref &ref) {
+        return ref.candidate >= 0 ? candidates.at(ref.candidate).id : learnedId(learned.at(hits.at(ref.hit).pattern));
+    };
+    const auto compareIds = [&](const Ref &a, const Ref &b) {
+        if (a.candidate < 0 && b.candidate < 0) {
+            const QUuid &x = uuidOf(a);
+            const QUuid &y = uuidOf(b);
+            if (x.data1 != y.data1)
+                return x.data1 < y.data1 ? -1 : 1;
+            if (x.data2 != y.data2)
+                return x.data2 < y.data2 ? -1 : 1;
+            if (x.data3 != y.data3)
+                return x.data3 < y.data3 ? -1 : 1;
+            const int bytes = std::memcmp(x.data4, y.data4, sizeof x.data4);
+            return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+        }
+        if (a.candidate >= 0 && b.candidate >= 0)
+            return ScoreOrder::compareScalars(candidates.at(a.candidate).id, candidates.at(b.candidate).id);
+        return ScoreOrder::compareScalars(idOf(a), idOf(b));
+    };
+    const auto before = [&](const Ref &a, const Ref &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        if (const int ids = compareIds(a, b); ids != 0)
+            return ids < 0;
+        return a.position < b.position;
+    };
+    // A heap whose top is the first in that order: only the taken ones are
+    // ordered fully.
+    const auto after = [&](const Ref &a, const Ref &b) { return before(b, a); };
+    std::make_heap(refs.begin(), refs.end(), after);
     QList<ActivityRecommendation> kept;
     QSet<QString> seen;
-    for (const Ref &ref : std::as_const(refs)) {
-        if (kept.size() >= limit)
-            break;
+    auto end = refs.end();
+    while (kept.size() < limit && end != refs.begin()) {
+        std::pop_heap(refs.begin(), end, after);
+        --end;
+        const Ref &ref = *end;
         const QString &title =
             ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(ref.hit).pattern).title;
         const QString key = title.toLower();
@@ -645,37 +671,33 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
         if (!queryTokens.contains(token))
             queryTokens.append(token);
     }
+    // A query token is informative, so it is among the informative tokens of
+    // a title exactly when it is one of the title's words.
     QList<LearnedHit> hits;
-    QVarLengthArray<bool, 16> found(queryTokens.size());
-    for (qsizetype i = 0; i < learned.size(); ++i) {
-        const LearnedPattern &pattern = learned.at(i);
-        std::fill(found.begin(), found.end(), false);
-        for (const QString &keyword : pattern.keywords) {
-            for (qsizetype t = 0; t < queryTokens.size(); ++t) {
-                if (!found[t] && keyword == queryTokens.at(t))
-                    found[t] = true;
-            }
-        }
-        // A query token is informative, so it is among the informative
-        // tokens of the title exactly when it is one of the title's words.
-        QString paddedTitle;
-        qsizetype common = 0;
+    if (!learned.isEmpty()) {
+        const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+        std::vector<int> common(size_t(learned.size()), 0);
+        std::vector<qsizetype> countedFor(size_t(learned.size()), -1); // the last token counted
         for (qsizetype t = 0; t < queryTokens.size(); ++t) {
-            if (!found[t]) {
-                const QString &token = queryTokens.at(t);
-                if (const auto quick = asciiTitleHasWord(pattern.title, token)) {
-                    found[t] = *quick;
-                } else {
-                    if (paddedTitle.isEmpty())
-                        paddedTitle = u' ' + TextNormalizer::normalize(pattern.title) + u' ';
-                    found[t] = paddedTitle.contains(u' ' + token + u' ');
+            const auto count = [&](const QHash<QString, std::vector<int>> &postings) {
+                const auto found = postings.constFind(queryTokens.at(t));
+                if (found == postings.constEnd())
+                    return;
+                for (const int pattern : *found) {
+                    const size_t p = size_t(pattern);
+                    if (countedFor[p] != t) {
+                        countedFor[p] = t;
+                        ++common[p];
+                    }
                 }
-            }
-            if (found[t])
-                ++common;
+            };
+            count(index->keywords);
+            count(index->titleWords);
         }
-        if (common > 0)
-            hits.append({i, 6.0 * double(common) + logCount(pattern.useCount)});
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            if (common[size_t(i)] > 0)
+                hits.append({i, 6.0 * double(common[size_t(i)]) + logCount(learned.at(i).useCount)});
+        }
     }
     const qsizetype learnedAt = candidates.size();
     const auto make = [&](const LearnedHit &hit) { return learnedCandidate(learned.at(hit.pattern), hit.score); };

@@ -93,7 +93,11 @@ private:
     };
     static QString learnedId(const LearnedPattern &pattern);
     static ActivityRecommendation learnedCandidate(const LearnedPattern &pattern, double score);
-    static QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QSet<QString> &docTokens);
+    QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QSet<QString> &docTokens) const;
+    // The learned patterns' words by hash, kept while the list keeps the
+    // same prepared words; made again when a pattern was learned or loaded.
+    struct LearnedIndex;
+    std::shared_ptr<const LearnedIndex> learnedIndex(const QList<LearnedPattern> &learned) const;
     // Sorts by score (highest first, then id), keeps one candidate per
     // lower-cased title and at most limit. The learned hits rank as if they
     // stood in candidates at learnedAt; make builds the ones that are kept.
@@ -106,6 +110,8 @@ private:
     std::unique_ptr<const Index> m_index;
     mutable QMutex m_titleIndexLock;
     mutable std::array<std::optional<QList<TitleItem>>, 2> m_titleIndex; // guarded by m_titleIndexLock
+    mutable QMutex m_learnedIndexLock;
+    mutable std::shared_ptr<const LearnedIndex> m_learnedIndex; // guarded by m_learnedIndexLock
 };
 
 } // namespace Lumio

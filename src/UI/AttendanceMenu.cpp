@@ -16,8 +16,8 @@ AttendanceMenu::AttendanceMenu(AttendanceService &attendance, QWidget *parent)
     m_problem = addAction(QString());
     m_problem->setEnabled(false);
     addSeparator();
-    QAction *connectAction = addAction(QStringLiteral("Hubungkan ke Talenta…"));
-    connect(connectAction, &QAction::triggered, &talenta, &TalentaConnector::showLogin);
+    m_connect = addAction(QStringLiteral("Hubungkan ke Talenta…"));
+    connect(m_connect, &QAction::triggered, &talenta, &TalentaConnector::showLogin);
     m_sync = addAction(QStringLiteral("Sinkronkan Talenta Sekarang"));
     connect(m_sync, &QAction::triggered, &talenta, &TalentaConnector::sync);
     m_disconnect = addAction(QStringLiteral("Putuskan Talenta…"));
@@ -51,10 +51,12 @@ void AttendanceMenu::refresh()
 {
     const TalentaConnector &talenta = m_attendance.talenta();
     m_state->setText(QStringLiteral("Talenta: ") + talenta.stateText());
-    const QString problem = m_attendance.reminderProblem();
+    const QString &noBrowser = talenta.webUnavailableReason();
+    const QString problem = noBrowser.isEmpty() ? m_attendance.reminderProblem() : noBrowser;
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
-    m_sync->setEnabled(!talenta.isSyncing());
+    m_connect->setEnabled(noBrowser.isEmpty());
+    m_sync->setEnabled(noBrowser.isEmpty() && !talenta.isSyncing());
     m_disconnect->setEnabled(talenta.snapshot().employeeID.has_value() || talenta.state() != TalentaConnector::State::notConnected);
     m_reminders->setChecked(m_attendance.remindersEnabled());
 }

@@ -24,6 +24,7 @@ private:
     AttendanceService &m_attendance;
     QAction *m_state = nullptr;
     QAction *m_problem = nullptr;
+    QAction *m_connect = nullptr;
     QAction *m_sync = nullptr;
     QAction *m_disconnect = nullptr;
     QAction *m_reminders = nullptr;

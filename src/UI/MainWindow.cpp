@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
@@ -12,10 +14,14 @@
 #include "UI/AttendanceMenu.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
+#include "UI/Rename/RenamePage.h"
+#include "UI/Rename/RenamePopup.h"
+#include "Theme/ThumbnailLoader.h"
 
 namespace Lumio {
 
-MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(AppModel &model, QWidget *parent)
+    : QMainWindow(parent), m_model(model), m_thumbnails(std::make_unique<ThumbnailLoader>())
 {
     setWindowTitle(QStringLiteral("Lumio Duradu Divudoduv"));
     setObjectName(QStringLiteral("main"));
@@ -27,7 +33,20 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
                                               QString::fromUtf16(ColorSchemePortal::defaultService), this);
     m_appearance = new AppearanceController(model.settings().valueStore(), m_colorScheme, this);
     connect(&model, &AppModel::appearanceModeChanged, m_appearance, &AppearanceController::apply);
-    setCentralWidget(new RootView(model, this));
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(new RootView(model, m_tabs), QStringLiteral("Dashboard"));
+    m_renameHolder = new QWidget(m_tabs);
+    new QVBoxLayout(m_renameHolder);
+    m_renameHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(m_renameHolder, QStringLiteral("Rename"));
+    setCentralWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        m_model.setPage(index == 1 ? AppPage::rename : AppPage::dashboard);
+        showPage();
+    });
+    connect(&model, &AppModel::pageChanged, this, &MainWindow::showPage);
+    connect(&model, &AppModel::renameStateChanged, this, &MainWindow::presentRenamePopup);
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction *import = file->addAction(QStringLiteral("Impor Screenshot…"));
@@ -51,8 +70,63 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent) : QMainWindow(parent)
     });
 
     menuBar()->addMenu(new AttendanceMenu(model.attendance(), this));
+    // The pages, also by keyboard.
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&Tampilan"));
+    QAction *dashboard = view->addAction(QStringLiteral("Dashboard"));
+    dashboard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    connect(dashboard, &QAction::triggered, &model, [&model]() { model.setPage(AppPage::dashboard); });
+    QAction *rename = view->addAction(QStringLiteral("Rename"));
+    rename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    connect(rename, &QAction::triggered, &model, [&model]() { model.setPage(AppPage::rename); });
+    showPage();
 }
 
-MainWindow::~MainWindow() = default;
+RenamePage *MainWindow::renamePage() const
+{
+    return m_renamePage;
+}
+
+RenamePopup *MainWindow::renamePopup() const
+{
+    return m_renamePopup;
+}
+
+void MainWindow::showPage()
+{
+    const bool renaming = m_model.page() == AppPage::rename;
+    if (m_tabs->currentIndex() != (renaming ? 1 : 0))
+        m_tabs->setCurrentIndex(renaming ? 1 : 0);
+    // The rename page's folds and queue live only while it is shown.
+    if (renaming && !m_renamePage) {
+        m_renamePage = new RenamePage(m_model, *m_thumbnails, m_renameHolder);
+        m_renameHolder->layout()->addWidget(m_renamePage);
+    } else if (!renaming && m_renamePage) {
+        m_renamePage->deleteLater();
+        m_renamePage = nullptr;
+    }
+}
+
+void MainWindow::presentRenamePopup()
+{
+    const auto &id = m_model.renamePopupID();
+    if (!id) {
+        if (m_renamePopup)
+            m_renamePopup->close();
+        return;
+    }
+    if (m_renamePopup)
+        return;
+    auto *popup = new RenamePopup(m_model, *m_thumbnails, *id, this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    m_renamePopup = popup;
+    popup->open();
+}
+
+MainWindow::~MainWindow()
+{
+    // The thumbnails' views go before their loader.
+    delete m_renamePopup.data();
+    delete m_tabs;
+}
 
 } // namespace Lumio

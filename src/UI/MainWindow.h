@@ -1,17 +1,25 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <QPointer>
+
+class QTabWidget;
 
 namespace Lumio {
 
 class AppModel;
 class AppearanceController;
 class ColorSchemePortal;
+class RenamePage;
+class RenamePopup;
 class SettingsWindow;
+class ThumbnailLoader;
 
-// The main window: the root view, the File menu's import and rescan, and the
-// settings window.
+// The main window: the dashboard's root view and the rename page as tabs
+// (the model's page picks the tab), the File menu's import and rescan, the
+// settings window and the rename popup.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -21,7 +29,20 @@ public:
     explicit MainWindow(AppModel &model, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The rename page while it is shown (it is made anew each time).
+    RenamePage *renamePage() const;
+    RenamePopup *renamePopup() const;
+
 private:
+    void showPage();
+    void presentRenamePopup();
+
+    AppModel &m_model;
+    std::unique_ptr<ThumbnailLoader> m_thumbnails;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_renameHolder = nullptr;
+    QPointer<RenamePage> m_renamePage;
+    QPointer<RenamePopup> m_renamePopup;
     QPointer<SettingsWindow> m_settingsWindow;
     ColorSchemePortal *m_colorScheme = nullptr;
     AppearanceController *m_appearance = nullptr;

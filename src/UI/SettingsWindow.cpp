@@ -10,6 +10,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "UI/FileChooser.h"
+#include "UI/GoogleAccountBox.h"
 
 namespace Lumio {
 
@@ -32,6 +33,8 @@ SettingsWindow::SettingsWindow(AppModel &model, QWidget *parent) : QDialog(paren
         connect(dialog, &QFileDialog::fileSelected, this, &SettingsWindow::chooseMasterFolder);
         dialog->open();
     });
+
+    layout->addWidget(new GoogleAccountBox(m_model, this));
 
     auto *securityBox = new QGroupBox(QStringLiteral("Keamanan"), this);
     auto *securityLayout = new QHBoxLayout(securityBox);

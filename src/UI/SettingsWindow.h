@@ -8,7 +8,8 @@ namespace Lumio {
 
 class AppModel;
 
-// The settings window: for now the master folder and the diagnostics export;
+// The settings window: for now the master folder, the Google account and the
+// diagnostics export;
 // the full settings page replaces its content later.
 class SettingsWindow : public QDialog
 {

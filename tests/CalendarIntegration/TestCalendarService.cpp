@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "CalendarIntegration/CalendarService.h"
 #include "Platform/FileOps.h"
@@ -39,6 +40,27 @@ QStringList titles(const QList<CalendarEvent> &events)
     for (const CalendarEvent &event : events)
         result << event.title;
     return result;
+}
+
+// Reloads and waits for the results, which are read on a worker.
+bool reloadAndWait(CalendarService &service)
+{
+    QSignalSpy finished(&service, &CalendarService::reloadFinished);
+    service.reloadIfNeeded();
+    return finished.count() == 1 || finished.wait(30000);
+}
+
+// A calendar whose events repeat every second since 2000, each until its
+// step bound; the file as a whole runs into its own bound.
+QByteArray floodingCalendar(int events)
+{
+    QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+    for (int n = 0; n < events; ++n) {
+        data += "BEGIN:VEVENT\r\nUID:detik" + QByteArray::number(n)
+            + "\r\nDTSTAMP:20251201T000000Z\r\nDTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
+              "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Banjir\r\nEND:VEVENT\r\n";
+    }
+    return data + "END:VCALENDAR\r\n";
 }
 
 // The stored consent and the dialog, as a test double.
@@ -106,7 +128,8 @@ public:
         CalendarService &calendar = service();
         calendar.setLoadedPeriod(ReportPeriod(2025, 12));
         calendar.setSelectedIDs(selected);
-        calendar.reloadIfNeeded();
+        if (!reloadAndWait(calendar))
+            qWarning("the reload did not finish");
         return calendar;
     }
 
@@ -437,6 +460,85 @@ private Q_SLOTS:
         QVERIFY(calendarsWithEvents.contains(u"tim-produk.ics"_qs));
     }
 
+    // Files full of repeating events take a while to expand even within their
+    // bounds: the reload returns before any of it is done, the main thread
+    // keeps turning meanwhile, and the results arrive with those files'
+    // events skipped.
+    void reloadLeavesTheMainThreadFree()
+    {
+        constexpr int floodedFiles = 3;
+        Fixture fixture({u"tim-produk.ics"_qs});
+        for (int n = 0; n < floodedFiles; ++n) {
+            const QString name = u"banjir-%1.ics"_qs.arg(n);
+            QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(name), floodingCalendar(8)));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^calendar \"%1\" repeats too much"_qs.arg(name)));
+        }
+        CalendarService &service = fixture.service();
+        service.setLoadedPeriod(ReportPeriod(2025, 12));
+        QSignalSpy finished(&service, &CalendarService::reloadFinished);
+        int turns = 0;
+        int turnsWhenFinished = -1;
+        connect(&service, &CalendarService::reloadFinished, this, [&] { turnsWhenFinished = turns; });
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
+        ticker.start();
+
+        service.reloadIfNeeded();
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(service.version(), 0);
+        QVERIFY(service.calendars().isEmpty());
+
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(turnsWhenFinished > 1, qPrintable(QString::number(turnsWhenFinished)));
+        QCOMPARE(service.version(), 1);
+        QCOMPARE(service.calendars().size(), floodedFiles + 1);
+        QVERIFY(!service.events().isEmpty());
+        for (const CalendarEvent &event : service.events())
+            QCOMPARE(event.calendarId, u"tim-produk.ics"_qs);
+    }
+
+    // A reload still running when a newer one starts is dropped: only the
+    // newer one's results land, and the version rises once for them.
+    void olderReloadIsDropped_data()
+    {
+        QTest::addColumn<bool>("withdrawnMeanwhile");
+        QTest::newRow("newer choice of calendars") << false;
+        QTest::newRow("access withdrawn and given again") << true;
+    }
+    void olderReloadIsDropped()
+    {
+        QFETCH(bool, withdrawnMeanwhile);
+        Fixture fixture({u"tim-produk.ics"_qs, u"libur.ics"_qs});
+        CalendarService &service = fixture.service();
+        service.setLoadedPeriod(ReportPeriod(2025, 12));
+        QSignalSpy versions(&service, &CalendarService::versionChanged);
+        QSignalSpy finished(&service, &CalendarService::reloadFinished);
+        service.reloadIfNeeded(); // every calendar
+
+        int expectedFinished = 1;
+        if (withdrawnMeanwhile) {
+            fixture.consent.stored = false;
+            service.reloadIfNeeded();
+            QVERIFY(service.isDenied());
+            QVERIFY(service.calendars().isEmpty());
+            QVERIFY(service.events().isEmpty());
+            fixture.consent.stored = true;
+            ++expectedFinished;
+        }
+        service.setSelectedIDs({u"tim-produk.ics"_qs});
+        service.reloadIfNeeded();
+
+        QTRY_COMPARE(finished.count(), expectedFinished);
+        QCOMPARE(versions.count(), 1);
+        QVERIFY(service.hasAccess());
+        QCOMPARE(service.calendars().size(), 2);
+        QVERIFY(!service.events().isEmpty());
+        for (const CalendarEvent &event : service.events())
+            QCOMPARE(event.calendarId, u"tim-produk.ics"_qs);
+    }
+
     void reloadsWhenFilesChange()
     {
         Fixture fixture({u"tim-produk.ics"_qs});
@@ -540,7 +642,7 @@ private Q_SLOTS:
         QCOMPARE(service.version(), 0);
 
         fixture.consent.stored = true;
-        service.reloadIfNeeded();
+        QVERIFY(reloadAndWait(service));
         QCOMPARE(service.statusText(), u"Diizinkan · 1 kalender"_qs);
         QCOMPARE(service.version(), 1);
         QVERIFY(!service.events().isEmpty());
@@ -564,7 +666,7 @@ private Q_SLOTS:
         Fixture fixture({u"tim-produk.ics"_qs});
         CalendarService &service = fixture.service();
         QVERIFY(service.calendars().isEmpty()); // nothing loads at construction
-        service.reloadIfNeeded();
+        QVERIFY(reloadAndWait(service));
         QCOMPARE(service.calendars().size(), 1);
         QVERIFY(service.events().isEmpty());
         QCOMPARE(service.version(), 0);

@@ -10,14 +10,45 @@
 
 namespace Lumio::Test {
 
+RecognitionResult FakeRecognizer::resultFor(const QString &imagePath) const
+{
+    const QString name = QFileInfo(imagePath).fileName();
+    if (failing.contains(name) || !QFileInfo::exists(imagePath))
+        return makeError(ErrorCode::Io, QStringLiteral("tidak terbaca"));
+    return RecognizedLine::stacked(texts.value(name, QStringLiteral("Teks ") + name));
+}
+
 QFuture<RecognitionResult> FakeRecognizer::recognizeLines(const QString &imagePath)
 {
     readPaths.append(imagePath);
-    const QString name = QFileInfo(imagePath).fileName();
-    if (failing.contains(name) || !QFileInfo::exists(imagePath))
-        return QtFuture::makeReadyFuture(RecognitionResult(makeError(ErrorCode::Io, QStringLiteral("tidak terbaca"))));
-    const QString text = texts.value(name, QStringLiteral("Teks ") + name);
-    return QtFuture::makeReadyFuture(RecognitionResult(RecognizedLine::stacked(text)));
+    if (!hold)
+        return QtFuture::makeReadyFuture(resultFor(imagePath));
+    auto promise = std::make_shared<QPromise<RecognitionResult>>();
+    promise->start();
+    m_held.append({imagePath, promise});
+    return promise->future();
+}
+
+bool FakeRecognizer::answer(const QString &name)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (QFileInfo(m_held.at(i).first).fileName() != name)
+            continue;
+        const auto [path, promise] = m_held.takeAt(i);
+        promise->addResult(resultFor(path));
+        promise->finish();
+        return true;
+    }
+    return false;
+}
+
+void FakeRecognizer::cancelAll()
+{
+    ++cancelCalls;
+    for (const auto &[path, promise] : std::exchange(m_held, {})) {
+        promise->addResult(RecognitionResult(makeError(ErrorCode::Cancelled, QStringLiteral("dibatalkan"))));
+        promise->finish();
+    }
 }
 
 ModelHarness::ModelHarness() : m_clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)))

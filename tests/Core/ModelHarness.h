@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QHash>
 #include <QImage>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -28,15 +30,30 @@ namespace Lumio::Test {
 
 // Reads "text" from files without an OCR engine: each file's text is set by
 // the test (by file name), else "Teks <file name>". Files listed in failing
-// cannot be read. Remembers which paths it was asked to read.
+// cannot be read. Remembers which paths it was asked to read. With hold set,
+// answers wait for answer() or cancelAll(); lanes is its parallelism.
 class FakeRecognizer final : public TextRecognizing
 {
 public:
     QFuture<RecognitionResult> recognizeLines(const QString &imagePath) override;
+    int parallelism() const override { return lanes; }
+    void cancelAll() override;
+
+    // Answers the held read of the file named name; false when none waits.
+    bool answer(const QString &name);
+    qsizetype heldCount() const { return m_held.size(); }
 
     QHash<QString, QString> texts;
     QSet<QString> failing;
     QStringList readPaths;
+    bool hold = false;
+    int lanes = 1;
+    int cancelCalls = 0;
+
+private:
+    RecognitionResult resultFor(const QString &imagePath) const;
+
+    QList<std::pair<QString, std::shared_ptr<QPromise<RecognitionResult>>>> m_held;
 };
 
 // A model over a temporary data folder and a temporary master folder

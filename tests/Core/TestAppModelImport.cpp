@@ -324,9 +324,13 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(renamed, QDir(h.monthFolder()).filePath(QStringLiteral("kembar.png"))));
         h.clock().advance(300);
 
+        // The scan may finish within the call on a busy machine: watch the
+        // state change instead of sampling it once.
+        QList<bool> scanning;
+        connect(&model, &AppModel::isScanningChanged, this, [&]() { scanning.append(model.isScanning()); });
         model.rescan();
-        QVERIFY(model.isScanning());
         QTRY_VERIFY(h.isIdle());
+        QCOMPARE(scanning, (QList<bool>{true, false}));
         QCOMPARE(model.records().size(), 2);
         const ActivityRecord relinked = *model.record(imported.id);
         QCOMPARE(relinked.currentFileURL, QUrl::fromLocalFile(renamed));

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFont>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "CalendarIntegration/CalendarService.h"
@@ -206,7 +207,9 @@ private Q_SLOTS:
         h.build();
         AppModel &model = h.model();
         model.calendar().setLoadedPeriod(ReportPeriod(2026, 3));
-        model.calendar().reloadIfNeeded();
+        QSignalSpy loaded(&model.calendar(), &CalendarService::reloadFinished);
+        model.calendar().reloadIfNeeded(); // read on a worker
+        QVERIFY(loaded.wait(30000));
         QVERIFY(model.calendar().hasAccess());
 
         QCOMPARE(model.captureTime(record), QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30)));
@@ -275,6 +278,160 @@ private Q_SLOTS:
         QCOMPARE(unique.at(1).title, QStringLiteral("Menyusun Laporan"));
         QCOMPARE(unique.at(2).id, QStringLiteral("c#variasi"));
         QVERIFY(unique.at(2).title != QStringLiteral("Menyusun Laporan"));
+    }
+
+    void readsSeveralAtOnceAndStoresEachAsItComes()
+    {
+        ModelHarness h;
+        QList<ActivityRecord> records;
+        for (int i = 0; i < 4; ++i)
+            records.append(stored(h.writeShot(h.monthFolder(), QStringLiteral("s%1.png").arg(i), i),
+                                  QStringLiteral("h%1").arg(i)));
+        QVERIFY(h.store().save(records));
+        h.recognizer().hold = true;
+        h.recognizer().lanes = 3;
+        h.build();
+        AppModel &model = h.model();
+        QSignalSpy drained(&model, &AppModel::ocrQueueDrained);
+        model.scheduleOCR({records[0].id, records[1].id, records[2].id, records[3].id});
+        QTRY_COMPARE(h.recognizer().heldCount(), 3);
+        QCOMPARE(model.ocrInProgress().size(), 3);
+
+        // The second answer is stored at once; the fourth record takes its lane.
+        QVERIFY(h.recognizer().answer(QStringLiteral("s1.png")));
+        QTRY_COMPARE(model.record(records[1].id)->ocrText, QStringLiteral("Teks s1.png"));
+        QVERIFY(!model.record(records[0].id)->ocrText);
+        QTRY_COMPARE(h.recognizer().heldCount(), 3);
+        for (const QString &name : {QStringLiteral("s3.png"), QStringLiteral("s0.png"), QStringLiteral("s2.png")})
+            QVERIFY(h.recognizer().answer(name));
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(drained.count(), 1);
+        for (int i = 0; i < 4; ++i) {
+            const ActivityRecord read = *model.record(records[i].id);
+            QCOMPARE(read.ocrText, QStringLiteral("Teks s%1.png").arg(i));
+            QCOMPARE(read.ocrContentHash, records[i].contentHash);
+        }
+        QCOMPARE(h.recognizer().readPaths.size(), 4);
+        // One save per result: the next save is the fifth.
+        QCOMPARE(model.persist(), quint64(5));
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(h.store().load().value(), model.records());
+    }
+
+    void askedAgainWhileBeingRead_data()
+    {
+        QTest::addColumn<bool>("contentChanges");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("same picture: the read under way serves") << false << 1;
+        QTest::newRow("picture changed meanwhile: read again") << true << 2;
+    }
+    void askedAgainWhileBeingRead()
+    {
+        QFETCH(bool, contentChanges);
+        QFETCH(int, reads);
+        ModelHarness h;
+        const ActivityRecord record = stored(h.writeShot(h.monthFolder(), QStringLiteral("a.png"), 1), QStringLiteral("h1"));
+        QVERIFY(h.store().save({record}));
+        h.recognizer().hold = true;
+        h.recognizer().lanes = 2;
+        h.build();
+        AppModel &model = h.model();
+        model.scheduleOCR({record.id});
+        QTRY_COMPARE(h.recognizer().heldCount(), 1);
+        if (contentChanges)
+            model.update(record.id, [](ActivityRecord &r) { r.contentHash = QStringLiteral("h2"); });
+        model.scheduleOCR({record.id});
+        QCOMPARE(h.recognizer().heldCount(), 1); // never two reads of one record at once
+        QVERIFY(h.recognizer().answer(QStringLiteral("a.png")));
+        if (contentChanges) {
+            QTRY_COMPARE(h.recognizer().heldCount(), 1);
+            QVERIFY(h.recognizer().answer(QStringLiteral("a.png")));
+        }
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(h.recognizer().readPaths.size(), reads);
+        QCOMPARE(model.record(record.id)->ocrContentHash, model.record(record.id)->contentHash);
+    }
+
+    void quittingCancelsTheReadsAndWritesTheLastSave()
+    {
+        ModelHarness h;
+        const ActivityRecord reading = stored(h.writeShot(h.monthFolder(), QStringLiteral("a.png"), 1), QStringLiteral("h1"));
+        const ActivityRecord waiting = stored(h.writeShot(h.monthFolder(), QStringLiteral("b.png"), 2), QStringLiteral("h2"));
+        QVERIFY(h.store().save({reading, waiting}));
+        h.recognizer().hold = true;
+        h.build();
+        AppModel &model = h.model();
+        model.scheduleOCR({reading.id, waiting.id});
+        QTRY_COMPARE(h.recognizer().heldCount(), 1);
+        model.update(waiting.id, [](ActivityRecord &r) { r.activityTitle = QStringLiteral("Rapat Tim"); });
+
+        model.prepareToQuit();
+        QCOMPARE(h.recognizer().cancelCalls, 1);
+        QCOMPARE(h.recognizer().heldCount(), 0);
+        QVERIFY(model.isSaveIdle());
+        QCOMPARE(h.store().load().value(), model.records());
+        QCOMPARE(h.store().load().value().size(), 2);
+
+        // The cancelled read stores nothing, the waiting record is not read,
+        // and nothing new starts.
+        model.scheduleOCR({waiting.id});
+        QTRY_VERIFY(!model.isRecognizing());
+        QCOMPARE(h.recognizer().readPaths.size(), 1);
+        QVERIFY(!model.record(reading.id)->ocrText);
+        QVERIFY(!model.record(reading.id)->ocrContentHash);
+        QCOMPARE(model.record(waiting.id)->activityTitle, QStringLiteral("Rapat Tim"));
+        QVERIFY(model.isSaveIdle());
+    }
+
+    void titleIndexFollowsUpdates_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("renamed to a title another record bears") << 0;
+        QTest::newRow("title changed to a fresh one") << 1;
+        QTest::newRow("back to not renamed") << 2;
+        QTest::newRow("moved to another period") << 3;
+        QTest::newRow("activity date set (list re-sorted)") << 4;
+        QTest::newRow("period key dropped: month from the date") << 5;
+    }
+    void titleIndexFollowsUpdates()
+    {
+        QFETCH(int, step);
+        ModelHarness h;
+        const ActivityRecord first = named(QStringLiteral("Rapat Tim"));
+        const ActivityRecord second = named(QStringLiteral("Menyusun Laporan"));
+        ActivityRecord third = named(QStringLiteral("Rapat Tim"));
+        third.createdAt = Moment::fromDateTime(QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        QVERIFY(h.store().save({first, second, third}));
+        h.build();
+        AppModel &model = h.model();
+        (void)model.usedTitles(first); // the index is built
+
+        const std::function<void(ActivityRecord &)> changes[] = {
+            [](ActivityRecord &r) { r.activityTitle = QStringLiteral("RAPAT  tim"); },
+            [](ActivityRecord &r) { r.activityTitle = QStringLiteral("Evaluasi Program"); },
+            [](ActivityRecord &r) { r.renameStatus = RenameStatus::original; },
+            [](ActivityRecord &r) { r.periodKey = QStringLiteral("2026-02"); },
+            [](ActivityRecord &r) { r.activityDate = Moment::fromDateTime(QDateTime(QDate(2026, 3, 1), QTime(8, 0))); },
+            [](ActivityRecord &r) { r.periodKey.reset(); },
+        };
+        for (int i = 0; i <= step; ++i)
+            model.update(second.id, changes[i]);
+
+        // What the kept index answers equals what an index built afresh does.
+        const auto answers = [&] {
+            QList<QStringList> all;
+            for (const ActivityRecord &record : model.records()) {
+                QStringList used(model.usedTitles(record).cbegin(), model.usedTitles(record).cend());
+                used.sort();
+                const auto other = model.recordUsingTitle(QStringLiteral("Rapat Tim"), record);
+                used.append(other ? other->id.toString() : QString());
+                all.append(used);
+            }
+            return all;
+        };
+        const QList<QStringList> kept = answers();
+        model.sortRecords(); // drops every derived list
+        QCOMPARE(kept, answers());
     }
 
     void realRecognizerReadsARenderedScreenshot()

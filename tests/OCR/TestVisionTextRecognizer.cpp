@@ -1,10 +1,12 @@
 #include <libheif/heif.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
@@ -351,6 +353,111 @@ private slots:
         QCOMPARE(context.app, std::optional(MeetingApp::zoom));
         QCOMPARE(context.meetingDates, (QList{TextDateMatch{2025, 5, 5, false}}));
         QVERIFY(!context.ignoredOtherContent);
+    }
+
+    void scaleDivisor_data()
+    {
+        QTest::addColumn<QList<int>>("heights");
+        QTest::addColumn<int>("divisor");
+        QTest::newRow("no lines found") << QList<int>{} << 1;
+        QTest::newRow("all lines 11 high") << QList<int>(12, 11) << 2;
+        QTest::newRow("all lines 10 high") << QList<int>(12, 10) << 1;
+        QList<int> fewSmall(18, 20);
+        fewSmall << 6 << 6;
+        QTest::newRow("a tenth small is let go") << fewSmall << 2;
+        QList<int> manySmall(17, 20);
+        manySmall << 6 << 6 << 6;
+        QTest::newRow("more than a tenth small keeps full size") << manySmall << 1;
+    }
+    void scaleDivisor()
+    {
+        QFETCH(QList<int>, heights);
+        QFETCH(int, divisor);
+        QCOMPARE(VisionTextRecognizer::scaleDivisor(heights), divisor);
+    }
+
+    void sameWordsAtEitherScale_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("scale");
+        // Read at full size, at half size, and at half size of a large screen.
+        QTest::newRow("1x, small text") << 13 << 1;
+        QTest::newRow("2x, small text") << 13 << 2;
+        QTest::newRow("2x, usual text") << 16 << 2;
+        QTest::newRow("1x, large text") << 30 << 1;
+        QTest::newRow("2x, large text") << 30 << 2;
+    }
+    void sameWordsAtEitherScale()
+    {
+        QFETCH(int, pixelSize);
+        QFETCH(int, scale);
+        const QStringList rows{QStringLiteral("Notulen Rapat Koordinasi, Senin 5 Mei 2025"),
+                               QStringLiteral("Review dokumen anggaran (tahap 2) bersama tim keuangan"),
+                               QStringLiteral("Update the project timeline for the next sprint!"),
+                               QStringLiteral("Hubungi Bu Rina: 0812-3456-7890 sebelum 14.00")};
+        QList<TextItem> items;
+        const int step = pixelSize * 2;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            items.append({rows.at(i), 30 * scale, (40 + int(i) * step) * scale, pixelSize * scale});
+        const int width = std::max(900, pixelSize * 34) * scale;
+        const QImage image = render(items, {width, (60 + int(rows.size()) * step) * scale});
+
+        const auto words = [](const RecognitionResult &result) {
+            return result ? VisionTextRecognizer::joined(*result).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                          Qt::SkipEmptyParts)
+                          : QStringList{QStringLiteral("gagal")};
+        };
+        const QStringList chosen = words(VisionTextRecognizer::recognizeImage(image));
+        const QStringList full = words(VisionTextRecognizer::recognizeImage(image, VisionTextRecognizer::Scale::full));
+        QCOMPARE(chosen, full);
+        for (const QString &word : {QStringLiteral("Koordinasi,"), QStringLiteral("anggaran"), QStringLiteral("timeline"),
+                                    QStringLiteral("0812-3456-7890")})
+            QVERIFY2(chosen.contains(word), qPrintable(chosen.join(u' ')));
+    }
+
+    void cancelEndsTheReadsUnderWayAndWaiting()
+    {
+        // Dense small text: a read of some seconds at full size.
+        QList<TextItem> items;
+        for (int i = 0; i < 45; ++i) {
+            for (int column = 0; column < 3; ++column)
+                items.append({QStringLiteral("Baris %1 kolom %2 laporan kegiatan harian tim").arg(i).arg(column),
+                              20 + column * 640, 24 + i * 23, 14});
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("padat.png"));
+        QVERIFY(render(items).save(path));
+        const QString small = dir.filePath(QStringLiteral("kecil.png"));
+        QVERIFY(render({{QStringLiteral("Daftar Hadir"), 40, 80, 30}}, {600, 200}).save(small));
+        VisionTextRecognizer recognizer(1);
+        QFuture<RecognitionResult> warm = recognizer.recognizeLines(small); // the engine loads its models
+        QTRY_VERIFY_WITH_TIMEOUT(warm.isFinished(), 120000);
+        QElapsedTimer clock;
+        clock.start();
+        QFuture<RecognitionResult> whole = recognizer.recognizeLines(path);
+        QTRY_VERIFY_WITH_TIMEOUT(whole.isFinished(), 120000);
+        QVERIFY(whole.result());
+        const qint64 wholeMs = clock.elapsed();
+
+        clock.restart();
+        QFuture<RecognitionResult> running = recognizer.recognizeLines(path);
+        QFuture<RecognitionResult> waiting = recognizer.recognizeLines(path);
+        // Well into the read, past the layout pass.
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > wholeMs / 3, 120000);
+        recognizer.cancelAll();
+        QTRY_VERIFY_WITH_TIMEOUT(running.isFinished() && waiting.isFinished(), 120000);
+        const qint64 cancelledMs = clock.elapsed();
+        for (const auto &future : {running, waiting}) {
+            QVERIFY(!future.result());
+            QCOMPARE(future.result().error().code, ErrorCode::Cancelled);
+        }
+        QVERIFY2(cancelledMs < wholeMs, qPrintable(QStringLiteral("%1 ms, whole read %2 ms").arg(cancelledMs).arg(wholeMs)));
+
+        // Reads asked for afterwards run as usual.
+        QFuture<RecognitionResult> later = recognizer.recognizeLines(small);
+        QTRY_VERIFY_WITH_TIMEOUT(later.isFinished(), 120000);
+        QVERIFY(later.result());
+        QVERIFY(lineWith(*later.result(), QStringLiteral("Hadir")));
     }
 
     void asyncRecognitionReusesItsThread()

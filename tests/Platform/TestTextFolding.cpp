@@ -18,6 +18,15 @@ private slots:
         QTest::newRow("decomposed input") << QStringLiteral("Cafe\u0301") << QStringLiteral("cafe");
         QTest::newRow("dotted capital I") << QStringLiteral("\u0130ndonesia") << QStringLiteral("indonesia");
         QTest::newRow("emoji kept") << QStringLiteral("Rapat \U0001F600") << QStringLiteral("rapat \U0001F600");
+        QTest::newRow("plain ASCII, punctuation and digits") << QStringLiteral("Zoom@[09] ~Q_z`{")
+                                                              << QStringLiteral("zoom@[09] ~q_z`{");
+        QTest::newRow("ASCII already folded") << QStringLiteral("rapat 2026") << QStringLiteral("rapat 2026");
+        QTest::newRow("ASCII with one accent at the end") << QStringLiteral("RAPAT É") << QStringLiteral("rapat e");
+        QTest::newRow("combining mark above the BMP dropped")
+            << QStringLiteral("a\U0001D167b") << QStringLiteral("ab");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("X")
+                                        << QString(QChar(QChar::ReplacementCharacter)) + QStringLiteral("x");
+        QTest::newRow("empty") << QString() << QString();
     }
     void folds()
     {

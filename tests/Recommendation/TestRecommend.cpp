@@ -281,6 +281,48 @@ private slots:
         QCOMPARE(engine.search(query, {p}, NameStyle::active, {}, 8).size(), found ? 1 : 0);
     }
 
+    void preparedWordsFollowTheirPattern_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("as prepared") << 0 << QStringLiteral("anggaran") << true;
+        QTest::newRow("keyword added after preparing") << 1 << QStringLiteral("kampanye") << true;
+        QTest::newRow("keyword removed after preparing") << 2 << QStringLiteral("anggaran") << false;
+        QTest::newRow("title changed after preparing") << 3 << QStringLiteral("evaluasi") << true;
+        QTest::newRow("prepared again after a change") << 4 << QStringLiteral("kampanye") << true;
+    }
+    void preparedWordsFollowTheirPattern()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        const RecommendationEngine engine(dictionary({}));
+        LearnedPattern p = pattern(uuidA, "Rapat Tim Produk", words("anggaran daerah"), 3);
+        p.prepare();
+        const LearnedPattern other = [] {
+            LearnedPattern q = pattern(uuidB, "Menyusun Laporan", words("laporan bulanan"), 1);
+            q.prepare();
+            return q;
+        }();
+        // The engine keeps what it made of the list it was given last.
+        QCOMPARE(engine.search(QStringLiteral("anggaran"), {p, other}, NameStyle::active, {}, 8).size(), 1);
+        if (change == 1 || change == 4)
+            p.keywords.append(QStringLiteral("kampanye"));
+        if (change == 2)
+            p.keywords.removeFirst();
+        if (change == 3)
+            p.title = QStringLiteral("Evaluasi Program");
+        if (change == 4)
+            p.prepare();
+        const auto searched = engine.search(query, {p, other}, NameStyle::active, {}, 8);
+        QCOMPARE(searched.size(), found ? 1 : 0);
+        // Screen words count the same way: two of the pattern's words on screen.
+        const auto recommended =
+            engine.recommend(query + QStringLiteral(" daerah"), std::nullopt, {p, other}, {}, NameStyle::active, 3);
+        QCOMPARE(titles(recommended.candidates).contains(p.title), found && change != 3);
+    }
+
     void learningKeywords()
     {
         auto known = entry("a", "Anggaran Umum");

@@ -1,0 +1,3 @@
+#include "Google/GoogleLog.h"
+
+Q_LOGGING_CATEGORY(lcGoogle, "lumio.google")

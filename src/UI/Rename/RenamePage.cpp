@@ -1,0 +1,415 @@
+#include "UI/Rename/RenamePage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Core/RenameApplyQueue.h"
+#include "Core/RenamePageState.h"
+#include "Theme/Palette.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/DisclosureChevron.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/KitLabel.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/PageHeader.h"
+#include "UI/Kit/PageScroll.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/Kit/GlassField.h"
+#include "UI/Rename/ActivityNameField.h"
+#include "UI/Rename/RenameCard.h"
+
+namespace Lumio {
+
+namespace {
+
+constexpr int placeholderHeight = 300;
+
+QLabel *tintedLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+// A glass strip behind its children: the day headers and the bottom bar.
+class GlassStrip : public QWidget
+{
+public:
+    GlassStrip(double radius, std::optional<QColor> tint, bool raised, double boost, QWidget *parent)
+        : QWidget(parent), m_radius(radius), m_tint(std::move(tint)), m_raised(raised), m_boost(boost)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const SurfaceLayers layers = surfaceLayers(Kit::glassMode(), Kit::isDark(this), {m_tint, m_raised, m_boost});
+        Kit::paintGlass(painter, QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, layers);
+    }
+
+private:
+    double m_radius;
+    std::optional<QColor> m_tint;
+    bool m_raised;
+    double m_boost;
+};
+
+// The header of one day: chevron, date and the day's tally; a click folds.
+class DayHeader : public QAbstractButton
+{
+public:
+    DayHeader(const QString &title, const std::optional<RenamePageState::Tally> &tally, bool expanded, QWidget *parent)
+        : QAbstractButton(parent), m_strip(new GlassStrip(20, Theme::withOpacity(Theme::accent(), 0.1), false, 4.0, this))
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setText(title);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(18, 10, 18, 10);
+        auto *chevron = new Kit::DisclosureChevron(expanded, Theme::primary().resolve(Kit::isDark(this)), this);
+        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(chevron);
+        auto *day = new Kit::KitLabel(title, Kit::headlineFont(), Theme::headerText(), this);
+        day->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(day);
+        row->addStretch(1);
+        if (tally) {
+            auto *count = tintedLabel(tally->text, Kit::calloutFont(QFont::DemiBold),
+                                      tally->met ? Theme::success() : Theme::warning(), this);
+            count->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(count);
+        }
+        m_strip->lower();
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_strip->setGeometry(rect()); }
+    void paintEvent(QPaintEvent *) override {}
+
+private:
+    GlassStrip *m_strip;
+};
+
+} // namespace
+
+RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
+    : QWidget(parent), m_model(model), m_thumbnails(thumbnails), m_state(new RenamePageState(model, this)),
+      m_queue(new RenameApplyQueue(model, this))
+{
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    m_content = new QWidget;
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(32, 28, 32, 28);
+    m_contentLayout->setSpacing(14);
+    m_scroll = new Kit::PageScroll(m_content, this);
+    page->addWidget(m_scroll, 1);
+
+    auto *header = new Kit::PageHeader(QStringLiteral("Rename"), QStringLiteral("Rename."), std::nullopt, nullptr, m_content);
+    m_contentLayout->addWidget(header);
+    m_subtitle = new Kit::KitLabel(m_state->subtitle(), Kit::title3Font(), Theme::secondary(), m_content);
+    m_contentLayout->addWidget(m_subtitle);
+    m_contentLayout->addWidget(new Kit::KitLabel(
+        QStringLiteral("Ketik nama aktivitas — saran muncul otomatis (Tab/↓ untuk memilih). Konfirmasi rename per file."),
+        Kit::bodyFont(), Theme::secondary(), m_content));
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new Kit::KitLabel(QStringLiteral("Dikelompokkan per tanggal"), Kit::calloutFont(),
+                                          Theme::secondary(), m_content));
+    controls->addStretch(1);
+    m_switch = new Kit::GlassSwitch(QString(), m_content, 54, 24);
+    m_switch->setToolTip(QStringLiteral("Sembunyikan screenshot yang namanya sudah sesuai format"));
+    m_switch->setChecked(m_state->onlyPending());
+    connect(m_switch, &QAbstractButton::toggled, m_state, &RenamePageState::setOnlyPending);
+    controls->addWidget(m_switch);
+    controls->addSpacing(8);
+    auto *unfold = new Kit::SoftButton(QStringLiteral("Buka Semua"), QStringLiteral("rectangle.expand.vertical"), m_content);
+    connect(unfold, &QAbstractButton::clicked, m_state, &RenamePageState::unfoldAll);
+    controls->addWidget(unfold);
+    auto *fold = new Kit::SoftButton(QStringLiteral("Lipat Semua"), QStringLiteral("rectangle.compress.vertical"), m_content);
+    connect(fold, &QAbstractButton::clicked, m_state, &RenamePageState::foldAll);
+    controls->addWidget(fold);
+    m_contentLayout->addLayout(controls);
+
+    m_errors = new QWidget(m_content);
+    new QVBoxLayout(m_errors);
+    m_errors->layout()->setContentsMargins(0, 0, 0, 0);
+    m_errors->hide();
+    m_contentLayout->addWidget(m_errors);
+
+    auto *empty = new Kit::Card(m_content, 22);
+    empty->contentLayout()->addWidget(tintedLabel(
+        QStringLiteral("✔ Semua screenshot bulan ini sudah di-rename. Matikan “Hanya yang perlu rename” untuk melihat semuanya."),
+        Kit::bodyFont(), Theme::success(), empty));
+    m_empty = empty;
+    m_empty->hide();
+    m_contentLayout->addWidget(m_empty);
+
+    m_shelf = new QWidget(this);
+    m_shelf->hide();
+    m_sections = new QWidget(m_content);
+    m_sectionsLayout = new QVBoxLayout(m_sections);
+    m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_sectionsLayout->setSpacing(14);
+    m_contentLayout->addWidget(m_sections);
+    m_contentLayout->addStretch(1);
+
+    // The bar of the apply queue, always in view below the list.
+    auto *barRoom = new QWidget(this);
+    auto *barOuter = new QHBoxLayout(barRoom);
+    barOuter->setContentsMargins(32, 4, 32, 14);
+    auto *bar = new GlassStrip(26, std::nullopt, true, 1.0, barRoom);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(24, 12, 24, 12);
+    m_barText = new Kit::KitLabel(QString(), Kit::bodyFont(), Theme::secondary(), bar);
+    barRow->addWidget(m_barText);
+    barRow->addStretch(1);
+    m_apply = new Kit::SoftButton(QString(), QStringLiteral("checkmark.circle"), bar);
+    m_apply->setProminent(true);
+    m_apply->setToolTip(QStringLiteral("Setiap file tetap dikonfirmasi satu per satu."));
+    connect(m_apply, &QAbstractButton::clicked, this, [this]() { m_queue->start(m_state->pendingIDs()); });
+    barRow->addWidget(m_apply);
+    barOuter->addWidget(bar);
+    page->addWidget(barRoom);
+
+    connect(m_state, &RenamePageState::changed, this, &RenamePage::rebuild);
+    connect(m_state, &RenamePageState::recordsTouched, this, [this](const QList<QUuid> &ids) {
+        QList<QUuid> touched = ids;
+        // A title taken or freed elsewhere changes the cards being edited.
+        for (auto it = m_model.renameDrafts().cbegin(); it != m_model.renameDrafts().cend(); ++it)
+            touched.append(it.key());
+        refreshCards(touched);
+    });
+    const auto followSet = [this](const QSet<QUuid> &now, QSet<QUuid> &shown) {
+        const QSet<QUuid> changed = (now - shown) + (shown - now);
+        shown = now;
+        refreshCards(QList<QUuid>(changed.cbegin(), changed.cend()));
+    };
+    connect(&m_model, &AppModel::ocrInProgressChanged, this, [this, followSet]() { followSet(m_model.ocrInProgress(), m_ocrShown); });
+    connect(&m_model, &AppModel::aiStateChanged, this, [this, followSet]() { followSet(m_model.aiInProgress(), m_aiShown); });
+    connect(&m_model, &AppModel::ocrQueueDrained, this, [this]() { refreshCards(m_cards.keys()); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &RenamePage::buildVisibleCards);
+    connect(m_queue, &RenameApplyQueue::questionReady, this, &RenamePage::askQueue);
+    connect(m_queue, &RenameApplyQueue::errorsChanged, this, &RenamePage::showErrors);
+    rebuild();
+}
+
+RenamePage::~RenamePage()
+{
+    if (m_question)
+        m_question->disconnect(this);
+}
+
+QString RenamePage::structureKey()
+{
+    QString key = m_state->onlyPending() ? QStringLiteral("p") : QStringLiteral("a");
+    for (const DayGroup &group : m_state->listedGroups()) {
+        key += u'|' + group.id() + (m_state->isCollapsed(group.id()) ? u'-' : u'+');
+        if (const auto tally = m_state->tally(group))
+            key += tally->text;
+        for (const ActivityRecord &record : group.records)
+            key += u',' + record.id.toString();
+    }
+    return key;
+}
+
+void RenamePage::rebuild()
+{
+    m_subtitle->setText(m_state->subtitle());
+    m_switch->setText(QStringLiteral("Hanya yang perlu rename (%1)").arg(m_state->pendingCount()));
+    refreshBar();
+    const QString key = structureKey();
+    if (key == m_structure)
+        return;
+    m_structure = key;
+
+    // Cards are kept (on a hidden shelf while not listed); only headers and
+    // placeholders are made afresh.
+    for (RenameCard *card : std::as_const(m_cards))
+        card->setParent(m_shelf);
+    while (QLayoutItem *item = m_sectionsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_placeholders.clear();
+    QSet<QUuid> listed;
+    const QList<DayGroup> groups = m_state->listedGroups();
+    for (const DayGroup &group : groups) {
+        const QString id = group.id();
+        const bool folded = m_state->isCollapsed(id);
+        auto *header = new DayHeader(RenamePageState::dayTitle(group), m_state->tally(group), !folded, m_sections);
+        connect(header, &QAbstractButton::clicked, m_state, [this, id]() { m_state->toggle(id); });
+        m_sectionsLayout->addWidget(header);
+        if (folded)
+            continue;
+        for (const ActivityRecord &record : group.records) {
+            listed.insert(record.id);
+            if (RenameCard *card = m_cards.value(record.id)) {
+                card->setParent(m_sections);
+                m_sectionsLayout->addWidget(card);
+                card->show();
+                card->refresh();
+                continue;
+            }
+            auto *placeholder = new QWidget(m_sections);
+            placeholder->setFixedHeight(placeholderHeight);
+            m_sectionsLayout->addWidget(placeholder);
+            m_placeholders.append({placeholder, record.id});
+        }
+    }
+    // Cards whose record left the month or the model go; folded ones stay.
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (!listed.contains(it.key()) && !m_model.record(it.key())) {
+            it.value()->deleteLater();
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_empty->setVisible(m_state->onlyPending() && groups.isEmpty());
+    if (!m_buildQueued) {
+        m_buildQueued = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_buildQueued = false;
+            buildVisibleCards();
+        });
+    }
+}
+
+void RenamePage::buildVisibleCards()
+{
+    if (m_placeholders.isEmpty())
+        return;
+    // The content takes its full height now, not when the scroll area
+    // gets round to it, so that the placeholders stand where they will be.
+    const int width = std::max(m_scroll->viewport()->width(), m_content->minimumSizeHint().width());
+    m_content->resize(width, std::max(m_contentLayout->sizeHint().height(), m_scroll->viewport()->height()));
+    m_contentLayout->activate();
+    m_sectionsLayout->activate();
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int height = std::max(m_scroll->viewport()->height(), 600);
+    const QRect wanted(0, top - height, m_content->width(), height * 3);
+    bool built = false;
+    for (auto it = m_placeholders.begin(); it != m_placeholders.end();) {
+        QWidget *placeholder = it->first;
+        const QRect area(placeholder->mapTo(m_content, QPoint(0, 0)), placeholder->size());
+        if (!area.intersects(wanted)) {
+            ++it;
+            continue;
+        }
+        auto *card = new RenameCard(m_model, m_thumbnails, it->second, m_sections);
+        m_cards.insert(it->second, card);
+        const int index = m_sectionsLayout->indexOf(placeholder);
+        m_sectionsLayout->insertWidget(index, card);
+        delete placeholder;
+        it = m_placeholders.erase(it);
+        built = true;
+    }
+    if (built && m_focusFirstField && !focusWidget()) {
+        // Opened from the keyboard: typing can start at once.
+        for (const DayGroup &group : m_state->listedGroups()) {
+            if (!group.records.isEmpty() && !m_state->isCollapsed(group.id())) {
+                if (RenameCard *first = m_cards.value(group.records.constFirst().id))
+                    first->nameField()->lineEdit()->setFocus();
+                break;
+            }
+        }
+        m_focusFirstField = false;
+    }
+    if (built && !m_buildQueued) {
+        // The real heights move the rest: look again once laid out.
+        m_buildQueued = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_buildQueued = false;
+            buildVisibleCards();
+        });
+    }
+}
+
+void RenamePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    buildVisibleCards();
+}
+
+void RenamePage::refreshBar()
+{
+    m_barText->setText(m_state->barText());
+    const QString text = m_state->applyButtonText();
+    m_apply->setText(text);
+    m_apply->setEnabled(text != QStringLiteral("Terapkan Rename (0 File)"));
+}
+
+void RenamePage::refreshCards(const QList<QUuid> &ids)
+{
+    QSet<QUuid> done;
+    for (const QUuid &id : ids) {
+        if (done.contains(id))
+            continue;
+        done.insert(id);
+        if (RenameCard *card = m_cards.value(id); card && card->isVisible())
+            card->refresh();
+    }
+}
+
+void RenamePage::showErrors()
+{
+    QLayout *lines = m_errors->layout();
+    while (QLayoutItem *item = lines->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString &line : m_queue->errors()) {
+        auto *label = tintedLabel(line, Kit::calloutFont(), Theme::danger(), m_errors);
+        label->setWordWrap(true);
+        lines->addWidget(label);
+    }
+    m_errors->setVisible(!m_queue->errors().isEmpty());
+}
+
+void RenamePage::askQueue()
+{
+    if (m_question)
+        m_question->disconnect(this), m_question->close();
+    auto *box = new QMessageBox(QMessageBox::Question, m_queue->title(), m_queue->title(), QMessageBox::NoButton, this);
+    box->setInformativeText(m_queue->message());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *rename = box->addButton(QStringLiteral("Ganti Nama"), QMessageBox::AcceptRole);
+    QPushButton *skip = box->addButton(QStringLiteral("Lewati"), QMessageBox::ActionRole);
+    box->addButton(QStringLiteral("Hentikan"), QMessageBox::RejectRole);
+    box->setDefaultButton(rename);
+    connect(box, &QMessageBox::finished, this, [this, box, rename, skip]() {
+        m_question = nullptr;
+        const QAbstractButton *clicked = box->clickedButton();
+        // Each answer is acted on now; the next question comes on the next turn.
+        if (clicked == rename)
+            m_queue->answer(RenameApplyQueue::Answer::rename);
+        else if (clicked == skip)
+            m_queue->answer(RenameApplyQueue::Answer::skip);
+        else
+            m_queue->answer(RenameApplyQueue::Answer::stop);
+    });
+    m_question = box;
+    box->open();
+}
+
+} // namespace Lumio

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace Lumio {
+
+class AppModel;
+class RenameApplyQueue;
+class RenameCard;
+class RenamePageState;
+class ThumbnailLoader;
+namespace Kit {
+class GlassSwitch;
+class SoftButton;
+}
+
+// The rename workspace: the month's screenshots by day, each as a rename
+// card, with the switch that lists only those needing a rename, folding of
+// days, and the bar that applies every drafted rename one confirmed file at
+// a time. Cards are built as they come near the visible area and kept;
+// a change of one record refreshes its card only.
+class RenamePage : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RenamePage)
+
+public:
+    RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent = nullptr);
+    ~RenamePage() override;
+
+    RenamePageState &state() const { return *m_state; }
+    RenameApplyQueue &queue() const { return *m_queue; }
+    // The card of a record, when built.
+    RenameCard *card(const QUuid &id) const { return m_cards.value(id); }
+    int builtCards() const { return int(m_cards.size()); }
+    Kit::SoftButton *applyButton() const { return m_apply; }
+    Kit::GlassSwitch *pendingSwitch() const { return m_switch; }
+    QLabel *barLabel() const { return m_barText; }
+    QMessageBox *queueQuestion() const { return m_question; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // Builds the cards near the visible area (also run after every layout).
+    void buildVisibleCards();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void refreshBar();
+    void refreshCards(const QList<QUuid> &ids);
+    void showErrors();
+    void askQueue();
+    QString structureKey();
+
+    AppModel &m_model;
+    ThumbnailLoader &m_thumbnails;
+    RenamePageState *m_state = nullptr;
+    RenameApplyQueue *m_queue = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QLabel *m_subtitle = nullptr;
+    Kit::GlassSwitch *m_switch = nullptr;
+    QWidget *m_errors = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_sections = nullptr;
+    QWidget *m_shelf = nullptr;
+    QVBoxLayout *m_sectionsLayout = nullptr;
+    QLabel *m_barText = nullptr;
+    Kit::SoftButton *m_apply = nullptr;
+    QHash<QUuid, RenameCard *> m_cards;
+    QList<QPair<QWidget *, QUuid>> m_placeholders;
+    QString m_structure;
+    QSet<QUuid> m_ocrShown;
+    QSet<QUuid> m_aiShown;
+    QPointer<QMessageBox> m_question;
+    bool m_buildQueued = false;
+    bool m_focusFirstField = true;
+};
+
+} // namespace Lumio

@@ -1,0 +1,219 @@
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include "Google/LoopbackServer.h"
+#include "Support/AwaitTask.h"
+
+using namespace Lumio;
+using State = LoopbackServer::ParseState;
+
+Q_DECLARE_METATYPE(LoopbackServer::ParseState)
+
+namespace {
+
+LoopbackServer::Session start(std::optional<quint16> port, std::function<void()> onCancel,
+                              LoopbackServer::Handler handler, LoopbackLimits limits = {})
+{
+    auto session = Test::awaitTask(LoopbackServer::startSession(port, std::move(onCancel), std::move(handler), limits));
+    if (!session)
+        qFatal("loopback server did not start");
+    return std::move(*session);
+}
+
+} // namespace
+
+class TestLoopbackServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesRequests_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("head not finished") << QByteArray("GET /picker HTTP/1.1\r\nHost: x\r\n") << State::incomplete
+                                           << QString() << QByteArray();
+        QTest::newRow("body in a later read") << QByteArray("POST /picked HTTP/1.1\r\nContent-Length: 5\r\n\r\nab")
+                                              << State::incomplete << QString() << QByteArray();
+        QTest::newRow("extra bytes after the body")
+            << QByteArray("POST /picked HTTP/1.1\r\nContent-Length: 2\r\n\r\nabcdef") << State::complete
+            << u"/picked"_qs << QByteArray("ab");
+        QTest::newRow("no length, no body") << QByteArray("POST /picked HTTP/1.1\r\n\r\nabc") << State::complete
+                                            << u"/picked"_qs << QByteArray();
+        QTest::newRow("bad length then a good one")
+            << QByteArray("POST /p HTTP/1.1\r\nContent-Length: abc\r\ncOnTeNt-LeNgTh: 5\r\n\r\n12345") << State::complete
+            << u"/p"_qs << QByteArray("12345");
+        QTest::newRow("space before the colon does not count")
+            << QByteArray("POST /p HTTP/1.1\r\nContent-Length : 5\r\n\r\n12345") << State::complete << u"/p"_qs
+            << QByteArray();
+        QTest::newRow("percent-decoded path") << QByteArray("GET /a%20b HTTP/1.1\r\n\r\n") << State::complete
+                                              << u"/a b"_qs << QByteArray();
+        QTest::newRow("target without slash") << QByteArray("GET picker HTTP/1.1\r\n\r\n") << State::complete
+                                              << u"picker"_qs << QByteArray();
+        QTest::newRow("target x/picker") << QByteArray("GET x/picker HTTP/1.1\r\n\r\n") << State::complete
+                                         << u"x/picker"_qs << QByteArray();
+        // Hostile requests: refused, the connection is then dropped.
+        QTest::newRow("negative length") << QByteArray("POST /p HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
+                                         << State::refused << QString() << QByteArray();
+        QTest::newRow("contradicting lengths")
+            << QByteArray("POST /p HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 50\r\n\r\nab") << State::refused
+            << QString() << QByteArray();
+        QTest::newRow("length beyond the limit")
+            << QByteArray("POST /p HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n") << State::refused << QString()
+            << QByteArray();
+        QTest::newRow("length overflowing")
+            << QByteArray("POST /p HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n") << State::refused
+            << QString() << QByteArray();
+        QTest::newRow("oversized head, unfinished") << (QByteArray("GET /") + QByteArray(20000, 'a')) << State::refused
+                                                    << QString() << QByteArray();
+        QTest::newRow("oversized head, finished")
+            << (QByteArray("GET /p HTTP/1.1\r\nX: ") + QByteArray(20000, 'a') + "\r\n\r\n") << State::refused
+            << QString() << QByteArray();
+        QTest::newRow("head not UTF-8") << QByteArray("GET /\xff\xfe HTTP/1.1\r\n\r\n") << State::refused << QString()
+                                        << QByteArray();
+        QTest::newRow("request line of one piece") << QByteArray("GET\r\n\r\n") << State::refused << QString()
+                                                   << QByteArray();
+    }
+    void parsesRequests()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(State, state);
+        const auto parsed = LoopbackServer::parse(bytes);
+        QCOMPARE(parsed.state, state);
+        if (state != State::complete)
+            return;
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QCOMPARE(parsed.request.path, path);
+        QCOMPARE(parsed.request.body, body);
+    }
+
+    void queryKeepsLastValueAndPlus()
+    {
+        const auto parsed = LoopbackServer::parse(
+            "GET /picker?x=a%20b&x=c&y&p=1+2 HTTP/1.1\r\nHost: 127.0.0.1:5\r\nOrigin: http://evil\r\n\r\n");
+        QCOMPARE(parsed.state, State::complete);
+        QCOMPARE(parsed.request.method, u"GET"_qs);
+        QCOMPARE(parsed.request.query.value(u"x"_qs), u"c"_qs);
+        QVERIFY(parsed.request.query.contains(u"y"_qs));
+        QCOMPARE(parsed.request.query.value(u"y"_qs), QString());
+        QCOMPARE(parsed.request.query.value(u"p"_qs), u"1+2"_qs);
+        QCOMPARE(parsed.request.host, u"127.0.0.1:5"_qs);
+        QCOMPARE(parsed.request.origin, u"http://evil"_qs);
+    }
+
+    void randomInputNeverCrashes()
+    {
+        QRandomGenerator random(20261214);
+        const QByteArray pieces[] = {"GET ", "POST ", "/picked", "?a=b", " HTTP/1.1", "\r\n", "\r\n\r\n",
+                                     "Content-Length: ", "-1", "7", "99999999999", "Host: x", "\xff", "%zz", ":", " "};
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray bytes;
+            const int count = random.bounded(1, 12);
+            for (int i = 0; i < count; ++i)
+                bytes += pieces[random.bounded(int(std::size(pieces)))];
+            const auto parsed = LoopbackServer::parse(bytes);
+            if (parsed.state == State::complete)
+                QVERIFY(parsed.request.body.size() <= bytes.size());
+        }
+    }
+
+    void notFoundIsSerialised()
+    {
+        QCOMPARE(LoopbackServer::serialize(LoopbackResponse::notFound()),
+                 QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\n"
+                            "Cache-Control: no-store\r\nConnection: close\r\n\r\nNot found"));
+    }
+
+    void servesOneRequestPerConnection()
+    {
+        QStringList seen;
+        auto session = start(std::nullopt, {}, [&](const LoopbackRequest &request) {
+            seen << request.method + QLatin1Char(' ') + request.path;
+            return request.path == u"/page" ? LoopbackResponse::html(u"<p>hi</p>"_qs) : LoopbackResponse::notFound();
+        });
+        QVERIFY(session.server->port() > 0);
+        QNetworkAccessManager network;
+        const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(session.server->port()));
+        std::unique_ptr<QNetworkReply> page(network.get(QNetworkRequest(base.resolved(QUrl(u"/page"_qs)))));
+        QTRY_VERIFY(page->isFinished());
+        QCOMPARE(page->readAll(), QByteArray("<p>hi</p>"));
+        QCOMPARE(page->rawHeader("Cache-Control"), QByteArray("no-store"));
+        std::unique_ptr<QNetworkReply> icon(network.get(QNetworkRequest(base.resolved(QUrl(u"/favicon.ico"_qs)))));
+        QTRY_VERIFY(icon->isFinished());
+        QCOMPARE(icon->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        QCOMPARE(seen, (QStringList{u"GET /page"_qs, u"GET /favicon.ico"_qs}));
+        session.server->stop();
+        LoopbackServer::finish(session.id);
+    }
+
+    void dropsSilentAndHostileSenders_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("slow sender stops mid-head") << QByteArray("GET /pick");
+        QTest::newRow("body never completed") << QByteArray("POST /picked HTTP/1.1\r\nContent-Length: 10\r\n\r\nab");
+        QTest::newRow("negative length") << QByteArray("POST /picked HTTP/1.1\r\nContent-Length: -1\r\n\r\n");
+    }
+    void dropsSilentAndHostileSenders()
+    {
+        QFETCH(QByteArray, bytes);
+        int handled = 0;
+        LoopbackLimits limits;
+        limits.idle = std::chrono::milliseconds(300);
+        auto session = start(std::nullopt, {}, [&](const LoopbackRequest &) {
+            ++handled;
+            return LoopbackResponse::notFound();
+        }, limits);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, session.server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(bytes);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+        QCOMPARE(socket.readAll(), QByteArray());
+        QCOMPARE(handled, 0);
+        session.server->stop();
+        LoopbackServer::finish(session.id);
+    }
+
+    void newSessionCancelsTheCurrentOne()
+    {
+        int cancelled = 0;
+        auto first = start(std::nullopt, [&]() { ++cancelled; }, [](const LoopbackRequest &) { return LoopbackResponse::notFound(); });
+        const quint16 port = first.server->port();
+        // The same fixed port: the first session is cancelled before binding.
+        auto second = start(port, {}, [](const LoopbackRequest &) { return LoopbackResponse::notFound(); });
+        QCOMPARE(cancelled, 1);
+        QCOMPARE(second.server->port(), port);
+        QCOMPARE(LoopbackServer::currentSession(), std::optional(second.id));
+        LoopbackServer::finish(first.id); // already replaced: changes nothing
+        QCOMPARE(LoopbackServer::currentSession(), std::optional(second.id));
+        second.server->stop();
+        LoopbackServer::finish(second.id);
+        QCOMPARE(LoopbackServer::currentSession(), std::nullopt);
+    }
+
+    void heldFixedPortFails()
+    {
+        // A fixed port held by a foreign listener: retried, then the last
+        // error is passed on.
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::LocalHost, 0));
+        auto result = Test::awaitTask(LoopbackServer::startSession(squatter.serverPort(), {},
+                                                         [](const LoopbackRequest &) { return LoopbackResponse::notFound(); }));
+        QVERIFY(!result);
+        QVERIFY(!result.error().message.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoopbackServer)
+#include "TestLoopbackServer.moc"
