@@ -23,6 +23,7 @@
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/ToastPresenter.h"
+#include "UI/Rename/RenamePage.h"
 
 namespace Lumio {
 
@@ -129,6 +130,8 @@ void RootView::showPage()
         m_page = new DashboardPage(m_model, *m_thumbnails, m_pageHost);
         break;
     case AppPage::rename:
+        m_page = new RenamePage(m_model, *m_thumbnails, m_pageHost);
+        break;
     case AppPage::calendar:
     case AppPage::attendance:
     case AppPage::settings: {
@@ -191,7 +194,7 @@ void RootView::presentDetail()
 void RootView::presentRenamePopup()
 {
     const auto &id = m_model.renamePopupID();
-    if (!id || m_renameDialog)
+    if (!m_presentsRenamePopup || !id || m_renameDialog)
         return;
     askForName(*id);
 }

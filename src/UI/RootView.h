@@ -40,6 +40,9 @@ public:
     ~RootView() override;
 
     void setImportPresenter(ImportPresenter presenter) { m_presentImport = std::move(presenter); }
+    // Whether this view asks for a name itself when a record's rename popup
+    // is wanted (a window with the rename workspace's popup says no).
+    void setPresentsRenamePopup(bool presents) { m_presentsRenamePopup = presents; }
     SidebarView *sidebar() const { return m_sidebar; }
     QWidget *page() const { return m_page; }
     QDialog *detailSheet() const { return m_detail; }
@@ -74,6 +77,7 @@ private:
     QPointer<QDialog> m_detail;
     QPointer<QWidget> m_renameDialog;
     bool m_importerOpen = false;
+    bool m_presentsRenamePopup = true;
     bool m_started = false;
 };
 
