@@ -316,6 +316,10 @@ private:
         // The recorded titles the task ranking learns from.
         std::shared_ptr<const struct RankingRecords> rankingRecords;
     };
+    // Whether each asked-about file was there, as last seen: looked at again
+    // after a rescan, a move to the Trash and when the window comes back to
+    // the front. Imports and renames bring new paths, seen afresh.
+    QHash<QString, bool> m_fileSeen;
 
     struct ImportRun
     {
@@ -477,6 +481,10 @@ public:
                                  const std::optional<QString> &logFile = std::nullopt) const;
     // Why the record cannot be recorded yet, or nothing.
     std::optional<QString> logBlocker(const ActivityRecord &record);
+    // Whether the file is there, as last seen (see m_fileSeen).
+    bool fileSeen(const QString &path);
+    // Forgets what was seen of the files.
+    void refreshFileSnapshot() { m_fileSeen.clear(); }
     QList<ActivityRecord> readyToLog(const QList<ActivityRecord> &records);
     std::optional<ReportPeriod> logPeriod(const QUuid &id) const;
     std::optional<PlanTask> chosenLogTask(const ActivityRecord &record) const;

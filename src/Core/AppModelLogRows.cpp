@@ -88,9 +88,19 @@ std::optional<QString> AppModel::logBlocker(const ActivityRecord &record)
     if (const auto other = recordUsingTitle(*record.activityTitle, record))
         return QStringLiteral("Nama aktivitas sama dengan \u201c") + other->currentFilename
             + QStringLiteral("\u201d di bulan ini. Rename terlebih dahulu.");
-    if (!fileExists(record.currentFileURL.toLocalFile()))
+    if (!fileSeen(record.currentFileURL.toLocalFile()))
         return QStringLiteral("File screenshot tidak ditemukan.");
     return std::nullopt;
+}
+
+bool AppModel::fileSeen(const QString &path)
+{
+    const auto known = m_fileSeen.constFind(path);
+    if (known != m_fileSeen.constEnd())
+        return known.value();
+    const bool exists = fileExists(path);
+    m_fileSeen.insert(path, exists);
+    return exists;
 }
 
 QList<ActivityRecord> AppModel::readyToLog(const QList<ActivityRecord> &records)

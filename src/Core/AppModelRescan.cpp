@@ -98,8 +98,12 @@ QCoro::Task<> AppModel::rescan()
     for (const ActivityRecord &record : periodRecords())
         shown.append(record.id);
     scheduleAISuggestions(shown);
+    refreshFileSnapshot();
     setIsScanning(false);
     Q_EMIT rescanFinished();
+    // The month was switched while its folder could not be read: read it now.
+    if (!(m_period == period))
+        rescan();
 }
 
 } // namespace Lumio

@@ -59,6 +59,7 @@ void AppModel::start()
 
 void AppModel::onActivated()
 {
+    refreshFileSnapshot();
     onDayMayHaveChanged();
     refreshMasterTasks(false, false);
     syncPendingGoogle();

@@ -49,6 +49,7 @@ void AppModel::dropRecord(const QUuid &id)
             kept.append(record);
     }
     setRecords(std::move(kept), {id});
+    refreshFileSnapshot();
     if (m_selectedIDs.contains(id)) {
         QSet<QUuid> selected = m_selectedIDs;
         selected.remove(id);

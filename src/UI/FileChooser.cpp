@@ -1,5 +1,7 @@
 #include "UI/FileChooser.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -66,9 +68,10 @@ void FileListDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
         option->text = text(index);
 }
 
-QFileDialog *makeFileChooser(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+namespace {
+
+void prepareChooser(QFileDialog *dialog)
 {
-    auto *dialog = new QFileDialog(parent, title, folder, filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->resize(900, 560);
@@ -79,6 +82,49 @@ QFileDialog *makeFileChooser(QWidget *parent, const QString &title, const QStrin
         details->header()->resizeSection(
             dateColumn, metrics.horizontalAdvance(QStringLiteral("30 Agu 2026 23.59")) + 4 * metrics.averageCharWidth());
     }
+}
+
+// Takes files and folders in one choice: a chosen folder is taken as it is
+// instead of being opened.
+class FilesAndFoldersDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        const bool folderChosen = std::any_of(chosen.cbegin(), chosen.cend(),
+                                              [](const QString &path) { return QFileInfo(path).isDir(); });
+        if (!folderChosen || chosen.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (chosen.size() == 1 && QFileInfo(chosen.constFirst()) == QFileInfo(directory().absolutePath())) {
+            QFileDialog::accept(); // nothing picked inside the folder shown
+            return;
+        }
+        Q_EMIT filesSelected(chosen);
+        done(QDialog::Accepted);
+    }
+};
+
+} // namespace
+
+QFileDialog *makeFileChooser(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+{
+    auto *dialog = new QFileDialog(parent, title, folder, filter);
+    prepareChooser(dialog);
+    return dialog;
+}
+
+QFileDialog *makeImportChooser(QWidget *parent, const QString &folder)
+{
+    auto *dialog = new FilesAndFoldersDialog(parent, QStringLiteral("Impor Screenshot"), folder,
+                                             QStringLiteral("Gambar dan folder (*.png *.jpg *.jpeg *.heic *.PNG *.JPG "
+                                                            "*.JPEG *.HEIC)"));
+    prepareChooser(dialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
     return dialog;
 }
 

@@ -30,6 +30,10 @@ protected:
 QFileDialog *makeFileChooser(QWidget *parent, const QString &title, const QString &folder,
                              const QString &filter = {});
 
+// The screenshot chooser: PNG, JPEG and HEIC images and folders, several at
+// once; filesSelected() carries the chosen paths in their order.
+QFileDialog *makeImportChooser(QWidget *parent, const QString &folder);
+
 // The master folder chooser: folders only, new folders allowed, one line on
 // top saying what the master folder is and the accept button "Gunakan Folder
 // Induk". Opens beside current with it selected, or in the home folder.

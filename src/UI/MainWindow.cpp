@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QMenuBar>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
@@ -33,19 +31,10 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
                                               QString::fromUtf16(ColorSchemePortal::defaultService), this);
     m_appearance = new AppearanceController(model.settings().valueStore(), m_colorScheme, this);
     connect(&model, &AppModel::appearanceModeChanged, m_appearance, &AppearanceController::apply);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setDocumentMode(true);
-    m_tabs->addTab(new RootView(model, m_tabs), QStringLiteral("Dashboard"));
-    m_renameHolder = new QWidget(m_tabs);
-    new QVBoxLayout(m_renameHolder);
-    m_renameHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_tabs->addTab(m_renameHolder, QStringLiteral("Rename"));
-    setCentralWidget(m_tabs);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        m_model.setPage(index == 1 ? AppPage::rename : AppPage::dashboard);
-        showPage();
-    });
-    connect(&model, &AppModel::pageChanged, this, &MainWindow::showPage);
+    m_root = new RootView(model, this);
+    // The rename workspace's popup is presented here.
+    m_root->setPresentsRenamePopup(false);
+    setCentralWidget(m_root);
     connect(&model, &AppModel::renameStateChanged, this, &MainWindow::presentRenamePopup);
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -78,32 +67,16 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     QAction *rename = view->addAction(QStringLiteral("Rename"));
     rename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
     connect(rename, &QAction::triggered, &model, [&model]() { model.setPage(AppPage::rename); });
-    showPage();
 }
 
 RenamePage *MainWindow::renamePage() const
 {
-    return m_renamePage;
+    return qobject_cast<RenamePage *>(m_root->page());
 }
 
 RenamePopup *MainWindow::renamePopup() const
 {
     return m_renamePopup;
-}
-
-void MainWindow::showPage()
-{
-    const bool renaming = m_model.page() == AppPage::rename;
-    if (m_tabs->currentIndex() != (renaming ? 1 : 0))
-        m_tabs->setCurrentIndex(renaming ? 1 : 0);
-    // The rename page's folds and queue live only while it is shown.
-    if (renaming && !m_renamePage) {
-        m_renamePage = new RenamePage(m_model, *m_thumbnails, m_renameHolder);
-        m_renameHolder->layout()->addWidget(m_renamePage);
-    } else if (!renaming && m_renamePage) {
-        m_renamePage->deleteLater();
-        m_renamePage = nullptr;
-    }
 }
 
 void MainWindow::presentRenamePopup()
@@ -126,7 +99,6 @@ MainWindow::~MainWindow()
 {
     // The thumbnails' views go before their loader.
     delete m_renamePopup.data();
-    delete m_tabs;
 }
 
 } // namespace Lumio

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class QTabWidget;
 
 namespace Lumio {
 
@@ -14,6 +13,7 @@ class AppearanceController;
 class ColorSchemePortal;
 class RenamePage;
 class RenamePopup;
+class RootView;
 class SettingsWindow;
 class ThumbnailLoader;
 
@@ -34,14 +34,11 @@ public:
     RenamePopup *renamePopup() const;
 
 private:
-    void showPage();
     void presentRenamePopup();
 
     AppModel &m_model;
     std::unique_ptr<ThumbnailLoader> m_thumbnails;
-    QTabWidget *m_tabs = nullptr;
-    QWidget *m_renameHolder = nullptr;
-    QPointer<RenamePage> m_renamePage;
+    RootView *m_root = nullptr;
     QPointer<RenamePopup> m_renamePopup;
     QPointer<SettingsWindow> m_settingsWindow;
     ColorSchemePortal *m_colorScheme = nullptr;

@@ -1,15 +1,12 @@
 #include "UI/RootView.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -18,25 +15,19 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Platform/AppEnvironment.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Dashboard/ActivityDetailView.h"
+#include "UI/Dashboard/DashboardPage.h"
+#include "UI/Dashboard/SidebarView.h"
 #include "UI/FileChooser.h"
+#include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/ToastPresenter.h"
+#include "UI/Rename/RenamePage.h"
 
 namespace Lumio {
 
 namespace {
-
-QString snippet(const std::optional<QString> &text)
-{
-    if (!text)
-        return QStringLiteral("(teks belum dibaca)");
-    QString flat = text->simplified();
-    if (flat.isEmpty())
-        return QStringLiteral("(tidak ada teks terbaca)");
-    if (flat.size() > 160)
-        flat = flat.left(160) + QStringLiteral("…");
-    return flat;
-}
 
 QString dayText(const ActivityRecord &record)
 {
@@ -48,65 +39,55 @@ QString dayText(const ActivityRecord &record)
 
 } // namespace
 
-RootView::RootView(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+RootView::RootView(AppModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_thumbnails(std::make_unique<ThumbnailLoader>())
 {
-    setAcceptDrops(true);
-    auto *layout = new QVBoxLayout(this);
+    m_background = new Kit::AmbientBackground(this);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new SidebarView(m_model, this);
+    row->addWidget(m_sidebar);
+    m_pageHost = new QWidget(this);
+    new QVBoxLayout(m_pageHost);
+    m_pageHost->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_pageHost, 1);
 
-    auto *top = new QHBoxLayout;
-    m_header = new QLabel(this);
-    QFont headerFont = m_header->font();
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
-    headerFont.setBold(true);
-    m_header->setFont(headerFont);
-    top->addWidget(m_header, 1);
-    m_status = new QLabel(this);
-    top->addWidget(m_status);
-    m_progress = new QProgressBar(this);
-    m_progress->setMaximumWidth(220);
-    top->addWidget(m_progress);
-    auto *importButton = new QPushButton(QStringLiteral("Impor Screenshot…"), this);
-    connect(importButton, &QPushButton::clicked, this, [this]() { m_model.setShowImporter(true); });
-    top->addWidget(importButton);
-    layout->addLayout(top);
-
-    auto *hint = new QLabel(QStringLiteral("Tarik screenshot ke sini untuk mengimpornya ke folder bulan ini."), this);
-    layout->addWidget(hint);
-
-    m_list = new QListWidget(this);
-    m_list->setWordWrap(true);
-    m_list->setAlternatingRowColors(true);
-    layout->addWidget(m_list, 1);
-    connect(m_list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { askForName(item->data(Qt::UserRole).toUuid()); });
+    m_presentImport = [](QWidget *host, std::function<void(const QStringList &)> chosen, std::function<void()> closed) {
+        QFileDialog *dialog = makeImportChooser(host, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [chosen](const QStringList &files) { chosen(files); });
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [closed]() { closed(); });
+        dialog->open();
+    };
 
     // The toast shows here and in the floating panel, with one countdown.
     const bool panel = !AppEnvironment::isIsolatedRun() && Kit::FloatingToastPanel::isSupported();
     m_toasts = new Kit::ToastPresenter(m_model.clock(), this, panel, this);
     connect(m_toasts, &Kit::ToastPresenter::closeRequested, this, [this]() { m_model.setToast(std::nullopt); });
 
-    connect(&m_model, &AppModel::recordsChanged, this, &RootView::reloadRecords);
-    connect(&m_model, &AppModel::periodChanged, this, &RootView::reloadRecords);
+    connect(&m_model, &AppModel::pageChanged, this, &RootView::showPage);
     connect(&m_model, &AppModel::periodChanged, this, &RootView::syncCalendar);
-    connect(&m_model, &AppModel::filtersChanged, this, &RootView::reloadRecords);
-    connect(&m_model, &AppModel::importProgressChanged, this, &RootView::showProgress);
-    connect(&m_model, &AppModel::isScanningChanged, this, &RootView::showProgress);
-    connect(&m_model, &AppModel::ocrInProgressChanged, this, &RootView::showProgress);
     connect(&m_model, &AppModel::alertChanged, this, &RootView::showAlert);
     connect(&m_model, &AppModel::toastChanged, this, &RootView::showToast);
     connect(&m_model, &AppModel::showImporterChanged, this, &RootView::presentImporter);
     connect(&m_model, &AppModel::showSetupChanged, this, &RootView::presentSetup);
+    connect(&m_model, &AppModel::detailRecordIDChanged, this, &RootView::presentDetail);
+    connect(&m_model, &AppModel::renameStateChanged, this, &RootView::presentRenamePopup);
     connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
         if (key == u"selectedCalendarIDs")
             syncCalendar();
     });
 
-    reloadRecords();
-    showProgress();
+    showPage();
     showToast();
 }
 
-RootView::~RootView() = default;
+RootView::~RootView()
+{
+    // The pages and the sheet hold thumbnail views of the loader: they go first.
+    delete m_detail;
+    qDeleteAll(m_pageHost->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 void RootView::showEvent(QShowEvent *event)
 {
@@ -128,44 +109,123 @@ void RootView::showEvent(QShowEvent *event)
     }
 }
 
-void RootView::dragEnterEvent(QDragEnterEvent *event)
+void RootView::resizeEvent(QResizeEvent *event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    QWidget::resizeEvent(event);
+    m_background->setGeometry(rect());
+    m_background->lower();
 }
 
-void RootView::dropEvent(QDropEvent *event)
+void RootView::showPage()
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+    // Only the selected page exists: another page starts afresh. The old one
+    // goes once the event that switched pages (maybe its own button) is over.
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
     }
-    if (paths.isEmpty())
+    m_page = nullptr;
+    switch (m_model.page()) {
+    case AppPage::dashboard:
+        m_page = new DashboardPage(m_model, *m_thumbnails, m_pageHost);
+        break;
+    case AppPage::rename:
+        m_page = new RenamePage(m_model, *m_thumbnails, m_pageHost);
+        break;
+    case AppPage::calendar:
+    case AppPage::attendance:
+    case AppPage::settings: {
+        auto *placeholder = new QLabel(m_model.page() == AppPage::settings
+                                           ? QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,).")
+                                           : QStringLiteral("Halaman ini belum tersedia di versi ini."),
+                                       m_pageHost);
+        placeholder->setObjectName(QStringLiteral("pagePlaceholder"));
+        placeholder->setAlignment(Qt::AlignCenter);
+        m_page = placeholder;
+        break;
+    }
+    }
+    m_pageHost->layout()->addWidget(m_page);
+}
+
+void RootView::presentDetail()
+{
+    const auto &id = m_model.detailRecordID();
+    if (!id) {
+        if (m_detail)
+            m_detail->close();
         return;
-    event->acceptProposedAction();
-    m_model.importItems(paths);
+    }
+    if (m_detail) {
+        if (m_detail->property("recordID").toUuid() == *id)
+            return;
+        m_detail->close();
+    }
+    auto *sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("detailSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setWindowTitle(QStringLiteral("Detail Aktivitas"));
+    sheet->setProperty("recordID", *id);
+    sheet->resize(680, 760);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ActivityDetailView(m_model, *m_thumbnails, *id, sheet), 1);
+    auto *rule = new QFrame(sheet);
+    rule->setFrameShape(QFrame::HLine);
+    layout->addWidget(rule);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 12, 12, 12);
+    bar->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("Tutup"), sheet);
+    close->setObjectName(QStringLiteral("closeDetail"));
+    bar->addWidget(close);
+    layout->addLayout(bar);
+    connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
+    const QUuid shown = *id;
+    connect(sheet, &QDialog::finished, this, [this, shown]() {
+        if (m_model.detailRecordID() == shown)
+            m_model.setDetailRecordID(std::nullopt);
+    });
+    m_detail = sheet;
+    sheet->open();
 }
 
-void RootView::reloadRecords()
+void RootView::presentRenamePopup()
 {
-    m_header->setText(m_model.period().title());
-    m_list->clear();
-    for (const ActivityRecord &record : m_model.filteredRecords()) {
-        QString text = record.displayTitle() + u'\n' + dayText(record) + u'\n' + snippet(record.ocrText);
-        if (!record.recommendationCandidates.isEmpty())
-            text += QStringLiteral("\nUsulan nama: ") + record.recommendationCandidates.join(QStringLiteral(" · "));
-        auto *item = new QListWidgetItem(text, m_list);
-        item->setData(Qt::UserRole, record.id);
-        item->setToolTip(record.currentFileURL.toLocalFile());
-    }
+    const auto &id = m_model.renamePopupID();
+    if (!m_presentsRenamePopup || !id || m_renameDialog)
+        return;
+    askForName(*id);
+}
+
+void RootView::presentImporter()
+{
+    if (!m_model.showImporter() || m_importerOpen)
+        return;
+    m_importerOpen = true;
+    QPointer<RootView> self(this);
+    m_presentImport(
+        this,
+        [self](const QStringList &paths) {
+            if (self && !paths.isEmpty())
+                self->m_model.importItems(paths);
+        },
+        [self]() {
+            if (!self)
+                return;
+            self->m_importerOpen = false;
+            self->m_model.setShowImporter(false);
+        });
 }
 
 void RootView::askForName(const QUuid &id)
 {
     const std::optional<ActivityRecord> record = m_model.record(id);
-    if (!record)
+    if (!record) {
+        m_model.setRenamePopupID(std::nullopt);
         return;
+    }
     if (record->dateNeedsConfirmation && record->activityDate) {
         // A name is given to a confirmed date only: ask about the date first.
         const QDateTime date = record->activityDate->toDateTime();
@@ -173,9 +233,12 @@ void RootView::askForName(const QUuid &id)
                                     QStringLiteral("Tanggal aktivitas: %1. Gunakan tanggal ini?").arg(dayText(*record)),
                                     QMessageBox::Yes | QMessageBox::No, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        m_renameDialog = box;
         connect(box, &QMessageBox::finished, this, [this, id, date](int answer) {
-            if (answer != QMessageBox::Yes)
+            if (answer != QMessageBox::Yes) {
+                m_model.setRenamePopupID(std::nullopt);
                 return;
+            }
             m_model.confirmDate(id, date);
             askForName(id);
         });
@@ -202,25 +265,9 @@ void RootView::askForName(const QUuid &id)
             box->open();
         }
     });
+    connect(dialog, &QInputDialog::finished, this, [this]() { m_model.setRenamePopupID(std::nullopt); });
+    m_renameDialog = dialog;
     dialog->open();
-}
-
-void RootView::showProgress()
-{
-    if (const auto &progress = m_model.importProgress()) {
-        m_progress->setRange(0, int(progress->total));
-        m_progress->setValue(int(progress->completed));
-        m_progress->show();
-        m_status->setText(QStringLiteral("Mengimpor…"));
-        return;
-    }
-    m_progress->hide();
-    if (m_model.isScanning())
-        m_status->setText(QStringLiteral("Memindai folder…"));
-    else if (!m_model.ocrInProgress().isEmpty())
-        m_status->setText(QStringLiteral("Membaca teks…"));
-    else
-        m_status->clear();
 }
 
 void RootView::showAlert()
@@ -249,23 +296,6 @@ void RootView::showAlert()
 void RootView::showToast()
 {
     m_toasts->show(m_model.toast());
-}
-
-void RootView::presentImporter()
-{
-    if (!m_model.showImporter() || m_importer)
-        return;
-    QFileDialog *dialog = makeFileChooser(
-        this, QStringLiteral("Impor Screenshot"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringLiteral("Gambar (*.png *.jpg *.jpeg *.heic *.PNG *.JPG *.JPEG *.HEIC)"));
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
-        if (!files.isEmpty())
-            m_model.importItems(files);
-    });
-    connect(dialog, &QFileDialog::finished, this, [this]() { m_model.setShowImporter(false); });
-    m_importer = dialog;
-    dialog->open();
 }
 
 void RootView::presentSetup()

@@ -287,6 +287,49 @@ private Q_SLOTS:
         QCOMPARE(names(model.filteredRecords()), QStringList{QStringLiteral("februari.png")});
     }
 
+    void aMonthChosenDuringAScanIsScannedAfterIt()
+    {
+        ModelHarness h;
+        h.writeShot(h.monthFolder(3), QStringLiteral("maret.png"), 5);
+        h.writeShot(h.monthFolder(2), QStringLiteral("februari.png"), 7);
+        h.build();
+        AppModel &model = h.model();
+        model.rescan();
+        QVERIFY(model.isScanning());
+        model.selectPeriod(ReportPeriod(2026, 2)); // the running scan refuses a second one
+        QTRY_VERIFY(h.isIdle());
+        QStringList keys;
+        for (const ActivityRecord &record : model.records())
+            keys.append(*record.periodKey);
+        keys.sort();
+        QCOMPARE(keys, QStringList({QStringLiteral("2026-02"), QStringLiteral("2026-03")}));
+    }
+
+    void logBlockerReadsTheFileSnapshot()
+    {
+        ModelHarness h;
+        h.writeShot(h.monthFolder(3), QStringLiteral("03-02_Rapat Koordinasi.png"), 5);
+        h.build();
+        AppModel &model = h.model();
+        model.rescan();
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(model.records().size(), 1);
+        const QUuid id = model.records().constFirst().id;
+        model.update(id, [](ActivityRecord &record) {
+            record.renameStatus = RenameStatus::renamed;
+            record.activityTitle = QStringLiteral("Rapat Koordinasi");
+            record.dateNeedsConfirmation = false;
+        });
+        const std::optional<QString> missing(QStringLiteral("File screenshot tidak ditemukan."));
+        QCOMPARE(model.logBlocker(*model.record(id)), std::nullopt);
+        QVERIFY(QFile::remove(model.record(id)->currentFileURL.toLocalFile()));
+        // Cards are drawn from what was seen; a rescan or a return to the
+        // window looks again.
+        QCOMPARE(model.logBlocker(*model.record(id)), std::nullopt);
+        model.refreshFileSnapshot();
+        QCOMPARE(model.logBlocker(*model.record(id)), missing);
+    }
+
     void choosingAFolder_data()
     {
         QTest::addColumn<QString>("folder");

@@ -10,7 +10,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +25,9 @@
 #include "Core/ModelHarness.h"
 #include "UI/FileChooser.h"
 #include "UI/QtTranslation.h"
+#include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
 
@@ -344,10 +346,19 @@ private Q_SLOTS:
         // The date question, then the name dialog.
         h.model().importItems({h.writeShot(h.sources(), u"Screenshot 2026-03-10 at 09.15.00.png"_s, 1)});
         QTRY_VERIFY(h.isIdle());
-        auto *list = view.findChild<QListWidget *>();
-        QTRY_COMPARE(list->count(), 1);
+        auto *section = view.findChild<EvidenceSection *>();
+        EvidenceCard *card = nullptr;
+        QTRY_VERIFY((card = section->cardFor(h.model().records().constFirst().id)) != nullptr);
         h.model().setAlert(std::nullopt);
-        Q_EMIT list->itemActivated(list->item(0));
+
+        // The trash confirmation of a card.
+        card->trashButton()->click();
+        QTRY_VERIFY((box = view.findChild<QMessageBox *>(u"trashConfirmation"_s)) != nullptr);
+        QCOMPARE(englishAmong(visibleTexts(box)).join(u" | "_s), QString());
+        box->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!view.findChild<QMessageBox *>(u"trashConfirmation"_s));
+
+        card->renameButton()->click();
         if ((box = view.findChild<QMessageBox *>())) {
             QCOMPARE(englishAmong(visibleTexts(box)).join(u" | "_s), QString());
             box->button(QMessageBox::Yes)->click();

@@ -4,7 +4,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QListWidget>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,6 +14,9 @@
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "UI/MainWindow.h"
+#include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "UI/SettingsNotice.h"
 #include "UI/SettingsWindow.h"
@@ -93,26 +96,30 @@ private Q_SLOTS:
         const QString path = h.writeShot(h.sources(), QStringLiteral("rapat.png"), 2);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
+        QWidget *page = view.page();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &enter);
+        QCoreApplication::sendEvent(page, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &drop);
+        QCoreApplication::sendEvent(page, &drop);
         QVERIFY(h.model().isImporting());
 
         // A second drop during the import is announced, not ignored.
-        QCoreApplication::sendEvent(&view, &enter);
-        QCoreApplication::sendEvent(&view, &drop);
+        QCoreApplication::sendEvent(page, &enter);
+        QCoreApplication::sendEvent(page, &drop);
         QVERIFY(h.model().toast());
         QCOMPARE(h.model().toast()->title, QStringLiteral("Impor masih berjalan"));
         QTRY_VERIFY(h.isIdle());
         QCOMPARE(h.model().records().size(), 1);
 
-        auto *list = view.findChild<QListWidget *>();
-        QTRY_COMPARE(list->count(), 1);
-        const QString shown = list->item(0)->text();
-        QVERIFY2(shown.contains(QStringLiteral("Rapat koordinasi publikasi humas")), qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("Usulan nama: ")), qPrintable(shown));
+        const ActivityRecord record = h.model().records().constFirst();
+        QVERIFY(record.ocrText && record.ocrText->contains(QStringLiteral("Rapat koordinasi publikasi humas")));
+        QVERIFY(!record.recommendationCandidates.isEmpty());
+        auto *section = view.findChild<EvidenceSection *>();
+        QVERIFY(section);
+        EvidenceCard *card = nullptr;
+        QTRY_VERIFY((card = section->cardFor(record.id)) != nullptr);
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("cardTitle"))->text(), record.displayTitle());
     }
 
     void settingsWindowChoosesTheMasterFolder()
@@ -145,10 +152,11 @@ private Q_SLOTS:
         h.model().importItems(
             {h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-10 at 09.15.00.png"), 1)});
         QTRY_VERIFY(h.isIdle());
-        auto *list = view.findChild<QListWidget *>();
-        QTRY_COMPARE(list->count(), 1);
+        auto *section = view.findChild<EvidenceSection *>();
+        EvidenceCard *card = nullptr;
+        QTRY_VERIFY((card = section->cardFor(h.model().records().constFirst().id)) != nullptr);
 
-        Q_EMIT list->itemActivated(list->item(0));
+        card->renameButton()->click();
         // An unconfirmed date is confirmed first.
         if (auto *box = view.findChild<QMessageBox *>()) {
             box->button(QMessageBox::Yes)->click();

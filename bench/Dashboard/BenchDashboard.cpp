@@ -1,0 +1,232 @@
+// The dashboard over a month of 500 screenshots: the first paint (cards that
+// are built before the first paint, thumbnails excluded), a search
+// keystroke, a card brought up to date after text recognition, recording one
+// activity, and what the page holds after the whole month was shown twice.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include "CalendarIntegration/CalendarService.h"
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "LocalLog/TaskCatalogStore.h"
+#include "OCR/TextRecognizing.h"
+#include "Persistence/ActivityStore.h"
+#include "Recommendation/KnowledgeBase.h"
+#include "Platform/Clock.h"
+#include "Platform/FileOps.h"
+#include "Platform/InMemoryKeyValueStore.h"
+#include "Platform/ResourceLocator.h"
+#include "ScreenshotImport/MonthFolders.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Dashboard/DashboardPage.h"
+#include "UI/Dashboard/EvidenceSection.h"
+
+using namespace Lumio;
+
+namespace {
+
+class NoText final : public TextRecognizing
+{
+public:
+    QFuture<RecognitionResult> recognizeLines(const QString &) override
+    {
+        return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
+    }
+};
+
+const QStringList words{QStringLiteral("rapat"),   QStringLiteral("koordinasi"), QStringLiteral("penyusunan"),
+                        QStringLiteral("materi"),  QStringLiteral("publikasi"),  QStringLiteral("webinar"),
+                        QStringLiteral("laporan"), QStringLiteral("evaluasi"),   QStringLiteral("konten")};
+
+struct Month
+{
+    QTemporaryDir root;
+    SystemClock clock;
+    FileOps fileOps;
+    InMemoryKeyValueStore values;
+    AppSettings settings{values};
+    ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
+    ResourceLocator resources;
+    NoText recognizer;
+    std::unique_ptr<AppModel> model;
+    ThumbnailLoader thumbnails;
+    QList<QUuid> ids;
+
+    explicit Month(int count)
+    {
+        const QString master = root.filePath(QStringLiteral("2026"));
+        settings.setMasterDirectoryPath(master);
+        settings.setProfileName(QStringLiteral("Rina Ayu"));
+        settings.setDailyTarget(4);
+        settings.setLumioRootPath(root.filePath(QStringLiteral("Drive/Log Aktivitas Harian 2026")));
+        const QString folder = QDir(master).filePath(MonthFolders::canonicalName(3));
+        QDir().mkpath(folder);
+        QList<ActivityRecord> records;
+        for (int i = 0; i < count; ++i) {
+            const int day = 1 + i % 28;
+            const QString title = words.at(i % words.size()) + QLatin1Char(' ') + words.at((i / 3) % words.size())
+                + QStringLiteral(" %1").arg(i);
+            const QString name = QStringLiteral("03-%1_%2.png").arg(day, 2, 10, QLatin1Char('0')).arg(title);
+            const QString path = QDir(folder).filePath(name);
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QByteArray(512, char(i)));
+            ActivityRecord record;
+            record.id = QUuid::createUuid();
+            record.currentFileURL = QUrl::fromLocalFile(path);
+            record.originalFileURL = record.currentFileURL;
+            record.originalFilename = name;
+            record.currentFilename = name;
+            record.contentHash = QString::number(i);
+            record.periodKey = QStringLiteral("2026-03");
+            record.activityDate = Moment::fromDateTime(QDateTime(QDate(2026, 3, day), QTime(10, i % 60)));
+            record.dateNeedsConfirmation = false;
+            record.renameStatus = RenameStatus::renamed;
+            record.activityTitle = title;
+            records.append(record);
+            ids.append(record.id);
+        }
+        (void)store.save(records);
+        CalendarConsent consent;
+        consent.load = []() { return std::optional<bool>(false); };
+        consent.save = [](bool) { return Result<void>(); };
+        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
+                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
+        model = std::make_unique<AppModel>(store, settings, recognizer, std::nullopt,
+                                           QDateTime(QDate(2026, 3, 10), QTime(9, 0)), resources, clock, fileOps,
+                                           std::move(calendar));
+        model->setOpenAction([](const QUrl &) {});
+        TaskCatalog catalog;
+        for (int t = 0; t < 60; ++t)
+            catalog.tasks.append(PlanTask{QStringLiteral("Task %1 ").arg(t) + words.at(t % words.size()),
+                                          QStringLiteral("I"), QStringLiteral("E"), {}, {}, {}});
+        model->taskCatalog().setCatalog(catalog);
+    }
+
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        while (!model->isSaveIdle())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+};
+
+std::unique_ptr<DashboardPage> showPage(Month &month)
+{
+    auto page = std::make_unique<DashboardPage>(*month.model, month.thumbnails);
+    page->resize(1240, 900);
+    page->show();
+    return page;
+}
+
+void BM_FirstDashboardPaint(benchmark::State &state)
+{
+    Month month(500);
+    for (auto _ : state) {
+        auto page = showPage(month);
+        benchmark::DoNotOptimize(page->grab());
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    Month month(500);
+    auto page = showPage(month);
+    month.settle();
+    while (page->evidence()->builtCards() < 500)
+        QCoreApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        month.model->setSearchText(++round % 2 ? QStringLiteral("rapat") : QStringLiteral("konten"));
+        QCoreApplication::processEvents(); // the page is laid out again
+    }
+}
+
+void BM_CardUpdateAfterRecognition(benchmark::State &state)
+{
+    Month month(500);
+    auto page = showPage(month);
+    month.settle();
+    while (page->evidence()->builtCards() < 500)
+        QCoreApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        const QUuid id = month.ids.at((++round * 37) % month.ids.size());
+        month.model->update(id, [round](ActivityRecord &record) { record.ocrText = QStringLiteral("teks %1").arg(round); });
+        QCoreApplication::processEvents(); // the batched change reaches the page
+        state.PauseTiming();
+        month.settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LogOneActivity(benchmark::State &state)
+{
+    Month month(500);
+    auto page = showPage(month);
+    month.settle();
+    while (page->evidence()->builtCards() < 500)
+        QCoreApplication::processEvents();
+    const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QUuid id = month.ids.at((++round * 13) % month.ids.size());
+        month.model->selectLogTask(id, task);
+        month.settle();
+        state.ResumeTiming();
+        month.model->logChosenTask(id);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        month.settle();
+        month.model->removeFromLog(id);
+        month.settle();
+        state.ResumeTiming();
+    }
+}
+
+// The whole month shown twice (all its cards built, then a search to nothing
+// and back): the page keeps one card per record.
+void BM_ScrollTheMonthTwice(benchmark::State &state)
+{
+    Month month(500);
+    for (auto _ : state) {
+        auto page = showPage(month);
+        for (int pass = 0; pass < 2; ++pass) {
+            while (page->evidence()->builtCards() < 500)
+                QCoreApplication::processEvents();
+            month.model->setSearchText(QStringLiteral("tidak ada"));
+            month.model->setSearchText(QString());
+        }
+        state.counters["cards"] = page->evidence()->builtCards();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstDashboardPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardUpdateAfterRecognition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogOneActivity)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ScrollTheMonthTwice)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XCTestConfigurationFilePath", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "UI/Dashboard/ActivityCalendarCard.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Platform/Clock.h"
+#include "Core/AppSettings.h"
+#include "Dashboard/ActivityDayLook.h"
+#include "Theme/MonthGrid.h"
+#include "Theme/Palette.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/GlassTile.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/SoftButton.h"
+
+namespace Lumio {
+
+ActivityCalendarCard::ActivityCalendarCard(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Kit::Card(this, 28);
+    outer->addWidget(card);
+    QVBoxLayout *layout = card->contentLayout();
+    layout->setSpacing(18);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Kalender aktivitas"), card);
+    title->setFont(Kit::font(26, QFont::Bold, -0.5));
+    titles->addWidget(title);
+    m_subtitle = new QLabel(card);
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(m_subtitle);
+    header->addLayout(titles);
+    header->addStretch(1);
+    m_reset = new Kit::SoftButton(QStringLiteral("Tampilkan Semua"), symbol(QStringLiteral("arrow.counterclockwise")), card);
+    m_reset->setProminent(true);
+    m_reset->setToolTip(QStringLiteral("Hapus pilihan tanggal dan tampilkan semua aktivitas bulan ini"));
+    connect(m_reset, &Kit::SoftButton::clicked, this, [this]() { m_model.setDayFilter(std::nullopt); });
+    header->addWidget(m_reset);
+    layout->addLayout(header);
+
+    m_grid = new QGridLayout;
+    m_grid->setSpacing(10);
+    layout->addLayout(m_grid);
+    auto *legend = new QLabel(QStringLiteral("Merah: kosong \u00b7 Oranye: kurang \u00b7 Hijau: terpenuhi \u00b7 Abu-abu: akhir "
+                                             "pekan / belum tiba. Klik tanggal untuk menyaring bukti."),
+                              card);
+    legend->setWordWrap(true);
+    legend->setFont(Kit::captionFont());
+    legend->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(legend);
+
+    connect(&m_model, &AppModel::periodChanged, this, &ActivityCalendarCard::rebuild);
+    connect(&m_model, &AppModel::recordsChanged, this, &ActivityCalendarCard::refresh);
+    connect(&m_model, &AppModel::filtersChanged, this, &ActivityCalendarCard::refresh);
+    connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
+        if (key == u"dailyTarget")
+            refresh();
+    });
+    rebuild();
+}
+
+ActivityCalendarCard::~ActivityCalendarCard() = default;
+
+void ActivityCalendarCard::rebuild()
+{
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    while (QLayoutItem *item = m_grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QStringList &headers = MonthGrid::weekdayHeaders();
+    for (int column = 0; column < headers.size(); ++column) {
+        auto *label = new QLabel(headers.at(column));
+        label->setFont(Kit::calloutFont(QFont::Medium));
+        label->setForegroundRole(QPalette::PlaceholderText);
+        m_grid->addWidget(label, 0, column);
+    }
+    const ReportPeriod period = m_model.period();
+    const auto cells = MonthGrid::cells(int(period.year()), int(period.month()));
+    for (int slot = 0; slot < cells.size(); ++slot) {
+        if (!cells.at(slot))
+            continue;
+        const int day = *cells.at(slot);
+        auto *tile = new Kit::GlassTile(nullptr, 14);
+        tile->setObjectName(QStringLiteral("day-%1").arg(day));
+        tile->setMinimumSize(60, 72);
+        tile->setCursor(Qt::PointingHandCursor);
+        auto *content = new QVBoxLayout(tile);
+        content->setContentsMargins(10 + Kit::GlassTile::room, 10 + Kit::GlassTile::room, 10, 10);
+        content->setSpacing(8);
+        auto *number = new QLabel(QString::number(day), tile);
+        number->setObjectName(QStringLiteral("number"));
+        number->setFont(Kit::font(15, QFont::DemiBold));
+        content->addWidget(number);
+        auto *caption = new QLabel(tile);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setFont(Kit::captionFont(QFont::Medium));
+        caption->setWordWrap(true);
+        content->addWidget(caption);
+        content->addStretch(1);
+        tile->installEventFilter(this);
+        m_grid->addWidget(tile, 1 + slot / 7, slot % 7);
+        m_cells.insert(day, tile);
+    }
+    refresh();
+}
+
+void ActivityCalendarCard::refresh()
+{
+    const bool dark = Kit::isDark(this);
+    const ReportPeriod period = m_model.period();
+    const qint64 target = m_model.settings().dailyTarget();
+    m_subtitle->setText(activityCalendarSubtitle(period.title(), target));
+    const auto &filter = m_model.dayFilter();
+    m_reset->setVisible(filter.has_value());
+    const QDate today = m_model.clock().now().toLocalTime().date();
+    const QDate selected = filter ? filter->toLocalTime().date() : QDate();
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        const QDate date(int(period.year()), int(period.month()), it.key());
+        const qint64 count = m_model.dailyCount(QDateTime(date, QTime(0, 0)));
+        const ActivityDayLook look = ActivityDayLook::of(date, today, count, target);
+        Kit::GlassTile *tile = it.value();
+        tile->setTint(toneColor(look.tint, dark), look.strength);
+        tile->setSelected(date == selected);
+        auto *caption = tile->findChild<QLabel *>(QStringLiteral("caption"));
+        caption->setText(look.caption);
+        const QColor color = look.dimCaption ? Theme::secondary().resolve(dark)
+                             : dark          ? QColor(255, 255, 255, 230)
+                                             : toneColor(look.tint, dark);
+        const QString style = QStringLiteral("color:%1").arg(color.name(QColor::HexArgb));
+        if (caption->styleSheet() != style)
+            caption->setStyleSheet(style);
+        auto *number = tile->findChild<QLabel *>(QStringLiteral("number"));
+        number->setText(QString::number(it.key()) + (look.checkmark ? QStringLiteral("   \u2714") : QString()));
+    }
+}
+
+void ActivityCalendarCard::clickDay(int day)
+{
+    const ReportPeriod period = m_model.period();
+    const QDate date(int(period.year()), int(period.month()), day);
+    const auto &filter = m_model.dayFilter();
+    const bool selected = filter && filter->toLocalTime().date() == date;
+    if (ActivityDayLook::clickSelects(selected))
+        m_model.setDayFilter(QDateTime(date, QTime(0, 0)));
+    else
+        m_model.setDayFilter(std::nullopt);
+}
+
+bool ActivityCalendarCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+            if (it.value() == watched) {
+                clickDay(it.key());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Lumio

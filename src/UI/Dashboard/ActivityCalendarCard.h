@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+
+namespace Lumio {
+
+class AppModel;
+namespace Kit {
+class GlassTile;
+class SoftButton;
+}
+
+// The shown month as a grid of days coloured by their screenshots against
+// the daily target; a click on a day filters the evidence list to it.
+class ActivityCalendarCard : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ActivityCalendarCard)
+
+public:
+    explicit ActivityCalendarCard(AppModel &model, QWidget *parent = nullptr);
+    ~ActivityCalendarCard() override;
+
+    Kit::GlassTile *dayCell(int day) const { return m_cells.value(day); }
+    Kit::SoftButton *resetButton() const { return m_reset; }
+    void clickDay(int day);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rebuild();
+    void refresh();
+
+    AppModel &m_model;
+    QLabel *m_subtitle = nullptr;
+    Kit::SoftButton *m_reset = nullptr;
+    QGridLayout *m_grid = nullptr;
+    QHash<int, Kit::GlassTile *> m_cells;
+};
+
+} // namespace Lumio

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QUuid>
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace Lumio {
+
+class AppModel;
+class ThumbnailLoader;
+namespace Kit {
+class SoftButton;
+}
+
+// Everything about one screenshot and the actions on it; shown in the
+// window's detail sheet. It shows the record's present state whenever the
+// model changes it, and a notice once the record is gone.
+class ActivityDetailView : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ActivityDetailView)
+
+public:
+    ActivityDetailView(AppModel &model, ThumbnailLoader &thumbnails, const QUuid &recordID, QWidget *parent = nullptr);
+    ~ActivityDetailView() override;
+
+    bool showsRecord() const { return m_found; }
+    QPushButton *dateButton() const { return m_dateButton; }
+    QDateEdit *datePicker() const { return m_datePicker; }
+    Kit::SoftButton *trashButton() const { return m_trash; }
+    Kit::SoftButton *removeButton() const { return m_remove; }
+    QLabel *dateStatus() const { return m_dateStatus; }
+
+    void confirmTrash();
+
+private:
+    void rebuild();
+
+    AppModel &m_model;
+    ThumbnailLoader &m_thumbnails;
+    QUuid m_id;
+    bool m_found = false;
+    QDateTime m_draftDate;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_body = nullptr;
+    QPushButton *m_dateButton = nullptr;
+    QDateEdit *m_datePicker = nullptr;
+    QLabel *m_dateStatus = nullptr;
+    Kit::SoftButton *m_trash = nullptr;
+    Kit::SoftButton *m_remove = nullptr;
+};
+
+} // namespace Lumio

@@ -1,0 +1,164 @@
+#include "UI/Dashboard/AddEvidenceCard.h"
+
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Dashboard/DashboardTexts.h"
+#include "Theme/Palette.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/SoftButton.h"
+
+namespace Lumio {
+
+namespace {
+
+// The dashed outline over the card while a drag is over it; it takes no
+// clicks and no drops.
+class DropOutline final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Theme::accent(), 1.8);
+        pen.setDashPattern({6 / 1.8, 5 / 1.8});
+        painter.setPen(pen);
+        painter.drawPath(Kit::roundedPath(QRectF(rect()).adjusted(8.9, 8.9, -8.9, -8.9), 14));
+    }
+};
+
+} // namespace
+
+QStringList droppedPaths(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    setAcceptDrops(true);
+    setFixedWidth(360);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Kit::Card(this, 26);
+    outer->addWidget(card);
+    QVBoxLayout *layout = card->contentLayout();
+    layout->setSpacing(18);
+
+    auto *title = new QLabel(QStringLiteral("Tambahkan\nbukti kerja."), card);
+    title->setFont(Kit::font(30, QFont::Bold, -0.8));
+    layout->addWidget(title);
+    auto *subtitle = new QLabel(
+        QStringLiteral("Drag and Drop screenshot ke dashboard, atau pilih file dari komputer."), card);
+    subtitle->setWordWrap(true);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(subtitle);
+    auto *choose = new Kit::SoftButton(QStringLiteral("Pilih Screenshot\u2026"), symbol(QStringLiteral("photo.on.rectangle.angled")), card);
+    choose->setObjectName(QStringLiteral("chooseScreenshots"));
+    choose->setProminent(true);
+    connect(choose, &Kit::SoftButton::clicked, this, [this]() { m_model.setShowImporter(true); });
+    layout->addWidget(choose, 0, Qt::AlignLeft);
+
+    m_bar = new QProgressBar(card);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(6);
+    layout->addWidget(m_bar);
+    m_progressText = new QLabel(card);
+    m_progressText->setObjectName(QStringLiteral("importProgress"));
+    m_progressText->setFont(Kit::captionFont());
+    layout->addWidget(m_progressText);
+
+    layout->addStretch(1);
+    auto *rule = new QFrame(card);
+    rule->setFrameShape(QFrame::HLine);
+    layout->addWidget(rule);
+    auto *types = new QLabel(QStringLiteral("PNG \u00b7 JPG \u00b7 HEIC"), card);
+    types->setFont(Kit::font(10, QFont::DemiBold, 1.5));
+    types->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(types);
+    auto *note = new QLabel(QStringLiteral("Kompresi offline otomatis: salinan \u2264600 KB, teks tetap terbaca. Folder "
+                                           "bulan dibuat otomatis. File asal tetap utuh."),
+                            card);
+    note->setWordWrap(true);
+    note->setFont(Kit::calloutFont());
+    note->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(note);
+
+    m_outline = new DropOutline(this);
+    m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_outline->hide();
+
+    connect(&m_model, &AppModel::importProgressChanged, this, &AddEvidenceCard::showProgress);
+    showProgress();
+}
+
+AddEvidenceCard::~AddEvidenceCard() = default;
+
+void AddEvidenceCard::showProgress()
+{
+    const auto &progress = m_model.importProgress();
+    m_bar->setVisible(progress.has_value());
+    m_progressText->setVisible(progress.has_value());
+    if (!progress)
+        return;
+    m_bar->setRange(0, int(std::max<qint64>(1, progress->total)));
+    m_bar->setValue(int(progress->completed));
+    m_progressText->setText(DashboardTexts::importProgressText(progress->completed, progress->total));
+}
+
+void AddEvidenceCard::setTargeted(bool targeted)
+{
+    if (m_targeted == targeted)
+        return;
+    m_targeted = targeted;
+    m_outline->setVisible(targeted);
+    m_outline->raise();
+}
+
+void AddEvidenceCard::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    setTargeted(true);
+}
+
+void AddEvidenceCard::dragLeaveEvent(QDragLeaveEvent *)
+{
+    setTargeted(false);
+}
+
+void AddEvidenceCard::dropEvent(QDropEvent *event)
+{
+    setTargeted(false);
+    const QStringList paths = droppedPaths(event->mimeData()->urls());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_model.importItems(paths);
+}
+
+void AddEvidenceCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_outline->setGeometry(rect());
+}
+
+} // namespace Lumio

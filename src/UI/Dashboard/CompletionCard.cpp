@@ -1,0 +1,57 @@
+#include "UI/Dashboard/CompletionCard.h"
+
+#include <QPainter>
+
+#include "Dashboard/CompletionFigures.h"
+#include "Theme/Palette.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLook.h"
+
+namespace Lumio {
+
+CompletionCard::CompletionCard(const CompletionProgress &progress, const QString &reportedLabel, QWidget *parent)
+    : QWidget(parent), m_progress(progress), m_reportedLabel(reportedLabel)
+{
+    setFixedHeight(200);
+}
+
+CompletionCard::~CompletionCard() = default;
+
+void CompletionCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = Kit::isDark(this);
+    const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.fillPath(Kit::roundedPath(card, 18), Theme::cardFill().resolve(dark));
+    const QRectF inner = card.adjusted(16, 16, -16, -16);
+
+    painter.setFont(Kit::font(17, QFont::Bold));
+    painter.setPen(dark ? Qt::white : Qt::black);
+    painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("\u25a5  Progres Penyelesaian"));
+
+    auto bar = [&](double top, const QString &title, qint64 count, const QColor &color, const QString &detail) {
+        painter.setFont(Kit::calloutFont(QFont::DemiBold));
+        painter.setPen(Theme::primary().resolve(dark));
+        painter.drawText(QRectF(inner.left(), top, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.setFont(Kit::font(17, QFont::Bold));
+        painter.setPen(color);
+        painter.drawText(QRectF(inner.left(), top, inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(CompletionFigures::percent(count, m_progress.quota)) + QStringLiteral("%"));
+        const QRectF track(inner.left(), top + 24, inner.width(), 8);
+        painter.fillPath(Kit::roundedPath(track, 4), Theme::withOpacity(Theme::primary().resolve(dark), 0.1));
+        const double fill = CompletionFigures::fillWidth(track.width(), CompletionFigures::fraction(count, m_progress.quota));
+        if (fill > 0)
+            painter.fillPath(Kit::roundedPath(QRectF(track.left(), track.top(), fill, 8), 4), color);
+        painter.setFont(Kit::captionFont());
+        painter.setPen(Theme::secondary().resolve(dark));
+        painter.drawText(QRectF(inner.left(), top + 36, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, detail);
+    };
+    bar(inner.bottom() - 116, QStringLiteral("Pengumpulan log aktivitas"), m_progress.collected, Theme::accent(),
+        CompletionFigures::collectedLine(m_progress.collected, m_progress.quota));
+    bar(inner.bottom() - 54, m_reportedLabel, m_progress.reported, Theme::success(),
+        CompletionFigures::reportedLine(m_progress.reported, m_progress.quota, m_reportedLabel));
+}
+
+} // namespace Lumio

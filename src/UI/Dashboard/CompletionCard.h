@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+#include "Core/CompletionProgress.h"
+
+namespace Lumio {
+
+// "Progres Penyelesaian": collected and reported screenshots against the
+// month's quota, as two bars.
+class CompletionCard : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CompletionCard)
+
+public:
+    CompletionCard(const CompletionProgress &progress, const QString &reportedLabel, QWidget *parent = nullptr);
+    ~CompletionCard() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    CompletionProgress m_progress;
+    QString m_reportedLabel;
+};
+
+} // namespace Lumio

@@ -1,0 +1,345 @@
+#include "UI/Dashboard/DashboardPage.h"
+
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Platform/Clock.h"
+#include "Core/AppSettings.h"
+#include "Core/CompletionProgress.h"
+#include "Dashboard/DashboardTexts.h"
+#include "Google/GoogleAuth.h"
+#include "LocalLog/TaskCatalogStore.h"
+#include "Theme/Palette.h"
+#include "UI/Dashboard/ActivityCalendarCard.h"
+#include "UI/Dashboard/AddEvidenceCard.h"
+#include "UI/Dashboard/CompletionCard.h"
+#include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Dashboard/PeriodControls.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/PageHeader.h"
+#include "UI/Kit/PageScroll.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/Kit/StatCard.h"
+
+namespace Lumio {
+
+namespace {
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // A button may be the one whose press led here.
+            widget->hide();
+            widget->deleteLater();
+        }
+        else if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+// The hint over the page while files are dragged over it; it never takes
+// part in the drop.
+QWidget *makeDropOverlay(QWidget *parent)
+{
+    auto *overlay = new QWidget(parent);
+    overlay->setObjectName(QStringLiteral("pageDropOverlay"));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setAttribute(Qt::WA_StyledBackground);
+    overlay->setStyleSheet(QStringLiteral("#pageDropOverlay{border-radius:22px;background:%1}")
+                               .arg(Theme::withOpacity(Theme::accent(), 0.18).name(QColor::HexArgb)));
+    auto *layout = new QVBoxLayout(overlay);
+    layout->setSpacing(12);
+    layout->addStretch(1);
+    auto *title = new QLabel(QStringLiteral("Lepaskan untuk menambahkan screenshot"), overlay);
+    title->setFont(Kit::font(22, QFont::DemiBold));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color:%1").arg(Theme::accent().name()));
+    layout->addWidget(title);
+    auto *detail = new QLabel(QStringLiteral("PNG \u00b7 JPG \u00b7 HEIC \u2014 tanggal dibaca otomatis, file asli tetap utuh"), overlay);
+    detail->setAlignment(Qt::AlignCenter);
+    detail->setFont(Kit::calloutFont());
+    detail->setStyleSheet(QStringLiteral("color:%1").arg(Theme::withOpacity(Theme::accent(), 0.7).name(QColor::HexArgb)));
+    layout->addWidget(detail);
+    layout->addStretch(1);
+    overlay->hide();
+    return overlay;
+}
+
+} // namespace
+
+DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    setAcceptDrops(true);
+    auto *content = new QWidget;
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(40, 34, 40, 34);
+    stack->setSpacing(26);
+
+    m_headerHost = new QWidget(content);
+    new QVBoxLayout(m_headerHost);
+    m_headerHost->layout()->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_headerHost);
+
+    m_links = new QWidget(content);
+    m_links->setObjectName(QStringLiteral("reportLinks"));
+    auto *links = new QVBoxLayout(m_links);
+    links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(10);
+    stack->addWidget(m_links);
+
+    m_stats = new QWidget(content);
+    m_stats->setObjectName(QStringLiteral("statistics"));
+    m_stats->setFixedHeight(200);
+    auto *stats = new QHBoxLayout(m_stats);
+    stats->setContentsMargins(0, 0, 0, 0);
+    stats->setSpacing(12);
+    m_stats->installEventFilter(this);
+    stack->addWidget(m_stats);
+
+    auto *calendarRow = new QHBoxLayout;
+    calendarRow->setSpacing(22);
+    m_calendar = new ActivityCalendarCard(model, content);
+    calendarRow->addWidget(m_calendar, 1, Qt::AlignTop);
+    m_add = new AddEvidenceCard(model, content);
+    calendarRow->addWidget(m_add);
+    stack->addLayout(calendarRow);
+
+    m_evidence = new EvidenceSection(model, thumbnails, content);
+    m_evidence->setObjectName(QStringLiteral("evidence"));
+    stack->addWidget(m_evidence);
+    stack->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new Kit::PageScroll(content, this);
+    layout->addWidget(m_scroll);
+    m_overlay = makeDropOverlay(this);
+
+    connect(&m_model, &AppModel::periodChanged, this, [this]() {
+        refreshLinks();
+        refreshStats();
+    });
+    connect(&m_model, &AppModel::recordsChanged, this, [this]() {
+        refreshLinks();
+        refreshStats();
+    });
+    connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
+        if (key.startsWith(u"profile"))
+            refreshHeader();
+        else
+            refreshLinks();
+        if (key == u"dailyTarget")
+            refreshStats();
+    });
+    connect(&m_model.taskCatalog(), &TaskCatalogStore::catalogChanged, this, &DashboardPage::refreshLinks);
+    connect(&m_model, &AppModel::googleStateChanged, this, &DashboardPage::refreshLinks);
+    refreshHeader();
+    refreshLinks();
+    refreshStats();
+}
+
+DashboardPage::~DashboardPage() = default;
+
+void DashboardPage::refreshHeader()
+{
+    clearLayout(m_headerHost->layout());
+    const AppSettings &settings = m_model.settings();
+    auto *controls = new PeriodControls(m_model);
+    auto *header = new Kit::PageHeader(QStringLiteral("Dashboard"), DashboardTexts::greeting(settings.profileName()),
+                                       DashboardTexts::subtitle(settings.profileTribes()), controls, m_headerHost);
+    header->setObjectName(QStringLiteral("pageHeader"));
+    m_headerHost->layout()->addWidget(header);
+}
+
+void DashboardPage::refreshLinks()
+{
+    const ReportPeriod period = m_model.period();
+    DashboardTexts::ReportLinkInputs in;
+    in.period = &period;
+    in.recordCount = m_model.logRecords(period).size();
+    in.taskCount = m_model.taskCatalog().catalog().tasks.size();
+    in.masterFolderSet = m_model.settings().masterDirectoryPath().has_value();
+    in.googleReady = m_model.isGoogleReady(period);
+    in.signedIn = m_model.google().isSignedIn();
+    in.googleConfigured = m_model.google().config().has_value();
+    in.driveReady = m_model.isDriveReady(period);
+    in.syncing = m_model.googleSyncing().contains(period.key());
+    if (m_model.googleStatus().contains(period.key()))
+        in.status = m_model.googleStatus().value(period.key());
+    const DashboardTexts::ReportLinks links = DashboardTexts::reportLinks(in);
+    // Rebuilt only when something shown changed: a new row lays the whole
+    // page out again.
+    const QString signature = QStringList{links.excelTitle, links.countLine, links.syncTitle, links.statusText,
+                                          links.linkTitle, links.sheetTitle}
+                                  .join(QChar(u'|'))
+        + QString::number(int(links.second)) + QString::number(links.showLocalButtons) + QString::number(links.localEnabled)
+        + QString::number(links.driveOpenEnabled) + QString::number(links.syncEnabled)
+        + (links.sheetURL ? links.sheetURL->toString() : QString()) + (links.folderURL ? links.folderURL->toString() : QString());
+    if (signature == m_linksShown)
+        return;
+    m_linksShown = signature;
+
+    clearLayout(m_links->layout());
+    auto button = [this](const QString &title, const QString &icon, bool enabled, auto action) {
+        auto *b = new Kit::SoftButton(title, symbol(icon), m_links);
+        b->setEnabled(enabled);
+        // The month is read when the button is pressed, not when it was drawn.
+        connect(b, &Kit::SoftButton::clicked, this, action);
+        return b;
+    };
+    auto *first = new QHBoxLayout;
+    first->setSpacing(10);
+    if (links.showLocalButtons) {
+        first->addWidget(button(links.excelTitle, QStringLiteral("tablecells"), links.localEnabled,
+                                [this]() { m_model.openLogFile(m_model.period()); }));
+        first->addWidget(button(QStringLiteral("Tampilkan di Pengelola File"), QStringLiteral("folder"),
+                                links.localEnabled, [this]() { m_model.revealLogFile(m_model.period()); }));
+    }
+    auto *count = new QLabel(links.countLine, m_links);
+    count->setObjectName(QStringLiteral("logCountLine"));
+    count->setFont(Kit::calloutFont());
+    count->setForegroundRole(QPalette::PlaceholderText);
+    first->addWidget(count);
+    first->addStretch(1);
+    static_cast<QVBoxLayout *>(m_links->layout())->addLayout(first);
+
+    if (links.second == DashboardTexts::ReportLinks::SecondRow::none)
+        return;
+    auto *second = new QHBoxLayout;
+    second->setSpacing(10);
+    if (links.second == DashboardTexts::ReportLinks::SecondRow::google) {
+        second->addWidget(button(links.syncTitle, QStringLiteral("arrow.triangle.2.circlepath"), links.syncEnabled,
+                                 [this]() { m_model.scheduleGoogleSync(m_model.period()); }));
+        const auto sheet = links.sheetURL;
+        const auto folder = links.folderURL;
+        second->addWidget(button(links.sheetTitle, QStringLiteral("tablecells.badge.ellipsis"), sheet.has_value(),
+                                 [sheet]() { QDesktopServices::openUrl(*sheet); }));
+        second->addWidget(button(QStringLiteral("Buka Folder Google Drive"), QStringLiteral("externaldrive"),
+                                 folder.has_value(), [folder]() { QDesktopServices::openUrl(*folder); }));
+        auto *status = new QLabel(links.statusText, m_links);
+        status->setFont(Kit::calloutFont());
+        status->setForegroundRole(QPalette::PlaceholderText);
+        second->addWidget(status, 1);
+    } else {
+        second->addWidget(button(QStringLiteral("Buka Folder Google Drive"), QStringLiteral("externaldrive"),
+                                 links.driveOpenEnabled, [this]() { m_model.openDriveFolder(m_model.period()); }));
+        second->addWidget(button(links.sheetTitle, QStringLiteral("tablecells.badge.ellipsis"), links.driveOpenEnabled,
+                                 [this]() { m_model.openReportSheet(m_model.period()); }));
+        // The sheet that connects the month's Drive folder comes with the
+        // settings pages; the settings page is where it lives until then.
+        second->addWidget(button(links.linkTitle, QStringLiteral("link"), true,
+                                 [this]() { m_model.setPage(AppPage::settings); }));
+        second->addStretch(1);
+    }
+    static_cast<QVBoxLayout *>(m_links->layout())->addLayout(second);
+}
+
+void DashboardPage::refreshStats()
+{
+    const QList<ActivityRecord> records = m_model.periodRecords();
+    const qint64 target = m_model.settings().dailyTarget();
+    qint64 needRename = 0;
+    qint64 logged = 0;
+    for (const ActivityRecord &record : records) {
+        needRename += record.renameStatus == RenameStatus::original ? 1 : 0;
+        logged += record.isLocallyLogged() ? 1 : 0;
+    }
+    std::optional<DashboardTexts::TargetFigures> figures;
+    if (const auto progress = m_model.targetProgress(m_model.clock().now(), true))
+        figures = DashboardTexts::TargetFigures{progress->metDays, progress->workDays, progress->target};
+    const auto completion = CompletionProgress::compute(records, m_model.period(), target, [](const ActivityRecord &r) {
+        return r.isLocallyLogged();
+    });
+    const auto tiles = DashboardTexts::statTiles(records.size(), needRename, m_model.readyToLog(records).size(),
+                                                 logged, figures);
+    QStringList shown;
+    for (const DashboardTexts::StatTile &tile : tiles)
+        shown.append(tile.value + u'|' + tile.caption);
+    if (completion)
+        shown.append(QStringLiteral("%1/%2/%3").arg(completion->collected).arg(completion->reported).arg(completion->quota));
+    if (shown == m_statsShown)
+        return;
+    m_statsShown = shown;
+    clearLayout(m_stats->layout());
+    const bool dark = Kit::isDark(this);
+    auto *row = static_cast<QHBoxLayout *>(m_stats->layout());
+    m_statCards.clear();
+    for (const DashboardTexts::StatTile &tile : tiles) {
+        m_statCards.append(new Kit::StatCard(tile.title, tile.value, tile.caption, tile.icon,
+                                             toneColor(tile.tint, dark), m_stats));
+        row->addWidget(m_statCards.last());
+    }
+    m_tiles = int(tiles.size());
+    m_completion = nullptr;
+    if (completion) {
+        m_completion = new CompletionCard(*completion, QStringLiteral("Tercatat di log"), m_stats);
+        row->addWidget(m_completion);
+    }
+    row->addStretch(1);
+    sizeStats();
+}
+
+void DashboardPage::sizeStats()
+{
+    const double unit = DashboardTexts::statUnitWidth(m_stats->width(), m_tiles, m_completion != nullptr);
+    for (QWidget *tile : std::as_const(m_statCards))
+        tile->setFixedWidth(int(unit));
+    if (m_completion)
+        m_completion->setFixedWidth(int(2 * unit + 12));
+}
+
+bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stats && event->type() == QEvent::Resize)
+        sizeStats();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardPage::setDropTargeted(bool targeted)
+{
+    m_dropTargeted = targeted;
+    m_overlay->setVisible(targeted);
+    if (targeted)
+        m_overlay->raise();
+}
+
+void DashboardPage::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    setDropTargeted(true);
+}
+
+void DashboardPage::dragLeaveEvent(QDragLeaveEvent *)
+{
+    setDropTargeted(false);
+}
+
+void DashboardPage::dropEvent(QDropEvent *event)
+{
+    setDropTargeted(false);
+    const QStringList paths = droppedPaths(event->mimeData()->urls());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_model.importItems(paths);
+}
+
+void DashboardPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_overlay->setGeometry(rect().adjusted(16, 16, -16, -16));
+}
+
+} // namespace Lumio

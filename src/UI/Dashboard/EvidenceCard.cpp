@@ -1,0 +1,279 @@
+#include "UI/Dashboard/EvidenceCard.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Platform/Clock.h"
+#include "Dashboard/DashboardTexts.h"
+#include "Dashboard/EvidenceStatus.h"
+#include "Models/ActivityRecord.h"
+#include "Platform/FileReveal.h"
+#include "Theme/Palette.h"
+#include "UI/Dashboard/TaskDropdown.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/ContentWarningNotice.h"
+#include "UI/Kit/GlassDayCalendar.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/Pill.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/Kit/ThumbnailView.h"
+
+namespace Lumio {
+
+namespace {
+
+void setTextIfChanged(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const ActivityRecord &record, QWidget *parent)
+    : QWidget(parent), m_model(model), m_id(record.id)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_card = new Kit::Card(this, 22, std::nullopt, 4);
+    outer->addWidget(m_card);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(26);
+    m_card->contentLayout()->addLayout(row);
+
+    m_thumbnail = new Kit::ThumbnailView(thumbnails, EvidenceStatus::thumbnailSize(160), m_card);
+    m_thumbnail->setFrameRadius(10);
+    m_thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka ukuran penuh"));
+    m_thumbnail->installEventFilter(this);
+    row->addWidget(m_thumbnail, 0, Qt::AlignTop);
+
+    auto *text = new QVBoxLayout;
+    text->setSpacing(8);
+    m_dateLine = new QLabel(m_card);
+    m_dateLine->setFont(Kit::calloutFont());
+    text->addWidget(m_dateLine);
+    m_title = new QLabel(m_card);
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    m_title->setFont(Kit::title3Font());
+    m_title->setWordWrap(true);
+    text->addWidget(m_title);
+    m_file = new QLabel(m_card);
+    m_file->setFont(Kit::calloutFont());
+    text->addWidget(m_file);
+    m_warnings = new Kit::ContentWarningNotice(m_card);
+    text->addWidget(m_warnings);
+    m_tasks = new TaskDropdown(model, m_id, 620, m_card);
+    text->addWidget(m_tasks);
+    m_reading = new QLabel(QStringLiteral("Membaca teks screenshot\u2026"), m_card);
+    m_reading->setFont(Kit::captionFont());
+    text->addWidget(m_reading);
+    text->addStretch(1);
+    row->addLayout(text, 1);
+    row->addSpacing(12);
+
+    auto *actions = new QVBoxLayout;
+    actions->setSpacing(12);
+    m_pill = new Kit::Pill(QString(), QString(), Theme::accent(), false, m_card);
+    m_pill->setObjectName(QStringLiteral("statusPill"));
+    actions->addWidget(m_pill, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_more = new QToolButton(m_card);
+    m_more->setObjectName(QStringLiteral("moreMenu"));
+    m_more->setText(QStringLiteral("\u2026"));
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_more->setStyleSheet(QStringLiteral("QToolButton{border:none;font-weight:bold}QToolButton::menu-indicator{image:none}"));
+    m_menu = new QMenu(m_more);
+    m_more->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &EvidenceCard::fillMenu);
+    buttons->addWidget(m_more);
+    m_rename = new Kit::SoftButton(QStringLiteral("Rename"), symbol(QStringLiteral("pencil")), m_card);
+    m_rename->setObjectName(QStringLiteral("renameButton"));
+    connect(m_rename, &Kit::SoftButton::clicked, this, [this]() { m_model.setRenamePopupID(m_id); });
+    buttons->addWidget(m_rename);
+    m_log = new Kit::SoftButton(QStringLiteral("Catat ke Log"), symbol(QStringLiteral("tablecells.badge.ellipsis")), m_card);
+    m_log->setObjectName(QStringLiteral("logButton"));
+    m_log->setProminent(true);
+    connect(m_log, &Kit::SoftButton::clicked, this, [this]() { m_model.logChosenTask(m_id); });
+    buttons->addWidget(m_log);
+    actions->addLayout(buttons);
+    m_date = new Kit::SoftButton(QStringLiteral("Ubah tanggal"), symbol(QStringLiteral("calendar")), m_card);
+    m_date->setObjectName(QStringLiteral("dateButton"));
+    connect(m_date, &Kit::SoftButton::clicked, this, &EvidenceCard::openDatePicker);
+    actions->addWidget(m_date, 0, Qt::AlignRight);
+    m_trash = new Kit::SoftButton(QStringLiteral("Hapus"), symbol(QStringLiteral("trash")), m_card);
+    m_trash->setObjectName(QStringLiteral("trashButton"));
+    m_trash->setDestructive(true);
+    connect(m_trash, &Kit::SoftButton::clicked, this, &EvidenceCard::confirmTrash);
+    actions->addWidget(m_trash, 0, Qt::AlignRight);
+    actions->addStretch(1);
+    row->addLayout(actions);
+
+    setRecord(record);
+}
+
+EvidenceCard::~EvidenceCard() = default;
+
+void EvidenceCard::setRecord(const ActivityRecord &record)
+{
+    Q_ASSERT(record.id == m_id);
+    const bool dark = Kit::isDark(this);
+    const bool logged = record.isLocallyLogged();
+    m_tinted = logged;
+    m_thumbnail->setFile(record.currentFileURL.toLocalFile(), record.contentHash);
+    setTextIfChanged(m_dateLine, EvidenceStatus::dateLine(record));
+    const QString dateStyle =
+        QStringLiteral("color:%1").arg(toneColor(EvidenceStatus::dateLineTone(record), dark).name(QColor::HexArgb));
+    if (m_dateLine->styleSheet() != dateStyle)
+        m_dateLine->setStyleSheet(dateStyle);
+    setTextIfChanged(m_title, record.displayTitle());
+    setTextIfChanged(m_file, record.currentFilename);
+
+    const auto duplicate = m_model.duplicateNameWarning(record);
+    QList<ScreenshotContentWarning> warnings;
+    if (duplicate)
+        warnings.append(*duplicate);
+    warnings.append(m_model.contentWarnings(record));
+    // A rebuilt notice lays the whole list out again: only a changed one is.
+    if (warnings != m_shownWarnings || m_firstShow) {
+        m_shownWarnings = warnings;
+        m_warnings->setWarnings(warnings);
+        m_warnings->setVisible(!warnings.isEmpty());
+    }
+    m_firstShow = false;
+    m_tasks->setVisible(record.renameStatus == RenameStatus::renamed);
+    m_tasks->refresh();
+    m_reading->setVisible(m_model.ocrInProgress().contains(m_id));
+
+    const auto blocker = m_model.logBlocker(record);
+    const auto pill = EvidenceStatus::localStatusPill(record, blocker, duplicate.has_value());
+    if (pill.text != m_pillText) {
+        m_pill->setText(pill.text);
+        m_pillText = pill.text;
+    }
+    m_pill->setTint(toneColor(pill.tint, dark));
+
+    const auto actions = EvidenceStatus::localActions(record, duplicate.has_value());
+    m_rename->setVisible(actions != EvidenceStatus::LocalActions::none);
+    m_rename->setProminent(actions == EvidenceStatus::LocalActions::renameOnly);
+    m_log->setVisible(actions == EvidenceStatus::LocalActions::renameAndLog);
+    const auto logBlocker = EvidenceStatus::logButtonBlocker(blocker, m_model.chosenLogTask(record).has_value());
+    m_log->setEnabled(!logBlocker);
+    m_log->setToolTip(EvidenceStatus::logButtonHelp(logBlocker));
+
+    // A screenshot handed on for delivery keeps its file and its date.
+    const bool changeable = EvidenceStatus::canTrash(record);
+    m_trash->setEnabled(changeable);
+    m_date->setEnabled(changeable);
+    m_trash->setToolTip(EvidenceStatus::trashHelp(record));
+    update();
+}
+
+QString EvidenceCard::pillText() const
+{
+    return m_pillText;
+}
+
+void EvidenceCard::paintEvent(QPaintEvent *)
+{
+    if (!m_tinted)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(Kit::roundedPath(QRectF(rect()).adjusted(2, 2, -2, -2), 22),
+                     Theme::sentGlass().resolve(Kit::isDark(this)));
+}
+
+bool EvidenceCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_thumbnail && event->type() == QEvent::MouseButtonDblClick) {
+        if (const auto record = m_model.record(m_id))
+            QDesktopServices::openUrl(record->currentFileURL);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EvidenceCard::fillMenu()
+{
+    m_menu->clear();
+    const auto record = m_model.record(m_id);
+    if (!record)
+        return;
+    const QStringList items = EvidenceStatus::moreMenuItems(record->isLocallyLogged(), m_model.isGoogleReady(m_model.period()));
+    const QString path = record->currentFileURL.toLocalFile();
+    for (const QString &item : items) {
+        if (item.isEmpty()) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction *action = m_menu->addAction(item);
+        if (item.startsWith(QStringLiteral("Detail")))
+            connect(action, &QAction::triggered, this, [this]() { m_model.setDetailRecordID(m_id); });
+        else if (item.startsWith(QStringLiteral("Rename")))
+            connect(action, &QAction::triggered, this, [this]() { m_model.setRenamePopupID(m_id); });
+        else if (item == QStringLiteral("Hapus dari Log"))
+            connect(action, &QAction::triggered, this, [this]() { m_model.removeFromLog(m_id); });
+        else if (item == QStringLiteral("Buka Log Excel"))
+            connect(action, &QAction::triggered, this, [this]() { m_model.openLogFile(m_model.period()); });
+        else if (item.startsWith(QStringLiteral("Tampilkan")))
+            connect(action, &QAction::triggered, this, [path]() { FileReveal::reveal(path); });
+        else
+            connect(action, &QAction::triggered, this, [path]() { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    }
+}
+
+void EvidenceCard::confirmTrash()
+{
+    const auto record = m_model.record(m_id);
+    if (!record || !EvidenceStatus::canTrash(*record))
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pindahkan screenshot ke Trash?"),
+                                QStringLiteral("Pindahkan screenshot ke Trash?"), QMessageBox::Cancel, this);
+    box->setInformativeText(EvidenceStatus::trashConfirmMessage(record->currentFilename, false));
+    box->setObjectName(QStringLiteral("trashConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *move = box->addButton(QStringLiteral("Pindahkan ke Trash"), QMessageBox::DestructiveRole);
+    connect(move, &QPushButton::clicked, this, [this]() { m_model.moveToTrash(m_id); });
+    box->open();
+}
+
+void EvidenceCard::openDatePicker()
+{
+    const auto record = m_model.record(m_id);
+    if (!record)
+        return;
+    const QDate month = EvidenceStatus::pickerMonth(*record, m_model.clock().now());
+    std::optional<int> selected;
+    if (record->activityDate)
+        selected = record->activityDate->toDateTime().toLocalTime().date().day();
+    auto *popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(popup);
+    auto *calendar = new Kit::GlassDayCalendar(month, selected, popup);
+    layout->addWidget(calendar);
+    auto *note = new QLabel(QStringLiteral("Nama file ikut menyesuaikan saat Anda menerapkan rename."), popup);
+    note->setFont(Kit::captionFont());
+    layout->addWidget(note);
+    connect(calendar, &Kit::GlassDayCalendar::picked, this, [this, popup, month](int day) {
+        if (const auto date = EvidenceStatus::pickedDate(month, day))
+            m_model.confirmDate(m_id, *date);
+        popup->close();
+    });
+    popup->move(m_date->mapToGlobal(QPoint(0, m_date->height())));
+    popup->show();
+}
+
+} // namespace Lumio

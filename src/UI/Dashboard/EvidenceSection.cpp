@@ -1,0 +1,432 @@
+#include "UI/Dashboard/EvidenceSection.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Platform/Clock.h"
+#include "Core/AppSettings.h"
+#include "Dashboard/DashboardTexts.h"
+#include "Dashboard/EvidenceStatus.h"
+#include "Theme/Palette.h"
+#include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/GlassField.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/SoftButton.h"
+#include "Utils/Formatters.h"
+
+namespace Lumio {
+
+namespace {
+
+constexpr int firstChunk = 12;
+constexpr int laterChunk = 24;
+
+bool fullyRecorded(const QList<ActivityRecord> &records)
+{
+    return !records.isEmpty()
+        && std::all_of(records.cbegin(), records.cend(), [](const ActivityRecord &r) { return r.isLocallyLogged(); });
+}
+
+// Style sheets are costly to apply: only a changed one is.
+void setStyleIfChanged(QWidget *widget, const QString &style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
+QList<QUuid> idsOf(const QList<ActivityRecord> &records)
+{
+    QList<QUuid> ids;
+    ids.reserve(records.size());
+    for (const ActivityRecord &record : records)
+        ids.append(record.id);
+    return ids;
+}
+
+} // namespace
+
+EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
+    : QWidget(parent), m_model(model), m_thumbnails(thumbnails)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Bukti aktivitas"), this);
+    title->setFont(Kit::font(30, QFont::Bold, -0.8));
+    titles->addWidget(title);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("evidenceCount"));
+    m_count->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(m_count);
+    header->addLayout(titles);
+    header->addStretch(1);
+    auto *logColumn = new QVBoxLayout;
+    logColumn->setSpacing(4);
+    m_monthLog = new Kit::SoftButton(QString(), symbol(QStringLiteral("tablecells.badge.ellipsis")), this);
+    m_monthLog->setObjectName(QStringLiteral("monthLogButton"));
+    m_monthLog->setProminent(true);
+    m_monthLog->setToolTip(QStringLiteral("Catat ke Log Excel semua aktivitas yang task-nya sudah dipilih"));
+    connect(m_monthLog, &Kit::SoftButton::clicked, this, &EvidenceSection::confirmMonthLog);
+    logColumn->addWidget(m_monthLog, 0, Qt::AlignRight);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("logCaption"));
+    m_caption->setFont(Kit::captionFont());
+    m_caption->setForegroundRole(QPalette::PlaceholderText);
+    logColumn->addWidget(m_caption, 0, Qt::AlignRight);
+    header->addLayout(logColumn);
+    layout->addLayout(header);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(12);
+    m_search = new Kit::GlassField(this, 20);
+    m_search->setObjectName(QStringLiteral("evidenceSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Cari aktivitas atau nama file"));
+    m_search->setClearButtonEnabled(true);
+    // A file dragged onto the field is for the page's import, never text.
+    m_search->setAcceptDrops(false);
+    m_search->setText(m_model.searchText());
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.setSearchText(text); });
+    searchRow->addWidget(m_search, 1);
+    m_expand = new Kit::SoftButton(QStringLiteral("Buka Semua"), symbol(QStringLiteral("rectangle.expand.vertical")), this);
+    m_expand->setToolTip(QStringLiteral("Tampilkan semua screenshot di setiap tanggal"));
+    connect(m_expand, &Kit::SoftButton::clicked, this, [this]() {
+        m_collapsed.clear();
+        relayout();
+    });
+    searchRow->addWidget(m_expand);
+    m_collapse = new Kit::SoftButton(QStringLiteral("Lipat Semua"), symbol(QStringLiteral("rectangle.compress.vertical")), this);
+    m_collapse->setToolTip(QStringLiteral("Sembunyikan isi semua tanggal, hanya judul tanggal yang terlihat"));
+    connect(m_collapse, &Kit::SoftButton::clicked, this, [this]() {
+        m_collapsed.clear();
+        for (const DayGroup &group : m_model.dayGroups())
+            m_collapsed.insert(group.id());
+        relayout();
+    });
+    searchRow->addWidget(m_collapse);
+    layout->addLayout(searchRow);
+
+    m_emptyCard = new Kit::Card(this, 22);
+    m_emptyCard->contentLayout()->setContentsMargins(30, 30, 30, 30);
+    m_emptyTitle = new QLabel(m_emptyCard);
+    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    m_emptyTitle->setFont(Kit::font(15, QFont::DemiBold));
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyCard->contentLayout()->addWidget(m_emptyTitle);
+    auto *emptyDetail = new QLabel(m_emptyCard);
+    emptyDetail->setAlignment(Qt::AlignCenter);
+    emptyDetail->setForegroundRole(QPalette::PlaceholderText);
+    emptyDetail->setText(QStringLiteral("Tarik screenshot ke halaman ini atau gunakan Pilih Screenshot."));
+    m_emptyCard->contentLayout()->addWidget(emptyDetail);
+    layout->addWidget(m_emptyCard);
+    m_noResults = new QLabel(this);
+    m_noResults->setObjectName(QStringLiteral("noResults"));
+    m_noResults->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(m_noResults);
+
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(16);
+    layout->addLayout(m_list);
+
+    connect(&m_model, &AppModel::recordsChanged, this, &EvidenceSection::onRecordsChanged);
+    connect(&m_model, &AppModel::filtersChanged, this, &EvidenceSection::relayout);
+    connect(&m_model, &AppModel::ocrInProgressChanged, this, [this]() {
+        // Only the cards whose reading notice comes or goes.
+        const QSet<QUuid> &reading = m_model.ocrInProgress();
+        for (const QUuid &id : (reading - m_reading) + (m_reading - reading)) {
+            EvidenceCard *card = m_cards.value(id);
+            const auto record = card ? m_model.record(id) : std::nullopt;
+            if (record)
+                card->setRecord(*record);
+        }
+        m_reading = reading;
+    });
+    connect(&m_model, &AppModel::periodChanged, this, [this]() {
+        // Another month: none of the cards belongs to it.
+        qDeleteAll(m_cards);
+        m_cards.clear();
+        m_wanted = firstChunk;
+        relayout();
+    });
+    connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
+        if (key == u"dailyTarget" || key == u"masterDirectoryPath")
+            relayout();
+    });
+    m_wanted = firstChunk;
+    relayout();
+}
+
+EvidenceSection::~EvidenceSection() = default;
+
+void EvidenceSection::onRecordsChanged(const QList<QUuid> &ids)
+{
+    for (const QUuid &id : ids) {
+        EvidenceCard *card = m_cards.value(id);
+        if (!card)
+            continue;
+        const auto record = m_model.record(id);
+        if (!record) {
+            m_cards.remove(id);
+            delete card;
+            continue;
+        }
+        card->setRecord(*record);
+    }
+    relayout();
+}
+
+void EvidenceSection::toggle(const QString &groupID)
+{
+    if (!m_collapsed.remove(groupID))
+        m_collapsed.insert(groupID);
+    relayout();
+}
+
+QWidget *EvidenceSection::headerFor(const QString &groupID, int)
+{
+    if (QWidget *existing = m_headers.value(groupID))
+        return existing;
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("dayHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(22, 14, 22, 14);
+    row->setSpacing(12);
+    auto *toggleButton = new QPushButton(header);
+    toggleButton->setObjectName(QStringLiteral("foldToggle"));
+    toggleButton->setFlat(true);
+    toggleButton->setFont(Kit::font(15, QFont::DemiBold));
+    toggleButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none}"));
+    connect(toggleButton, &QPushButton::clicked, this, [this, groupID]() { toggle(groupID); });
+    row->addWidget(toggleButton, 1);
+    auto *banner = new QLabel(QStringLiteral("\u2714 Seluruh aktivitas telah berhasil dijadikan laporan"), header);
+    banner->setObjectName(QStringLiteral("sentBanner"));
+    banner->setFont(Kit::calloutFont(QFont::DemiBold));
+    row->addWidget(banner);
+    auto *count = new QLabel(header);
+    count->setObjectName(QStringLiteral("dayCount"));
+    count->setFont(Kit::calloutFont(QFont::DemiBold));
+    row->addWidget(count);
+    auto *log = new Kit::SoftButton(QString(), symbol(QStringLiteral("tablecells.badge.ellipsis")), header);
+    log->setObjectName(QStringLiteral("dayLogButton"));
+    log->setProminent(true);
+    connect(log, &Kit::SoftButton::clicked, this, [this, groupID]() { confirmDayLog(groupID); });
+    row->addWidget(log);
+    m_headers.insert(groupID, header);
+    m_dayLogs.insert(groupID, log);
+    return header;
+}
+
+void EvidenceSection::relayout()
+{
+    const bool dark = Kit::isDark(this);
+    const QList<ActivityRecord> &filtered = m_model.filteredRecords();
+    const QList<DayGroup> &groups = m_model.dayGroups();
+    const qint64 target = m_model.settings().dailyTarget();
+
+    m_count->setText(DashboardTexts::countLine(filtered.size()));
+    const auto state = DashboardTexts::stateLine(m_model.periodRecords().isEmpty(), filtered.isEmpty(),
+                                                 m_model.settings().masterDirectoryPath().has_value(), m_model.period());
+    m_emptyCard->setVisible(state.kind == DashboardTexts::StateLine::Kind::emptyMonth);
+    m_emptyTitle->setText(state.title);
+    m_noResults->setVisible(state.kind == DashboardTexts::StateLine::Kind::noResults);
+    m_noResults->setText(state.title);
+
+    QList<QWidget *> sequence;
+    QSet<QWidget *> shown;
+    QSet<QString> listedGroups;
+    m_order.clear();
+    int index = 0;
+    for (const DayGroup &group : groups) {
+        const QString id = group.id();
+        listedGroups.insert(id);
+        QWidget *header = headerFor(id, index);
+        const bool sent = group.day && fullyRecorded(group.records);
+        const QColor text = sent ? Theme::sentText().resolve(dark) : Theme::headerText().resolve(dark);
+        auto *toggleButton = header->findChild<QPushButton *>(QStringLiteral("foldToggle"));
+        const bool expanded = !m_collapsed.contains(id);
+        toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
+                              + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
+        setStyleIfChanged(toggleButton, QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
+        setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
+                                      .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
+                                                : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
+        header->findChild<QLabel *>(QStringLiteral("sentBanner"))->setVisible(sent);
+        auto *count = header->findChild<QLabel *>(QStringLiteral("dayCount"));
+        count->setVisible(group.day.has_value());
+        if (group.day) {
+            const qint64 dayCount = m_model.dailyCount(*group.day);
+            count->setText(DashboardTexts::dayCountText(dayCount, target));
+            setStyleIfChanged(count, QStringLiteral("color:%1").arg(
+                                         toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
+        }
+        Kit::SoftButton *log = m_dayLogs.value(id);
+        const bool allLogged = fullyRecorded(group.records);
+        log->setVisible(!allLogged);
+        if (!allLogged) {
+            const qint64 ready = m_model.batchLoggable(group.records).size();
+            log->setText(DashboardTexts::dayLogTitle(ready));
+            log->setEnabled(ready > 0);
+            log->setToolTip(DashboardTexts::dayLogHelp(ready));
+        }
+        sequence.append(header);
+        shown.insert(header);
+        if (expanded) {
+            for (const ActivityRecord &record : group.records) {
+                m_order.append(record.id);
+                EvidenceCard *card = m_cards.value(record.id);
+                if (!card) {
+                    if (m_order.size() > m_wanted)
+                        continue;
+                    card = new EvidenceCard(m_model, m_thumbnails, record, this);
+                    m_cards.insert(record.id, card);
+                }
+                sequence.append(card);
+                shown.insert(card);
+            }
+        }
+        ++index;
+    }
+    // Headers of days no longer listed go; their folded state stays.
+    for (auto it = m_headers.begin(); it != m_headers.end();) {
+        if (!listedGroups.contains(it.key())) {
+            m_dayLogs.remove(it.key());
+            delete it.value();
+            it = m_headers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    placeInOrder(sequence);
+    // Qt lays out every visible ancestor each time a widget is shown: many
+    // cards shown at once are shown inside a hidden section, which is then
+    // laid out once.
+    int showing = 0;
+    for (EvidenceCard *card : std::as_const(m_cards))
+        showing += card->isHidden() && shown.contains(card) ? 1 : 0;
+    for (QWidget *header : std::as_const(m_headers))
+        showing += header->isHidden() ? 1 : 0;
+    const bool batch = showing > 1 && isVisible();
+    if (batch)
+        hide();
+    for (EvidenceCard *card : std::as_const(m_cards))
+        card->setVisible(shown.contains(card));
+    for (QWidget *header : std::as_const(m_headers))
+        header->setVisible(true);
+    if (batch)
+        show();
+    refreshButtons();
+
+    // The rest of the cards follow in chunks, after the first paint.
+    if (m_order.size() > m_wanted) {
+        QTimer::singleShot(0, this, [this]() {
+            if (m_order.size() > m_wanted) {
+                m_wanted += laterChunk;
+                relayout();
+            }
+        });
+    }
+}
+
+void EvidenceSection::placeInOrder(const QList<QWidget *> &sequence)
+{
+    // Widgets stay in the list when they are hidden; the list is only laid
+    // out anew when the order of what is shown changes. New widgets go in at
+    // their place.
+    int next = 0;
+    bool inOrder = true;
+    for (QWidget *widget : sequence) {
+        const int at = m_list->indexOf(widget);
+        if (at < 0) {
+            m_list->insertWidget(next++, widget);
+        } else if (at >= next) {
+            next = at + 1;
+        } else {
+            inOrder = false;
+            break;
+        }
+    }
+    if (inOrder)
+        return;
+    while (QLayoutItem *item = m_list->takeAt(0))
+        delete item;
+    for (QWidget *widget : sequence)
+        m_list->addWidget(widget);
+    for (EvidenceCard *card : std::as_const(m_cards)) {
+        if (m_list->indexOf(card) < 0)
+            m_list->addWidget(card);
+    }
+}
+
+void EvidenceSection::refreshButtons()
+{
+    const QList<ActivityRecord> &filtered = m_model.filteredRecords();
+    const qint64 ready = m_model.batchLoggable(filtered).size();
+    const qint64 missing = m_model.missingTaskChoice(filtered).size();
+    m_monthLog->setText(DashboardTexts::monthLogTitle(ready));
+    m_monthLog->setEnabled(ready > 0 && m_model.settings().masterDirectoryPath().has_value());
+    m_caption->setText(EvidenceStatus::logCaption(ready, missing));
+    QStringList groupIDs;
+    for (const DayGroup &group : m_model.dayGroups())
+        groupIDs.append(group.id());
+    m_expand->setEnabled(DashboardTexts::canExpandAll(m_collapsed));
+    m_collapse->setEnabled(DashboardTexts::canCollapseAll(groupIDs, m_collapsed));
+}
+
+namespace {
+
+void askToLog(QWidget *parent, AppModel &model, const DashboardTexts::LogDialog &texts, const QList<QUuid> &ids)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, texts.title, texts.title, QMessageBox::Cancel, parent);
+    box->setInformativeText(texts.message);
+    box->setObjectName(QStringLiteral("logConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *action = box->addButton(texts.action, QMessageBox::AcceptRole);
+    action->setObjectName(QStringLiteral("confirmLog"));
+    QPointer<AppModel> guard(&model);
+    QObject::connect(action, &QPushButton::clicked, parent, [guard, ids]() {
+        if (guard)
+            guard->logAll(ids, guard->clock().now());
+    });
+    box->open();
+}
+
+} // namespace
+
+void EvidenceSection::confirmMonthLog()
+{
+    const QList<ActivityRecord> &filtered = m_model.filteredRecords();
+    const QList<ActivityRecord> ready = m_model.batchLoggable(filtered);
+    if (ready.isEmpty())
+        return;
+    askToLog(this, m_model, DashboardTexts::monthLogDialog(ready.size(), m_model.missingTaskChoice(filtered).size()),
+             idsOf(ready));
+}
+
+void EvidenceSection::confirmDayLog(const QString &groupID)
+{
+    for (const DayGroup &group : m_model.dayGroups()) {
+        if (group.id() != groupID)
+            continue;
+        const QList<ActivityRecord> ready = m_model.batchLoggable(group.records);
+        if (ready.isEmpty())
+            return;
+        askToLog(this, m_model,
+                 DashboardTexts::dayLogDialog(ready.size(), m_model.missingTaskChoice(group.records).size()),
+                 idsOf(ready));
+        return;
+    }
+}
+
+} // namespace Lumio

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace Lumio {
+
+class AppModel;
+class EvidenceCard;
+class ThumbnailLoader;
+namespace Kit {
+class Card;
+class SoftButton;
+}
+
+// The month's screenshots under one header per day, with the search field,
+// the fold buttons and the month's log button. Cards are kept by record id:
+// a changed record updates its card, a search shows and hides cards, and
+// cards are built only as they come near the visible part of the page.
+class EvidenceSection : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EvidenceSection)
+
+public:
+    EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent = nullptr);
+    ~EvidenceSection() override;
+
+    QLineEdit *searchField() const { return m_search; }
+    QLabel *countLabel() const { return m_count; }
+    Kit::SoftButton *expandButton() const { return m_expand; }
+    Kit::SoftButton *collapseButton() const { return m_collapse; }
+    Kit::SoftButton *monthLogButton() const { return m_monthLog; }
+    EvidenceCard *cardFor(const QUuid &id) const { return m_cards.value(id); }
+    QWidget *dayHeader(const QString &groupID) const { return m_headers.value(groupID); }
+    Kit::SoftButton *dayLogButton(const QString &groupID) const { return m_dayLogs.value(groupID); }
+    const QSet<QString> &collapsed() const { return m_collapsed; }
+    int builtCards() const { return int(m_cards.size()); }
+
+    // Asks for the month's or one day's recording; the answer comes from
+    // the dialog this opens.
+    void confirmMonthLog();
+    void confirmDayLog(const QString &groupID);
+
+private:
+    void relayout();
+    void placeInOrder(const QList<QWidget *> &sequence);
+    void onRecordsChanged(const QList<QUuid> &ids);
+    void refreshButtons();
+    void toggle(const QString &groupID);
+    QWidget *headerFor(const QString &groupID, int index);
+
+    AppModel &m_model;
+    ThumbnailLoader &m_thumbnails;
+    QLabel *m_count = nullptr;
+    QLabel *m_caption = nullptr;
+    QLineEdit *m_search = nullptr;
+    Kit::SoftButton *m_monthLog = nullptr;
+    Kit::SoftButton *m_expand = nullptr;
+    Kit::SoftButton *m_collapse = nullptr;
+    Kit::Card *m_emptyCard = nullptr;
+    QLabel *m_emptyTitle = nullptr;
+    QLabel *m_noResults = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QSet<QString> m_collapsed;
+    QSet<QUuid> m_reading; // records whose text was being read at the last look
+    QHash<QUuid, EvidenceCard *> m_cards;
+    QHash<QString, QWidget *> m_headers;
+    QHash<QString, Kit::SoftButton *> m_dayLogs;
+    // Records listed, in order, with the group each belongs to; cards beyond
+    // m_built are not made yet.
+    QList<QUuid> m_order;
+    int m_wanted = 0;
+};
+
+} // namespace Lumio

@@ -1,0 +1,374 @@
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Core/ModelHarness.h"
+#include "LocalLog/TaskCatalog.h"
+#include "Persistence/ActivityStore.h"
+#include "Platform/Clock.h"
+#include "ScreenshotImport/MonthFolders.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Dashboard/ActivityCalendarCard.h"
+#include "UI/Dashboard/ActivityDetailView.h"
+#include "UI/Dashboard/AddEvidenceCard.h"
+#include "UI/Dashboard/DashboardPage.h"
+#include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Kit/GlassTile.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/RootView.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+QList<PlanTask> tasks()
+{
+    return {PlanTask{QStringLiteral("Rapat Koordinasi Mingguan"), QStringLiteral("Tata Kelola"),
+                     QStringLiteral("Koordinasi"), {}, {}, {}},
+            PlanTask{QStringLiteral("Pembuatan Konten Sosial"), QStringLiteral("Komunikasi"), QStringLiteral("Konten"),
+                     {}, {}, {}}};
+}
+
+// A small month on disk: renamed, dated screenshots of March 2026, the
+// first `withTask` of them with a task chosen, and one not yet renamed.
+struct Month
+{
+    ModelHarness h;
+    QList<ActivityRecord> records;
+
+    ActivityRecord shot(const QString &title, int day, int seed)
+    {
+        const QString name = QStringLiteral("03-%1_%2.png").arg(day, 2, 10, QChar(u'0')).arg(title);
+        const QString folder = QDir(h.master()).filePath(MonthFolders::canonicalName(3));
+        QDir().mkpath(folder);
+        const QString path = h.writeShot(folder, name, seed);
+        ActivityRecord record;
+        record.id = QUuid::createUuid();
+        record.currentFileURL = QUrl::fromLocalFile(path);
+        record.originalFileURL = record.currentFileURL;
+        record.originalFilename = name;
+        record.currentFilename = name;
+        record.contentHash = QString::number(seed);
+        record.periodKey = QStringLiteral("2026-03");
+        record.activityDate = Moment::fromDateTime(QDateTime(QDate(2026, 3, day), QTime(10, seed)));
+        record.dateSource = DateSource::filename;
+        record.dateNeedsConfirmation = false;
+        record.renameStatus = RenameStatus::renamed;
+        record.activityTitle = title;
+        record.createdAt = Moment::fromDateTime(QDateTime(QDate(2026, 3, day), QTime(11, seed)));
+        record.updatedAt = record.createdAt;
+        return record;
+    }
+
+    explicit Month(int withTask = 0)
+    {
+        h.settings().setProfileName(QStringLiteral("Rina Ayu"));
+        h.settings().setProfilePlatform(QStringLiteral("Literasi"));
+        h.settings().setDailyTarget(2);
+        records = {shot(QStringLiteral("Rapat Koordinasi"), 2, 1), shot(QStringLiteral("Analisis Data"), 2, 2),
+                   shot(QStringLiteral("Rapat Evaluasi"), 3, 3), shot(QStringLiteral("Penyusunan Laporan"), 5, 4)};
+        records[3].renameStatus = RenameStatus::original;
+        for (int i = 0; i < withTask; ++i)
+            records[i].logTask = LogTaskSelection{tasks().at(0).task, tasks().at(0).initiative, tasks().at(0).epic};
+        TaskCatalog catalog;
+        catalog.tasks = tasks();
+        QDir().mkpath(h.dataDir());
+        QFile file(QDir(h.dataDir()).filePath(QStringLiteral("task-catalog.json")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(TaskCatalog::encoder()(catalog));
+        file.close();
+        [&] { QVERIFY(h.store().save(records)); }();
+        h.build();
+        h.model().setOpenAction([](const QUrl &) {});
+    }
+};
+
+bool showAndStart(RootView &view, ModelHarness &h)
+{
+    view.resize(1400, 900);
+    view.show();
+    return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
+}
+
+void drop(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
+
+QMessageBox *openBox(QWidget *root, const QString &name)
+{
+    QMessageBox *box = nullptr;
+    (void)QTest::qWaitFor([&]() { return (box = root->findChild<QMessageBox *>(name)) != nullptr && box->isVisible(); });
+    return box;
+}
+
+} // namespace
+
+class TestDashboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dropOfFilesAndAFolderImportsOnceInOrder()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        const QStringList files{h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-02 at 09.00.00.png"), 1),
+                                h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-03 at 09.00.00.png"), 2),
+                                h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-04 at 09.00.00.png"), 3)};
+        const QString folder = h.sources() + QStringLiteral("/lagi");
+        QDir().mkpath(folder);
+        h.writeShot(folder, QStringLiteral("Screenshot 2026-03-05 at 09.00.00.png"), 4);
+        QList<QUrl> urls;
+        for (const QString &file : files)
+            urls.append(QUrl::fromLocalFile(file));
+        urls.append(QUrl::fromLocalFile(folder));
+
+        QSignalSpy finished(&h.model(), &AppModel::importFinished);
+        drop(view.page(), urls);
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(finished.count(), 1);
+        QStringList imported;
+        for (const ActivityRecord &record : h.model().records())
+            imported.append(record.originalFilename);
+        QCOMPARE(imported, QStringList({QStringLiteral("Screenshot 2026-03-02 at 09.00.00.png"),
+                                        QStringLiteral("Screenshot 2026-03-03 at 09.00.00.png"),
+                                        QStringLiteral("Screenshot 2026-03-04 at 09.00.00.png"),
+                                        QStringLiteral("Screenshot 2026-03-05 at 09.00.00.png")}));
+    }
+
+    void chosenFilesAndFolderAreImportedInOneCall()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QStringList chosen{h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-02 at 09.00.00.png"), 1),
+                           h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-03 at 09.00.00.png"), 2)};
+        const QString folder = h.sources() + QStringLiteral("/folder");
+        QDir().mkpath(folder);
+        h.writeShot(folder, QStringLiteral("Screenshot 2026-03-04 at 09.00.00.png"), 3);
+        chosen.append(folder);
+        int opened = 0;
+        view.setImportPresenter([&](QWidget *, std::function<void(const QStringList &)> pick, std::function<void()> closed) {
+            ++opened;
+            pick(chosen);
+            closed();
+        });
+        QVERIFY(showAndStart(view, h));
+        QSignalSpy finished(&h.model(), &AppModel::importFinished);
+        view.findChild<Kit::SoftButton *>(QStringLiteral("chooseScreenshots"))->click();
+        QCOMPARE(opened, 1);
+        QVERIFY(!h.model().showImporter());
+        QTRY_VERIFY(h.isIdle());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(h.model().records().size(), 3);
+    }
+
+    void dragsShowTheDropHints()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *page = qobject_cast<DashboardPage *>(view.page());
+        auto *card = view.findChild<AddEvidenceCard *>();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m.h.sources())});
+        for (QWidget *target : {static_cast<QWidget *>(page), static_cast<QWidget *>(card)}) {
+            QWidget *hint = target == page ? page->dropOverlay() : card->dropOutline();
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QVERIFY(hint->isVisible());
+            QVERIFY(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(target, &leave);
+            QVERIFY(!hint->isVisible());
+        }
+        // A drop without addresses is refused and imports nothing.
+        QMimeData empty;
+        empty.setText(QStringLiteral("teks"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+
+    void searchFieldLeavesDropsToThePage()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        QLineEdit *search = view.findChild<EvidenceSection *>()->searchField();
+        // Qt hands a drag to the nearest widget under the pointer that takes
+        // drops: for the search field, that is the page.
+        QVERIFY(!search->acceptDrops());
+        QWidget *taker = search->parentWidget();
+        while (taker && !taker->acceptDrops())
+            taker = taker->parentWidget();
+        QCOMPARE(taker, view.page());
+        QVERIFY(search->text().isEmpty());
+    }
+
+    void searchKeystrokesUpdateTheList()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        QCOMPARE(section->countLabel()->text(), QStringLiteral("4 screenshot \u00b7 dikelompokkan per tanggal"));
+        EvidenceCard *analysis = section->cardFor(m.records.at(1).id);
+        QVERIFY(analysis);
+        QTest::keyClicks(section->searchField(), QStringLiteral("RAPAT"));
+        QCOMPARE(section->countLabel()->text(), QStringLiteral("2 screenshot \u00b7 dikelompokkan per tanggal"));
+        QVERIFY(analysis->isHidden());
+        // The same card comes back, not a new one.
+        section->searchField()->clear();
+        QCOMPARE(section->cardFor(m.records.at(1).id), analysis);
+        QVERIFY(!analysis->isHidden());
+        QTest::keyClicks(section->searchField(), QStringLiteral("tidak ada"));
+        QVERIFY(!section->findChild<QLabel *>(QStringLiteral("noResults"))->isHidden());
+        QVERIFY(!section->collapseButton()->isEnabled());
+    }
+
+    void calendarDayClickedTwiceTogglesItsFilter()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *calendar = view.findChild<ActivityCalendarCard *>();
+        auto *section = view.findChild<EvidenceSection *>();
+        QTest::mouseClick(calendar->dayCell(2), Qt::LeftButton);
+        QVERIFY(m.h.model().dayFilter());
+        QCOMPARE(m.h.model().dayFilter()->date(), QDate(2026, 3, 2));
+        QCOMPARE(section->countLabel()->text(), QStringLiteral("2 screenshot \u00b7 dikelompokkan per tanggal"));
+        QVERIFY(calendar->resetButton()->isVisible());
+        QTest::mouseClick(calendar->dayCell(2), Qt::LeftButton);
+        QVERIFY(!m.h.model().dayFilter());
+        QCOMPARE(section->countLabel()->text(), QStringLiteral("4 screenshot \u00b7 dikelompokkan per tanggal"));
+    }
+
+    void dayLogDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted records the day") << true;
+        QTest::newRow("cancelled records nothing") << false;
+    }
+    void dayLogDialog()
+    {
+        QFETCH(bool, accept);
+        Month m(2);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        const QString day2 = QString::number(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
+        Kit::SoftButton *dayLog = section->dayLogButton(day2);
+        QVERIFY(dayLog);
+        QCOMPARE(dayLog->text(), QStringLiteral("Catat ke Log (2)"));
+        dayLog->click();
+        QMessageBox *box = openBox(&view, QStringLiteral("logConfirmation"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Catat 2 aktivitas tanggal ini ke Log Excel?"));
+        if (accept)
+            box->findChild<QPushButton *>(QStringLiteral("confirmLog"))->click();
+        else
+            box->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(m.h.isIdle());
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(m.h.model().record(m.records.at(i).id)->isLocallyLogged(), accept);
+        QVERIFY(!m.h.model().record(m.records.at(2).id)->isLocallyLogged());
+    }
+
+    void recordLoggedFromItsCardChangesPillAndTint()
+    {
+        Month m(1);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        EvidenceCard *card = view.findChild<EvidenceSection *>()->cardFor(m.records.at(0).id);
+        QCOMPARE(card->pillText(), QStringLiteral("Siap dicatat"));
+        QVERIFY(!card->isTinted());
+        QVERIFY(card->logButton()->isEnabled());
+        card->logButton()->click();
+        QTRY_COMPARE(card->pillText(), QStringLiteral("Tercatat di Log"));
+        QVERIFY(card->isTinted());
+        QVERIFY(card->logButton()->isHidden());
+        QVERIFY(card->renameButton()->isHidden());
+        // A card without a task cannot be recorded from its button.
+        EvidenceCard *other = view.findChild<EvidenceSection *>()->cardFor(m.records.at(1).id);
+        QVERIFY(!other->logButton()->isEnabled());
+        QCOMPARE(other->logButton()->toolTip(), QStringLiteral("Pilih task di dropdown terlebih dahulu."));
+    }
+
+    void deliveredScreenshotKeepsFileAndDate()
+    {
+        Month m;
+        m.records[0].deliveryStatus = DeliveryStatus::delivered;
+        QVERIFY(m.h.store().save(m.records));
+        m.h.build();
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        EvidenceCard *card = view.findChild<EvidenceSection *>()->cardFor(m.records.at(0).id);
+        QVERIFY(!card->trashButton()->isEnabled());
+        QVERIFY(!card->dateButton()->isEnabled());
+        QCOMPARE(card->trashButton()->toolTip(),
+                 QStringLiteral("Screenshot yang sudah dikirim tidak dapat dihapus agar pelacakan tetap utuh."));
+    }
+
+    void detailViewTrashesAFileThatIsThere()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        const ActivityRecord record = m.records.at(0);
+        m.h.model().setDetailRecordID(record.id);
+        QVERIFY(view.detailSheet());
+        auto *detail = view.detailSheet()->findChild<ActivityDetailView *>();
+        QVERIFY(detail->showsRecord());
+        QVERIFY(!detail->removeButton());
+        detail->trashButton()->click();
+        QMessageBox *box = openBox(view.detailSheet(), QStringLiteral("trashConfirmation"));
+        QVERIFY(box);
+        box->findChild<QPushButton *>(QStringLiteral("confirmTrash"))->click();
+        QTRY_VERIFY(!m.h.model().record(record.id));
+        QVERIFY(!QFileInfo::exists(record.currentFileURL.toLocalFile()));
+        // The sheet of a record that is gone tells so and still closes.
+        QTRY_VERIFY(!detail->showsRecord());
+        QVERIFY(view.detailSheet()->findChild<QLabel *>(QStringLiteral("notFound")));
+        view.detailSheet()->findChild<QPushButton *>(QStringLiteral("closeDetail"))->click();
+        QTRY_VERIFY(!m.h.model().detailRecordID());
+    }
+
+    void detailViewRemovesAMissingFileFromTheList()
+    {
+        Month m;
+        QVERIFY(QFile::remove(m.records.at(1).currentFileURL.toLocalFile()));
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        m.h.model().setDetailRecordID(m.records.at(1).id);
+        auto *detail = view.detailSheet()->findChild<ActivityDetailView *>();
+        QVERIFY(!detail->trashButton());
+        QVERIFY(detail->removeButton());
+        QVERIFY(view.detailSheet()->findChild<QLabel *>(QStringLiteral("missingFile")));
+        detail->removeButton()->click();
+        QTRY_VERIFY(!m.h.model().record(m.records.at(1).id));
+        QCOMPARE(m.h.model().records().size(), 3);
+    }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "TestDashboard.moc"
