@@ -18,6 +18,8 @@
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/ActivityDetailView.h"
+#include "UI/Kit/GlassField.h"
+#include "UI/Rename/RenamePanel.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceCard.h"
@@ -327,6 +329,27 @@ private slots:
         QVERIFY(!card->dateButton()->isEnabled());
         QCOMPARE(card->trashButton()->toolTip(),
                  QStringLiteral("Screenshot yang sudah dikirim tidak dapat dihapus agar pelacakan tetap utuh."));
+    }
+
+    void detailViewKeepsItsRenamePanelAcrossRecordChanges()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        const ActivityRecord record = m.records.at(0);
+        m.h.model().setDetailRecordID(record.id);
+        QVERIFY(view.detailSheet());
+        auto *panel = view.detailSheet()->findChild<RenamePanel *>();
+        QVERIFY(panel);
+        panel->titleField()->selectAll();
+        QTest::keyClicks(panel->titleField(), QStringLiteral("Rapat Evaluasi Mingguan"));
+        // Another change of the same record rebuilds the view around the panel.
+        QSignalSpy changed(&m.h.model(), &AppModel::recordsChanged);
+        m.h.model().update(record.id, [](ActivityRecord &edited) { edited.ocrText = QStringLiteral("teks baru"); });
+        QVERIFY(changed.wait());
+        QCOMPARE(view.detailSheet()->findChild<RenamePanel *>(), panel);
+        QCOMPARE(panel->titleField()->text(), QStringLiteral("Rapat Evaluasi Mingguan"));
+        QTRY_VERIFY(panel->isVisible());
     }
 
     void detailViewTrashesAFileThatIsThere()

@@ -23,6 +23,7 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
+#include "UI/Rename/RenamePanel.h"
 #include "Utils/Formatters.h"
 
 namespace Lumio {
@@ -61,6 +62,12 @@ void addInfo(QFormLayout *form, const QString &label, const QString &value)
 
 void ActivityDetailView::rebuild()
 {
+    // The rename panel lives as long as the view shows this record: what the
+    // user typed in it survives the record's other changes.
+    if (m_renamePanel) {
+        m_renamePanel->hide();
+        m_renamePanel->setParent(this);
+    }
     delete m_body;
     m_dateButton = nullptr;
     m_datePicker = nullptr;
@@ -70,6 +77,8 @@ void ActivityDetailView::rebuild()
     const auto found = m_model.record(m_id);
     m_found = found.has_value();
     if (!found) {
+        delete m_renamePanel;
+        m_renamePanel = nullptr;
         m_body = new QLabel(ActivityDetailRules::notFoundText(), this);
         m_body->setObjectName(QStringLiteral("notFound"));
         static_cast<QLabel *>(m_body)->setWordWrap(true);
@@ -139,6 +148,13 @@ void ActivityDetailView::rebuild()
     });
     connect(m_dateButton, &QPushButton::clicked, this, [this]() { m_model.confirmDate(m_id, m_draftDate); });
     stack->addWidget(dateBox);
+
+    if (!m_renamePanel)
+        m_renamePanel = new RenamePanel(m_model, record, content);
+    else
+        m_renamePanel->setParent(content);
+    stack->addWidget(m_renamePanel);
+    m_renamePanel->show();
 
     auto *fileBox = new QGroupBox(QStringLiteral("File"), content);
     auto *fileForm = new QFormLayout(fileBox);

@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace Lumio {
 
 class AppModel;
+class RenamePanel;
 class ThumbnailLoader;
 namespace Kit {
 class SoftButton;
@@ -53,6 +54,7 @@ private:
     QLabel *m_dateStatus = nullptr;
     Kit::SoftButton *m_trash = nullptr;
     Kit::SoftButton *m_remove = nullptr;
+    RenamePanel *m_renamePanel = nullptr;
 };
 
 } // namespace Lumio
