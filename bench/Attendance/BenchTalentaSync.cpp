@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "Attendance/TalentaConnector.h"
 #include "Attendance/Widgets/WebEngineTalentaWeb.h"
@@ -17,29 +16,11 @@
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
 #include "Platform/InMemorySecretStore.h"
+#include "Support/StallMeter.h"
 
 using namespace Lumio;
 
 namespace {
-
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    double longestMs() const { return double(m_longest); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 void BM_SyncRun(benchmark::State &state)
 {
@@ -62,7 +43,7 @@ void BM_SyncRun(benchmark::State &state)
         state.SkipWithError("the first sync run did not end");
     double longest = 0;
     for (auto _ : state) {
-        StallMeter stalls;
+        Bench::StallMeter stalls;
         connector.sync();
         const bool ended = QTest::qWaitFor([&connector]() { return !connector.isSyncing(); }, 120000);
         longest = std::max(longest, stalls.longestMs());

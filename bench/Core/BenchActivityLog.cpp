@@ -8,33 +8,15 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
-#include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
-#include "Core/AppSettings.h"
 #include "LocalLog/TaskCatalogStore.h"
-#include "OCR/TextRecognizing.h"
-#include "Persistence/ActivityStore.h"
-#include "Platform/Clock.h"
-#include "Platform/FileOps.h"
-#include "Platform/InMemoryKeyValueStore.h"
-#include "Platform/ResourceLocator.h"
-#include "Recommendation/KnowledgeBase.h"
 #include "ScreenshotImport/MonthFolders.h"
+#include "Support/ModelBench.h"
 
 using namespace Lumio;
 
 namespace {
-
-class NoText final : public TextRecognizing
-{
-public:
-    QFuture<RecognitionResult> recognizeLines(const QString &) override
-    {
-        return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
-    }
-};
 
 const QStringList words{QStringLiteral("rapat"),     QStringLiteral("koordinasi"), QStringLiteral("penyusunan"),
                         QStringLiteral("materi"),    QStringLiteral("publikasi"),  QStringLiteral("webinar"),
@@ -51,16 +33,9 @@ QString phrase(int seed, int length)
     return out.join(QLatin1Char(' '));
 }
 
-struct Setup
+struct Setup : Bench::ModelFixture
 {
-    QTemporaryDir root;
-    SystemClock clock;
-    FileOps fileOps;
-    InMemoryKeyValueStore values;
-    AppSettings settings{values};
-    ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
-    ResourceLocator resources;
-    NoText recognizer;
+    Bench::NoText recognizer;
     std::unique_ptr<AppModel> model;
     QList<QUuid> ids;
 
@@ -105,14 +80,7 @@ struct Setup
             }
         }
         (void)store.save(records);
-        CalendarConsent consent;
-        consent.load = []() { return std::optional<bool>(false); };
-        consent.save = [](bool) { return Result<void>(); };
-        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
-                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
-        model = std::make_unique<AppModel>(store, settings, recognizer, std::nullopt,
-                                           QDateTime(QDate(2026, 3, 10), QTime(9, 0)), resources, clock, fileOps,
-                                           std::move(calendar));
+        model = makeModel(recognizer, std::nullopt, QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         TaskCatalog catalog;
         for (int t = 0; t < tasks; ++t) {
             const QString tag = t % 4 == 0 ? QStringLiteral("[BMC] ") : (t % 4 == 1 ? QStringLiteral("[XYZ] ") : QString());

@@ -15,35 +15,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QtConcurrent>
 
-#include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
-#include "Core/AppSettings.h"
 #include "Models/ReportPeriod.h"
 #include "OCR/VisionTextRecognizer.h"
-#include "Persistence/ActivityStore.h"
-#include "Platform/Clock.h"
-#include "Platform/FileOps.h"
-#include "Platform/InMemoryKeyValueStore.h"
-#include "Platform/ResourceLocator.h"
-#include "Recommendation/KnowledgeBase.h"
+#include "Support/ModelBench.h"
+#include "Support/StallMeter.h"
 
 using namespace Lumio;
 
 namespace {
-
-// Recognition that returns at once: the import is measured without it.
-class NoText final : public TextRecognizing
-{
-public:
-    QFuture<RecognitionResult> recognizeLines(const QString &) override
-    {
-        return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
-    }
-};
 
 // Recognition that answers at once with a meeting screen's lines.
 class InstantText final : public TextRecognizing
@@ -80,37 +61,8 @@ QImage screenshot(int index)
     return image;
 }
 
-// Measures the longest gap between ticks of a 5 ms timer on the main thread.
-class StallMeter
+struct Setup : Bench::ModelFixture
 {
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    double longestMs() const { return double(m_longest); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
-struct Setup
-{
-    QTemporaryDir root;
-    SystemClock clock;
-    FileOps fileOps;
-    InMemoryKeyValueStore values;
-    AppSettings settings{values};
-    ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
-    ResourceLocator resources;
     std::unique_ptr<AppModel> model;
 
     Setup(int files, TextRecognizing &recognizer)
@@ -122,16 +74,7 @@ struct Setup
         const QString master = root.filePath(QString::number(QDate::currentDate().year()));
         QDir().mkpath(master);
         settings.setMasterDirectoryPath(master);
-        CalendarConsent consent;
-        consent.load = []() { return std::optional<bool>(false); };
-        consent.save = [](bool) { return Result<void>(); };
-        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
-                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
-        std::optional<KnowledgeBase> knowledge;
-        if (auto loaded = KnowledgeBase::load(resources))
-            knowledge = loaded.value();
-        model = std::make_unique<AppModel>(store, settings, recognizer, std::move(knowledge), clock.now(), resources,
-                                           clock, fileOps, std::move(calendar));
+        model = makeModel(recognizer, shippedDictionary());
     }
 
     QString sources() { return root.filePath(QStringLiteral("sumber")); }
@@ -146,11 +89,11 @@ struct Setup
 void BM_ImportThroughModel(benchmark::State &state)
 {
     const int files = int(state.range(0));
-    NoText recognizer;
+    Bench::NoText recognizer;
     for (auto _ : state) {
         state.PauseTiming();
         Setup setup(files, recognizer);
-        StallMeter stalls;
+        Bench::StallMeter stalls;
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -174,7 +117,7 @@ void BM_RecognitionThroughModel(benchmark::State &state)
         setup.model->importItems({setup.sources()});
         // The queue starts with the import's end; recognition is timed from there.
         setup.runUntil([&]() { return !setup.model->isImporting(); });
-        StallMeter stalls;
+        Bench::StallMeter stalls;
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -234,28 +177,14 @@ void BM_RecognitionResultsWithManyRecords(benchmark::State &state)
     InstantText recognizer;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir root;
-        SystemClock clock;
-        FileOps fileOps;
-        InMemoryKeyValueStore values;
-        AppSettings settings{values};
-        ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
-        const QList<ActivityRecord> records = largeRecordList(count, reading, root.filePath(QStringLiteral("bulan")));
-        if (!store.save(records)) {
+        Bench::ModelFixture fixture;
+        const QList<ActivityRecord> records = largeRecordList(count, reading, fixture.root.filePath(QStringLiteral("bulan")));
+        if (!fixture.store.save(records)) {
             state.SkipWithError("records not saved");
             return;
         }
-        ResourceLocator resources;
-        CalendarConsent consent;
-        consent.load = []() { return std::optional<bool>(false); };
-        consent.save = [](bool) { return Result<void>(); };
-        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
-                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
-        std::optional<KnowledgeBase> knowledge;
-        if (auto loaded = KnowledgeBase::load(resources))
-            knowledge = loaded.value();
-        AppModel model(store, settings, recognizer, std::move(knowledge), clock.now(), resources, clock, fileOps,
-                       std::move(calendar));
+        const std::unique_ptr<AppModel> owned = fixture.makeModel(recognizer, fixture.shippedDictionary());
+        AppModel &model = *owned;
         QObject::connect(&model, &AppModel::recordsChanged, &model, [&model]() {
             benchmark::DoNotOptimize(model.periodRecords().size());
             benchmark::DoNotOptimize(model.dayGroups().size());

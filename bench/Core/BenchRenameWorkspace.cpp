@@ -10,19 +10,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTemporaryDir>
-#include <QtConcurrent>
 
-#include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
-#include "Core/AppSettings.h"
-#include "OCR/TextRecognizing.h"
-#include "Persistence/ActivityStore.h"
-#include "Platform/Clock.h"
-#include "Platform/FileOps.h"
-#include "Platform/InMemoryKeyValueStore.h"
-#include "Platform/ResourceLocator.h"
-#include "Recommendation/KnowledgeBase.h"
 #include "Recommendation/LearnedPatternStore.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Kit/GlassField.h"
@@ -30,35 +19,20 @@
 #include "UI/Rename/RenameCard.h"
 #include "UI/Rename/RenamePage.h"
 #include "ScreenshotImport/MonthFolders.h"
+#include "Support/ModelBench.h"
 
 using namespace Lumio;
 
 namespace {
-
-class NoText final : public TextRecognizing
-{
-public:
-    QFuture<RecognitionResult> recognizeLines(const QString &) override
-    {
-        return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
-    }
-};
 
 const QStringList verbs{QStringLiteral("Rapat"), QStringLiteral("Diskusi"), QStringLiteral("Menyusun"),
                         QStringLiteral("Review"), QStringLiteral("Koordinasi"), QStringLiteral("Presentasi")};
 const QStringList subjects{QStringLiteral("laporan bulanan"), QStringLiteral("anggaran"), QStringLiteral("publikasi"),
                            QStringLiteral("rilis pers"), QStringLiteral("desain poster"), QStringLiteral("data survei")};
 
-struct Workspace
+struct Workspace : Bench::ModelFixture
 {
-    QTemporaryDir root;
-    SystemClock clock;
-    FileOps fileOps;
-    InMemoryKeyValueStore values;
-    AppSettings settings{values};
-    ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
-    ResourceLocator resources;
-    NoText recognizer;
+    Bench::NoText recognizer;
     std::unique_ptr<AppModel> model;
 
     Workspace(int learned, int shots)
@@ -74,16 +48,7 @@ struct Workspace
         const QString master = root.filePath(QString::number(today.year()));
         settings.setMasterDirectoryPath(master);
         settings.setProfileTribes({QStringLiteral("ZRT")});
-        CalendarConsent consent;
-        consent.load = []() { return std::optional<bool>(false); };
-        consent.save = [](bool) { return Result<void>(); };
-        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
-                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
-        std::optional<KnowledgeBase> knowledge;
-        if (auto loaded = KnowledgeBase::load(resources))
-            knowledge = loaded.value();
-        model = std::make_unique<AppModel>(store, settings, recognizer, std::move(knowledge), clock.now(), resources,
-                                           clock, fileOps, std::move(calendar));
+        model = makeModel(recognizer, shippedDictionary());
         if (shots == 0)
             return;
         const ReportPeriod period = model->period();

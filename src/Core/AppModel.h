@@ -47,7 +47,9 @@ class AttendanceService;
 class CalendarService;
 class Clock;
 class FileOps;
+class GoogleAPI;
 class GoogleAuth;
+struct GoogleError;
 class LearnedPatternStore;
 class RecommendationEngine;
 class RecordSaver;
@@ -624,6 +626,17 @@ private:
     Result<void> saveAndPublishCatalog(TaskCatalog catalog);
     void setGoogleStatus(const QString &key, const QString &text);
     void setGoogleSyncing(const QString &key, bool syncing);
+    // The Google calls on the signed-in account's token, waiting between
+    // attempts with the retry wait.
+    GoogleAPI googleAPI() const;
+    // The opener set for the model, else the desktop's browser.
+    UrlOpener urlOpener() const;
+    // The access token for a picker; nothing when there is none (then an
+    // alert under failureTitle, unless the user cancelled) or the model went
+    // away meanwhile.
+    QCoro::Task<std::optional<QString>> pickerToken(QString failureTitle);
+    // Alerts under title unless the user cancelled.
+    void alertGoogleFailure(const QString &title, const GoogleError &error);
 
     UrlOpener m_urlOpener;
     RetryWait m_googleRetryWait;

@@ -37,19 +37,45 @@ bool isFresh(const TaskCatalog &catalog, const QDateTime &now)
     return catalog.updatedAt && catalog.updatedAt->secsTo(now) < freshSeconds;
 }
 
-GoogleAPI accountAPI(GoogleAuth &google, const AppModel::RetryWait &wait)
+} // namespace
+
+GoogleAPI AppModel::googleAPI() const
 {
-    QPointer<GoogleAuth> auth(&google);
+    QPointer<GoogleAuth> auth(m_google.get());
     const auto token = [auth](bool force) -> QCoro::Task<GoogleResult<QString>> {
         if (!auth)
             co_return GoogleError::of(GoogleError::Kind::notSignedIn);
         co_return co_await auth->validAccessToken(force);
     };
-    return GoogleAPI([token]() { return token(false); }, [token]() { return token(true); }, google.network(),
-                     google.endpoints(), wait);
+    return GoogleAPI([token]() { return token(false); }, [token]() { return token(true); }, m_google->network(),
+                     m_google->endpoints(), m_googleRetryWait);
 }
 
-} // namespace
+AppModel::UrlOpener AppModel::urlOpener() const
+{
+    if (m_urlOpener)
+        return m_urlOpener;
+    return [](const QUrl &url) { QDesktopServices::openUrl(url); };
+}
+
+void AppModel::alertGoogleFailure(const QString &title, const GoogleError &error)
+{
+    if (error.kind != GoogleError::Kind::cancelled)
+        setAlert(AppAlert::make(title, error.description()));
+}
+
+QCoro::Task<std::optional<QString>> AppModel::pickerToken(QString failureTitle)
+{
+    QPointer<AppModel> self(this);
+    const auto token = co_await m_google->validAccessToken(false);
+    if (!self)
+        co_return std::nullopt;
+    if (!token) {
+        alertGoogleFailure(failureTitle, token.error());
+        co_return std::nullopt;
+    }
+    co_return *token;
+}
 
 void AppModel::setMasterTaskEndpoint(std::optional<MasterTaskEndpoint> endpoint)
 {
@@ -59,7 +85,7 @@ void AppModel::setMasterTaskEndpoint(std::optional<MasterTaskEndpoint> endpoint)
 QCoro::Task<> AppModel::signInGoogle()
 {
     QPointer<AppModel> self(this);
-    const UrlOpener opener = m_urlOpener ? m_urlOpener : [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    const UrlOpener opener = urlOpener();
     const auto signedIn = co_await m_google->signIn(opener);
     if (!self)
         co_return;
@@ -82,28 +108,21 @@ QCoro::Task<> AppModel::chooseGoogleTarget(ReportPeriod period)
                                 GoogleError::of(GoogleError::Kind::notConfigured).description()));
         co_return;
     }
+    const QString failureTitle = QStringLiteral("Gagal memilih folder & Google Sheet");
     QPointer<AppModel> self(this);
-    const auto failed = [this](const GoogleError &error) {
-        if (error.kind != GoogleError::Kind::cancelled)
-            setAlert(AppAlert::make(QStringLiteral("Gagal memilih folder & Google Sheet"), error.description()));
-    };
-    const auto token = co_await m_google->validAccessToken(false);
-    if (!self)
+    const std::optional<QString> token = co_await pickerToken(failureTitle);
+    if (!token)
         co_return;
-    if (!token) {
-        failed(token.error());
-        co_return;
-    }
     GooglePicker::Options options;
     options.loaderBase = m_google->endpoints().pickerLoader;
-    const UrlOpener opener = m_urlOpener ? m_urlOpener : [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    const UrlOpener opener = urlOpener();
     const auto picked = co_await GooglePicker::pickFolderAndSheet(*m_google->config(), *token, period.title(),
                                                                   DriveLocator::folderID(DriveLocator::reportRootLink()),
                                                                   m_google->email(), opener, options);
     if (!self)
         co_return;
     if (!picked) {
-        failed(picked.error());
+        alertGoogleFailure(failureTitle, picked.error());
         co_return;
     }
     auto targets = m_settings.googleTargets();
@@ -172,7 +191,7 @@ QCoro::Task<> AppModel::refreshMasterTasks(bool force, bool announce)
         const QString sheetID = m_settings.masterSheetID();
         if (!force && isFresh(current, now()) && current.sheetID == sheetID)
             co_return;
-        const GoogleAPI api = accountAPI(*m_google, m_googleRetryWait);
+        const GoogleAPI api = googleAPI();
         const auto read = co_await api.rows(sheetID, m_settings.masterSheetGID());
         if (!self)
             co_return;
@@ -244,29 +263,22 @@ QCoro::Task<> AppModel::connectMasterTasks(std::optional<QString> link)
         sheetID = parsed->id;
         gid = parsed->gid;
     }
+    const QString failureTitle = QStringLiteral("Gagal menyambungkan master task");
     QPointer<AppModel> self(this);
-    const auto failed = [this](const GoogleError &error) {
-        if (error.kind != GoogleError::Kind::cancelled)
-            setAlert(AppAlert::make(QStringLiteral("Gagal menyambungkan master task"), error.description()));
-    };
-    const auto token = co_await m_google->validAccessToken(false);
-    if (!self)
+    const std::optional<QString> token = co_await pickerToken(failureTitle);
+    if (!token)
         co_return;
-    if (!token) {
-        failed(token.error());
-        co_return;
-    }
     GooglePicker::Options options;
     options.loaderBase = m_google->endpoints().pickerLoader;
     options.timeout = std::chrono::seconds(600);
-    const UrlOpener opener = m_urlOpener ? m_urlOpener : [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    const UrlOpener opener = urlOpener();
     const auto picked = co_await GooglePicker::pickSpreadsheet(*m_google->config(), *token, sheetID,
                                                                QStringLiteral("Sambungkan master task"),
                                                                m_google->email(), opener, options);
     if (!self)
         co_return;
     if (!picked) {
-        failed(picked.error());
+        alertGoogleFailure(failureTitle, picked.error());
         co_return;
     }
     m_settings.setMasterSheetID(sheetID);

@@ -28,18 +28,6 @@ QString rowKey(const QDateTime &date, const QString &activity)
     return Planner::key(Planner::dayString(date), activity);
 }
 
-GoogleAPI makeAPI(GoogleAuth &google, const AppModel::RetryWait &wait)
-{
-    QPointer<GoogleAuth> auth(&google);
-    const auto token = [auth](bool force) -> QCoro::Task<GoogleResult<QString>> {
-        if (!auth)
-            co_return GoogleError::of(GoogleError::Kind::notSignedIn);
-        co_return co_await auth->validAccessToken(force);
-    };
-    return GoogleAPI([token]() { return token(false); }, [token]() { return token(true); }, google.network(),
-                     google.endpoints(), wait);
-}
-
 // The task counts of the log tab and the PD-7 table, from the tab as it is
 // now (its properties read again, so rows added by this run are seen).
 QCoro::Task<GoogleResult<void>> updateSummary(const GoogleAPI &api, QString spreadsheetID, qint64 logSheetID,
@@ -175,7 +163,7 @@ QCoro::Task<int> AppModel::syncToGoogle(ReportPeriod period, bool announce)
     setGoogleSyncing(key, true);
 
     QPointer<AppModel> self(this);
-    const GoogleAPI api = makeAPI(*m_google, m_googleRetryWait);
+    const GoogleAPI api = googleAPI();
     QString stage = QStringLiteral("membaca Google Sheet");
     // An earlier run of the month failed: an upload may have landed without
     // its answer, so files are looked up before they are sent again.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QTest>
 #include <QtConcurrent>
 
 #include "CalendarIntegration/CalendarService.h"
@@ -123,6 +124,40 @@ QString ModelHarness::monthFolder(int month) const
     static const QStringList names{QStringLiteral("01.Januari"), QStringLiteral("02.Februari"),
                                    QStringLiteral("03.Maret"),   QStringLiteral("04.April")};
     return QDir(master()).filePath(names.at(month - 1));
+}
+
+void ModelHarness::writeShots(const QString &folder, const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i)
+        writeShot(folder, names.at(i), i + 1);
+}
+
+QList<QUuid> ModelHarness::rescanFor(const QStringList &names)
+{
+    AppModel &appModel = model();
+    appModel.rescan();
+    QList<QUuid> ids;
+    if (!QTest::qWaitFor([&] { return isIdle() && appModel.records().size() >= names.size(); }, 20000))
+        return ids;
+    for (const QString &name : names) {
+        for (const ActivityRecord &record : appModel.records()) {
+            if (record.currentFilename == name)
+                ids.append(record.id);
+        }
+    }
+    return ids;
+}
+
+QList<QUuid> ModelHarness::datedShots(const QList<int> &days)
+{
+    QStringList names;
+    for (int i = 0; i < days.size(); ++i)
+        names.append(QStringLiteral("shot%1.png").arg(i + 1));
+    writeShots(monthFolder(), names);
+    const QList<QUuid> ids = rescanFor(names);
+    for (int i = 0; i < ids.size(); ++i)
+        model().confirmDate(ids.at(i), QDateTime(QDate(2026, 3, days.at(i)), QTime(12, 0)));
+    return ids;
 }
 
 QString ModelHarness::sources() const

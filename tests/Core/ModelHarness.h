@@ -96,6 +96,15 @@ public:
     QString writeShot(const QString &folder, const QString &name, int seed);
     static QImage shot(int seed, int width = 320, int height = 200);
 
+    // Writes the named shots into folder, each seeded by its place (1, 2, …).
+    void writeShots(const QString &folder, const QStringList &names);
+    // Rescans and waits until the named files are read in; their record ids
+    // in the order of names, empty when the rescan does not finish in time.
+    QList<QUuid> rescanFor(const QStringList &names);
+    // Shots "shot1.png", … in the March folder, read in, and their dates
+    // confirmed at noon on the given days of March 2026.
+    QList<QUuid> datedShots(const QList<int> &days);
+
     // Files directly inside folder, sorted.
     static QStringList filesIn(const QString &folder);
 

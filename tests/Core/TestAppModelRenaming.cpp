@@ -23,22 +23,11 @@ namespace {
 // Month folder shots of the shown period, read in as records.
 QList<QUuid> shotsInMonth(ModelHarness &h, const QStringList &names, int month = 3)
 {
-    for (int i = 0; i < names.size(); ++i)
-        h.writeShot(h.monthFolder(month), names.at(i), i + 1);
+    h.writeShots(h.monthFolder(month), names);
     AppModel &model = h.model();
     if (model.period().month() != month)
         model.selectPeriod(ReportPeriod(2026, month));
-    model.rescan();
-    QList<QUuid> ids;
-    if (!QTest::qWaitFor([&] { return h.isIdle() && model.records().size() >= names.size(); }, 20000))
-        return ids;
-    for (const QString &name : names) {
-        for (const ActivityRecord &record : model.records()) {
-            if (record.currentFilename == name)
-                ids.append(record.id);
-        }
-    }
-    return ids;
+    return h.rescanFor(names);
 }
 
 QDateTime noon(int month, int day)

@@ -108,19 +108,8 @@ bool settled(ModelHarness &h)
 // in the order of names. The text of each is read at once.
 QList<QUuid> shots(ModelHarness &h, const QStringList &names)
 {
-    for (int i = 0; i < names.size(); ++i)
-        h.writeShot(h.monthFolder(), names.at(i), i + 1);
-    h.model().rescan();
-    QList<QUuid> ids;
-    if (!QTest::qWaitFor([&] { return h.isIdle() && h.model().records().size() >= names.size(); }, 20000))
-        return ids;
-    for (const QString &name : names) {
-        for (const ActivityRecord &record : h.model().records()) {
-            if (record.currentFilename == name)
-                ids.append(record.id);
-        }
-    }
-    return ids;
+    h.writeShots(h.monthFolder(), names);
+    return h.rescanFor(names);
 }
 
 ActivityRecord recordOf(ModelHarness &h, const QUuid &id)

@@ -25,30 +25,6 @@ QDateTime noon(int day)
     return QDateTime(QDate(2026, 3, day), QTime(12, 0));
 }
 
-// Shots in the March folder, read in, dated (confirmed) on the given days.
-QList<QUuid> datedShots(ModelHarness &h, const QList<int> &days)
-{
-    QStringList names;
-    for (int i = 0; i < days.size(); ++i)
-        names.append(QStringLiteral("shot%1.png").arg(i + 1));
-    for (int i = 0; i < names.size(); ++i)
-        h.writeShot(h.monthFolder(), names.at(i), i + 1);
-    AppModel &model = h.model();
-    model.rescan();
-    QList<QUuid> ids;
-    if (!QTest::qWaitFor([&] { return h.isIdle() && model.records().size() >= names.size(); }, 20000))
-        return ids;
-    for (const QString &name : names) {
-        for (const ActivityRecord &record : model.records()) {
-            if (record.currentFilename == name)
-                ids.append(record.id);
-        }
-    }
-    for (int i = 0; i < ids.size(); ++i)
-        model.confirmDate(ids.at(i), noon(days.at(i)));
-    return ids;
-}
-
 void draftTitle(AppModel &model, const QUuid &id, const QString &title)
 {
     model.setDraftTitle(*model.record(id), title);
@@ -270,7 +246,7 @@ private Q_SLOTS:
         h.build();
         AppModel &model = h.model();
         QList<int> days(titles.size(), 2);
-        const QList<QUuid> ids = datedShots(h, days);
+        const QList<QUuid> ids = h.datedShots(days);
         QCOMPARE(ids.size(), titles.size());
         QStringList before;
         for (int i = 0; i < ids.size(); ++i) {
@@ -322,7 +298,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2, 3, 4, 5});
+        const QList<QUuid> ids = h.datedShots({2, 3, 4, 5});
         QCOMPARE(ids.size(), 4);
         for (int i = 0; i < ids.size(); ++i)
             draftTitle(model, ids.at(i), QStringLiteral("Kegiatan %1").arg(i + 1));
@@ -367,7 +343,7 @@ private Q_SLOTS:
         h.settings().setDailyTarget(2);
         h.settings().setProfileTribes({u"A"_s, u"B"_s});
         // Days 2 (three shots), 3 (one) and one undated shot.
-        const QList<QUuid> ids = datedShots(h, {2, 2, 2, 3, 4});
+        const QList<QUuid> ids = h.datedShots({2, 2, 2, 3, 4});
         QCOMPARE(ids.size(), 5);
         model.update(ids.at(4), [](ActivityRecord &record) { record.activityDate.reset(); });
         markRenamed(model, ids.at(0), u"Rapat Tim"_s);
@@ -438,7 +414,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2, 3});
+        const QList<QUuid> ids = h.datedShots({2, 3});
         QCOMPARE(ids.size(), 2);
         RenamePageState page(model);
         // Confirmed dates and no titles yet: nothing to rename.
@@ -486,7 +462,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2});
+        const QList<QUuid> ids = h.datedShots({2});
         QCOMPARE(ids.size(), 1);
         model.update(ids.constFirst(), [&](ActivityRecord &record) { record.deliveryStatus = DeliveryStatus(status); });
         RenamePanelState panel(model, *model.record(ids.constFirst()));
@@ -500,7 +476,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2, 2});
+        const QList<QUuid> ids = h.datedShots({2, 2});
         QCOMPARE(ids.size(), 2);
         const QUuid id = ids.at(0);
         QTRY_VERIFY(h.isIdle() && RenameCardState::textIsCurrent(*model.record(id)));
@@ -569,7 +545,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build(std::nullopt);
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2});
+        const QList<QUuid> ids = h.datedShots({2});
         QCOMPARE(ids.size(), 1);
         QTRY_VERIFY(h.isIdle() && RenameCardState::textIsCurrent(*model.record(ids.constFirst())));
         RenamePanelState panel(model, *model.record(ids.constFirst()));
@@ -587,7 +563,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2});
+        const QList<QUuid> ids = h.datedShots({2});
         QCOMPARE(ids.size(), 1);
         const QUuid id = ids.constFirst();
         QTRY_VERIFY(h.isIdle() && RenameCardState::textIsCurrent(*model.record(id)));
@@ -623,7 +599,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {17});
+        const QList<QUuid> ids = h.datedShots({17});
         QCOMPARE(ids.size(), 1);
         ActivityRecord record = *model.record(ids.constFirst());
         QCOMPARE(RenameCardState::dateHeading(model, record, model.draft(record)), u"17 Maret 2026"_s);

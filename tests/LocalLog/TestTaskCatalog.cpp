@@ -14,14 +14,16 @@
 #include "Support/TestFiles.h"
 #include "Support/RandomInputs.h"
 #include "Platform/ResourceLocator.h"
-#include "Support/LoopbackServer.h"
+#include "Support/FakeHttpServer.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 
 using namespace Lumio;
 
-using Lumio::Test::LoopbackServer;
+using Lumio::Test::FakeHttpServer;
+using Lumio::Test::FakeReply;
+using Lumio::Test::FakeRequest;
 using Rows = QList<QStringList>;
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,28 @@ T await(QCoro::Task<T> task)
     };
     return *QCoro::waitFor(wrapped(std::move(task)));
 }
+
+// A server answering the set paths with their replies and any other with 404.
+struct SheetServer
+{
+    QHash<QString, FakeReply> replies;
+    FakeHttpServer http{[this](const FakeRequest &request) {
+        return replies.value(request.path, FakeReply{404, "not found", "text/plain", {}, FakeReply::Action::answer});
+    }};
+
+    void set(const QString &path, const QByteArray &body, const QByteArray &contentType = "text/csv; charset=utf-8")
+    {
+        replies.insert(path, FakeReply{200, body, contentType, {}, FakeReply::Action::answer});
+    }
+    // The targets asked for, in order.
+    QStringList requests() const
+    {
+        QStringList targets;
+        for (const FakeRequest &request : http.requests)
+            targets.append(QString::fromUtf8(request.target));
+        return targets;
+    }
+};
 
 const QByteArray planningCsv = "Rencana Triwulan,,,\r\n"
                                "Squad/Tim,Inititative Names,Epic,Task,Definition of Done,PIC Name\r\n"
@@ -399,13 +423,14 @@ private slots:
     void refreshFromTheSheetExport()
     {
         QTemporaryDir dir;
-        LoopbackServer server;
-        server.set(QStringLiteral("/spreadsheets/d/SHEET_1/gviz/tq"), {200, planningCsv});
+        SheetServer server;
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_1/gviz/tq"), planningCsv);
         TaskCatalogStore store(dir.path(), catalogOf(QStringLiteral("Bawaan")));
         store.setFetcher([&server](const QUrl &url) {
-            QUrl local = server.url(url.path());
+            QUrl local = server.http.url();
+            local.setPath(url.path());
             local.setQuery(url.query());
-            return TaskCatalogStore::networkFetcher(*new QNetworkAccessManager(&server))(local);
+            return TaskCatalogStore::networkFetcher(*new QNetworkAccessManager(&server.http))(local);
         });
         QSignalSpy refreshing(&store, &TaskCatalogStore::isRefreshingChanged);
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
@@ -423,9 +448,9 @@ private slots:
         // A failed download, a page that is no CSV, a sheet without the
         // columns: the catalog and its file stay.
         const QByteArray saved = Lumio::Test::readFile(*store.filePath());
-        server.set(QStringLiteral("/spreadsheets/d/SHEET_2/gviz/tq"), {200, "<html><body>Masuk</body></html>", "text/html"});
-        server.set(QStringLiteral("/spreadsheets/d/SHEET_3/gviz/tq"), {200, "Squad/Tim,Task\r\nx,y\r\n"});
-        server.set(QStringLiteral("/spreadsheets/d/SHEET_4/gviz/tq"), {200, QByteArray("Squad/Tim,Task\xff\xfe")});
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_2/gviz/tq"), "<html><body>Masuk</body></html>", "text/html");
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_3/gviz/tq"), "Squad/Tim,Task\r\nx,y\r\n");
+        server.set(QStringLiteral("/spreadsheets/d/SHEET_4/gviz/tq"), QByteArray("Squad/Tim,Task\xff\xfe"));
         const struct
         {
             const char *sheet;

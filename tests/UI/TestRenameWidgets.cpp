@@ -29,30 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Shots in the March folder, read in and dated on the given days of March.
-QList<QUuid> datedShots(ModelHarness &h, const QList<int> &days)
-{
-    QStringList names;
-    for (int i = 0; i < days.size(); ++i) {
-        names.append(QStringLiteral("shot%1.png").arg(i + 1));
-        h.writeShot(h.monthFolder(), names.last(), i + 1);
-    }
-    AppModel &model = h.model();
-    model.rescan();
-    QList<QUuid> ids;
-    if (!QTest::qWaitFor([&] { return h.isIdle() && model.records().size() >= names.size(); }, 20000))
-        return ids;
-    for (const QString &name : names) {
-        for (const ActivityRecord &record : model.records()) {
-            if (record.currentFilename == name)
-                ids.append(record.id);
-        }
-    }
-    for (int i = 0; i < ids.size(); ++i)
-        model.confirmDate(ids.at(i), QDateTime(QDate(2026, 3, days.at(i)), QTime(12, 0)));
-    return ids;
-}
-
 bool focus(QWidget *widget)
 {
     widget->window()->activateWindow();
@@ -102,7 +78,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2});
+        const QList<QUuid> ids = h.datedShots({2});
         QCOMPARE(ids.size(), 1);
         FieldDialog d(model, ids.constFirst());
         QVERIFY(focus(d.field->lineEdit()));
@@ -142,7 +118,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2});
+        const QList<QUuid> ids = h.datedShots({2});
         QCOMPARE(ids.size(), 1);
         FieldDialog d(model, ids.constFirst());
         QVERIFY(focus(d.field->lineEdit()));
@@ -160,7 +136,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2, 2});
+        const QList<QUuid> ids = h.datedShots({2, 2});
         QCOMPARE(ids.size(), 2);
         ThumbnailLoader thumbnails;
         RenameCard first(model, thumbnails, ids.at(0));
@@ -206,7 +182,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2, 3, 3});
+        const QList<QUuid> ids = h.datedShots({2, 3, 3});
         QCOMPARE(ids.size(), 3);
         ThumbnailLoader thumbnails;
         RenamePage page(model, thumbnails);
@@ -252,7 +228,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2, 2});
+        const QList<QUuid> ids = h.datedShots({2, 2});
         QCOMPARE(ids.size(), 2);
         RenamePanel panel(model, *model.record(ids.at(0)));
         panel.resize(700, 600);
@@ -289,7 +265,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         AppModel &model = h.model();
-        const QList<QUuid> ids = datedShots(h, {2});
+        const QList<QUuid> ids = h.datedShots({2});
         QCOMPARE(ids.size(), 1);
         const QUuid id = ids.constFirst();
         QTRY_VERIFY(h.isIdle() && model.record(id)->ocrMeetingContext);
