@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -263,6 +265,44 @@ private slots:
         QTest::mouseClick(calendar->dayCell(2), Qt::LeftButton);
         QVERIFY(!m.h.model().dayFilter());
         QCOMPARE(section->countLabel()->text(), QStringLiteral("4 screenshot \u00b7 dikelompokkan per tanggal"));
+    }
+
+    void pageFitsTheWindowWidth_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("smallest window") << QSize(1240, 760);
+        QTest::newRow("large window") << QSize(1600, 1000);
+    }
+
+    // The page scrolls up and down only: nothing on it may be wider than
+    // the window gives it, and the figure row stays inside the page.
+    void pageFitsTheWindowWidth()
+    {
+        QFETCH(QSize, window);
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        view.resize(window);
+        QTRY_COMPARE(view.size(), window);
+        auto *page = view.findChild<DashboardPage *>();
+        QVERIFY(page);
+        auto *scroll = page->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        // The figure row spans the page's width and its last card ends
+        // inside it (a tile's shadow may spill a little past its slot).
+        QWidget *stats = page->statistics();
+        QCOMPARE(stats->mapTo(scroll->widget(), QPoint(stats->width(), 0)).x() + 40, scroll->viewport()->width());
+        const auto tiles = stats->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(tiles.size() >= 4);
+        for (QWidget *tile : tiles) {
+            if (tile->isHidden())
+                continue;
+            QVERIFY(tile->width() > 0);
+            QVERIFY(tile->geometry().left() >= -30);
+            QVERIFY(tile->geometry().right() <= stats->width() + 30);
+        }
     }
 
     void dayLogDialog_data()

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
@@ -19,6 +20,47 @@
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
+
+namespace {
+
+// One line that gives way to a narrow column: it asks for no width of its
+// own and ends in an ellipsis when the text does not fit.
+class ElidingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), fitted(area.width()));
+    }
+
+private:
+    // Whole words first ("0/3" rather than "0/3 scr…"), then letters.
+    QString fitted(int width) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const QString full = text();
+        if (metrics.horizontalAdvance(full) <= width)
+            return full;
+        QStringList words = full.split(QChar(u' '), Qt::SkipEmptyParts);
+        while (words.size() > 1) {
+            words.removeLast();
+            const QString shorter = words.join(QChar(u' '));
+            if (metrics.horizontalAdvance(shorter) <= width)
+                return shorter;
+        }
+        return metrics.elidedText(full, Qt::ElideRight, width);
+    }
+};
+
+} // namespace
 
 ActivityCalendarCard::ActivityCalendarCard(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
@@ -84,7 +126,10 @@ void ActivityCalendarCard::rebuild()
         auto *label = new QLabel(headers.at(column));
         label->setFont(Kit::calloutFont(QFont::Medium));
         label->setForegroundRole(QPalette::PlaceholderText);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_grid->addWidget(label, 0, column);
+        // Seven equal columns, however long a day's caption is.
+        m_grid->setColumnStretch(column, 1);
     }
     const ReportPeriod period = m_model.period();
     const auto cells = MonthGrid::cells(int(period.year()), int(period.month()));
@@ -94,19 +139,19 @@ void ActivityCalendarCard::rebuild()
         const int day = *cells.at(slot);
         auto *tile = new Kit::GlassTile(nullptr, 14);
         tile->setObjectName(QStringLiteral("day-%1").arg(day));
-        tile->setMinimumSize(60, 72);
+        tile->setMinimumSize(0, 72);
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tile->setCursor(Qt::PointingHandCursor);
         auto *content = new QVBoxLayout(tile);
         content->setContentsMargins(10 + Kit::GlassTile::room, 10 + Kit::GlassTile::room, 10, 10);
         content->setSpacing(8);
-        auto *number = new QLabel(QString::number(day), tile);
+        auto *number = new ElidingLabel(QString::number(day), tile);
         number->setObjectName(QStringLiteral("number"));
         number->setFont(Kit::font(15, QFont::DemiBold));
         content->addWidget(number);
-        auto *caption = new QLabel(tile);
+        auto *caption = new ElidingLabel(tile);
         caption->setObjectName(QStringLiteral("caption"));
         caption->setFont(Kit::captionFont(QFont::Medium));
-        caption->setWordWrap(true);
         content->addWidget(caption);
         content->addStretch(1);
         tile->installEventFilter(this);
@@ -160,6 +205,14 @@ void ActivityCalendarCard::clickDay(int day)
 
 bool ActivityCalendarCard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize) {
+        // A narrow column keeps its room for the day and its count rather
+        // than for the padding.
+        if (auto *tile = qobject_cast<Kit::GlassTile *>(watched); tile && tile->layout()) {
+            const int pad = tile->width() - 2 * Kit::GlassTile::room >= 72 ? 10 : 4;
+            tile->layout()->setContentsMargins(pad + Kit::GlassTile::room, 10 + Kit::GlassTile::room, pad, 10);
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
             if (it.value() == watched) {

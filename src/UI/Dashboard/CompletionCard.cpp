@@ -6,6 +6,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/TextFit.h"
 
 namespace Lumio {
 
@@ -26,19 +27,25 @@ void CompletionCard::paintEvent(QPaintEvent *)
     painter.fillPath(Kit::roundedPath(card, 18), Theme::cardFill().resolve(dark));
     const QRectF inner = card.adjusted(16, 16, -16, -16);
 
-    painter.setFont(Kit::font(17, QFont::Bold));
+    // Texts shrink a little, then end in an ellipsis, on a narrow card.
+    auto line = [&](const QRectF &rect, int alignment, const QString &text) {
+        painter.drawText(rect, alignment, painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width())));
+    };
+    const QString heading = QStringLiteral("\u25a5  Progres Penyelesaian");
+    painter.setFont(Kit::fittedFont(Kit::font(17, QFont::Bold), heading, inner.width(), 1, 0.8));
     painter.setPen(dark ? Qt::white : Qt::black);
-    painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("\u25a5  Progres Penyelesaian"));
+    line(QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter, heading);
 
     auto bar = [&](double top, const QString &title, qint64 count, const QColor &color, const QString &detail) {
-        painter.setFont(Kit::calloutFont(QFont::DemiBold));
-        painter.setPen(Theme::primary().resolve(dark));
-        painter.drawText(QRectF(inner.left(), top, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, title);
+        const QString percent = QString::number(CompletionFigures::percent(count, m_progress.quota)) + QStringLiteral("%");
         painter.setFont(Kit::font(17, QFont::Bold));
+        const double percentWidth = painter.fontMetrics().horizontalAdvance(percent);
         painter.setPen(color);
-        painter.drawText(QRectF(inner.left(), top, inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(CompletionFigures::percent(count, m_progress.quota)) + QStringLiteral("%"));
+        painter.drawText(QRectF(inner.left(), top, inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter, percent);
+        const double titleWidth = qMax(0.0, inner.width() - percentWidth - 6);
+        painter.setFont(Kit::fittedFont(Kit::calloutFont(QFont::DemiBold), title, titleWidth, 1, 0.8));
+        painter.setPen(Theme::primary().resolve(dark));
+        line(QRectF(inner.left(), top, titleWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, title);
         const QRectF track(inner.left(), top + 24, inner.width(), 8);
         painter.fillPath(Kit::roundedPath(track, 4), Theme::withOpacity(Theme::primary().resolve(dark), 0.1));
         const double fill = CompletionFigures::fillWidth(track.width(), CompletionFigures::fraction(count, m_progress.quota));
@@ -46,7 +53,7 @@ void CompletionCard::paintEvent(QPaintEvent *)
             painter.fillPath(Kit::roundedPath(QRectF(track.left(), track.top(), fill, 8), 4), color);
         painter.setFont(Kit::captionFont());
         painter.setPen(Theme::secondary().resolve(dark));
-        painter.drawText(QRectF(inner.left(), top + 36, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, detail);
+        line(QRectF(inner.left(), top + 36, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, detail);
     };
     bar(inner.bottom() - 116, QStringLiteral("Pengumpulan log aktivitas"), m_progress.collected, Theme::accent(),
         CompletionFigures::collectedLine(m_progress.collected, m_progress.quota));

@@ -100,9 +100,8 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("statistics"));
     m_stats->setFixedHeight(200);
-    auto *stats = new QHBoxLayout(m_stats);
-    stats->setContentsMargins(0, 0, 0, 0);
-    stats->setSpacing(12);
+    // The tiles are placed by hand from the row's width (sizeStats), so
+    // the row never asks the page for more width than it is given.
     m_stats->installEventFilter(this);
     stack->addWidget(m_stats);
 
@@ -270,32 +269,44 @@ void DashboardPage::refreshStats()
     if (shown == m_statsShown)
         return;
     m_statsShown = shown;
-    clearLayout(m_stats->layout());
+    for (QWidget *old : std::as_const(m_statCards)) {
+        old->hide();
+        old->deleteLater();
+    }
+    if (m_completion) {
+        m_completion->hide();
+        m_completion->deleteLater();
+    }
     const bool dark = Kit::isDark(this);
-    auto *row = static_cast<QHBoxLayout *>(m_stats->layout());
     m_statCards.clear();
     for (const DashboardTexts::StatTile &tile : tiles) {
         m_statCards.append(new Kit::StatCard(tile.title, tile.value, tile.caption, tile.icon,
                                              toneColor(tile.tint, dark), m_stats));
-        row->addWidget(m_statCards.last());
+        m_statCards.last()->show();
     }
     m_tiles = int(tiles.size());
     m_completion = nullptr;
     if (completion) {
         m_completion = new CompletionCard(*completion, QStringLiteral("Tercatat di log"), m_stats);
-        row->addWidget(m_completion);
+        m_completion->show();
     }
-    row->addStretch(1);
     sizeStats();
 }
 
 void DashboardPage::sizeStats()
 {
+    constexpr double gap = 12;
     const double unit = DashboardTexts::statUnitWidth(m_stats->width(), m_tiles, m_completion != nullptr);
-    for (QWidget *tile : std::as_const(m_statCards))
-        tile->setFixedWidth(int(unit));
+    double x = 0;
+    // A tile's glass surface is the slot; its shadow spills into the gaps.
+    for (Kit::StatCard *tile : std::as_const(m_statCards)) {
+        const QRectF surface = tile->surfaceRect();
+        const double width = unit + tile->width() - surface.width();
+        tile->setGeometry(qRound(x - surface.left()), 0, qRound(width), m_stats->height());
+        x += unit + gap;
+    }
     if (m_completion)
-        m_completion->setFixedWidth(int(2 * unit + 12));
+        m_completion->setGeometry(qRound(x), 0, qRound(2 * unit + gap), m_stats->height());
 }
 
 bool DashboardPage::eventFilter(QObject *watched, QEvent *event)

@@ -16,6 +16,7 @@ namespace Kit {
 class PageHeader;
 class PageScroll;
 class SoftButton;
+class StatCard;
 }
 
 // The overview of the shown month: greeting, report links, figures, the
@@ -59,7 +60,7 @@ private:
     QWidget *m_links = nullptr;
     QWidget *m_stats = nullptr;
     int m_tiles = 0;
-    QList<QWidget *> m_statCards;
+    QList<Kit::StatCard *> m_statCards;
     QStringList m_statsShown;
     QString m_linksShown;
     QWidget *m_completion = nullptr;

@@ -62,12 +62,17 @@ void StatCard::paintEvent(QPaintEvent *)
     const bool dark = isDark(this);
     const QRectF surface = surfaceRect();
     paintGlass(painter, surface, 18, surfaceLayers(glassMode(), dark, {std::nullopt, true, 1}), [&]() {
-        const QRectF area = surface.adjusted(inset, inset, -inset, -inset);
+        // A narrow tile gives its padding to the text.
+        const double pad = surface.width() < 130 ? 10 : inset;
+        const QRectF area = surface.adjusted(pad, inset, -pad, -inset);
         double y = area.top();
         paintIcon(painter, m_icon, QRectF(area.left(), y, 26, 26), m_tint);
         y += 26 + 6;
 
-        const QFont titleFont = fittedFont(Kit::font(14, QFont::Bold), m_title, area.width(), 3, 0.8);
+        // Two lines at a slightly smaller size read better than three.
+        QFont titleFont = fittedFont(Kit::font(14, QFont::Bold), m_title, area.width(), 2, 0.75);
+        if (wrappedHeight(titleFont, m_title, area.width(), 3) > wrappedHeight(titleFont, m_title, area.width(), 2))
+            titleFont = fittedFont(Kit::font(14, QFont::Bold), m_title, area.width(), 3, 0.8);
         painter.setFont(titleFont);
         painter.setPen(dark ? Qt::white : Qt::black);
         const double titleHeight = wrappedHeight(titleFont, m_title, area.width(), 3);
