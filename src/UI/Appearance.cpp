@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QWidget>
 
 namespace Lumio {
 
@@ -63,8 +64,16 @@ void applyAppearance(AppearanceMode mode, bool desktopPrefersDark)
     if (mode == AppearanceMode::system)
         mode = desktopPrefersDark ? AppearanceMode::dark : AppearanceMode::light;
     const QPalette wanted = paletteFor(mode, QApplication::palette());
-    if (wanted != QApplication::palette())
-        QApplication::setPalette(wanted);
+    if (wanted == QApplication::palette())
+        return;
+    QApplication::setPalette(wanted);
+    // A widget with a style sheet keeps the palette it was polished with:
+    // setting its sheet again polishes it with the new colours.
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (!widget->styleSheet().isEmpty())
+            widget->setStyleSheet(widget->styleSheet());
+    }
 }
 
 } // namespace Lumio

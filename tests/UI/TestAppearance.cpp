@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "Platform/InMemoryKeyValueStore.h"
 #include "UI/Appearance.h"
@@ -62,6 +63,21 @@ private Q_SLOTS:
         QVERIFY(Kit::isDark(title));
         applyAppearance(AppearanceMode::light, false);
         QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().light);
+    }
+
+    void styledWidgetsFollowTheAppearance()
+    {
+        applyAppearance(AppearanceMode::light, false);
+        QWidget page;
+        auto *button = new QPushButton(QStringLiteral("Rename"), &page);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:8px}"));
+        page.show();
+        const QColor lightText = button->palette().color(QPalette::ButtonText);
+        applyAppearance(AppearanceMode::dark, false);
+        QTRY_COMPARE(button->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
+        QVERIFY(button->palette().color(QPalette::ButtonText) != lightText);
+        applyAppearance(AppearanceMode::light, false);
+        QTRY_COMPARE(button->palette().color(QPalette::ButtonText), lightText);
     }
 
     void followsTheSettingsLive()
