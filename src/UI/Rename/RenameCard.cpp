@@ -1,6 +1,7 @@
 #include "UI/Rename/RenameCard.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,6 +162,8 @@ void RenameCard::build()
     m_filename->setMinimumWidth(60);
     m_filename->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_filename, 1);
+    // The name is shortened to the width the label really gets.
+    m_filename->installEventFilter(this);
     m_chip = new Kit::Pill(QString(), std::nullopt, Theme::accent(), false, right);
     header->addWidget(m_chip);
     rightColumn->addLayout(header);
@@ -234,8 +237,8 @@ void RenameCard::refresh()
     m_dayPicker->setEnabled(!locked);
     m_pickDate->setEnabled(!locked);
 
-    const QFontMetrics metrics(m_filename->font());
-    m_filename->setText(metrics.elidedText(record.currentFilename, Qt::ElideMiddle, std::max(60, m_filename->width())));
+    m_fullFilename = record.currentFilename;
+    elideFilename();
     m_filename->setToolTip(record.currentFilename);
     const LocalStatusPill pill = RenameCardState::chip(m_model, record, exists);
     m_chip->setText(pill.text);
@@ -420,6 +423,19 @@ void RenameCard::openFile()
 {
     if (const auto record = m_model.record(m_recordID))
         QDesktopServices::openUrl(record->currentFileURL);
+}
+
+bool RenameCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filename && event->type() == QEvent::Resize)
+        elideFilename();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RenameCard::elideFilename()
+{
+    const QFontMetrics metrics(m_filename->font());
+    m_filename->setText(metrics.elidedText(m_fullFilename, Qt::ElideMiddle, std::max(60, m_filename->width())));
 }
 
 } // namespace Lumio

@@ -53,7 +53,12 @@ public:
     // The confirmation standing now (rename or delete), if any.
     QMessageBox *openQuestion() const { return m_question; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void elideFilename();
+
     void build();
     void refreshBlocks(const ActivityRecord &record);
     void askRename();
@@ -73,6 +78,7 @@ private:
     Kit::SoftButton *m_delete = nullptr;
     QLabel *m_noDate = nullptr;
     QLabel *m_filename = nullptr;
+    QString m_fullFilename;
     Kit::Pill *m_chip = nullptr;
     Kit::ContentWarningNotice *m_notice = nullptr;
     QLabel *m_locked = nullptr;
