@@ -1,0 +1,32 @@
+# Headers that nearly every file of a family includes, parsed once per build
+# tree instead of once per file. Only system headers: our own change too often.
+set(LUMIO_PCH_CORE
+    <algorithm> <cmath> <functional> <memory> <optional> <utility> <vector>
+    <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
+    <QJsonObject> <QJsonValue> <QList> <QLoggingCategory> <QObject> <QPointer> <QRegularExpression>
+    <QSet> <QString> <QStringList> <QTimeZone> <QTimer> <QUrl> <QUuid>
+    <QCoro/QCoroTask>)
+set(LUMIO_PCH_WIDGETS
+    <QApplication> <QColor> <QFontMetricsF> <QHBoxLayout> <QLabel> <QPainter> <QPushButton>
+    <QScrollArea> <QVBoxLayout> <QWidget>)
+set(LUMIO_PCH_TESTS <QSignalSpy> <QTemporaryDir> <QTest>)
+
+# lumio_precompile(<target> <lists...>): gives the target its own header.
+function(lumio_precompile target)
+    if(NOT LUMIO_PCH)
+        return()
+    endif()
+    set(headers)
+    foreach(list IN LISTS ARGN)
+        list(APPEND headers ${${list}})
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# lumio_reuse_precompiled(<target> <from>): takes the header built for <from>,
+# which must be compiled with the same options and definitions.
+function(lumio_reuse_precompiled target from)
+    if(LUMIO_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${from})
+    endif()
+endfunction()

@@ -1,0 +1,1 @@
+// Gives the widget tests a precompiled header to share.
