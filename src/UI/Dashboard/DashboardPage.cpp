@@ -27,6 +27,8 @@
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/StatCard.h"
+#include "UI/Setup/DriveMonthSheet.h"
+#include "UI/Setup/MonthlyDriveCard.h"
 
 namespace Lumio {
 
@@ -96,6 +98,10 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(10);
     stack->addWidget(m_links);
+
+    m_driveCard = new MonthlyDriveCard(model, content);
+    connect(m_driveCard, &MonthlyDriveCard::sheetRequested, this, &DashboardPage::openDriveSheet);
+    stack->addWidget(m_driveCard);
 
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("statistics"));
@@ -234,13 +240,22 @@ void DashboardPage::refreshLinks()
                                  links.driveOpenEnabled, [this]() { m_model.openDriveFolder(m_model.period()); }));
         second->addWidget(button(links.sheetTitle, QStringLiteral("tablecells.badge.ellipsis"), links.driveOpenEnabled,
                                  [this]() { m_model.openReportSheet(m_model.period()); }));
-        // The sheet that connects the month's Drive folder comes with the
-        // settings pages; the settings page is where it lives until then.
-        second->addWidget(button(links.linkTitle, QStringLiteral("link"), true,
-                                 [this]() { m_model.setPage(AppPage::settings); }));
+        second->addWidget(button(links.linkTitle, QStringLiteral("link"), true, [this]() { openDriveSheet(); }));
         second->addStretch(1);
     }
     static_cast<QVBoxLayout *>(m_links->layout())->addLayout(second);
+}
+
+void DashboardPage::openDriveSheet()
+{
+    if (m_driveSheet)
+        return;
+    // Window-modal and without an event loop of its own; it prepares the
+    // month shown at this moment.
+    m_driveSheet = new DriveMonthSheet(m_model, m_model.period(), this);
+    m_driveSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_driveSheet->setWindowModality(Qt::WindowModal);
+    m_driveSheet->open();
 }
 
 void DashboardPage::refreshStats()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include "UI/Setup/DriveMonthSheet.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -10,6 +13,7 @@ namespace Lumio {
 class AppModel;
 class ActivityCalendarCard;
 class AddEvidenceCard;
+class MonthlyDriveCard;
 class EvidenceSection;
 class ThumbnailLoader;
 namespace Kit {
@@ -19,7 +23,8 @@ class SoftButton;
 class StatCard;
 }
 
-// The overview of the shown month: greeting, report links, figures, the
+// The overview of the shown month: greeting, report links, the report-target
+// card (whose month sheet it presents), figures, the
 // activity calendar beside the add-evidence card and the evidence list.
 // Files dropped anywhere on it are imported.
 class DashboardPage : public QWidget
@@ -37,6 +42,11 @@ public:
     QWidget *dropOverlay() const { return m_overlay; }
     QWidget *reportLinks() const { return m_links; }
     QWidget *statistics() const { return m_stats; }
+    MonthlyDriveCard *driveCard() const { return m_driveCard; }
+    // The month sheet while it is open.
+    DriveMonthSheet *driveSheet() const { return m_driveSheet; }
+    // Opens the desktop-Drive month sheet for the month shown now.
+    void openDriveSheet();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -68,6 +78,8 @@ private:
     AddEvidenceCard *m_add = nullptr;
     EvidenceSection *m_evidence = nullptr;
     QWidget *m_overlay = nullptr;
+    MonthlyDriveCard *m_driveCard = nullptr;
+    QPointer<DriveMonthSheet> m_driveSheet;
 };
 
 } // namespace Lumio
