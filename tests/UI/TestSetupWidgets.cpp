@@ -324,6 +324,12 @@ private slots:
             QTest::qWait(20);
             sheet->grab().save(QDir(folder).filePath(u"sheet-%1"_s.arg(part) + suffix));
         }
+        // The link card after a failed attempt for a connected month.
+        connectFolder(h, u"2026-03"_s);
+        QTest::keyClick(sheet->findChild<QLineEdit *>(u"linkField"_s), Qt::Key_Return);
+        scroll->ensureWidgetVisible(sheet->findChild<QLineEdit *>(u"linkField"_s), 0, 300);
+        QTest::qWait(20);
+        sheet->grab().save(QDir(folder).filePath(u"sheet-link"_s + suffix));
         sheet->close();
         applyAppearance(AppearanceMode::light, false);
     }

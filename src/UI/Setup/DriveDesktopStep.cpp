@@ -100,7 +100,7 @@ void DriveDesktopStep::showChecks()
         auto *row = new QHBoxLayout;
         auto *checkRow = new CheckRow(check, m_checkCard);
         checkRow->setObjectName(name);
-        row->addWidget(checkRow, 1);
+        row->addWidget(checkRow, 1, Qt::AlignVCenter);
         if (offer) {
             auto *button = GuideParts::button(title, icon, m_checkCard, true);
             button->setObjectName(name + QStringLiteral("Button"));

@@ -118,6 +118,8 @@ DriveLinkStep::DriveLinkStep(AppModel &model, const ReportPeriod &period, bool s
     m_connectedLabel =
         GuideParts::wrapped(QString(), Kit::bodyFont(QFont::Medium), GuideParts::fixed(Theme::success()), m_connectedRow);
     m_connectedLabel->setObjectName(QStringLiteral("connectedFolder"));
+    m_connectedLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_connectedLabel->setMaximumHeight(2 * QFontMetrics(m_connectedLabel->font()).lineSpacing() + 2);
     connected->addWidget(m_connectedLabel, 1);
     auto *openFolder = GuideParts::button(QStringLiteral("Buka Folder"), QStringLiteral("folder"), m_connectedRow);
     openFolder->setObjectName(QStringLiteral("openDriveFolder"));

@@ -33,6 +33,7 @@ Kit::KitLabel *wrapped(const QString &text, const QFont &font, const AdaptiveCol
         label->setText(text);
     }
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }

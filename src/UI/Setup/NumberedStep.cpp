@@ -53,8 +53,11 @@ NumberedStep::NumberedStep(int number, const QString &text, QWidget *parent)
     // The first line sits in the middle of the circle.
     const int line = QFontMetrics(m_label->font()).height();
     m_label->setContentsMargins(0, qMax(0, (circle - line) / 2), 0, 0);
-    m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(m_label, 1, Qt::AlignTop);
+    // Keeps the height-for-width of the wrapped label.
+    QSizePolicy policy = m_label->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    m_label->setSizePolicy(policy);
+    row->addWidget(m_label, 1);
 }
 
 NumberedStep::~NumberedStep() = default;
