@@ -15,6 +15,8 @@
 #include "Google/GoogleAuth.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Theme/Palette.h"
+#include "UI/Attendance/AttendanceCard.h"
+#include "UI/Attendance/TalentaInviteCard.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/CompletionCard.h"
@@ -96,6 +98,10 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(10);
     stack->addWidget(m_links);
+
+    // The HR invitation and today's attendance; each decides what it shows.
+    stack->addWidget(new TalentaInviteCard(model.attendance(), model.settings(), content));
+    stack->addWidget(new AttendanceCard(model, true, content));
 
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("statistics"));
