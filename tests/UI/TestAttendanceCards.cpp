@@ -23,6 +23,7 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/RootView.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -283,6 +284,25 @@ private Q_SLOTS:
         QCOMPARE(page.findChild<AttendanceCard *>()->title(), QStringLiteral("Absensi Talenta hari ini"));
     }
 
+    void narrowPageStacksTheActions()
+    {
+        Fixture f;
+        f.attendance().mark(AttendanceKind::clockIn);
+        AttendanceCard card(f.h.model(), true);
+        card.resize(1400, card.heightForWidth(1400));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(!card.isStacked());
+        // The narrowest dashboard column holds the card without widening.
+        QVERIFY(card.minimumSizeHint().width() < 860);
+        card.resize(860, 300);
+        QTRY_VERIFY(card.isStacked());
+        for (auto *b : card.findChildren<Kit::SoftButton *>()) {
+            if (!b->isHidden())
+                QVERIFY(b->mapTo(&card, QPoint(b->width(), 0)).x() <= 860);
+        }
+    }
+
     // Pictures of both cards for a look by eye (LUMIO_SHOT_DIR).
     void pictures_data()
     {
@@ -318,6 +338,15 @@ private Q_SLOTS:
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         QVERIFY(sheet.grab().save(folder + QStringLiteral("/sheet-") + tag + QStringLiteral(".png")));
+        sheet.close();
+
+        // The dashboard in the smallest window.
+        RootView root(f.h.model());
+        root.resize(1240, 760);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTest::qWait(200);
+        QVERIFY(root.grab().save(folder + QStringLiteral("/dashboard-") + tag + QStringLiteral(".png")));
     }
 };
 

@@ -90,18 +90,21 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     header->addWidget(m_subtitle, 1, Qt::AlignBottom);
     stack->addLayout(header);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_status = new QHBoxLayout;
+    // The status on the left, the actions on the right; stacked when the
+    // page is too narrow for both.
+    auto *statusHost = new QWidget;
+    m_status = new QHBoxLayout(statusHost);
+    m_status->setContentsMargins(0, 0, 0, 0);
     m_status->setSpacing(12);
-    row->addLayout(m_status);
-    row->addSpacing(12);
-    row->addStretch(1);
+    auto *actionsHost = new QWidget;
+    auto *actions = new QHBoxLayout(actionsHost);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(12);
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(12);
-    row->addLayout(m_actions);
+    actions->addLayout(m_actions);
 
-    m_more = new QToolButton(card);
+    m_more = new QToolButton(actionsHost);
     m_more->setObjectName(QStringLiteral("attendanceMore"));
     m_more->setAutoRaise(true);
     m_more->setPopupMode(QToolButton::InstantPopup);
@@ -111,8 +114,9 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     m_menu->setObjectName(QStringLiteral("attendanceMenu"));
     m_more->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &AttendanceCard::fillMenu);
-    row->addWidget(m_more);
-    stack->addLayout(row);
+    actions->addWidget(m_more);
+    m_row = new AttendanceKit::SplitRow(statusHost, actionsHost, 24, card);
+    stack->addWidget(m_row);
 
     AttendanceService &attendance = model.attendance();
     TalentaConnector &talenta = attendance.talenta();
@@ -137,6 +141,11 @@ QString AttendanceCard::subtitle() const
     return m_subtitle->fullText();
 }
 
+bool AttendanceCard::isStacked() const
+{
+    return m_row->isStacked();
+}
+
 void AttendanceCard::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -150,7 +159,6 @@ void AttendanceCard::refresh()
     AttendanceService &attendance = m_model.attendance();
     const TodayView view = today(inputsOf(attendance, m_model.settings()), m_compact);
     const bool dark = Kit::isDark(this);
-    QWidget *card = m_title->parentWidget();
 
     const double ratio = devicePixelRatioF();
     QPixmap icon = Kit::icon(QStringLiteral("person.badge.clock"), 22, palette().color(QPalette::WindowText), ratio);
@@ -161,14 +169,14 @@ void AttendanceCard::refresh()
 
     AttendanceKit::clearLayout(m_status);
     for (const PillLook &look : view.pills) {
-        auto *pill = new Kit::Pill(look.text, symbol(look.icon), toneColor(look.tint, dark), true, card);
+        auto *pill = new Kit::Pill(look.text, AttendanceKit::pillSymbol(look.icon), toneColor(look.tint, dark), true);
         pill->setObjectName(QStringLiteral("attendancePill"));
         pill->setAccessibleName(look.text);
         m_status->addWidget(pill);
     }
 
     AttendanceKit::clearLayout(m_actions);
-    auto *live = new Kit::SoftButton(QStringLiteral("Live attendance"), symbol(QStringLiteral("arrow.up.forward.app")), card);
+    auto *live = new Kit::SoftButton(QStringLiteral("Live attendance"), symbol(QStringLiteral("arrow.up.forward.app")));
     live->setObjectName(QStringLiteral("liveAttendance"));
     live->setEnabled(view.liveEnabled);
     live->setToolTip(QStringLiteral("Buka Live attendance di Talenta web, lalu clock-in/out sendiri"));
@@ -176,7 +184,7 @@ void AttendanceCard::refresh()
             [this]() { m_model.attendance().openPage(AttendanceService::TalentaPage::liveAttendance); });
     m_actions->addWidget(live);
     if (view.markKind) {
-        auto *mark = new Kit::SoftButton(view.markTitle, symbol(QStringLiteral("checkmark")), card);
+        auto *mark = new Kit::SoftButton(view.markTitle, symbol(QStringLiteral("checkmark")));
         mark->setObjectName(QStringLiteral("markAttendance"));
         mark->setProminent(true);
         mark->setToolTip(view.markToolTip);
@@ -185,7 +193,7 @@ void AttendanceCard::refresh()
         m_actions->addWidget(mark);
     }
     if (view.showRefresh) {
-        auto *sync = new Kit::SoftButton(QStringLiteral("Perbarui"), symbol(QStringLiteral("arrow.clockwise")), card);
+        auto *sync = new Kit::SoftButton(QStringLiteral("Perbarui"), symbol(QStringLiteral("arrow.clockwise")));
         sync->setObjectName(QStringLiteral("refreshAttendance"));
         sync->setEnabled(view.refreshEnabled);
         sync->setToolTip(view.refreshToolTip);
@@ -193,7 +201,7 @@ void AttendanceCard::refresh()
         m_actions->addWidget(sync);
     }
     if (view.showOpenPage) {
-        auto *open = new Kit::SoftButton(QStringLiteral("Lihat Absensi"), symbol(QStringLiteral("person.badge.clock")), card);
+        auto *open = new Kit::SoftButton(QStringLiteral("Lihat Absensi"), symbol(QStringLiteral("person.badge.clock")));
         open->setObjectName(QStringLiteral("openAttendancePage"));
         open->setProminent(true);
         connect(open, &Kit::SoftButton::clicked, this, [this]() { m_model.setPage(AppPage::attendance); });

@@ -12,6 +12,7 @@ namespace Lumio {
 class AppModel;
 namespace AttendanceKit {
 class MiddleElidedLabel;
+class SplitRow;
 }
 
 // Today's clock-in and clock-out: whether each is done and where that is
@@ -31,6 +32,8 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    // The actions stand below the status because the card is narrow.
+    bool isStacked() const;
     QMenu *moreMenu() const { return m_menu; }
 
 protected:
@@ -45,6 +48,7 @@ private:
     QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     AttendanceKit::MiddleElidedLabel *m_subtitle = nullptr;
+    AttendanceKit::SplitRow *m_row = nullptr;
     QHBoxLayout *m_status = nullptr;
     QHBoxLayout *m_actions = nullptr;
     QToolButton *m_more = nullptr;

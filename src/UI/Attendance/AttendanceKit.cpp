@@ -1,5 +1,6 @@
 #include "UI/Attendance/AttendanceKit.h"
 
+#include <QEvent>
 #include <QLayout>
 
 #include "UI/Kit/KitIcons.h"
@@ -28,6 +29,19 @@ void clearLayout(QLayout *layout)
         }
         delete item;
     }
+}
+
+std::optional<QString> pillSymbol(const QString &name)
+{
+    registerIcons();
+    QString glyph = name;
+    if (name == u"checkmark.circle.fill")
+        glyph = QStringLiteral("checkmark");
+    else if (name == u"exclamationmark.triangle.fill")
+        glyph = QStringLiteral("exclamationmark");
+    if (!Kit::hasIcon(glyph))
+        return std::nullopt;
+    return glyph;
 }
 
 QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent)
@@ -80,6 +94,75 @@ void MiddleElidedLabel::resizeEvent(QResizeEvent *event)
 void MiddleElidedLabel::elide()
 {
     setText(fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()));
+}
+
+SplitRow::SplitRow(QWidget *leading, QWidget *trailing, int spacing, QWidget *parent)
+    : QWidget(parent), m_leading(leading), m_trailing(trailing), m_spacing(spacing)
+{
+    m_leading->setParent(this);
+    m_trailing->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+SplitRow::~SplitRow() = default;
+
+bool SplitRow::fits(int width) const
+{
+    return m_leading->sizeHint().width() + m_spacing + m_trailing->sizeHint().width() <= width;
+}
+
+QSize SplitRow::sizeHint() const
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    return {a.width() + m_spacing + b.width(), qMax(a.height(), b.height())};
+}
+
+QSize SplitRow::minimumSizeHint() const
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    return {qMax(a.width(), b.width()), qMax(a.height(), b.height())};
+}
+
+int SplitRow::heightForWidth(int width) const
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    if (fits(width))
+        return qMax(a.height(), b.height());
+    return a.height() + (a.height() > 0 ? m_spacing : 0) + b.height();
+}
+
+bool SplitRow::event(QEvent *event)
+{
+    // A part's contents changed: its size may have too.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
+void SplitRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SplitRow::place()
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    if (fits(width())) {
+        const int h = qMax(a.height(), b.height());
+        m_leading->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
+        m_trailing->setGeometry(width() - b.width(), (h - b.height()) / 2, b.width(), b.height());
+        return;
+    }
+    m_leading->setGeometry(0, 0, qMin(a.width(), width()), a.height());
+    const int top = a.height() + (a.height() > 0 ? m_spacing : 0);
+    m_trailing->setGeometry(0, top, qMin(b.width(), width()), b.height());
 }
 
 } // namespace Lumio::AttendanceKit

@@ -84,7 +84,8 @@ TalentaConnectStep::TalentaConnectStep(AttendanceService &attendance, AppSetting
     m_status->setObjectName(QStringLiteral("connectStatus"));
     m_status->setFont(Kit::calloutFont());
     m_status->setWordWrap(true);
-    row->addWidget(m_status, 1);
+    row->addWidget(m_status, 10);
+    row->addStretch(1);
     inner->addLayout(row);
 
     auto *rule = new QFrame(card);

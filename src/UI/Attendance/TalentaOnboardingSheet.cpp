@@ -30,10 +30,10 @@ TalentaOnboardingSheet::TalentaOnboardingSheet(AttendanceService &attendance, Ap
     connect(m_close, &Kit::SoftButton::clicked, this, &QDialog::accept);
     bar->addWidget(m_close);
     stack->addLayout(bar);
-    stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     connect(&attendance.talenta(), &TalentaConnector::snapshotChanged, this, &TalentaOnboardingSheet::refresh);
     refresh();
+    fitHeight();
 }
 
 TalentaOnboardingSheet::~TalentaOnboardingSheet() = default;
@@ -46,6 +46,12 @@ void TalentaOnboardingSheet::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TalentaOnboardingSheet::fitHeight()
+{
+    // The width is fixed; the wrapped texts decide the height.
+    resize(width(), layout()->totalHeightForWidth(width()));
 }
 
 void TalentaOnboardingSheet::refresh()

@@ -30,6 +30,7 @@ protected:
 
 private:
     void refresh();
+    void fitHeight();
 
     AttendanceService &m_attendance;
     TalentaConnectStep *m_step = nullptr;
