@@ -167,6 +167,19 @@ void AttendanceCard::refresh()
     m_title->setText(view.title);
     m_subtitle->setFullText(view.subtitle);
 
+    // The row is rebuilt only when something shown changed: new widgets
+    // lay the whole page out again.
+    QStringList shown{view.markTitle, view.markToolTip, view.refreshToolTip};
+    for (const PillLook &look : view.pills)
+        shown << look.text << look.icon << QString::number(int(look.tint));
+    shown << QString::number(view.liveEnabled) + QString::number(view.showRefresh) + QString::number(view.refreshEnabled)
+              + QString::number(view.showOpenPage) + QString::number(dark);
+    if (shown == m_rowShown) {
+        m_refreshing = false;
+        return;
+    }
+    m_rowShown = shown;
+
     AttendanceKit::clearLayout(m_status);
     for (const PillLook &look : view.pills) {
         auto *pill = new Kit::Pill(look.text, AttendanceKit::pillSymbol(look.icon), toneColor(look.tint, dark), true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -53,6 +54,7 @@ private:
     QHBoxLayout *m_actions = nullptr;
     QToolButton *m_more = nullptr;
     QMenu *m_menu = nullptr;
+    QStringList m_rowShown;
     bool m_refreshing = false;
 };
 

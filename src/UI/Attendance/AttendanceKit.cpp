@@ -69,6 +69,8 @@ MiddleElidedLabel::~MiddleElidedLabel() = default;
 
 void MiddleElidedLabel::setFullText(const QString &text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
     setToolTip(text);
     elide();
