@@ -326,8 +326,11 @@ private Q_SLOTS:
         layout->addWidget(new TalentaInviteCard(f.attendance(), f.h.settings(), &backdrop));
         layout->addWidget(new AttendanceCard(f.h.model(), true, &backdrop));
         layout->addWidget(new AttendanceCard(f.h.model(), false, &backdrop));
+        Fixture linked(4711);
+        linked.h.settings().setAttendanceRemindersEnabled(true);
+        layout->addWidget(new AttendanceCard(linked.h.model(), true, &backdrop));
         layout->addStretch(1);
-        backdrop.resize(1100, 560);
+        backdrop.resize(1100, 1000);
         backdrop.show();
         QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
         const QString tag = QString::fromLatin1(QTest::currentDataTag());

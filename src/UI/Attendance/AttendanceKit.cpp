@@ -138,12 +138,15 @@ int SplitRow::heightForWidth(int width) const
 
 bool SplitRow::event(QEvent *event)
 {
-    // A part's contents changed: its size may have too.
-    if (event->type() == QEvent::LayoutRequest) {
+    // A part's contents changed, or the parts were polished on the first
+    // show (their sizes grow then, while no one is told): sizes may have too.
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show
+        || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
         updateGeometry();
         place();
     }
-    return QWidget::event(event);
+    return result;
 }
 
 void SplitRow::resizeEvent(QResizeEvent *event)
