@@ -15,6 +15,8 @@
 #include "Google/GoogleAuth.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Theme/Palette.h"
+#include "UI/Attendance/AttendanceCard.h"
+#include "UI/Attendance/TalentaInviteCard.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/CompletionCard.h"
@@ -102,6 +104,10 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     m_driveCard = new MonthlyDriveCard(model, content);
     connect(m_driveCard, &MonthlyDriveCard::sheetRequested, this, &DashboardPage::openDriveSheet);
     stack->addWidget(m_driveCard);
+
+    // The HR invitation and today's attendance; each decides what it shows.
+    stack->addWidget(new TalentaInviteCard(model.attendance(), model.settings(), content));
+    stack->addWidget(new AttendanceCard(model, true, content));
 
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("statistics"));
