@@ -11,6 +11,7 @@ class AppModel;
 class ActivityCalendarCard;
 class AddEvidenceCard;
 class EvidenceSection;
+class PageDropOverlay;
 class ThumbnailLoader;
 namespace Kit {
 class PageHeader;
@@ -34,7 +35,7 @@ public:
     EvidenceSection *evidence() const { return m_evidence; }
     ActivityCalendarCard *calendar() const { return m_calendar; }
     bool isDropTargeted() const { return m_dropTargeted; }
-    QWidget *dropOverlay() const { return m_overlay; }
+    PageDropOverlay *dropOverlay() const { return m_overlay; }
     QWidget *reportLinks() const { return m_links; }
     QWidget *statistics() const { return m_stats; }
 
@@ -67,7 +68,7 @@ private:
     ActivityCalendarCard *m_calendar = nullptr;
     AddEvidenceCard *m_add = nullptr;
     EvidenceSection *m_evidence = nullptr;
-    QWidget *m_overlay = nullptr;
+    PageDropOverlay *m_overlay = nullptr;
 };
 
 } // namespace Lumio
