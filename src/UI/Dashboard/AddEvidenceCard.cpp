@@ -212,7 +212,12 @@ void AddEvidenceCard::dropEvent(QDropEvent *event)
 void AddEvidenceCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_outline->setGeometry(rect());
+    // The outline keeps its inset from the glass, not from the room kept
+    // around it for the shadow.
+    const QRectF surface = m_card->surfaceRect();
+    const QMarginsF room(surface.left(), surface.top(), m_card->width() - surface.right(),
+                         m_card->height() - surface.bottom());
+    m_outline->setGeometry(QRectF(rect()).marginsRemoved(room).toAlignedRect());
 }
 
 } // namespace Lumio

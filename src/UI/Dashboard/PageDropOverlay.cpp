@@ -49,6 +49,10 @@ void PageDropOverlay::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
     const QRectF panel = QRectF(rect()).adjusted(16, 16, -16, -16);
+    // The glass does not blur what lies beneath it; the page's cards and
+    // texts would show through the hint. A veil of the window colour stands
+    // in for the blur.
+    painter.fillPath(Kit::roundedPath(panel, 22), Theme::withOpacity(palette().color(QPalette::Window), 0.82));
     Kit::paintGlass(painter, panel, 22,
                     surfaceLayers(Kit::glassMode(), Kit::isDark(this), {Theme::withOpacity(Theme::accent(), 0.18), true, 1}));
 
