@@ -105,6 +105,8 @@ protected:
                 painter.fillPath(Kit::roundedPath(area, 8), Theme::withOpacity(Theme::accent(), selectedLightAccent));
             Kit::paintGlassRim(painter, area, 8, layers);
         }
+        if (hasFocus())
+            Kit::strokeInside(painter, area, 8, 1.5, Theme::withOpacity(Theme::accent(), selected ? 1.0 : 0.6));
         const QColor iconColor = selected ? QColor(Qt::white) : Theme::sidebarIconBlue().resolve(dark);
         Kit::paintIcon(painter, m_icon, QRectF(4 + (28 - 16) / 2.0, (36 - 16) / 2.0, 16, 16), iconColor);
         double right = width() - 8;
