@@ -21,6 +21,7 @@
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/CompletionCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Dashboard/PageDropOverlay.h"
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
@@ -48,34 +49,6 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
-}
-
-// The hint over the page while files are dragged over it; it never takes
-// part in the drop.
-QWidget *makeDropOverlay(QWidget *parent)
-{
-    auto *overlay = new QWidget(parent);
-    overlay->setObjectName(QStringLiteral("pageDropOverlay"));
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay->setAttribute(Qt::WA_StyledBackground);
-    overlay->setStyleSheet(QStringLiteral("#pageDropOverlay{border-radius:22px;background:%1}")
-                               .arg(Theme::withOpacity(Theme::accent(), 0.18).name(QColor::HexArgb)));
-    auto *layout = new QVBoxLayout(overlay);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    auto *title = new QLabel(QStringLiteral("Lepaskan untuk menambahkan screenshot"), overlay);
-    title->setFont(Kit::font(22, QFont::DemiBold));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color:%1").arg(Theme::accent().name()));
-    layout->addWidget(title);
-    auto *detail = new QLabel(QStringLiteral("PNG \u00b7 JPG \u00b7 HEIC \u2014 tanggal dibaca otomatis, file asli tetap utuh"), overlay);
-    detail->setAlignment(Qt::AlignCenter);
-    detail->setFont(Kit::calloutFont());
-    detail->setStyleSheet(QStringLiteral("color:%1").arg(Theme::withOpacity(Theme::accent(), 0.7).name(QColor::HexArgb)));
-    layout->addWidget(detail);
-    layout->addStretch(1);
-    overlay->hide();
-    return overlay;
 }
 
 } // namespace
@@ -134,7 +107,7 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new Kit::PageScroll(content, this);
     layout->addWidget(m_scroll);
-    m_overlay = makeDropOverlay(this);
+    m_overlay = new PageDropOverlay(this);
 
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         refreshLinks();
@@ -340,9 +313,7 @@ bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
 void DashboardPage::setDropTargeted(bool targeted)
 {
     m_dropTargeted = targeted;
-    m_overlay->setVisible(targeted);
-    if (targeted)
-        m_overlay->raise();
+    m_overlay->setShown(targeted);
 }
 
 void DashboardPage::dragEnterEvent(QDragEnterEvent *event)
@@ -371,7 +342,7 @@ void DashboardPage::dropEvent(QDropEvent *event)
 void DashboardPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_overlay->setGeometry(rect().adjusted(16, 16, -16, -16));
+    m_overlay->setGeometry(rect());
 }
 
 } // namespace Lumio

@@ -15,6 +15,7 @@ class ActivityCalendarCard;
 class AddEvidenceCard;
 class MonthlyDriveCard;
 class EvidenceSection;
+class PageDropOverlay;
 class ThumbnailLoader;
 namespace Kit {
 class PageHeader;
@@ -39,7 +40,7 @@ public:
     EvidenceSection *evidence() const { return m_evidence; }
     ActivityCalendarCard *calendar() const { return m_calendar; }
     bool isDropTargeted() const { return m_dropTargeted; }
-    QWidget *dropOverlay() const { return m_overlay; }
+    PageDropOverlay *dropOverlay() const { return m_overlay; }
     QWidget *reportLinks() const { return m_links; }
     QWidget *statistics() const { return m_stats; }
     MonthlyDriveCard *driveCard() const { return m_driveCard; }
@@ -77,7 +78,7 @@ private:
     ActivityCalendarCard *m_calendar = nullptr;
     AddEvidenceCard *m_add = nullptr;
     EvidenceSection *m_evidence = nullptr;
-    QWidget *m_overlay = nullptr;
+    PageDropOverlay *m_overlay = nullptr;
     MonthlyDriveCard *m_driveCard = nullptr;
     QPointer<DriveMonthSheet> m_driveSheet;
 };
