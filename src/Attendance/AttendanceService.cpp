@@ -142,6 +142,20 @@ void AttendanceService::setNotificationsAllowed(bool allowed)
     Q_EMIT notificationsAllowedChanged();
 }
 
+QDateTime AttendanceService::now() const
+{
+    return m_clock.now();
+}
+
+bool AttendanceService::openPage(TalentaPage page) const
+{
+    const auto address = url(page);
+    if (!address)
+        return false;
+    m_urlOpener(*address);
+    return true;
+}
+
 AttendanceDay AttendanceService::today() const
 {
     return m_days.value(todayKey());

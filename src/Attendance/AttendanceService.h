@@ -93,6 +93,13 @@ public:
     const TalentaConnector &talenta() const { return *m_talenta; }
     AttendanceNotifying &notifier() { return *m_notifier; }
     const QTimeZone &zone() const { return m_zone; }
+    // The current moment by the service's clock.
+    QDateTime now() const;
+    // How the HR pages reach the browser; tests put their own in.
+    const UrlOpener &urlOpener() const { return m_urlOpener; }
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    // Opens an HR page in the browser; false when there is no address for it.
+    bool openPage(TalentaPage page) const;
 
     AttendanceDay today() const;
     std::optional<TalentaDay> talentaToday() const;

@@ -284,6 +284,8 @@ void RootView::showAlert()
         m_alertBox->close();
     auto *box = new QMessageBox(QMessageBox::Information, alert->title, alert->message, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown as written: a message quoting a file name with "<" stays text.
+    box->setTextFormat(Qt::PlainText);
     const QUuid id = alert->id;
     connect(box, &QMessageBox::finished, this, [this, id]() {
         if (m_model.alert() && m_model.alert()->id == id)

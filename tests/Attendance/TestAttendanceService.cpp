@@ -246,8 +246,13 @@ private Q_SLOTS:
         QCOMPARE(fixture.service->url(Page::attendanceLogs), fixture.service->url(Page::dashboard));
         fixture.settings.setTalentaAttendanceLogURLString(QStringLiteral("https://hr.example.test/my/logs"));
         QCOMPARE(fixture.service->url(Page::attendanceLogs), QUrl(QStringLiteral("https://hr.example.test/my/logs")));
+        QVERIFY(fixture.service->openPage(Page::liveAttendance));
+        QCOMPARE(fixture.opened, QList<QUrl>{QUrl(QStringLiteral("https://hr.example.test/live-attendance"))});
         fixture.settings.setTalentaURLString(QStringLiteral("http://hr.example.test"));
         QVERIFY(!fixture.service->url(Page::dashboard));
+        // Without an address nothing reaches the browser.
+        QVERIFY(!fixture.service->openPage(Page::liveAttendance));
+        QCOMPARE(fixture.opened.size(), 1);
 
         Fixture connected({}, {}, snapshotWith({}, 42));
         connected.settings.setTalentaURLString(QStringLiteral("https://hr.example.test"));

@@ -26,6 +26,7 @@
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Dashboard/PageDropOverlay.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
@@ -195,14 +196,20 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(m.h.sources())});
         for (QWidget *target : {static_cast<QWidget *>(page), static_cast<QWidget *>(card)}) {
-            QWidget *hint = target == page ? page->dropOverlay() : card->dropOutline();
+            QWidget *hint = target == page ? static_cast<QWidget *>(page->dropOverlay()) : card->dropOutline();
+            // How far the hint has faded in: it ends fully shown or fully gone.
+            const auto shown = [&]() {
+                return target == page ? page->dropOverlay()->opacity() : card->dropHighlight();
+            };
             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &enter);
             QVERIFY(enter.isAccepted());
             QVERIFY(hint->isVisible());
+            QTRY_COMPARE(shown(), 1.0);
             QVERIFY(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
             QDragLeaveEvent leave;
             QCoreApplication::sendEvent(target, &leave);
+            QTRY_COMPARE(shown(), 0.0);
             QVERIFY(!hint->isVisible());
         }
         // A drop without addresses is refused and imports nothing.

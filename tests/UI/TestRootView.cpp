@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "UI/Appearance.h"
+#include "UI/Dashboard/SidebarView.h"
 #include "UI/MainWindow.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
@@ -35,6 +39,19 @@ bool showAndStart(RootView &view, ModelHarness &h)
     return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
 }
 
+double luminance(const QColor &color)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
 } // namespace
 
 class TestRootView : public QObject
@@ -42,6 +59,102 @@ class TestRootView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A long master folder keeps its beginning and its end around an
+    // ellipsis in three lines at most; a short one is shown whole.
+    void sidebarShortensTheMasterFolderInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("none chosen") << QString() << QStringLiteral("Belum dipilih") << 1;
+        QTest::newRow("short") << QStringLiteral("/home/budi/2026") << QStringLiteral("/home/budi/2026") << 1;
+        const QString deep = QStringLiteral("/home/budi/Dokumen/Laporan Kinerja Pegawai Negeri Sipil/Bukti Kerja "
+                                            "Harian Tim Komunikasi dan Hubungan Masyarakat/Arsip Tahunan "
+                                            "Direktorat Jenderal Informasi dan Komunikasi Publik/2026");
+        QTest::newRow("long") << deep << QString() << 3;
+        QTest::newRow("long without blanks") << QString(deep).remove(u' ') << QString() << 3;
+    }
+    void sidebarShortensTheMasterFolderInTheMiddle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QFETCH(int, lines);
+        ModelHarness h;
+        h.settings().setMasterDirectoryPath(path.isEmpty() ? std::nullopt : std::optional(path));
+        h.build();
+        SidebarView sidebar(h.model());
+        sidebar.resize(sidebar.width(), 760);
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        const QString text = sidebar.shownFolderPath();
+        QCOMPARE(sidebar.folderPathLines(), lines);
+        if (!shown.isEmpty()) {
+            QCOMPARE(text, shown);
+            return;
+        }
+        const qsizetype cut = text.indexOf(QChar(0x2026));
+        QVERIFY2(cut > 0, qPrintable(text));
+        QVERIFY(path.startsWith(text.left(cut)));
+        QVERIFY(path.endsWith(text.mid(cut + 1)));
+        QVERIFY(text.endsWith(QStringLiteral("/2026")));
+        QVERIFY(cut >= 10 && text.size() - cut > 10); // both ends keep some words
+    }
+
+    void masterFolderCardSelectsTheSettingsPage()
+    {
+        ModelHarness h;
+        h.build();
+        SidebarView sidebar(h.model());
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(sidebar.rowFor(AppPage::dashboard)->isChecked());
+        QTest::mouseClick(sidebar.folderCard(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(h.model().page(), AppPage::settings);
+        QVERIFY(sidebar.rowFor(AppPage::settings)->isChecked());
+        QVERIFY(!sidebar.rowFor(AppPage::dashboard)->isChecked());
+        // The selected row pressed again stays selected.
+        QTest::mouseClick(sidebar.rowFor(AppPage::settings), Qt::LeftButton);
+        QVERIFY(sidebar.rowFor(AppPage::settings)->isChecked());
+    }
+
+    // The "Rename" count stands out from its row, selected (on the accent
+    // highlight) or not, in both appearances.
+    void renameCountReadsOnItsRow_data()
+    {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("light, selected") << AppearanceMode::light << true;
+        QTest::newRow("light") << AppearanceMode::light << false;
+        QTest::newRow("dark, selected") << AppearanceMode::dark << true;
+        QTest::newRow("dark") << AppearanceMode::dark << false;
+    }
+    void renameCountReadsOnItsRow()
+    {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(bool, selected);
+        ModelHarness h;
+        h.build();
+        h.model().setPage(selected ? AppPage::rename : AppPage::dashboard);
+        SidebarView sidebar(h.model());
+        sidebar.setPalette(paletteFor(mode, QPalette()));
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QCOMPARE(sidebar.badgeText(), QStringLiteral("0"));
+        const QImage row = sidebar.grab(sidebar.rowFor(AppPage::rename)->geometry()).toImage();
+        // The row's own fill, between the title and the count.
+        const QColor fill = row.pixelColor(row.width() - 50, row.height() / 2);
+        // The count's strongest pixel against that fill.
+        double best = 1;
+        for (int x = row.width() - 24; x < row.width(); ++x) {
+            for (int y = 0; y < row.height(); ++y)
+                best = qMax(best, contrast(row.pixelColor(x, y), fill));
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("contrast %1 on %2").arg(best).arg(fill.name())));
+        // The title reads on the highlight just as well.
+        if (selected)
+            QVERIFY(contrast(Qt::white, fill) >= 3.0);
+    }
+
     void fileMenuHoldsImportAndRescan()
     {
         ModelHarness h;

@@ -14,7 +14,9 @@
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitIcons.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/Transition.h"
 
 namespace Lumio {
 
@@ -26,16 +28,39 @@ class DropOutline final : public QWidget
 {
 public:
     using QWidget::QWidget;
+    double opacity = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
         QPen pen(Theme::accent(), 1.8);
         pen.setDashPattern({6 / 1.8, 5 / 1.8});
         painter.setPen(pen);
         painter.drawPath(Kit::roundedPath(QRectF(rect()).adjusted(8.9, 8.9, -8.9, -8.9), 14));
+    }
+};
+
+// The glass tile with the import symbol; its accent tint deepens while a
+// drag is over the card.
+class IconTile final : public QWidget
+{
+public:
+    explicit IconTile(QWidget *parent) : QWidget(parent) { setFixedSize(72, 72); }
+    double highlight = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = Kit::isDark(this);
+        const QColor tint = Theme::withOpacity(Theme::accent(), 0.22 + (0.40 - 0.22) * highlight);
+        Kit::paintGlass(painter, QRectF(rect()), 20, surfaceLayers(Kit::glassMode(), dark, {tint, false, 2}));
+        Kit::paintIcon(painter, QStringLiteral("square.and.arrow.down"), QRectF(rect()).adjusted(20, 20, -20, -20),
+                       Theme::tileIcon().resolve(dark));
     }
 };
 
@@ -58,9 +83,13 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new Kit::Card(this, 26);
+    m_card = card;
     outer->addWidget(card);
     QVBoxLayout *layout = card->contentLayout();
     layout->setSpacing(18);
+
+    m_tile = new IconTile(card);
+    layout->addWidget(m_tile, 0, Qt::AlignLeft);
 
     auto *title = new QLabel(QStringLiteral("Tambahkan\nbukti kerja."), card);
     title->setFont(Kit::font(30, QFont::Bold, -0.8));
@@ -79,6 +108,9 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
     m_bar = new QProgressBar(card);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
+    QPalette barPalette = m_bar->palette();
+    barPalette.setColor(QPalette::Highlight, Theme::accent());
+    m_bar->setPalette(barPalette);
     layout->addWidget(m_bar);
     m_progressText = new QLabel(card);
     m_progressText->setObjectName(QStringLiteral("importProgress"));
@@ -104,6 +136,9 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
     m_outline = new DropOutline(this);
     m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_outline->hide();
+    // Outline and tints follow a drag together, easing out over 0.15 s.
+    m_highlight = new Kit::Transition(150, QEasingCurve(QEasingCurve::OutCubic),
+                                      [this](double value) { applyHighlight(value); }, this);
 
     connect(&m_model, &AppModel::importProgressChanged, this, &AddEvidenceCard::showProgress);
     showProgress();
@@ -128,8 +163,27 @@ void AddEvidenceCard::setTargeted(bool targeted)
     if (m_targeted == targeted)
         return;
     m_targeted = targeted;
-    m_outline->setVisible(targeted);
-    m_outline->raise();
+    if (targeted) {
+        m_outline->show();
+        m_outline->raise();
+    }
+    m_highlight->setTarget(targeted ? 1.0 : 0.0, isVisible());
+}
+
+double AddEvidenceCard::dropHighlight() const
+{
+    return m_highlight->value();
+}
+
+void AddEvidenceCard::applyHighlight(double highlight)
+{
+    static_cast<DropOutline *>(m_outline)->opacity = highlight;
+    static_cast<IconTile *>(m_tile)->highlight = highlight;
+    m_card->setTint(highlight > 0 ? std::optional(Theme::withOpacity(Theme::accent(), 0.22 * highlight)) : std::nullopt);
+    if (highlight <= 0 && !m_targeted)
+        m_outline->hide();
+    m_outline->update();
+    m_tile->update();
 }
 
 void AddEvidenceCard::dragEnterEvent(QDragEnterEvent *event)
@@ -158,7 +212,12 @@ void AddEvidenceCard::dropEvent(QDropEvent *event)
 void AddEvidenceCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_outline->setGeometry(rect());
+    // The outline keeps its inset from the glass, not from the room kept
+    // around it for the shadow.
+    const QRectF surface = m_card->surfaceRect();
+    const QMarginsF room(surface.left(), surface.top(), m_card->width() - surface.right(),
+                         m_card->height() - surface.bottom());
+    m_outline->setGeometry(QRectF(rect()).marginsRemoved(room).toAlignedRect());
 }
 
 } // namespace Lumio

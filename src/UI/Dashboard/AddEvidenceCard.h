@@ -8,6 +8,10 @@ class QProgressBar;
 namespace Lumio {
 
 class AppModel;
+namespace Kit {
+class Card;
+class Transition;
+}
 
 // Takes new screenshots by drop or through the file chooser, and shows the
 // running import.
@@ -22,6 +26,9 @@ public:
 
     bool isTargeted() const { return m_targeted; }
     QWidget *dropOutline() const { return m_outline; }
+    // How far the drop feedback (outline, card and tile tints) has come:
+    // 0 without a drag over the card, 1 with one.
+    double dropHighlight() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -32,12 +39,16 @@ protected:
 private:
     void showProgress();
     void setTargeted(bool targeted);
+    void applyHighlight(double highlight);
 
     AppModel &m_model;
     bool m_targeted = false;
     QProgressBar *m_bar = nullptr;
     QLabel *m_progressText = nullptr;
+    Kit::Card *m_card = nullptr;
+    QWidget *m_tile = nullptr;
     QWidget *m_outline = nullptr;
+    Kit::Transition *m_highlight = nullptr;
 };
 
 // Local paths of the dropped files and folders, in the order given.

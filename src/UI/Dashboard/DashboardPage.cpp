@@ -15,10 +15,13 @@
 #include "Google/GoogleAuth.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Theme/Palette.h"
+#include "UI/Attendance/AttendanceCard.h"
+#include "UI/Attendance/TalentaInviteCard.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/CompletionCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Dashboard/PageDropOverlay.h"
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
@@ -27,6 +30,8 @@
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/StatCard.h"
+#include "UI/Setup/DriveMonthSheet.h"
+#include "UI/Setup/MonthlyDriveCard.h"
 
 namespace Lumio {
 
@@ -44,34 +49,6 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
-}
-
-// The hint over the page while files are dragged over it; it never takes
-// part in the drop.
-QWidget *makeDropOverlay(QWidget *parent)
-{
-    auto *overlay = new QWidget(parent);
-    overlay->setObjectName(QStringLiteral("pageDropOverlay"));
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay->setAttribute(Qt::WA_StyledBackground);
-    overlay->setStyleSheet(QStringLiteral("#pageDropOverlay{border-radius:22px;background:%1}")
-                               .arg(Theme::withOpacity(Theme::accent(), 0.18).name(QColor::HexArgb)));
-    auto *layout = new QVBoxLayout(overlay);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    auto *title = new QLabel(QStringLiteral("Lepaskan untuk menambahkan screenshot"), overlay);
-    title->setFont(Kit::font(22, QFont::DemiBold));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color:%1").arg(Theme::accent().name()));
-    layout->addWidget(title);
-    auto *detail = new QLabel(QStringLiteral("PNG \u00b7 JPG \u00b7 HEIC \u2014 tanggal dibaca otomatis, file asli tetap utuh"), overlay);
-    detail->setAlignment(Qt::AlignCenter);
-    detail->setFont(Kit::calloutFont());
-    detail->setStyleSheet(QStringLiteral("color:%1").arg(Theme::withOpacity(Theme::accent(), 0.7).name(QColor::HexArgb)));
-    layout->addWidget(detail);
-    layout->addStretch(1);
-    overlay->hide();
-    return overlay;
 }
 
 } // namespace
@@ -96,6 +73,14 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(10);
     stack->addWidget(m_links);
+
+    m_driveCard = new MonthlyDriveCard(model, content);
+    connect(m_driveCard, &MonthlyDriveCard::sheetRequested, this, &DashboardPage::openDriveSheet);
+    stack->addWidget(m_driveCard);
+
+    // The HR invitation and today's attendance; each decides what it shows.
+    stack->addWidget(new TalentaInviteCard(model.attendance(), model.settings(), content));
+    stack->addWidget(new AttendanceCard(model, true, content));
 
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("statistics"));
@@ -122,7 +107,7 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new Kit::PageScroll(content, this);
     layout->addWidget(m_scroll);
-    m_overlay = makeDropOverlay(this);
+    m_overlay = new PageDropOverlay(this);
 
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         refreshLinks();
@@ -234,13 +219,22 @@ void DashboardPage::refreshLinks()
                                  links.driveOpenEnabled, [this]() { m_model.openDriveFolder(m_model.period()); }));
         second->addWidget(button(links.sheetTitle, QStringLiteral("tablecells.badge.ellipsis"), links.driveOpenEnabled,
                                  [this]() { m_model.openReportSheet(m_model.period()); }));
-        // The sheet that connects the month's Drive folder comes with the
-        // settings pages; the settings page is where it lives until then.
-        second->addWidget(button(links.linkTitle, QStringLiteral("link"), true,
-                                 [this]() { m_model.setPage(AppPage::settings); }));
+        second->addWidget(button(links.linkTitle, QStringLiteral("link"), true, [this]() { openDriveSheet(); }));
         second->addStretch(1);
     }
     static_cast<QVBoxLayout *>(m_links->layout())->addLayout(second);
+}
+
+void DashboardPage::openDriveSheet()
+{
+    if (m_driveSheet)
+        return;
+    // Window-modal and without an event loop of its own; it prepares the
+    // month shown at this moment.
+    m_driveSheet = new DriveMonthSheet(m_model, m_model.period(), this);
+    m_driveSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_driveSheet->setWindowModality(Qt::WindowModal);
+    m_driveSheet->open();
 }
 
 void DashboardPage::refreshStats()
@@ -319,9 +313,7 @@ bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
 void DashboardPage::setDropTargeted(bool targeted)
 {
     m_dropTargeted = targeted;
-    m_overlay->setVisible(targeted);
-    if (targeted)
-        m_overlay->raise();
+    m_overlay->setShown(targeted);
 }
 
 void DashboardPage::dragEnterEvent(QDragEnterEvent *event)
@@ -350,7 +342,7 @@ void DashboardPage::dropEvent(QDropEvent *event)
 void DashboardPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_overlay->setGeometry(rect().adjusted(16, 16, -16, -16));
+    m_overlay->setGeometry(rect());
 }
 
 } // namespace Lumio

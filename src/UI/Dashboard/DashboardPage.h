@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include "UI/Setup/DriveMonthSheet.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -10,7 +13,9 @@ namespace Lumio {
 class AppModel;
 class ActivityCalendarCard;
 class AddEvidenceCard;
+class MonthlyDriveCard;
 class EvidenceSection;
+class PageDropOverlay;
 class ThumbnailLoader;
 namespace Kit {
 class PageHeader;
@@ -19,7 +24,8 @@ class SoftButton;
 class StatCard;
 }
 
-// The overview of the shown month: greeting, report links, figures, the
+// The overview of the shown month: greeting, report links, the report-target
+// card (whose month sheet it presents), figures, the
 // activity calendar beside the add-evidence card and the evidence list.
 // Files dropped anywhere on it are imported.
 class DashboardPage : public QWidget
@@ -34,9 +40,14 @@ public:
     EvidenceSection *evidence() const { return m_evidence; }
     ActivityCalendarCard *calendar() const { return m_calendar; }
     bool isDropTargeted() const { return m_dropTargeted; }
-    QWidget *dropOverlay() const { return m_overlay; }
+    PageDropOverlay *dropOverlay() const { return m_overlay; }
     QWidget *reportLinks() const { return m_links; }
     QWidget *statistics() const { return m_stats; }
+    MonthlyDriveCard *driveCard() const { return m_driveCard; }
+    // The month sheet while it is open.
+    DriveMonthSheet *driveSheet() const { return m_driveSheet; }
+    // Opens the desktop-Drive month sheet for the month shown now.
+    void openDriveSheet();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -67,7 +78,9 @@ private:
     ActivityCalendarCard *m_calendar = nullptr;
     AddEvidenceCard *m_add = nullptr;
     EvidenceSection *m_evidence = nullptr;
-    QWidget *m_overlay = nullptr;
+    PageDropOverlay *m_overlay = nullptr;
+    MonthlyDriveCard *m_driveCard = nullptr;
+    QPointer<DriveMonthSheet> m_driveSheet;
 };
 
 } // namespace Lumio

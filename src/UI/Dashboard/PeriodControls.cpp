@@ -2,12 +2,72 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 #include "Core/AppModel.h"
+#include "Theme/Palette.h"
+#include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 
 namespace Lumio {
+
+namespace {
+
+// A button on interactive glass: a capsule with a symbol and its text, or
+// a circle with the symbol alone. Pressing it darkens the glass a little.
+class GlassButton final : public QToolButton
+{
+public:
+    GlassButton(const QString &icon, QWidget *parent) : QToolButton(parent), m_icon(icon)
+    {
+        setFont(Kit::bodyFont(QFont::DemiBold));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (text().isEmpty())
+            return QSize(40, 40);
+        const QFontMetricsF metrics(font());
+        // 16 left and right, 9 above and below, the symbol and 6 before the text.
+        return QSize(qCeil(16 + iconSide + 6 + metrics.horizontalAdvance(text()) + 16),
+                     qCeil(9 + qMax(iconSide, metrics.height()) + 9));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = Kit::isDark(this);
+        const QRectF area(rect());
+        const double radius = area.height() / 2;
+        Kit::paintGlass(painter, area, radius, surfaceLayers(Kit::glassMode(), dark, {std::nullopt, false, 1}));
+        if (isDown())
+            painter.fillPath(Kit::roundedPath(area, radius), Theme::withOpacity(Theme::primary().resolve(dark), 0.08));
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        const QColor color = Theme::primary().resolve(dark);
+        if (text().isEmpty()) {
+            Kit::paintIcon(painter, m_icon, QRectF(area.center() - QPointF(iconSide / 2, iconSide / 2),
+                                                   QSizeF(iconSide, iconSide)), color);
+            return;
+        }
+        Kit::paintIcon(painter, m_icon, QRectF(16, (area.height() - iconSide) / 2, iconSide, iconSide), color);
+        painter.setFont(font());
+        painter.setPen(color);
+        painter.drawText(area.adjusted(16 + iconSide + 6, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    static constexpr double iconSide = 15;
+    QString m_icon;
+};
+
+} // namespace
 
 PeriodControls::PeriodControls(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
@@ -15,25 +75,21 @@ PeriodControls::PeriodControls(AppModel &model, QWidget *parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    m_period = new QToolButton(this);
+    m_period = new GlassButton(QStringLiteral("calendar"), this);
     m_period->setObjectName(QStringLiteral("periodMenu"));
-    m_period->setFont(Kit::bodyFont(QFont::DemiBold));
     m_period->setPopupMode(QToolButton::InstantPopup);
-    m_period->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_period->setStyleSheet(QStringLiteral("QToolButton{padding:9px 16px;border-radius:16px;"
-                                           "background:rgba(127,127,127,40)}"));
+    // Kept at its own size: the month's name is never cut.
+    m_period->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *menu = new QMenu(m_period);
     // The offered months are worked out afresh each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, &PeriodControls::fillMenu);
     m_period->setMenu(menu);
     layout->addWidget(m_period);
 
-    m_rescan = new QToolButton(this);
+    m_rescan = new GlassButton(QStringLiteral("arrow.clockwise"), this);
     m_rescan->setObjectName(QStringLiteral("rescanButton"));
-    m_rescan->setText(QStringLiteral("\u21bb"));
     m_rescan->setFixedSize(40, 40);
     m_rescan->setToolTip(QStringLiteral("Pindai ulang folder bulan (Ctrl+R)"));
-    m_rescan->setStyleSheet(QStringLiteral("QToolButton{border-radius:20px;background:rgba(127,127,127,40)}"));
     connect(m_rescan, &QToolButton::clicked, this, [this]() { m_model.rescan(); });
     layout->addWidget(m_rescan);
 
@@ -47,6 +103,7 @@ PeriodControls::~PeriodControls() = default;
 void PeriodControls::refresh()
 {
     m_period->setText(m_model.period().title());
+    m_period->updateGeometry();
     m_rescan->setEnabled(!m_model.isScanning());
 }
 

@@ -5,15 +5,15 @@
 
 #include "Core/AppTypes.h"
 
+class QAbstractButton;
 class QLabel;
-class QPushButton;
 
 namespace Lumio {
 
 class AppModel;
 
-// The window's left column: the product name, one row per page, the
-// profile, the master folder and the version line.
+// The window's left column on its glass panel: the logo and product name,
+// one row per page, the profile, the master folder and the version line.
 class SidebarView : public QWidget
 {
     Q_OBJECT
@@ -23,21 +23,30 @@ public:
     explicit SidebarView(AppModel &model, QWidget *parent = nullptr);
     ~SidebarView() override;
 
-    QPushButton *rowFor(AppPage page) const { return m_rows.value(page); }
+    QAbstractButton *rowFor(AppPage page) const { return m_rows.value(page); }
+    // The "Rename" row's count and the colour it is drawn in now.
+    QString badgeText() const;
+    QColor badgeColor() const;
+    QWidget *logoCard() const { return m_logo; }
+    QWidget *folderCard() const { return m_folderCard; }
+    // The master-folder line as shown: the path, shortened in the middle
+    // to three lines at most.
+    QString shownFolderPath() const;
+    int folderPathLines() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
 
     AppModel &m_model;
-    QHash<AppPage, QPushButton *> m_rows;
-    QLabel *m_badge = nullptr;
+    QHash<AppPage, QAbstractButton *> m_rows;
+    QWidget *m_logo = nullptr;
     QLabel *m_profile = nullptr;
     QLabel *m_tribes = nullptr;
     QWidget *m_folderCard = nullptr;
-    QLabel *m_folderPath = nullptr;
+    QWidget *m_folderPath = nullptr;
     QLabel *m_connection = nullptr;
     QLabel *m_dot = nullptr;
 };

@@ -33,6 +33,14 @@ Card::Card(QWidget *parent, double padding, std::optional<QColor> tint, double t
 
 Card::~Card() = default;
 
+void Card::setTint(const std::optional<QColor> &tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    update();
+}
+
 QRectF Card::surfaceRect() const
 {
     return QRectF(rect()).marginsRemoved(cardShadowRoom());

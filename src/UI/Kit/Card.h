@@ -23,6 +23,8 @@ public:
     ~Card() override;
 
     QVBoxLayout *contentLayout() const { return m_layout; }
+    // A new tint (none for the plain glass), drawn on the next paint.
+    void setTint(const std::optional<QColor> &tint);
     // The glass panel within the widget.
     QRectF surfaceRect() const;
 

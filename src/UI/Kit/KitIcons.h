@@ -12,7 +12,10 @@ namespace Lumio::Kit {
 // Our own symbol set, drawn in one colour, cached by name, size, colour and
 // device pixel ratio. Names: "checkmark", "xmark", "chevron.down",
 // "chevron.up.chevron.down", "calendar", "photo", "eye.slash", "doc.on.doc",
-// "calendar.badge.exclamationmark", "arrow.uturn.right", and the two-layer
+// "calendar.badge.exclamationmark", "arrow.uturn.right", "arrow.clockwise",
+// "folder", "pencil.line", "person.badge.clock", "photo.on.rectangle.angled",
+// "slider.horizontal.3", "square.and.arrow.down",
+// "square.and.arrow.down.on.square", "square.grid.2x2", and the two-layer
 // "checkmark.circle.fill", "xmark.circle.fill",
 // "exclamationmark.triangle.fill", "info.circle.fill". A null pixmap for
 // an unknown name.

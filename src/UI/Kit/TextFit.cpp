@@ -83,4 +83,40 @@ void drawWrapped(QPainter &painter, const QRectF &rect, const QString &text, int
     }
 }
 
+QStringList wrapAnywhere(const QFont &font, const QString &text, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1.0, width));
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QString elideMiddleToLines(const QFont &font, const QString &text, double width, int maxLines)
+{
+    if (wrapAnywhere(font, text, width).size() <= maxLines)
+        return text;
+    const auto shortened = [&text](qsizetype kept) {
+        return text.left(kept - kept / 2) + QChar(0x2026) + text.right(kept / 2);
+    };
+    // The most characters kept that still fit.
+    qsizetype fits = 0;
+    qsizetype tooMany = text.size();
+    while (tooMany - fits > 1) {
+        const qsizetype middle = (fits + tooMany) / 2;
+        if (wrapAnywhere(font, shortened(middle), width).size() <= maxLines)
+            fits = middle;
+        else
+            tooMany = middle;
+    }
+    return shortened(fits);
+}
+
 } // namespace Lumio::Kit

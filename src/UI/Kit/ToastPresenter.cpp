@@ -1,10 +1,12 @@
 #include "UI/Kit/ToastPresenter.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QWidget>
 
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/ToastView.h"
+#include "UI/Kit/Transition.h"
 
 namespace Lumio::Kit {
 
@@ -21,6 +23,18 @@ ToastPresenter::ToastPresenter(const Clock &clock, QWidget *host, bool floatingP
     if (m_host)
         m_host->installEventFilter(this);
     connect(&m_countdown, &ToastCountdown::finished, this, &ToastPresenter::closeRequested);
+    m_enter = new Transition(toastSpringMs, toastSpring(), [this](double shown) {
+        if (!m_overlay)
+            return;
+        if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_overlay->graphicsEffect()))
+            effect->setOpacity(shown);
+        m_overlay->move(overlayPosition(shown));
+    }, this);
+    connect(m_enter, &Transition::finished, this, [this]() {
+        // At rest the card draws itself directly again.
+        if (m_overlay && m_enter->value() >= 1)
+            m_overlay->setGraphicsEffect(nullptr);
+    });
 }
 
 ToastPresenter::~ToastPresenter()
@@ -46,7 +60,7 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
         return;
     }
     m_countdown.stop();
-    delete m_overlay;
+    dismissOverlay();
     m_shownId.reset();
     if (!toast) {
         if (m_panel)
@@ -57,9 +71,14 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
     if (m_host) {
         m_overlay = new ToastView(*toast, m_host);
         follow(m_overlay, overlayCopy);
-        placeOverlay();
+        const bool animated = animationsEnabled() && m_host->isVisible();
+        if (animated)
+            m_overlay->setGraphicsEffect(new QGraphicsOpacityEffect(m_overlay));
+        m_enter->setTarget(0, false);
+        m_overlay->adjustSize();
         m_overlay->show();
         m_overlay->raise();
+        m_enter->setTarget(1, animated);
     }
     if (m_usePanel) {
         if (!m_panel)
@@ -70,13 +89,50 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
     m_countdown.start(toast->duration);
 }
 
+void ToastPresenter::dismissOverlay()
+{
+    if (!m_overlay)
+        return;
+    ToastView *card = m_overlay;
+    m_overlay = nullptr;
+    if (!animationsEnabled() || !m_host || !m_host->isVisible()) {
+        delete card;
+        return;
+    }
+    // The leaving card no longer counts for the countdown nor takes clicks.
+    disconnect(card, nullptr, this, nullptr);
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(card->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(card);
+        card->setGraphicsEffect(effect);
+    }
+    const double from = m_enter->value();
+    const QPoint rest = overlayPosition(1);
+    const double travel = m_host->width() - rest.x();
+    auto *leave = new Transition(toastSpringMs, toastSpring(), [card, effect, from, rest, travel](double gone) {
+        const double shown = from * (1 - gone);
+        effect->setOpacity(shown);
+        card->move(rest + QPoint(qRound((1 - shown) * travel), 0));
+    }, card);
+    connect(leave, &Transition::finished, card, &QObject::deleteLater);
+    leave->setTarget(1);
+}
+
+QPoint ToastPresenter::overlayPosition(double shown) const
+{
+    const QMargins room = ToastView::shadowRoom();
+    const QPoint rest(m_host->width() - 26 - ToastView::cardWidth - room.left(), 22 - room.top());
+    // From just beyond the right edge to its place.
+    return rest + QPoint(qRound((1 - shown) * (m_host->width() - rest.x())), 0);
+}
+
 void ToastPresenter::placeOverlay()
 {
     if (!m_overlay || !m_host)
         return;
     m_overlay->adjustSize();
-    const QMargins room = ToastView::shadowRoom();
-    m_overlay->move(m_host->width() - 26 - ToastView::cardWidth - room.left(), 22 - room.top());
+    m_overlay->move(overlayPosition(m_enter->value()));
 }
 
 bool ToastPresenter::eventFilter(QObject *watched, QEvent *event)

@@ -15,6 +15,7 @@
 #include "Core/RenameApplyQueue.h"
 #include "Core/RenamePageState.h"
 #include "Theme/Palette.h"
+#include "UI/Dashboard/PeriodControls.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/DisclosureChevron.h"
 #include "UI/Kit/GlassPainter.h"
@@ -124,7 +125,8 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     m_scroll = new Kit::PageScroll(m_content, this);
     page->addWidget(m_scroll, 1);
 
-    auto *header = new Kit::PageHeader(QStringLiteral("Rename"), QStringLiteral("Rename."), std::nullopt, nullptr, m_content);
+    auto *header = new Kit::PageHeader(QStringLiteral("Rename"), QStringLiteral("Rename."), std::nullopt,
+                                       new PeriodControls(m_model), m_content);
     m_contentLayout->addWidget(header);
     m_subtitle = new Kit::KitLabel(m_state->subtitle(), Kit::title3Font(), Theme::secondary(), m_content);
     m_contentLayout->addWidget(m_subtitle);

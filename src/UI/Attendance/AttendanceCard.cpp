@@ -1,0 +1,275 @@
+#include "UI/Attendance/AttendanceCard.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Attendance/AttendanceService.h"
+#include "AttendanceViews/AttendanceCardRules.h"
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Theme/Palette.h"
+#include "UI/Attendance/AttendanceKit.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/Pill.h"
+#include "UI/Kit/SoftButton.h"
+
+namespace Lumio {
+
+namespace {
+
+using namespace AttendanceCardRules;
+
+std::optional<RecordedTime> recordedTime(const AttendanceService &attendance, AttendanceKind kind)
+{
+    if (const auto recorded = attendance.recorded(kind))
+        return RecordedTime{recorded->time, recorded->fromTalenta};
+    return std::nullopt;
+}
+
+TodayInputs inputsOf(const AttendanceService &attendance, const AppSettings &settings)
+{
+    const TalentaConnector &talenta = attendance.talenta();
+    TodayInputs in;
+    in.day = attendance.today();
+    in.workday = attendance.isWorkdayToday();
+    in.linked = talenta.snapshot().employeeID.has_value();
+    in.syncing = talenta.state() == TalentaConnector::State::syncing;
+    in.remindersEnabled = settings.attendanceRemindersEnabled();
+    in.plannedIn = attendance.plannedMinutes(AttendanceKind::clockIn);
+    in.plannedOut = attendance.plannedMinutes(AttendanceKind::clockOut);
+    in.recordedIn = recordedTime(attendance, AttendanceKind::clockIn);
+    in.recordedOut = recordedTime(attendance, AttendanceKind::clockOut);
+    if (const auto hrDay = attendance.talentaToday())
+        in.timeOffCode = hrDay->timeOffCode;
+    in.nextKind = attendance.nextKind();
+    in.syncedAt = talenta.snapshot().syncedAt;
+    in.zone = attendance.zone();
+    in.hasTalentaURL = settings.talentaURL().has_value();
+    in.noBrowser = talenta.webUnavailableReason();
+    return in;
+}
+
+} // namespace
+
+AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
+    : QWidget(parent), m_model(model), m_compact(compact)
+{
+    AttendanceKit::registerIcons();
+    setObjectName(QStringLiteral("attendanceCard"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Kit::Card(this, 24);
+    outer->addWidget(card);
+    QVBoxLayout *stack = card->contentLayout();
+    stack->setSpacing(16);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *titleBox = new QHBoxLayout;
+    titleBox->setSpacing(8);
+    m_icon = new QLabel(card);
+    titleBox->addWidget(m_icon);
+    m_title = new QLabel(card);
+    m_title->setObjectName(QStringLiteral("attendanceTitle"));
+    m_title->setFont(Kit::font(21, QFont::Bold, -0.3));
+    titleBox->addWidget(m_title);
+    header->addLayout(titleBox);
+    header->addSpacing(12);
+    m_subtitle = new AttendanceKit::MiddleElidedLabel(card);
+    m_subtitle->setObjectName(QStringLiteral("attendanceSubtitle"));
+    m_subtitle->setFont(Kit::calloutFont());
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    m_subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(m_subtitle, 1, Qt::AlignBottom);
+    stack->addLayout(header);
+
+    // The status on the left, the actions on the right; stacked when the
+    // page is too narrow for both.
+    auto *statusHost = new QWidget;
+    m_status = new QHBoxLayout(statusHost);
+    m_status->setContentsMargins(0, 0, 0, 0);
+    m_status->setSpacing(12);
+    auto *actionsHost = new QWidget;
+    auto *actions = new QHBoxLayout(actionsHost);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(12);
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(12);
+    actions->addLayout(m_actions);
+
+    m_more = new QToolButton(actionsHost);
+    m_more->setObjectName(QStringLiteral("attendanceMore"));
+    m_more->setAutoRaise(true);
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_more->setStyleSheet(QStringLiteral("QToolButton{border:none}QToolButton::menu-indicator{image:none}"));
+    m_more->setToolTip(QStringLiteral("Lainnya"));
+    m_menu = new QMenu(m_more);
+    m_menu->setObjectName(QStringLiteral("attendanceMenu"));
+    m_more->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &AttendanceCard::fillMenu);
+    actions->addWidget(m_more);
+    m_row = new AttendanceKit::SplitRow(statusHost, actionsHost, 24, card);
+    stack->addWidget(m_row);
+
+    AttendanceService &attendance = model.attendance();
+    TalentaConnector &talenta = attendance.talenta();
+    connect(&attendance, &AttendanceService::daysChanged, this, &AttendanceCard::refresh);
+    connect(&attendance, &AttendanceService::talentaChanged, this, &AttendanceCard::refresh);
+    connect(&attendance, &AttendanceService::remindersChanged, this, &AttendanceCard::refresh);
+    connect(&talenta, &TalentaConnector::stateChanged, this, &AttendanceCard::refresh);
+    connect(&talenta, &TalentaConnector::snapshotChanged, this, &AttendanceCard::refresh);
+    connect(&model.settings(), &AppSettings::changed, this, &AttendanceCard::refresh);
+    refresh();
+}
+
+AttendanceCard::~AttendanceCard() = default;
+
+QString AttendanceCard::title() const
+{
+    return m_title->text();
+}
+
+QString AttendanceCard::subtitle() const
+{
+    return m_subtitle->fullText();
+}
+
+bool AttendanceCard::isStacked() const
+{
+    return m_row->isStacked();
+}
+
+void AttendanceCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_refreshing)
+        refresh();
+}
+
+void AttendanceCard::refresh()
+{
+    m_refreshing = true;
+    AttendanceService &attendance = m_model.attendance();
+    const TodayView view = today(inputsOf(attendance, m_model.settings()), m_compact);
+    const bool dark = Kit::isDark(this);
+
+    const double ratio = devicePixelRatioF();
+    QPixmap icon = Kit::icon(QStringLiteral("person.badge.clock"), 22, palette().color(QPalette::WindowText), ratio);
+    m_icon->setPixmap(icon);
+    m_icon->setVisible(!icon.isNull());
+    m_title->setText(view.title);
+    m_subtitle->setFullText(view.subtitle);
+
+    // The row is rebuilt only when something shown changed: new widgets
+    // lay the whole page out again.
+    QStringList shown{view.markTitle, view.markToolTip, view.refreshToolTip};
+    for (const PillLook &look : view.pills)
+        shown << look.text << look.icon << QString::number(int(look.tint));
+    shown << QString::number(view.liveEnabled) + QString::number(view.showRefresh) + QString::number(view.refreshEnabled)
+              + QString::number(view.showOpenPage) + QString::number(dark);
+    if (shown == m_rowShown) {
+        m_refreshing = false;
+        return;
+    }
+    m_rowShown = shown;
+
+    AttendanceKit::clearLayout(m_status);
+    for (const PillLook &look : view.pills) {
+        auto *pill = new Kit::Pill(look.text, AttendanceKit::pillSymbol(look.icon), toneColor(look.tint, dark), true);
+        pill->setObjectName(QStringLiteral("attendancePill"));
+        pill->setAccessibleName(look.text);
+        m_status->addWidget(pill);
+    }
+
+    AttendanceKit::clearLayout(m_actions);
+    auto *live = new Kit::SoftButton(QStringLiteral("Live attendance"), symbol(QStringLiteral("arrow.up.forward.app")));
+    live->setObjectName(QStringLiteral("liveAttendance"));
+    live->setEnabled(view.liveEnabled);
+    live->setToolTip(QStringLiteral("Buka Live attendance di Talenta web, lalu clock-in/out sendiri"));
+    connect(live, &Kit::SoftButton::clicked, this,
+            [this]() { m_model.attendance().openPage(AttendanceService::TalentaPage::liveAttendance); });
+    m_actions->addWidget(live);
+    if (view.markKind) {
+        auto *mark = new Kit::SoftButton(view.markTitle, symbol(QStringLiteral("checkmark")));
+        mark->setObjectName(QStringLiteral("markAttendance"));
+        mark->setProminent(true);
+        mark->setToolTip(view.markToolTip);
+        const AttendanceKind kind = *view.markKind;
+        connect(mark, &Kit::SoftButton::clicked, this, [this, kind]() { m_model.attendance().mark(kind); });
+        m_actions->addWidget(mark);
+    }
+    if (view.showRefresh) {
+        auto *sync = new Kit::SoftButton(QStringLiteral("Perbarui"), symbol(QStringLiteral("arrow.clockwise")));
+        sync->setObjectName(QStringLiteral("refreshAttendance"));
+        sync->setEnabled(view.refreshEnabled);
+        sync->setToolTip(view.refreshToolTip);
+        connect(sync, &Kit::SoftButton::clicked, this, [this]() { m_model.attendance().talenta().sync(); });
+        m_actions->addWidget(sync);
+    }
+    if (view.showOpenPage) {
+        auto *open = new Kit::SoftButton(QStringLiteral("Lihat Absensi"), symbol(QStringLiteral("person.badge.clock")));
+        open->setObjectName(QStringLiteral("openAttendancePage"));
+        open->setProminent(true);
+        connect(open, &Kit::SoftButton::clicked, this, [this]() { m_model.setPage(AppPage::attendance); });
+        m_actions->addWidget(open);
+    }
+
+    const QPixmap dots = Kit::icon(QStringLiteral("ellipsis"), 18, Theme::accent(), ratio);
+    if (dots.isNull()) {
+        m_more->setText(QStringLiteral("\u2026"));
+    } else {
+        m_more->setIcon(QIcon(dots));
+        m_more->setIconSize(QSize(18, 18));
+    }
+    m_refreshing = false;
+}
+
+void AttendanceCard::fillMenu()
+{
+    m_menu->clear();
+    AttendanceService &attendance = m_model.attendance();
+    const TodayView view = today(inputsOf(attendance, m_model.settings()), m_compact);
+    for (const MenuEntry &entry : view.menu) {
+        if (entry.action == MenuEntry::Action::separator) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction *action = m_menu->addAction(entry.title);
+        connect(action, &QAction::triggered, this, [this, entry]() {
+            AttendanceService &service = m_model.attendance();
+            // Today as the service's clock has it at the moment of the press.
+            const QDate today = service.now().toTimeZone(service.zone()).date();
+            switch (entry.action) {
+            case MenuEntry::Action::dashboard:
+                service.openPage(AttendanceService::TalentaPage::dashboard);
+                break;
+            case MenuEntry::Action::attendanceLogs:
+                service.openPage(AttendanceService::TalentaPage::attendanceLogs);
+                break;
+            case MenuEntry::Action::unmarkIn:
+                service.unmark(AttendanceKind::clockIn);
+                break;
+            case MenuEntry::Action::unmarkOut:
+                service.unmark(AttendanceKind::clockOut);
+                break;
+            case MenuEntry::Action::leave:
+                service.setLeave(entry.leave, today, today);
+                break;
+            case MenuEntry::Action::clearLeave:
+                service.setLeave(std::nullopt, today, today);
+                break;
+            case MenuEntry::Action::separator:
+                break;
+            }
+        });
+    }
+}
+
+} // namespace Lumio

@@ -1,0 +1,173 @@
+#include "UI/Attendance/AttendanceKit.h"
+
+#include <QEvent>
+#include <QLayout>
+
+#include "UI/Kit/KitIcons.h"
+
+static void initAttendanceIcons()
+{
+    Q_INIT_RESOURCE(attendance_icons);
+}
+
+namespace Lumio::AttendanceKit {
+
+void registerIcons()
+{
+    static const bool done = (initAttendanceIcons(), true);
+    Q_UNUSED(done)
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+std::optional<QString> pillSymbol(const QString &name)
+{
+    registerIcons();
+    QString glyph = name;
+    if (name == u"checkmark.circle.fill")
+        glyph = QStringLiteral("checkmark");
+    else if (name == u"exclamationmark.triangle.fill")
+        glyph = QStringLiteral("exclamationmark");
+    if (!Kit::hasIcon(glyph))
+        return std::nullopt;
+    return glyph;
+}
+
+QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent)
+{
+    registerIcons();
+    auto *label = new QLabel(parent);
+    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    // Two-layer symbols put a white glyph on their coloured shape.
+    const bool layered = name.endsWith(u".circle.fill") || name == u"exclamationmark.triangle.fill";
+    QPixmap pixmap = Kit::paletteIcon(name, size, layered ? QColor(Qt::white) : color, color, ratio);
+    if (!pixmap.isNull()) {
+        pixmap.setDevicePixelRatio(ratio);
+        label->setPixmap(pixmap);
+    }
+    label->setFixedSize(qCeil(size), qCeil(size));
+    return label;
+}
+
+MiddleElidedLabel::MiddleElidedLabel(QWidget *parent) : QLabel(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+MiddleElidedLabel::~MiddleElidedLabel() = default;
+
+void MiddleElidedLabel::setFullText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setToolTip(text);
+    elide();
+    updateGeometry();
+}
+
+QSize MiddleElidedLabel::minimumSizeHint() const
+{
+    return {0, fontMetrics().height()};
+}
+
+QSize MiddleElidedLabel::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(m_text) + 2, fontMetrics().height()};
+}
+
+void MiddleElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void MiddleElidedLabel::elide()
+{
+    setText(fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()));
+}
+
+SplitRow::SplitRow(QWidget *leading, QWidget *trailing, int spacing, QWidget *parent)
+    : QWidget(parent), m_leading(leading), m_trailing(trailing), m_spacing(spacing)
+{
+    m_leading->setParent(this);
+    m_trailing->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+SplitRow::~SplitRow() = default;
+
+bool SplitRow::fits(int width) const
+{
+    return m_leading->sizeHint().width() + m_spacing + m_trailing->sizeHint().width() <= width;
+}
+
+QSize SplitRow::sizeHint() const
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    return {a.width() + m_spacing + b.width(), qMax(a.height(), b.height())};
+}
+
+QSize SplitRow::minimumSizeHint() const
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    return {qMax(a.width(), b.width()), qMax(a.height(), b.height())};
+}
+
+int SplitRow::heightForWidth(int width) const
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    if (fits(width))
+        return qMax(a.height(), b.height());
+    return a.height() + (a.height() > 0 ? m_spacing : 0) + b.height();
+}
+
+bool SplitRow::event(QEvent *event)
+{
+    // A part's contents changed, or the parts were polished on the first
+    // show (their sizes grow then, while no one is told): sizes may have too.
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show
+        || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        updateGeometry();
+        place();
+    }
+    return result;
+}
+
+void SplitRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SplitRow::place()
+{
+    const QSize a = m_leading->sizeHint();
+    const QSize b = m_trailing->sizeHint();
+    if (fits(width())) {
+        const int h = qMax(a.height(), b.height());
+        m_leading->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
+        m_trailing->setGeometry(width() - b.width(), (h - b.height()) / 2, b.width(), b.height());
+        return;
+    }
+    m_leading->setGeometry(0, 0, qMin(a.width(), width()), a.height());
+    const int top = a.height() + (a.height() > 0 ? m_spacing : 0);
+    m_trailing->setGeometry(0, top, qMin(b.width(), width()), b.height());
+}
+
+} // namespace Lumio::AttendanceKit

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+
+#include <QLabel>
+
+#include "Dashboard/Tone.h"
+
+class QLayout;
+
+namespace Lumio::AttendanceKit {
+
+// Makes the attendance symbols known to the kit (":/kit/icons/…").
+void registerIcons();
+// Takes every item out of layout; widgets are hidden and deleted later, so
+// a button whose press led here survives its own signal.
+void clearLayout(QLayout *layout);
+// The symbol a pill draws for name: the kit's pills paint in one colour,
+// so a two-layer symbol gives its glyph alone; none when the kit lacks it.
+std::optional<QString> pillSymbol(const QString &name);
+// A symbol drawn at size in colour, as a label; empty when the kit lacks it.
+QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent);
+
+// A one-line label that elides its text in the middle instead of growing.
+class MiddleElidedLabel final : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MiddleElidedLabel)
+
+public:
+    explicit MiddleElidedLabel(QWidget *parent = nullptr);
+    ~MiddleElidedLabel() override;
+
+    void setFullText(const QString &text);
+    const QString &fullText() const { return m_text; }
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void elide();
+
+    QString m_text;
+};
+
+// Two parts of a row side by side, the second at the trailing edge, while
+// both fit in the width; else the second below the first, at the leading
+// edge. Its narrowest width is that of the wider part, so a narrow page
+// stacks the row instead of growing.
+class SplitRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SplitRow)
+
+public:
+    SplitRow(QWidget *leading, QWidget *trailing, int spacing, QWidget *parent = nullptr);
+    ~SplitRow() override;
+
+    bool isStacked() const { return !fits(width()); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool fits(int width) const;
+    void place();
+
+    QWidget *m_leading;
+    QWidget *m_trailing;
+    int m_spacing;
+};
+
+} // namespace Lumio::AttendanceKit

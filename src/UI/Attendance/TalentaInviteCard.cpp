@@ -1,0 +1,97 @@
+#include "UI/Attendance/TalentaInviteCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Attendance/AttendanceService.h"
+#include "AttendanceViews/TalentaOnboardingRules.h"
+#include "Core/AppSettings.h"
+#include "Theme/Palette.h"
+#include "UI/Attendance/AttendanceKit.h"
+#include "UI/Attendance/TalentaOnboardingSheet.h"
+#include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/SoftButton.h"
+
+namespace Lumio {
+
+TalentaInviteCard::TalentaInviteCard(AttendanceService &attendance, AppSettings &settings, QWidget *parent)
+    : QWidget(parent), m_attendance(attendance), m_settings(settings)
+{
+    AttendanceKit::registerIcons();
+    setObjectName(QStringLiteral("talentaInvite"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Kit::Card(this, 22);
+    outer->addWidget(card);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(18);
+    row->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 28, Theme::accent(), card));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Baru: hubungkan Talenta"), card);
+    QFont titleFont = Kit::title3Font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    texts->addWidget(title);
+    auto *detail = new QLabel(
+        QStringLiteral("Clock-in/out, saldo cuti, log presensi, dan pengingat absen langsung di aplikasi."), card);
+    detail->setWordWrap(true);
+    detail->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+    auto *later = new Kit::SoftButton(QStringLiteral("Nanti saja"), std::nullopt, card);
+    later->setObjectName(QStringLiteral("dismissInvite"));
+    connect(later, &Kit::SoftButton::clicked, this, [this]() { m_settings.setTalentaInviteDismissed(true); });
+    row->addWidget(later);
+    auto *link = new Kit::SoftButton(QStringLiteral("Hubungkan Talenta"), std::nullopt, card);
+    link->setObjectName(QStringLiteral("openOnboarding"));
+    link->setProminent(true);
+    connect(link, &Kit::SoftButton::clicked, this, &TalentaInviteCard::openSheet);
+    row->addWidget(link);
+    card->contentLayout()->addLayout(row);
+
+    connect(&settings, &AppSettings::changed, this, [this](const QString &key) {
+        if (key == u"talentaInviteDismissed")
+            refresh();
+    });
+    connect(&attendance.talenta(), &TalentaConnector::snapshotChanged, this, &TalentaInviteCard::refresh);
+    refresh();
+}
+
+TalentaInviteCard::~TalentaInviteCard() = default;
+
+TalentaOnboardingSheet *TalentaInviteCard::sheet() const
+{
+    return m_sheet;
+}
+
+void TalentaInviteCard::refresh()
+{
+    const bool shown = TalentaOnboardingRules::inviteVisible(m_attendance.talenta().snapshot().employeeID.has_value(),
+                                                             m_settings.talentaInviteDismissed());
+    // A card without a parent stays hidden until its owner shows it.
+    if (!shown)
+        hide();
+    else if (parentWidget())
+        show();
+    if (!shown && m_sheet)
+        m_sheet->close();
+}
+
+void TalentaInviteCard::openSheet()
+{
+    if (m_sheet) {
+        m_sheet->raise();
+        return;
+    }
+    auto *sheet = new TalentaOnboardingSheet(m_attendance, m_settings, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    sheet->open();
+}
+
+} // namespace Lumio

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace Lumio {
+
+// One symbol of the kit at a fixed size: a two-layer symbol's glyph in
+// glyphColor over its shape in color, a one-layer symbol in color.
+class SymbolView : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SymbolView)
+
+public:
+    SymbolView(const QString &name, int size, const QColor &color, QWidget *parent = nullptr,
+               const QColor &glyphColor = Qt::white);
+    ~SymbolView() override;
+
+    QString name() const { return m_name; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    int m_size;
+    QColor m_color;
+    QColor m_glyph;
+};
+
+} // namespace Lumio

@@ -1,0 +1,357 @@
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "Attendance/AttendanceService.h"
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Core/ModelHarness.h"
+#include "Platform/KeyValueStore.h"
+#include "Theme/ThumbnailLoader.h"
+#include "UI/Appearance.h"
+#include "UI/Attendance/AttendanceCard.h"
+#include "UI/Attendance/TalentaConnectStep.h"
+#include "UI/Attendance/TalentaInviteCard.h"
+#include "UI/Attendance/TalentaOnboardingSheet.h"
+#include "UI/Dashboard/DashboardPage.h"
+#include "UI/Kit/AmbientBackground.h"
+#include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/Pill.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/RootView.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+// The model on Tuesday 10 March 2026, 09.00; linked when an employee ID is
+// given (the HR snapshot file is there before the model starts).
+struct Fixture
+{
+    ModelHarness h;
+    QList<QUrl> opened;
+
+    explicit Fixture(std::optional<qint64> employeeID = std::nullopt)
+    {
+        if (employeeID) {
+            TalentaSnapshot snapshot;
+            snapshot.employeeID = employeeID;
+            snapshot.syncedAt = QDateTime(QDate(2026, 3, 10), QTime(8, 41));
+            QDir().mkpath(h.dataDir());
+            QFile file(QDir(h.dataDir()).filePath(TalentaConnector::fileName));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(snapshot.toJson());
+        }
+        h.build();
+        attendance().setUrlOpener([this](const QUrl &url) { opened.append(url); });
+    }
+    AttendanceService &attendance() { return h.model().attendance(); }
+};
+
+Kit::SoftButton *button(const QWidget *root, const QString &name)
+{
+    for (auto *b : root->findChildren<Kit::SoftButton *>(name)) {
+        if (!b->isHidden())
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList pills(const QWidget *card)
+{
+    QStringList texts;
+    for (auto *pill : card->findChildren<Kit::Pill *>(QStringLiteral("attendancePill"))) {
+        if (!pill->isHidden())
+            texts.append(pill->accessibleName());
+    }
+    return texts;
+}
+
+QAction *menuAction(AttendanceCard &card, const QString &title)
+{
+    Q_EMIT card.moreMenu()->aboutToShow();
+    for (QAction *action : card.moreMenu()->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+// A backdrop like the window's, so the glass of the cards reads as it does
+// in the program.
+class Backdrop final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Kit::AmbientBackground::paint(painter, QRectF(rect()), Kit::isDark(this), true);
+    }
+};
+
+} // namespace
+
+class TestAttendanceCards : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cardForms_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("dashboard") << true << QStringLiteral("Absensi Talenta hari ini");
+        QTest::newRow("attendance page") << false << QStringLiteral("Clock-in / Clock-out hari ini");
+    }
+    void cardForms()
+    {
+        QFETCH(bool, compact);
+        QFETCH(QString, title);
+        Fixture f;
+        AttendanceCard card(f.h.model(), compact);
+        QCOMPARE(card.title(), title);
+        auto *open = button(&card, QStringLiteral("openAttendancePage"));
+        QCOMPARE(open != nullptr, compact);
+        if (!open)
+            return;
+        QCOMPARE(open->text(), QStringLiteral("Lihat Absensi"));
+        QSignalSpy pages(&f.h.model(), &AppModel::pageChanged);
+        open->click();
+        QCOMPARE(f.h.model().page(), AppPage::attendance);
+        QCOMPARE(pages.count(), 1);
+    }
+
+    void markingByHandUpdatesTheCard()
+    {
+        Fixture f;
+        AttendanceCard card(f.h.model(), true);
+        QCOMPARE(card.subtitle(),
+                 QStringLiteral("Pengingat mati (atur di Pengaturan) \u00b7 tanda ini catatan Anda, bukan data Talenta."));
+        auto *mark = button(&card, QStringLiteral("markAttendance"));
+        QVERIFY(mark);
+        QCOMPARE(mark->text(), QStringLiteral("Sudah Clock-in"));
+        QVERIFY(!menuAction(card, QStringLiteral("Batalkan tanda Clock-in")));
+
+        mark->click();
+        QVERIFY(f.attendance().today().clockInMarkedAt);
+        QTRY_COMPARE(button(&card, QStringLiteral("markAttendance"))->text(), QStringLiteral("Sudah Clock-out"));
+        QCOMPARE(pills(&card), (QStringList{QStringLiteral("Clock-in 09.00 (manual)"),
+                                            QStringLiteral("Clock-out 17.00 \u00b7 belum")}));
+
+        QAction *undo = menuAction(card, QStringLiteral("Batalkan tanda Clock-in"));
+        QVERIFY(undo);
+        undo->trigger();
+        QVERIFY(!f.attendance().today().clockInMarkedAt);
+        QTRY_COMPARE(button(&card, QStringLiteral("markAttendance"))->text(), QStringLiteral("Sudah Clock-in"));
+    }
+
+    void leaveAndPagesFromTheMenu()
+    {
+        Fixture f;
+        AttendanceCard card(f.h.model(), false);
+        menuAction(card, QStringLiteral("Hari ini: Cuti Tahunan"))->trigger();
+        QCOMPARE(f.attendance().today().leave, LeaveType::annual);
+        QCOMPARE(card.subtitle(), QStringLiteral("Cuti Tahunan \u2014 tidak ada pengingat hari ini."));
+        QCOMPARE(pills(&card), QStringList{QStringLiteral("Cuti Tahunan")});
+        QVERIFY(!button(&card, QStringLiteral("markAttendance")));
+        menuAction(card, QStringLiteral("Hapus status hari ini (masuk kerja)"))->trigger();
+        QVERIFY(f.attendance().today().isEmpty());
+
+        button(&card, QStringLiteral("liveAttendance"))->click();
+        menuAction(card, QStringLiteral("Dashboard Talenta"))->trigger();
+        QCOMPARE(f.opened.size(), 2);
+        QCOMPARE(f.opened.at(0).path(), QStringLiteral("/live-attendance"));
+        QCOMPARE(f.opened.at(1).path(), QStringLiteral("/employee/dashboard"));
+
+        // Without an HR address the link is off and the menu opens nothing.
+        f.h.settings().setTalentaURLString(QStringLiteral("http://not-secure.example"));
+        QVERIFY(!button(&card, QStringLiteral("liveAttendance"))->isEnabled());
+        menuAction(card, QStringLiteral("My Attendance Logs (Talenta)"))->trigger();
+        QCOMPARE(f.opened.size(), 2);
+    }
+
+    void linkedCardReadsTheHrService()
+    {
+        Fixture f(4711);
+        AttendanceCard card(f.h.model(), true);
+        QVERIFY(!button(&card, QStringLiteral("markAttendance")));
+        auto *refresh = button(&card, QStringLiteral("refreshAttendance"));
+        QVERIFY(refresh);
+        QVERIFY(refresh->isEnabled());
+        QCOMPARE(card.subtitle(),
+                 QStringLiteral("Pengingat mati (atur di Pengaturan) \u00b7 data dari Talenta, diperbarui 08.41."));
+        // As root there is no HR browser: the button says why instead.
+        const QString reason = QStringLiteral("Talenta tidak dapat dibuka: Lumio berjalan sebagai root.");
+        f.attendance().talenta().setWebUnavailable(reason);
+        f.h.settings().setAttendanceRemindersEnabled(true);
+        refresh = button(&card, QStringLiteral("refreshAttendance"));
+        QVERIFY(!refresh->isEnabled());
+        QCOMPARE(refresh->toolTip(), reason);
+        QVERIFY(card.subtitle().startsWith(QStringLiteral("Pengingat 07.50 & 17.00")));
+    }
+
+    void invitationHidesWhenLinkedOrDeclined()
+    {
+        Fixture linked(4711);
+        QWidget host;
+        auto *shown = new TalentaInviteCard(linked.attendance(), linked.h.settings(), &host);
+        QVERIFY(shown->isHidden());
+        // Disconnecting brings it back while it was never declined.
+        linked.attendance().talenta().disconnect();
+        QVERIFY(!shown->isHidden());
+
+        Fixture f;
+        auto *invite = new TalentaInviteCard(f.attendance(), f.h.settings(), &host);
+        QVERIFY(!invite->isHidden());
+        button(invite, QStringLiteral("dismissInvite"))->click();
+        QVERIFY(invite->isHidden());
+        QCOMPARE(f.h.settings().valueStore().value(QStringLiteral("talentaInviteDismissed")), QJsonValue(true));
+        QVERIFY(TalentaInviteCard(f.attendance(), f.h.settings(), &host).isHidden());
+    }
+
+    void onboardingSheetOpensAndCloses()
+    {
+        Fixture f;
+        QWidget window;
+        auto *invite = new TalentaInviteCard(f.attendance(), f.h.settings(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        button(invite, QStringLiteral("openOnboarding"))->click();
+        QPointer<TalentaOnboardingSheet> sheet = invite->sheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->closeButton()->text(), QStringLiteral("Tutup"));
+        TalentaConnectStep *step = sheet->step();
+        QCOMPARE(step->connectButton()->text(), QStringLiteral("Hubungkan Talenta"));
+        QVERIFY(step->connectButton()->isEnabled());
+        QCOMPARE(step->statusText(), QString());
+        QVERIFY(!step->isSpinning());
+
+        // Return is the sheet's default action: it closes it.
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!invite->isHidden());
+
+        // The button again, then the closing button.
+        button(invite, QStringLiteral("openOnboarding"))->click();
+        sheet = invite->sheet();
+        QTRY_VERIFY(sheet && sheet->isVisible());
+        sheet->closeButton()->click();
+        QTRY_VERIFY(!sheet);
+    }
+
+    void connectStepFollowsTheConnector()
+    {
+        Fixture f;
+        TalentaConnectStep step(f.attendance(), f.h.settings());
+        // Without a browser for the HR service, connecting cannot start.
+        const QString reason = QStringLiteral("Talenta tidak dapat dibuka: Lumio berjalan sebagai root.");
+        f.attendance().talenta().setWebUnavailable(reason);
+        Q_EMIT f.attendance().talenta().stateChanged();
+        QVERIFY(!step.connectButton()->isEnabled());
+        QCOMPARE(step.connectButton()->toolTip(), reason);
+        QCOMPARE(step.statusText(), reason);
+
+        // The switch shows what is stored; the service stores the new value.
+        QVERIFY(!step.reminderSwitch()->isChecked());
+        step.reminderSwitch()->toggleWithoutAnimation();
+        Q_EMIT step.reminderSwitch()->clicked(true);
+        QTRY_VERIFY(f.h.settings().attendanceRemindersEnabled());
+        QVERIFY(step.reminderSwitch()->isChecked());
+    }
+
+    void dashboardPlacesBothCards()
+    {
+        Fixture f;
+        ThumbnailLoader thumbnails;
+        DashboardPage page(f.h.model(), thumbnails);
+        auto *stack = page.reportLinks()->parentWidget()->layout();
+        const int links = stack->indexOf(page.reportLinks());
+        const int invite = stack->indexOf(page.findChild<TalentaInviteCard *>());
+        const int card = stack->indexOf(page.findChild<AttendanceCard *>());
+        const int stats = stack->indexOf(page.statistics());
+        QVERIFY(links >= 0);
+        QVERIFY(links < invite);
+        QVERIFY(invite < card);
+        QVERIFY(card < stats);
+        QCOMPARE(page.findChild<AttendanceCard *>()->title(), QStringLiteral("Absensi Talenta hari ini"));
+    }
+
+    void narrowPageStacksTheActions()
+    {
+        Fixture f;
+        f.attendance().mark(AttendanceKind::clockIn);
+        AttendanceCard card(f.h.model(), true);
+        card.resize(1400, card.heightForWidth(1400));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(!card.isStacked());
+        // The narrowest dashboard column holds the card without widening.
+        QVERIFY(card.minimumSizeHint().width() < 860);
+        card.resize(860, 300);
+        QTRY_VERIFY(card.isStacked());
+        for (auto *b : card.findChildren<Kit::SoftButton *>()) {
+            if (!b->isHidden())
+                QVERIFY(b->mapTo(&card, QPoint(b->width(), 0)).x() <= 860);
+        }
+    }
+
+    // Pictures of both cards for a look by eye (LUMIO_SHOT_DIR).
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void pictures()
+    {
+        QFETCH(bool, dark);
+        const QString folder = qEnvironmentVariable("LUMIO_SHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("LUMIO_SHOT_DIR not set");
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        Fixture f;
+        f.attendance().mark(AttendanceKind::clockIn);
+        Backdrop backdrop;
+        auto *layout = new QVBoxLayout(&backdrop);
+        layout->setContentsMargins(40, 34, 40, 34);
+        layout->setSpacing(26);
+        layout->addWidget(new TalentaInviteCard(f.attendance(), f.h.settings(), &backdrop));
+        layout->addWidget(new AttendanceCard(f.h.model(), true, &backdrop));
+        layout->addWidget(new AttendanceCard(f.h.model(), false, &backdrop));
+        Fixture linked(4711);
+        linked.h.settings().setAttendanceRemindersEnabled(true);
+        layout->addWidget(new AttendanceCard(linked.h.model(), true, &backdrop));
+        layout->addStretch(1);
+        backdrop.resize(1100, 1000);
+        backdrop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(backdrop.grab().save(folder + QStringLiteral("/cards-") + tag + QStringLiteral(".png")));
+
+        TalentaOnboardingSheet sheet(f.attendance(), f.h.settings(), &backdrop);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(sheet.grab().save(folder + QStringLiteral("/sheet-") + tag + QStringLiteral(".png")));
+        sheet.close();
+
+        // The dashboard in the smallest window.
+        RootView root(f.h.model());
+        root.resize(1240, 760);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTest::qWait(200);
+        QVERIFY(root.grab().save(folder + QStringLiteral("/dashboard-") + tag + QStringLiteral(".png")));
+    }
+};
+
+QTEST_MAIN(TestAttendanceCards)
+#include "TestAttendanceCards.moc"
