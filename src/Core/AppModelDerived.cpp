@@ -27,6 +27,32 @@ QDateTime startOfDay(const QDateTime &moment)
     return moment.toLocalTime().date().startOfDay();
 }
 
+// The start of the local day of many moments. Every local-time conversion
+// looks at the time zone again (a file system call), so the last day's
+// bounds are kept: moments of the same day, as sorted records mostly are,
+// cost a comparison.
+class DayStarts
+{
+public:
+    const QDateTime &of(const QDateTime &moment)
+    {
+        const qint64 at = moment.toMSecsSinceEpoch();
+        if (at < m_from || at >= m_to) {
+            m_start = startOfDay(moment);
+            m_from = m_start.toMSecsSinceEpoch();
+            m_to = m_start.date().addDays(1).startOfDay().toMSecsSinceEpoch();
+            if (m_to <= at) // a day whose end cannot be told: looked at each time
+                m_to = m_from;
+        }
+        return m_start;
+    }
+
+private:
+    QDateTime m_start;
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+};
+
 QString trimSpacesAndTabs(const QString &text)
 {
     qsizetype begin = 0;
@@ -67,9 +93,10 @@ QList<ActivityRecord> AppModel::computeFilteredRecords()
     const QString query = TextFolding::fold(trimSpacesAndTabs(m_searchText));
     const bool byDay = m_dayFilter.has_value();
     const QDate day = byDay ? m_dayFilter->toLocalTime().date() : QDate();
+    DayStarts days;
     QList<ActivityRecord> list;
     for (const ActivityRecord &record : periodRecords()) {
-        if (byDay && (!record.activityDate || record.activityDate->toDateTime().toLocalTime().date() != day))
+        if (byDay && (!record.activityDate || days.of(record.activityDate->toDateTime()).date() != day))
             continue;
         if (!statusFilterMatches(m_statusFilter, record))
             continue;
@@ -89,10 +116,11 @@ const QList<DayGroup> &AppModel::dayGroups()
         QList<DayGroup> groups;
         QHash<qint64, qsizetype> indexOfDay;
         constexpr qint64 undated = std::numeric_limits<qint64>::min();
+        DayStarts days;
         for (const ActivityRecord &record : filteredRecords()) {
             std::optional<QDateTime> day;
             if (record.activityDate)
-                day = startOfDay(record.activityDate->toDateTime());
+                day = days.of(record.activityDate->toDateTime());
             const qint64 key = day ? day->toMSecsSinceEpoch() : undated;
             auto found = indexOfDay.constFind(key);
             if (found == indexOfDay.constEnd()) {
@@ -115,9 +143,10 @@ qint64 AppModel::dailyCount(const QDateTime &day)
 {
     if (!m_derived.dailyCounts) {
         QHash<qint64, qint64> counts;
+        DayStarts days;
         for (const ActivityRecord &record : periodRecords()) {
             if (record.activityDate)
-                counts[startOfDay(record.activityDate->toDateTime()).toMSecsSinceEpoch()] += 1;
+                counts[days.of(record.activityDate->toDateTime()).toMSecsSinceEpoch()] += 1;
         }
         m_derived.dailyCounts = std::move(counts);
     }
