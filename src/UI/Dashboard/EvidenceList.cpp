@@ -266,6 +266,13 @@ void EvidenceList::place()
                     wanted.append(it->record);
             }
         }
+        // Until one card was measured, the first is built to guess the
+        // others' heights by.
+        if (m_kindHeights.isEmpty() && wanted.isEmpty()) {
+            const auto firstCard = std::find_if(m_slots.cbegin(), m_slots.cend(), [](const Slot &slot) { return !slot.header; });
+            if (firstCard != m_slots.cend())
+                wanted.append(firstCard->record);
+        }
         QSet<QUuid> keep(wanted.cbegin(), wanted.cend());
         for (const QUuid &id : std::as_const(m_held)) {
             if (m_slotOf.contains(id) && !keep.contains(id)) {
