@@ -131,6 +131,13 @@ std::unique_ptr<DashboardPage> showPage(Month &month)
     return page;
 }
 
+// Every event that a change left for the page: placing, layout, painting.
+void settleView()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 QScrollBar *pageBar(DashboardPage &page)
 {
     return page.findChild<QScrollArea *>()->verticalScrollBar();
@@ -179,7 +186,7 @@ void BM_SearchKeystroke(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         month.model->setSearchText(++round % 2 ? QStringLiteral("rapat") : QStringLiteral("konten"));
-        QCoreApplication::processEvents(); // the page is laid out again
+        settleView(); // the page is placed and drawn again
     }
 }
 
@@ -192,7 +199,7 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
     for (auto _ : state) {
         const QUuid id = month.ids.at((++round * 37) % month.ids.size());
         month.model->update(id, [round](ActivityRecord &record) { record.ocrText = QStringLiteral("teks %1").arg(round); });
-        QCoreApplication::processEvents(); // the batched change reaches the page
+        settleView(); // the batched change reaches the page
         state.PauseTiming();
         month.settle();
         state.ResumeTiming();
@@ -213,7 +220,7 @@ void BM_LogOneActivity(benchmark::State &state)
         month.settle();
         state.ResumeTiming();
         month.model->logChosenTask(id);
-        QCoreApplication::processEvents();
+        settleView();
         state.PauseTiming();
         month.settle();
         month.model->removeFromLog(id);
@@ -251,7 +258,7 @@ void BM_ScrollTheMonthTwice(benchmark::State &state)
             for (int value : std::as_const(positions)) {
                 timer.start();
                 bar->setValue(value);
-                QCoreApplication::processEvents();
+                settleView();
                 steps.append(double(timer.nsecsElapsed()) / 1e6);
                 peak = std::max(peak, page->evidence()->builtCards());
             }
