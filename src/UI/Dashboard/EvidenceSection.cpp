@@ -237,7 +237,8 @@ void EvidenceSection::relayout()
         const QString id = group.id();
         listedGroups.insert(id);
         QWidget *header = headerFor(id, index);
-        const bool sent = group.day && fullyRecorded(group.records);
+        const bool allLogged = fullyRecorded(group.records);
+        const bool sent = group.day && allLogged;
         const bool expanded = !m_collapsed.contains(id);
         const qint64 dayCount = group.day ? m_model.dailyCount(*group.day) : 0;
         qint64 ready = 0;
@@ -253,7 +254,7 @@ void EvidenceSection::relayout()
         // A header is only touched when what it shows changed.
         const QString shown = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                                   .arg(expanded)
-                                  .arg(sent)
+                                  .arg(allLogged)
                                   .arg(dark)
                                   .arg(group.day ? group.day->toSecsSinceEpoch() : -1)
                                   .arg(dayCount)
@@ -279,7 +280,6 @@ void EvidenceSection::relayout()
                                              toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
             }
             Kit::SoftButton *log = m_dayLogs.value(id);
-            const bool allLogged = fullyRecorded(group.records);
             log->setVisible(!allLogged);
             if (!allLogged) {
                 log->setText(DashboardTexts::dayLogTitle(ready));
