@@ -86,8 +86,16 @@ struct Month
         records = {shot(QStringLiteral("Rapat Koordinasi"), 2, 1), shot(QStringLiteral("Analisis Data"), 2, 2),
                    shot(QStringLiteral("Rapat Evaluasi"), 3, 3), shot(QStringLiteral("Penyusunan Laporan"), 5, 4)};
         records[3].renameStatus = RenameStatus::original;
-        for (int i = 0; i < more; ++i)
+        // Every fourth title is long enough to make its card taller.
+        const QString longer = QStringLiteral(" bersama tim lintas unit untuk penyusunan materi publikasi, laporan "
+                                              "bulanan, evaluasi program, dokumentasi kegiatan lapangan, rekapitulasi "
+                                              "anggaran dan rencana tindak lanjut")
+                                   .repeated(4);
+        for (int i = 0; i < more; ++i) {
             records.append(shot(QStringLiteral("Kegiatan %1").arg(i), 6 + i / 3, 5 + i % 50));
+            if (i % 4 == 3)
+                records.last().activityTitle = *records.last().activityTitle + longer;
+        }
         for (int i = 0; i < withTask; ++i)
             records[i].logTask = LogTaskSelection{tasks().at(0).task, tasks().at(0).initiative, tasks().at(0).epic};
         TaskCatalog catalog;
@@ -405,6 +413,38 @@ private slots:
         QVERIFY(placedInOrder(section->list()));
         scrollTo(section, nextDay.id);
         QTRY_VERIFY(shownCard(section, nextDay.id));
+        QVERIFY(placedInOrder(section->list()));
+    }
+
+    // Cards above the view are measured as they come near it; what is on
+    // screen moves only by what was scrolled.
+    void scrollingUpFromTheEndMovesTheViewEvenly()
+    {
+        Month m(0, 60);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        scrollTo(section, m.records.constLast().id);
+        QTRY_VERIFY(shownCard(section, m.records.constLast().id));
+        QScrollBar *bar = pageBar(section);
+        QWidget *viewport = bar->parentWidget()->parentWidget()->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+        QVERIFY(viewport);
+        for (int step = 0; step < 40; ++step) {
+            EvidenceCard *top = nullptr;
+            for (EvidenceCard *card : section->list()->findChildren<EvidenceCard *>()) {
+                const int y = card->mapTo(viewport, QPoint()).y();
+                if (!card->isHidden() && y + card->height() > 0 && y < viewport->height()
+                    && (!top || y < top->mapTo(viewport, QPoint()).y()))
+                    top = card;
+            }
+            QVERIFY(top);
+            const QUuid id = top->recordID();
+            const int before = top->mapTo(viewport, QPoint()).y();
+            bar->setValue(bar->value() - 90);
+            QCoreApplication::processEvents();
+            QCOMPARE(top->recordID(), id);
+            QCOMPARE(top->mapTo(viewport, QPoint()).y(), before + 90);
+        }
         QVERIFY(placedInOrder(section->list()));
     }
 

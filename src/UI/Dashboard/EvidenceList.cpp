@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 
 #include "Core/AppModel.h"
@@ -19,6 +20,16 @@ constexpr int rowSpacing = 16;
 constexpr int firstGuess = 230;
 // Cards kept aside for reuse once they leave the visible part.
 constexpr int spareCards = 6;
+
+void settleLayouts(QWidget *widget)
+{
+    for (QObject *child : widget->children()) {
+        if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow())
+            settleLayouts(inner);
+    }
+    if (QLayout *layout = widget->layout())
+        layout->activate();
+}
 
 bool isWithin(const QWidget *widget, const QWidget *ancestor)
 {
@@ -80,15 +91,20 @@ void EvidenceList::updateRecords(const QList<QUuid> &ids)
             m_spares.removeOne(id);
             m_stale.remove(id);
             m_held.remove(id);
-            m_heights.remove(id);
+            if (const auto known = m_heights.constFind(id); known != m_heights.constEnd()) {
+                --m_kindCounts[m_measuredKind.value(id)][*known];
+                m_heights.erase(known);
+                m_measuredKind.remove(id);
+            }
             // The card may be the one whose button led here.
             card->hide();
             card->deleteLater();
             continue;
         }
-        if (m_placed.contains(id) || m_held.contains(id))
+        if (m_placed.contains(id) || m_held.contains(id)) {
             card->setRecord(*record);
-        else
+            m_unsettled.insert(id);
+        } else
             m_stale.insert(id);
     }
 }
@@ -104,7 +120,7 @@ void EvidenceList::clearCards()
     m_spares.clear();
     m_stale.clear();
     m_held.clear();
-    m_heights.clear();
+    m_unsettled.clear();
 }
 
 EvidenceCard *EvidenceList::holdCard(const QUuid &id)
@@ -132,6 +148,28 @@ int EvidenceList::guessHeight(const Slot &slot) const
     if (const auto measured = m_heights.constFind(slot.record); measured != m_heights.constEnd())
         return *measured;
     return m_kindHeights.value(slot.kind, m_kindHeights.isEmpty() ? firstGuess : *m_kindHeights.cbegin());
+}
+
+void EvidenceList::noteHeight(const QUuid &id, int kind, int height)
+{
+    const auto known = m_heights.constFind(id);
+    if (known != m_heights.constEnd()) {
+        if (*known == height && m_measuredKind.value(id) == kind)
+            return;
+        --m_kindCounts[m_measuredKind.value(id)][*known];
+    }
+    m_heights.insert(id, height);
+    m_measuredKind.insert(id, kind);
+    QHash<int, int> &counts = m_kindCounts[kind];
+    ++counts[height];
+    // The guess for the kind is its most common height, so that one odd
+    // card does not move every row not measured yet.
+    int best = m_kindHeights.value(kind, height);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(best))
+            best = it.key();
+    }
+    m_kindHeights.insert(kind, best);
 }
 
 void EvidenceList::computePositions()
@@ -167,6 +205,11 @@ QRect EvidenceList::visibleArea() const
 int EvidenceList::measure(EvidenceCard *card) const
 {
     card->ensurePolished();
+    // A card just given a record has its new texts, but the layouts inside
+    // it learn their sizes only when their requests are handled: they are
+    // brought up to date first, innermost first.
+    if (m_unsettled.contains(card->recordID()))
+        settleLayouts(card);
     const int height = card->hasHeightForWidth() ? card->heightForWidth(width()) : -1;
     return height > 0 ? height : card->sizeHint().height();
 }
@@ -202,8 +245,10 @@ EvidenceCard *EvidenceList::cardForSlot(const Slot &slot)
     if (EvidenceCard *card = m_cards.value(id)) {
         m_spares.removeOne(id);
         if (m_stale.remove(id)) {
-            if (const auto record = m_model.record(id))
+            if (const auto record = m_model.record(id)) {
                 card->setRecord(*record);
+                m_unsettled.insert(id);
+            }
         }
         return card;
     }
@@ -217,10 +262,12 @@ EvidenceCard *EvidenceList::cardForSlot(const Slot &slot)
         EvidenceCard *card = m_cards.take(old);
         card->setRecord(*record);
         m_cards.insert(id, card);
+        m_unsettled.insert(id);
         return card;
     }
     auto *card = new EvidenceCard(m_model, m_thumbnails, *record, this);
     m_cards.insert(id, card);
+    m_unsettled.insert(id);
     return card;
 }
 
@@ -249,9 +296,12 @@ void EvidenceList::place()
         m_measuredWidth = width();
         m_heights.clear();
         m_kindHeights.clear();
+        m_kindCounts.clear();
+        m_measuredKind.clear();
         computePositions();
     }
     const auto bySlot = [this](const QUuid &a, const QUuid &b) { return m_slotOf.value(a) < m_slotOf.value(b); };
+    bool moved = false;
     for (int pass = 0; pass < 4; ++pass) {
         const QRect area = visibleArea();
         const int margin = std::max(240, area.height() / 2);
@@ -292,7 +342,7 @@ void EvidenceList::place()
             setSpare(card);
         }
         std::sort(wanted.begin(), wanted.end(), bySlot);
-        bool moved = false;
+        moved = false;
         for (const QUuid &id : std::as_const(wanted)) {
             Slot &slot = m_slots[m_slotOf.value(id)];
             EvidenceCard *card = m_placed.contains(id) ? m_cards.value(id) : cardForSlot(slot);
@@ -300,8 +350,8 @@ void EvidenceList::place()
                 continue;
             m_placed.insert(id);
             const int height = measure(card);
-            m_heights.insert(id, height);
-            m_kindHeights.insert(slot.kind, height);
+            m_unsettled.remove(id);
+            noteHeight(id, slot.kind, height);
             if (height != slot.height)
                 moved = true;
         }
@@ -315,8 +365,19 @@ void EvidenceList::place()
         }
         if (!moved)
             break;
+        // The row at the top of the view stays where it is on screen when
+        // rows above it turn out taller or shorter than guessed.
+        const auto anchor = area.isEmpty() ? m_slots.cend()
+                                           : std::lower_bound(m_slots.cbegin(), m_slots.cend(), area.top(),
+                                                              [](const Slot &slot, int y) { return slot.y + slot.height <= y; });
+        const qsizetype anchorIndex = anchor - m_slots.cbegin();
+        const int anchorY = anchor != m_slots.cend() ? anchor->y : 0;
         computePositions();
+        if (anchorIndex < m_slots.size() && anchorIndex > 0)
+            shiftView(m_slots.at(anchorIndex).y - anchorY);
     }
+    if (moved)
+        schedulePlace();
     const int w = width();
     for (const Slot &slot : std::as_const(m_slots)) {
         QWidget *widget = slot.header ? slot.header : (m_placed.contains(slot.record) ? m_cards.value(slot.record) : nullptr);
@@ -330,6 +391,28 @@ void EvidenceList::place()
     }
     trimSpares();
     m_placing = false;
+}
+
+void EvidenceList::shiftView(int delta)
+{
+    if (delta == 0 || !m_scroll)
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int wanted = bar->value() + delta;
+    if (wanted >= bar->minimum() && wanted <= bar->maximum()) {
+        bar->setValue(wanted);
+        return;
+    }
+    // The page has not grown to the new height yet: after its layout.
+    m_shift += delta;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (m_scroll && m_shift != 0)
+                m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->value() + m_shift);
+            m_shift = 0;
+        },
+        Qt::QueuedConnection);
 }
 
 void EvidenceList::watchScrollArea()
@@ -349,8 +432,10 @@ void EvidenceList::watchScrollArea()
 bool EvidenceList::event(QEvent *event)
 {
     // A card whose content changed asks for another height.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
+        m_unsettled.unite(m_placed);
         schedulePlace();
+    }
     return QWidget::event(event);
 }
 

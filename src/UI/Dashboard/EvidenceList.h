@@ -79,6 +79,7 @@ private:
     };
 
     int guessHeight(const Slot &slot) const;
+    void noteHeight(const QUuid &id, int kind, int height);
     void computePositions();
     QRect visibleArea() const;
     void place();
@@ -89,6 +90,8 @@ private:
     void setSpare(EvidenceCard *card);
     void trimSpares();
     void watchScrollArea();
+    // Scrolls the page by what the rows above the view grew.
+    void shiftView(int delta);
 
     AppModel &m_model;
     ThumbnailLoader &m_thumbnails;
@@ -100,12 +103,17 @@ private:
     QList<QUuid> m_spares;                // cards kept aside, oldest first
     QSet<QUuid> m_stale;                  // kept-aside cards whose record changed
     QSet<QUuid> m_held;
+    QSet<QUuid> m_unsettled; // cards given a record since they were measured
     QHash<QUuid, int> m_heights; // measured at m_measuredWidth
-    QHash<int, int> m_kindHeights;
+    QHash<QUuid, int> m_measuredKind;
+    QHash<int, int> m_kindHeights;                 // the guess for each kind
+    QHash<int, QHash<int, int>> m_kindCounts;      // heights measured per kind
+
     int m_measuredWidth = -1;
     int m_headerHeight = 0;
     bool m_placing = false;
     bool m_placeQueued = false;
+    int m_shift = 0;
     QPointer<QAbstractScrollArea> m_scroll;
 };
 
