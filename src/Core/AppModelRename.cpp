@@ -33,10 +33,10 @@ QDate localDay(const Moment &moment)
 
 // The title key of a title, or none for a title that cleans to nothing.
 // The same titles are looked up for every record each time the lists are
-// drawn, so the answers are kept (the model lives on the main thread).
+// drawn, so the answers are kept, per thread.
 std::optional<QString> titleKeyOf(const QString &title)
 {
-    static QHash<QString, std::optional<QString>> known;
+    thread_local QHash<QString, std::optional<QString>> known;
     if (const auto found = known.constFind(title); found != known.constEnd())
         return *found;
     if (known.size() >= 16384)
