@@ -1,14 +1,20 @@
 // The dashboard over a month of 500 screenshots: the first paint (cards that
 // are built before the first paint, thumbnails excluded), a search
 // keystroke, a card brought up to date after text recognition, recording one
-// activity, and what the page holds after the whole month was shown twice.
+// activity (each with the list scrolled to the middle of the month), and
+// what the page holds after the whole month was scrolled through twice.
+#include <algorithm>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "CalendarIntegration/CalendarService.h"
@@ -125,6 +131,40 @@ std::unique_ptr<DashboardPage> showPage(Month &month)
     return page;
 }
 
+// Every event that a change left for the page: placing, layout, painting.
+void settleView()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QScrollBar *pageBar(DashboardPage &page)
+{
+    return page.findChild<QScrollArea *>()->verticalScrollBar();
+}
+
+// The page settled and scrolled to the middle of the month's list.
+void showMiddle(Month &month, DashboardPage &page)
+{
+    month.settle();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QScrollBar *bar = pageBar(page);
+    bar->setValue(bar->maximum() / 2);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Resident memory in KiB.
+qint64 residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : 0;
+}
+
 void BM_FirstDashboardPaint(benchmark::State &state)
 {
     Month month(500);
@@ -142,13 +182,11 @@ void BM_SearchKeystroke(benchmark::State &state)
 {
     Month month(500);
     auto page = showPage(month);
-    month.settle();
-    while (page->evidence()->builtCards() < 500)
-        QCoreApplication::processEvents();
+    showMiddle(month, *page);
     int round = 0;
     for (auto _ : state) {
         month.model->setSearchText(++round % 2 ? QStringLiteral("rapat") : QStringLiteral("konten"));
-        QCoreApplication::processEvents(); // the page is laid out again
+        settleView(); // the page is placed and drawn again
     }
 }
 
@@ -156,14 +194,12 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
 {
     Month month(500);
     auto page = showPage(month);
-    month.settle();
-    while (page->evidence()->builtCards() < 500)
-        QCoreApplication::processEvents();
+    showMiddle(month, *page);
     int round = 0;
     for (auto _ : state) {
         const QUuid id = month.ids.at((++round * 37) % month.ids.size());
         month.model->update(id, [round](ActivityRecord &record) { record.ocrText = QStringLiteral("teks %1").arg(round); });
-        QCoreApplication::processEvents(); // the batched change reaches the page
+        settleView(); // the batched change reaches the page
         state.PauseTiming();
         month.settle();
         state.ResumeTiming();
@@ -174,9 +210,7 @@ void BM_LogOneActivity(benchmark::State &state)
 {
     Month month(500);
     auto page = showPage(month);
-    month.settle();
-    while (page->evidence()->builtCards() < 500)
-        QCoreApplication::processEvents();
+    showMiddle(month, *page);
     const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
     int round = 0;
     for (auto _ : state) {
@@ -186,7 +220,7 @@ void BM_LogOneActivity(benchmark::State &state)
         month.settle();
         state.ResumeTiming();
         month.model->logChosenTask(id);
-        QCoreApplication::processEvents();
+        settleView();
         state.PauseTiming();
         month.settle();
         month.model->removeFromLog(id);
@@ -195,20 +229,51 @@ void BM_LogOneActivity(benchmark::State &state)
     }
 }
 
-// The whole month shown twice (all its cards built, then a search to nothing
-// and back): the page keeps one card per record.
+// The whole month scrolled through twice, top to bottom and back, half a
+// screen at a time: the cards alive stay near what one screen needs, and
+// the second pass adds no memory. Each step is one scroll's main-thread
+// work (step_median_ms, step_max_ms).
 void BM_ScrollTheMonthTwice(benchmark::State &state)
 {
     Month month(500);
     for (auto _ : state) {
         auto page = showPage(month);
+        showMiddle(month, *page);
+        QScrollBar *bar = pageBar(*page);
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        const int cardsBefore = page->evidence()->builtCards();
+        QList<qint64> rss{residentKiB()};
+        QList<double> steps;
+        int peak = 0;
+        QElapsedTimer timer;
         for (int pass = 0; pass < 2; ++pass) {
-            while (page->evidence()->builtCards() < 500)
-                QCoreApplication::processEvents();
-            month.model->setSearchText(QStringLiteral("tidak ada"));
-            month.model->setSearchText(QString());
+            const int step = std::max(1, bar->pageStep() / 2);
+            QList<int> positions;
+            for (int value = 0; value <= bar->maximum(); value += step)
+                positions.append(value);
+            positions.append(bar->maximum());
+            for (int i = int(positions.size()) - 1; i >= 0; --i)
+                positions.append(positions.at(i));
+            for (int value : std::as_const(positions)) {
+                timer.start();
+                bar->setValue(value);
+                settleView();
+                steps.append(double(timer.nsecsElapsed()) / 1e6);
+                peak = std::max(peak, page->evidence()->builtCards());
+            }
+            rss.append(residentKiB());
         }
-        state.counters["cards"] = page->evidence()->builtCards();
+        std::sort(steps.begin(), steps.end());
+        state.counters["cards_before"] = cardsBefore;
+        state.counters["cards_peak"] = peak;
+        state.counters["cards_after"] = page->evidence()->builtCards();
+        state.counters["rss_start_kib"] = double(rss.at(0));
+        state.counters["rss_pass1_kib"] = double(rss.at(1));
+        state.counters["rss_pass2_kib"] = double(rss.at(2));
+        state.counters["step_median_ms"] = steps.isEmpty() ? 0 : steps.at(steps.size() / 2);
+        state.counters["step_max_ms"] = steps.isEmpty() ? 0 : steps.last();
+        state.counters["steps"] = double(steps.size());
     }
 }
 

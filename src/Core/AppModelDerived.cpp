@@ -27,6 +27,34 @@ QDateTime startOfDay(const QDateTime &moment)
     return moment.toLocalTime().date().startOfDay();
 }
 
+// The start of the local day of many moments. Every conversion between
+// local time and UTC looks at the time zone again (a file system call), so
+// the last day's bounds are kept in UTC milliseconds: moments of the same
+// day, as sorted records mostly are, cost a comparison.
+class DayStarts
+{
+public:
+    // The day's start for a moment; startMSecs() is the same in UTC.
+    const QDateTime &of(const Moment &moment)
+    {
+        const qint64 at = moment.toMSecsSinceEpoch();
+        if (at < m_from || at >= m_to) {
+            m_start = startOfDay(moment.toDateTime());
+            m_from = m_start.toMSecsSinceEpoch();
+            m_to = m_start.date().addDays(1).startOfDay().toMSecsSinceEpoch();
+            if (at < m_from || at >= m_to) // bounds that cannot be told: looked at each time
+                m_to = m_from;
+        }
+        return m_start;
+    }
+    qint64 startMSecs() const { return m_from; }
+
+private:
+    QDateTime m_start;
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+};
+
 QString trimSpacesAndTabs(const QString &text)
 {
     qsizetype begin = 0;
@@ -67,9 +95,10 @@ QList<ActivityRecord> AppModel::computeFilteredRecords()
     const QString query = TextFolding::fold(trimSpacesAndTabs(m_searchText));
     const bool byDay = m_dayFilter.has_value();
     const QDate day = byDay ? m_dayFilter->toLocalTime().date() : QDate();
+    DayStarts days;
     QList<ActivityRecord> list;
     for (const ActivityRecord &record : periodRecords()) {
-        if (byDay && (!record.activityDate || record.activityDate->toDateTime().toLocalTime().date() != day))
+        if (byDay && (!record.activityDate || days.of(*record.activityDate).date() != day))
             continue;
         if (!statusFilterMatches(m_statusFilter, record))
             continue;
@@ -89,11 +118,12 @@ const QList<DayGroup> &AppModel::dayGroups()
         QList<DayGroup> groups;
         QHash<qint64, qsizetype> indexOfDay;
         constexpr qint64 undated = std::numeric_limits<qint64>::min();
+        DayStarts days;
         for (const ActivityRecord &record : filteredRecords()) {
             std::optional<QDateTime> day;
             if (record.activityDate)
-                day = startOfDay(record.activityDate->toDateTime());
-            const qint64 key = day ? day->toMSecsSinceEpoch() : undated;
+                day = days.of(*record.activityDate);
+            const qint64 key = day ? days.startMSecs() : undated;
             auto found = indexOfDay.constFind(key);
             if (found == indexOfDay.constEnd()) {
                 found = indexOfDay.insert(key, groups.size());
@@ -101,12 +131,18 @@ const QList<DayGroup> &AppModel::dayGroups()
             }
             groups[*found].records.append(record);
         }
-        std::stable_sort(groups.begin(), groups.end(), [](const DayGroup &a, const DayGroup &b) {
-            if (!a.day || !b.day)
-                return !a.day && b.day;
-            return *a.day < *b.day;
-        });
-        m_derived.dayGroups = std::move(groups);
+        // The undated group first (its key is the smallest), then the days
+        // in order; compared by their keys, without local-time conversions.
+        QList<std::pair<qint64, qsizetype>> order;
+        order.reserve(indexOfDay.size());
+        for (auto it = indexOfDay.cbegin(); it != indexOfDay.cend(); ++it)
+            order.append({it.key(), it.value()});
+        std::sort(order.begin(), order.end());
+        QList<DayGroup> sorted;
+        sorted.reserve(groups.size());
+        for (const auto &entry : std::as_const(order))
+            sorted.append(std::move(groups[entry.second]));
+        m_derived.dayGroups = std::move(sorted);
     }
     return *m_derived.dayGroups;
 }
@@ -115,9 +151,12 @@ qint64 AppModel::dailyCount(const QDateTime &day)
 {
     if (!m_derived.dailyCounts) {
         QHash<qint64, qint64> counts;
+        DayStarts days;
         for (const ActivityRecord &record : periodRecords()) {
-            if (record.activityDate)
-                counts[startOfDay(record.activityDate->toDateTime()).toMSecsSinceEpoch()] += 1;
+            if (record.activityDate) {
+                days.of(*record.activityDate);
+                counts[days.startMSecs()] += 1;
+            }
         }
         m_derived.dailyCounts = std::move(counts);
     }

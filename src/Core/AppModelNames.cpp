@@ -27,6 +27,10 @@ std::optional<QDateTime> activityDateTime(const ActivityRecord &record)
 
 std::optional<QString> AppModel::namingMonth(const ActivityRecord &record)
 {
+    // The period key decides when there is one; the activity date is only
+    // turned into local time (a costly look at the time zone) without it.
+    if (record.periodKey)
+        return record.periodKey;
     return TitleKey::namingMonth(record.periodKey, activityDateTime(record));
 }
 

@@ -31,18 +31,38 @@ QDate localDay(const Moment &moment)
     return moment.toDateTime().toLocalTime().date();
 }
 
+// The title key of a title, or none for a title that cleans to nothing.
+// The same titles are looked up for every record each time the lists are
+// drawn, so the answers are kept, per thread.
+std::optional<QString> titleKeyOf(const QString &title)
+{
+    thread_local QHash<QString, std::optional<QString>> known;
+    if (const auto found = known.constFind(title); found != known.constEnd())
+        return *found;
+    if (known.size() >= 16384)
+        known.clear();
+    std::optional<QString> key;
+    if (!FileRenamer::sanitizeTitle(title).isEmpty())
+        key = TitleKey::of(title);
+    known.insert(title, key);
+    return key;
+}
+
 } // namespace
 
 std::optional<ActivityRecord> AppModel::recordUsingTitle(const QString &title, const ActivityRecord &record)
 {
     const auto month = namingMonth(record);
-    if (!month || FileRenamer::sanitizeTitle(title).isEmpty())
+    if (!month)
+        return std::nullopt;
+    const auto key = titleKeyOf(title);
+    if (!key)
         return std::nullopt;
     const auto &index = titleIndex();
     const auto titles = index.constFind(*month);
     if (titles == index.constEnd())
         return std::nullopt;
-    const auto ids = titles->constFind(TitleKey::of(title));
+    const auto ids = titles->constFind(*key);
     if (ids == titles->constEnd())
         return std::nullopt;
     for (const QUuid &id : *ids) {

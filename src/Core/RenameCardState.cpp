@@ -137,7 +137,7 @@ QString RenameCardState::plannedTooltip(const AppModel::RenameChange &change)
     return change.newFilename;
 }
 
-LocalStatusPill RenameCardState::chip(AppModel &model, const ActivityRecord &record, bool fileExists)
+EvidenceStatus::Pill RenameCardState::chip(AppModel &model, const ActivityRecord &record, bool fileExists)
 {
     const bool duplicate = model.recordUsingTitle(record.activityTitle.value_or(QString()), record).has_value();
     std::optional<QString> blocker;
@@ -145,7 +145,7 @@ LocalStatusPill RenameCardState::chip(AppModel &model, const ActivityRecord &rec
         blocker = QStringLiteral("Ganti nama sesuai format terlebih dahulu.");
     else if (!fileExists)
         blocker = QStringLiteral("File screenshot tidak ditemukan.");
-    return LocalStatusPill::of(record, blocker, duplicate);
+    return EvidenceStatus::localStatusPill(record, blocker, duplicate);
 }
 
 QString RenameCardState::lockedText()

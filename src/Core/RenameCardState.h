@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "Core/AppModel.h"
-#include "Core/LocalStatusPill.h"
+#include "Dashboard/EvidenceStatus.h"
 #include "Models/ActivityRecord.h"
 #include "Recommendation/ActivityEvidence.h"
 #include "Recommendation/ActivityRecommendation.h"
@@ -65,7 +65,7 @@ public:
 
     // The record's state on its way to the log; the blocker left to tell
     // after the pill's earlier rules is an empty title or a missing file.
-    static LocalStatusPill chip(AppModel &model, const ActivityRecord &record, bool fileExists);
+    static EvidenceStatus::Pill chip(AppModel &model, const ActivityRecord &record, bool fileExists);
 
     static QString lockedText();
 };

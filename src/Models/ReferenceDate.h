@@ -22,10 +22,9 @@ struct Moment
     static Moment fromUnixSeconds(double unixSeconds) { return Moment{unixSeconds - 978307200.0}; }
 
     // Millisecond precision is enough for display and calendar arithmetic.
-    QDateTime toDateTime() const
-    {
-        return QDateTime::fromMSecsSinceEpoch(referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)));
-    }
+    QDateTime toDateTime() const { return QDateTime::fromMSecsSinceEpoch(toMSecsSinceEpoch()); }
+    // The same moment without a local-time conversion.
+    qint64 toMSecsSinceEpoch() const { return referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)); }
     double unixSeconds() const { return seconds + 978307200.0; }
 
     // The moments of the years 1 to 9999, the dates a calendar can show;

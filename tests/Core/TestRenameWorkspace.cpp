@@ -6,7 +6,6 @@
 #include "Core/ActivityNameFieldState.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
-#include "Core/LocalStatusPill.h"
 #include "Core/ModelHarness.h"
 #include "Core/RenameApplyQueue.h"
 #include "Core/RenameCardState.h"
@@ -659,8 +658,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("tint");
-        const int ok = int(LocalStatusPill::Tint::success), warn = int(LocalStatusPill::Tint::warning),
-                  accent = int(LocalStatusPill::Tint::accent);
+        const int ok = int(Tone::success), warn = int(Tone::warning), accent = int(Tone::accent);
         QTest::newRow("logged wins over everything") << true << false << true << false << true << true << u"Tercatat di Log"_s << ok;
         QTest::newRow("rename before a clash") << false << false << true << true << false << false << u"Perlu rename"_s << warn;
         QTest::newRow("clash before the date") << false << true << true << true << true << false << u"Nama sudah dipakai"_s << warn;
@@ -688,7 +686,7 @@ private Q_SLOTS:
         if (dated)
             record.activityDate = Moment::fromDateTime(noon(2));
         record.dateNeedsConfirmation = confirm;
-        const auto pill = LocalStatusPill::of(record, blocked ? std::optional<QString>(QString()) : std::nullopt, duplicate);
+        const auto pill = EvidenceStatus::localStatusPill(record, blocked ? std::optional<QString>(QString()) : std::nullopt, duplicate);
         QCOMPARE(pill.text, text);
         QCOMPARE(int(pill.tint), tint);
     }

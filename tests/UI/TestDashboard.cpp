@@ -25,8 +25,10 @@
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Dashboard/EvidenceList.h"
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Dashboard/PageDropOverlay.h"
+#include "UI/Dashboard/TaskDropdown.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
@@ -75,7 +77,9 @@ struct Month
         return record;
     }
 
-    explicit Month(int withTask = 0)
+    // `more` further screenshots, three a day from the 6th on, make the
+    // month longer than the window.
+    explicit Month(int withTask = 0, int more = 0)
     {
         h.settings().setProfileName(QStringLiteral("Rina Ayu"));
         h.settings().setProfilePlatform(QStringLiteral("Literasi"));
@@ -83,6 +87,16 @@ struct Month
         records = {shot(QStringLiteral("Rapat Koordinasi"), 2, 1), shot(QStringLiteral("Analisis Data"), 2, 2),
                    shot(QStringLiteral("Rapat Evaluasi"), 3, 3), shot(QStringLiteral("Penyusunan Laporan"), 5, 4)};
         records[3].renameStatus = RenameStatus::original;
+        // Every fourth title is long enough to make its card taller.
+        const QString longer = QStringLiteral(" bersama tim lintas unit untuk penyusunan materi publikasi, laporan "
+                                              "bulanan, evaluasi program, dokumentasi kegiatan lapangan, rekapitulasi "
+                                              "anggaran dan rencana tindak lanjut")
+                                   .repeated(4);
+        for (int i = 0; i < more; ++i) {
+            records.append(shot(QStringLiteral("Kegiatan %1").arg(i), 6 + i / 3, 5 + i % 50));
+            if (i % 4 == 3)
+                records.last().activityTitle = *records.last().activityTitle + longer;
+        }
         for (int i = 0; i < withTask; ++i)
             records[i].logTask = LogTaskSelection{tasks().at(0).task, tasks().at(0).initiative, tasks().at(0).epic};
         TaskCatalog catalog;
@@ -113,6 +127,63 @@ void drop(QWidget *target, const QList<QUrl> &urls)
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &dropped);
+}
+
+QScrollBar *pageBar(QWidget *inside)
+{
+    for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(widget))
+            return scroll->verticalScrollBar();
+    }
+    return nullptr;
+}
+
+// Cards and headers shown on the list lie one under the other without
+// overlapping, each card on its record's row.
+bool placedInOrder(EvidenceList *list)
+{
+    QList<QWidget *> shown;
+    for (QWidget *child : list->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            shown.append(child);
+    }
+    std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    for (int i = 1; i < shown.size(); ++i) {
+        if (shown.at(i)->y() < shown.at(i - 1)->geometry().bottom()) {
+            qWarning() << "overlap at" << shown.at(i)->y();
+            return false;
+        }
+    }
+    for (QWidget *child : std::as_const(shown)) {
+        if (auto *card = qobject_cast<EvidenceCard *>(child); card && card->geometry() != list->rowRect(card->recordID())) {
+            qWarning() << "card off its row" << card->geometry() << list->rowRect(card->recordID());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The card of a record that is on the list and in view.
+EvidenceCard *shownCard(EvidenceSection *section, const QUuid &id)
+{
+    EvidenceCard *card = section->list()->builtCard(id);
+    return card && card->isVisible() && !card->visibleRegion().isEmpty() ? card : nullptr;
+}
+
+// Scrolls the page until the record's row is near its top; rows measured
+// on the way may move it a little, as when a person scrolls.
+void scrollTo(EvidenceSection *section, const QUuid &id)
+{
+    QScrollBar *bar = pageBar(section);
+    auto *scroll = qobject_cast<QScrollArea *>(bar->parentWidget()->parentWidget());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QRect row = section->list()->rowRect(id);
+        const int wanted = section->list()->mapTo(scroll->widget(), row.topLeft()).y() - 100;
+        if (bar->value() == wanted && attempt > 0)
+            return;
+        bar->setValue(wanted);
+        QTest::qWait(20);
+    }
 }
 
 QMessageBox *openBox(QWidget *root, const QString &name)
@@ -255,6 +326,164 @@ private slots:
         QTest::keyClicks(section->searchField(), QStringLiteral("tidak ada"));
         QVERIFY(!section->findChild<QLabel *>(QStringLiteral("noResults"))->isHidden());
         QVERIFY(!section->collapseButton()->isEnabled());
+    }
+
+    void farCardsAreBuiltOnlyInViewAndComeBackUpToDate()
+    {
+        Month m(0, 60);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        const QUuid first = m.records.at(0).id;
+        const QUuid last = m.records.constLast().id;
+        QTRY_VERIFY(shownCard(section, first) == nullptr);
+        scrollTo(section, first);
+        QTRY_VERIFY(shownCard(section, first));
+        QVERIFY(!section->list()->builtCard(last));
+        QVERIFY(section->builtCards() < 30);
+        QVERIFY(placedInOrder(section->list()));
+
+        // The first card is changed while the end of the month is shown.
+        scrollTo(section, last);
+        QTRY_VERIFY(shownCard(section, last));
+        QVERIFY(placedInOrder(section->list()));
+        QVERIFY(section->builtCards() < 30);
+        QVERIFY(!shownCard(section, first));
+        m.h.model().update(first, [](ActivityRecord &record) {
+            record.activityTitle = QStringLiteral("Rapat Koordinasi Humas");
+            record.logTask = LogTaskSelection{tasks().at(1).task, tasks().at(1).initiative, tasks().at(1).epic};
+        });
+        QTRY_VERIFY(m.h.isIdle());
+        scrollTo(section, first);
+        EvidenceCard *card = nullptr;
+        QTRY_VERIFY((card = shownCard(section, first)) != nullptr);
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("cardTitle"))->text(), QStringLiteral("Rapat Koordinasi Humas"));
+        QCOMPARE(card->pillText(), QStringLiteral("Siap dicatat"));
+        QVERIFY(card->findChild<TaskDropdown *>()->button()->text().contains(tasks().at(1).task));
+        QVERIFY(placedInOrder(section->list()));
+    }
+
+    void searchShowsOnlyMatchingCardsWhileScrolled()
+    {
+        Month m(0, 60);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        scrollTo(section, m.records.at(40).id);
+        QTRY_VERIFY(shownCard(section, m.records.at(40).id));
+        QTest::keyClicks(section->searchField(), QStringLiteral("kegiatan 1"));
+        // Kegiatan 1 and Kegiatan 10 to 19.
+        QCOMPARE(section->countLabel()->text(), QStringLiteral("11 screenshot \u00b7 dikelompokkan per tanggal"));
+        // The list is shorter now: the page shows its end.
+        QTRY_VERIFY(section->list()->placedCards() > 0);
+        QVERIFY(placedInOrder(section->list()));
+        int shown = 0;
+        for (EvidenceCard *card : section->list()->findChildren<EvidenceCard *>()) {
+            if (card->isHidden())
+                continue;
+            ++shown;
+            const auto record = m.h.model().record(card->recordID());
+            QVERIFY(record);
+            QVERIFY2(record->displayTitle().startsWith(QStringLiteral("Kegiatan 1")), qPrintable(record->displayTitle()));
+        }
+        QVERIFY(shown > 0);
+        QVERIFY(shown <= 11);
+        section->searchField()->clear();
+        QCOMPARE(section->countLabel()->text(), QStringLiteral("64 screenshot \u00b7 dikelompokkan per tanggal"));
+        QTRY_VERIFY(placedInOrder(section->list()));
+    }
+
+    void foldingADayWhileScrolledMovesOnlyWhatFollows()
+    {
+        Month m(0, 60);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        // The 12th: Kegiatan 18 to 20, then the 13th.
+        const ActivityRecord &onDay = m.records.at(4 + 18);
+        const ActivityRecord &nextDay = m.records.at(4 + 21);
+        scrollTo(section, onDay.id);
+        QTRY_VERIFY(shownCard(section, onDay.id));
+        const QString day = QString::number(QDateTime(QDate(2026, 3, 12), QTime(0, 0)).toSecsSinceEpoch());
+        QWidget *header = section->dayHeader(day);
+        QVERIFY(header);
+        QWidget *next = section->dayHeader(QString::number(QDateTime(QDate(2026, 3, 13), QTime(0, 0)).toSecsSinceEpoch()));
+        const int before = next->y();
+        QTest::mouseClick(header->findChild<QPushButton *>(QStringLiteral("foldToggle")), Qt::LeftButton);
+        QTRY_VERIFY(!shownCard(section, onDay.id));
+        QCOMPARE(next->y(), header->geometry().bottom() + 1 + 16);
+        QVERIFY(next->y() < before);
+        QVERIFY(placedInOrder(section->list()));
+        QTest::mouseClick(header->findChild<QPushButton *>(QStringLiteral("foldToggle")), Qt::LeftButton);
+        QTRY_VERIFY(shownCard(section, onDay.id));
+        QTRY_COMPARE(next->y(), before);
+        QVERIFY(placedInOrder(section->list()));
+        scrollTo(section, nextDay.id);
+        QTRY_VERIFY(shownCard(section, nextDay.id));
+        QVERIFY(placedInOrder(section->list()));
+    }
+
+    // Cards above the view are measured as they come near it; what is on
+    // screen moves only by what was scrolled.
+    void scrollingUpFromTheEndMovesTheViewEvenly()
+    {
+        Month m(0, 60);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *section = view.findChild<EvidenceSection *>();
+        scrollTo(section, m.records.constLast().id);
+        QTRY_VERIFY(shownCard(section, m.records.constLast().id));
+        QScrollBar *bar = pageBar(section);
+        QWidget *viewport = bar->parentWidget()->parentWidget()->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+        QVERIFY(viewport);
+        for (int step = 0; step < 40; ++step) {
+            EvidenceCard *top = nullptr;
+            for (EvidenceCard *card : section->list()->findChildren<EvidenceCard *>()) {
+                const int y = card->mapTo(viewport, QPoint()).y();
+                if (!card->isHidden() && y + card->height() > 0 && y < viewport->height()
+                    && (!top || y < top->mapTo(viewport, QPoint()).y()))
+                    top = card;
+            }
+            QVERIFY(top);
+            const QUuid id = top->recordID();
+            const int before = top->mapTo(viewport, QPoint()).y();
+            bar->setValue(bar->value() - 90);
+            QCoreApplication::processEvents();
+            QCOMPARE(top->recordID(), id);
+            QCOMPARE(top->mapTo(viewport, QPoint()).y(), before + 90);
+        }
+        QVERIFY(placedInOrder(section->list()));
+    }
+
+    void openTaskListStaysThroughUpdatesAndScrolling()
+    {
+        Month m(0, 60);
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        view.activateWindow();
+        auto *section = view.findChild<EvidenceSection *>();
+        const QUuid id = m.records.at(10).id;
+        scrollTo(section, id);
+        EvidenceCard *card = nullptr;
+        QTRY_VERIFY((card = shownCard(section, id)) != nullptr);
+        auto *dropdown = card->findChild<TaskDropdown *>();
+        dropdown->open();
+        QTRY_VERIFY(dropdown->popup() && dropdown->popup()->isVisible());
+        QTest::keyClicks(dropdown->searchField(), QStringLiteral("rapat"));
+        // Another record changes, the list scrolls far away and back.
+        m.h.model().update(m.records.at(11).id,
+                           [](ActivityRecord &record) { record.activityTitle = QStringLiteral("Kegiatan Lain"); });
+        QTRY_VERIFY(m.h.isIdle());
+        scrollTo(section, m.records.constLast().id);
+        QTRY_VERIFY(shownCard(section, m.records.constLast().id));
+        QCOMPARE(section->list()->builtCard(id), card);
+        QCOMPARE(card->recordID(), id);
+        QVERIFY(dropdown->popup() && dropdown->popup()->isVisible());
+        QCOMPARE(dropdown->searchField()->text(), QStringLiteral("rapat"));
+        scrollTo(section, id);
+        QTRY_VERIFY(shownCard(section, id) == card);
+        QVERIFY(dropdown->popup() && dropdown->popup()->isVisible());
+        QVERIFY(placedInOrder(section->list()));
     }
 
     void calendarDayClickedTwiceTogglesItsFilter()

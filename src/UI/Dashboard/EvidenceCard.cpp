@@ -128,7 +128,11 @@ EvidenceCard::~EvidenceCard() = default;
 
 void EvidenceCard::setRecord(const ActivityRecord &record)
 {
-    Q_ASSERT(record.id == m_id);
+    if (record.id != m_id) {
+        m_id = record.id;
+        m_tasks->setRecordID(m_id);
+        m_firstShow = true;
+    }
     const bool dark = Kit::isDark(this);
     const bool logged = record.isLocallyLogged();
     m_tinted = logged;

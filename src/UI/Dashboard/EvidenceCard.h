@@ -37,6 +37,8 @@ public:
     ~EvidenceCard() override;
 
     QUuid recordID() const { return m_id; }
+    // Shows this record: the same one brought up to date, or another one
+    // the card is handed to.
     void setRecord(const ActivityRecord &record);
 
     QString pillText() const;

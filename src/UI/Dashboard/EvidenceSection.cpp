@@ -15,6 +15,7 @@
 #include "Dashboard/EvidenceStatus.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Dashboard/EvidenceList.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassField.h"
@@ -25,9 +26,6 @@
 namespace Lumio {
 
 namespace {
-
-constexpr int firstChunk = 12;
-constexpr int laterChunk = 24;
 
 bool fullyRecorded(const QList<ActivityRecord> &records)
 {
@@ -135,35 +133,29 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     m_noResults->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(m_noResults);
 
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(16);
-    layout->addLayout(m_list);
+    m_list = new EvidenceList(m_model, m_thumbnails, this);
+    m_list->setObjectName(QStringLiteral("evidenceList"));
+    layout->addWidget(m_list);
 
     connect(&m_model, &AppModel::recordsChanged, this, &EvidenceSection::onRecordsChanged);
     connect(&m_model, &AppModel::filtersChanged, this, &EvidenceSection::relayout);
     connect(&m_model, &AppModel::ocrInProgressChanged, this, [this]() {
         // Only the cards whose reading notice comes or goes.
         const QSet<QUuid> &reading = m_model.ocrInProgress();
-        for (const QUuid &id : (reading - m_reading) + (m_reading - reading)) {
-            EvidenceCard *card = m_cards.value(id);
-            const auto record = card ? m_model.record(id) : std::nullopt;
-            if (record)
-                card->setRecord(*record);
-        }
+        const QSet<QUuid> changed = (reading - m_reading) + (m_reading - reading);
         m_reading = reading;
+        // A card that grows or shrinks with the notice moves what lies below.
+        m_list->updateRecords(changed.values());
     });
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         // Another month: none of the cards belongs to it.
-        qDeleteAll(m_cards);
-        m_cards.clear();
-        m_wanted = firstChunk;
+        m_list->clearCards();
         relayout();
     });
     connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
         if (key == u"dailyTarget" || key == u"masterDirectoryPath")
             relayout();
     });
-    m_wanted = firstChunk;
     relayout();
 }
 
@@ -171,18 +163,7 @@ EvidenceSection::~EvidenceSection() = default;
 
 void EvidenceSection::onRecordsChanged(const QList<QUuid> &ids)
 {
-    for (const QUuid &id : ids) {
-        EvidenceCard *card = m_cards.value(id);
-        if (!card)
-            continue;
-        const auto record = m_model.record(id);
-        if (!record) {
-            m_cards.remove(id);
-            delete card;
-            continue;
-        }
-        card->setRecord(*record);
-    }
+    m_list->updateRecords(ids);
     relayout();
 }
 
@@ -197,7 +178,7 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
 {
     if (QWidget *existing = m_headers.value(groupID))
         return existing;
-    auto *header = new QWidget(this);
+    auto *header = new QWidget(m_list);
     header->setObjectName(QStringLiteral("dayHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(header);
@@ -243,57 +224,75 @@ void EvidenceSection::relayout()
     m_noResults->setVisible(state.kind == DashboardTexts::StateLine::Kind::noResults);
     m_noResults->setText(state.title);
 
-    QList<QWidget *> sequence;
-    QSet<QWidget *> shown;
+    const QSet<QUuid> &reading = m_model.ocrInProgress();
+    // Each listed record is looked at once for the log buttons: ready to be
+    // recorded with the others, or only missing its task.
+    qint64 monthReady = 0;
+    qint64 monthMissing = 0;
+    QList<EvidenceList::Row> rows;
+    rows.reserve(filtered.size() + groups.size());
     QSet<QString> listedGroups;
-    m_order.clear();
     int index = 0;
     for (const DayGroup &group : groups) {
         const QString id = group.id();
         listedGroups.insert(id);
         QWidget *header = headerFor(id, index);
-        const bool sent = group.day && fullyRecorded(group.records);
-        const QColor text = sent ? Theme::sentText().resolve(dark) : Theme::headerText().resolve(dark);
-        auto *toggleButton = header->findChild<QPushButton *>(QStringLiteral("foldToggle"));
-        const bool expanded = !m_collapsed.contains(id);
-        toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
-                              + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
-        setStyleIfChanged(toggleButton, QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
-        setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
-                                      .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
-                                                : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
-        header->findChild<QLabel *>(QStringLiteral("sentBanner"))->setVisible(sent);
-        auto *count = header->findChild<QLabel *>(QStringLiteral("dayCount"));
-        count->setVisible(group.day.has_value());
-        if (group.day) {
-            const qint64 dayCount = m_model.dailyCount(*group.day);
-            count->setText(DashboardTexts::dayCountText(dayCount, target));
-            setStyleIfChanged(count, QStringLiteral("color:%1").arg(
-                                         toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
-        }
-        Kit::SoftButton *log = m_dayLogs.value(id);
         const bool allLogged = fullyRecorded(group.records);
-        log->setVisible(!allLogged);
-        if (!allLogged) {
-            const qint64 ready = m_model.batchLoggable(group.records).size();
-            log->setText(DashboardTexts::dayLogTitle(ready));
-            log->setEnabled(ready > 0);
-            log->setToolTip(DashboardTexts::dayLogHelp(ready));
+        const bool sent = group.day && allLogged;
+        const bool expanded = !m_collapsed.contains(id);
+        const qint64 dayCount = group.day ? m_model.dailyCount(*group.day) : 0;
+        qint64 ready = 0;
+        for (const ActivityRecord &record : group.records) {
+            if (record.isLocallyLogged() || m_model.logBlocker(record))
+                continue;
+            if (m_model.chosenLogTask(record))
+                ++ready;
+            else
+                ++monthMissing;
         }
-        sequence.append(header);
-        shown.insert(header);
+        monthReady += ready;
+        // A header is only touched when what it shows changed.
+        const QString shown = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                                  .arg(expanded)
+                                  .arg(allLogged)
+                                  .arg(dark)
+                                  .arg(group.day ? group.day->toSecsSinceEpoch() : -1)
+                                  .arg(dayCount)
+                                  .arg(target)
+                                  .arg(ready);
+        if (m_headerShown.value(id) != shown) {
+            m_headerShown.insert(id, shown);
+            const QColor text = sent ? Theme::sentText().resolve(dark) : Theme::headerText().resolve(dark);
+            auto *toggleButton = header->findChild<QPushButton *>(QStringLiteral("foldToggle"));
+            toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
+                                  + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
+            setStyleIfChanged(toggleButton,
+                              QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
+            setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
+                                          .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
+                                                    : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
+            header->findChild<QLabel *>(QStringLiteral("sentBanner"))->setVisible(sent);
+            auto *count = header->findChild<QLabel *>(QStringLiteral("dayCount"));
+            count->setVisible(group.day.has_value());
+            if (group.day) {
+                count->setText(DashboardTexts::dayCountText(dayCount, target));
+                setStyleIfChanged(count, QStringLiteral("color:%1").arg(
+                                             toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
+            }
+            Kit::SoftButton *log = m_dayLogs.value(id);
+            log->setVisible(!allLogged);
+            if (!allLogged) {
+                log->setText(DashboardTexts::dayLogTitle(ready));
+                log->setEnabled(ready > 0);
+                log->setToolTip(DashboardTexts::dayLogHelp(ready));
+            }
+        }
+        rows.append(EvidenceList::Row{header, {}, 0});
         if (expanded) {
             for (const ActivityRecord &record : group.records) {
-                m_order.append(record.id);
-                EvidenceCard *card = m_cards.value(record.id);
-                if (!card) {
-                    if (m_order.size() > m_wanted)
-                        continue;
-                    card = new EvidenceCard(m_model, m_thumbnails, record, this);
-                    m_cards.insert(record.id, card);
-                }
-                sequence.append(card);
-                shown.insert(card);
+                const int kind = (record.renameStatus == RenameStatus::renamed ? 1 : 0)
+                                 | (reading.contains(record.id) ? 2 : 0);
+                rows.append(EvidenceList::Row{nullptr, record.id, kind});
             }
         }
         ++index;
@@ -302,78 +301,31 @@ void EvidenceSection::relayout()
     for (auto it = m_headers.begin(); it != m_headers.end();) {
         if (!listedGroups.contains(it.key())) {
             m_dayLogs.remove(it.key());
-            delete it.value();
+            m_headerShown.remove(it.key());
+            // Its log button may be the one whose press led here.
+            it.value()->hide();
+            it.value()->deleteLater();
             it = m_headers.erase(it);
         } else {
             ++it;
         }
     }
-    placeInOrder(sequence);
-    // Qt lays out every visible ancestor each time a widget is shown: many
-    // cards shown at once are shown inside a hidden section, which is then
-    // laid out once.
-    int showing = 0;
-    for (EvidenceCard *card : std::as_const(m_cards))
-        showing += card->isHidden() && shown.contains(card) ? 1 : 0;
-    for (QWidget *header : std::as_const(m_headers))
-        showing += header->isHidden() ? 1 : 0;
-    const bool batch = showing > 1 && isVisible();
-    if (batch)
-        hide();
-    for (EvidenceCard *card : std::as_const(m_cards))
-        card->setVisible(shown.contains(card));
-    for (QWidget *header : std::as_const(m_headers))
-        header->setVisible(true);
-    if (batch)
-        show();
-    refreshButtons();
-
-    // The rest of the cards follow in chunks, after the first paint.
-    if (m_order.size() > m_wanted) {
-        QTimer::singleShot(0, this, [this]() {
-            if (m_order.size() > m_wanted) {
-                m_wanted += laterChunk;
-                relayout();
-            }
-        });
-    }
+    m_list->setRows(rows);
+    refreshButtons(monthReady, monthMissing);
 }
 
-void EvidenceSection::placeInOrder(const QList<QWidget *> &sequence)
+EvidenceCard *EvidenceSection::cardFor(const QUuid &id)
 {
-    // Widgets stay in the list when they are hidden; the list is only laid
-    // out anew when the order of what is shown changes. New widgets go in at
-    // their place.
-    int next = 0;
-    bool inOrder = true;
-    for (QWidget *widget : sequence) {
-        const int at = m_list->indexOf(widget);
-        if (at < 0) {
-            m_list->insertWidget(next++, widget);
-        } else if (at >= next) {
-            next = at + 1;
-        } else {
-            inOrder = false;
-            break;
-        }
-    }
-    if (inOrder)
-        return;
-    while (QLayoutItem *item = m_list->takeAt(0))
-        delete item;
-    for (QWidget *widget : sequence)
-        m_list->addWidget(widget);
-    for (EvidenceCard *card : std::as_const(m_cards)) {
-        if (m_list->indexOf(card) < 0)
-            m_list->addWidget(card);
-    }
+    return m_list->holdCard(id);
 }
 
-void EvidenceSection::refreshButtons()
+int EvidenceSection::builtCards() const
 {
-    const QList<ActivityRecord> &filtered = m_model.filteredRecords();
-    const qint64 ready = m_model.batchLoggable(filtered).size();
-    const qint64 missing = m_model.missingTaskChoice(filtered).size();
+    return m_list->liveCards();
+}
+
+void EvidenceSection::refreshButtons(qint64 ready, qint64 missing)
+{
     m_monthLog->setText(DashboardTexts::monthLogTitle(ready));
     m_monthLog->setEnabled(ready > 0 && m_model.settings().masterDirectoryPath().has_value());
     m_caption->setText(EvidenceStatus::logCaption(ready, missing));

@@ -8,12 +8,12 @@
 
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
 
 namespace Lumio {
 
 class AppModel;
 class EvidenceCard;
+class EvidenceList;
 class ThumbnailLoader;
 namespace Kit {
 class Card;
@@ -23,7 +23,8 @@ class SoftButton;
 // The month's screenshots under one header per day, with the search field,
 // the fold buttons and the month's log button. Cards are kept by record id:
 // a changed record updates its card, a search shows and hides cards, and
-// cards are built only as they come near the visible part of the page.
+// cards are built only as they come near the visible part of the page (the
+// list places them itself, see EvidenceList).
 class EvidenceSection : public QWidget
 {
     Q_OBJECT
@@ -38,11 +39,15 @@ public:
     Kit::SoftButton *expandButton() const { return m_expand; }
     Kit::SoftButton *collapseButton() const { return m_collapse; }
     Kit::SoftButton *monthLogButton() const { return m_monthLog; }
-    EvidenceCard *cardFor(const QUuid &id) const { return m_cards.value(id); }
+    // The card of a listed record, built when it was not yet; it stays while
+    // the record is in the month.
+    EvidenceCard *cardFor(const QUuid &id);
+    EvidenceList *list() const { return m_list; }
     QWidget *dayHeader(const QString &groupID) const { return m_headers.value(groupID); }
     Kit::SoftButton *dayLogButton(const QString &groupID) const { return m_dayLogs.value(groupID); }
     const QSet<QString> &collapsed() const { return m_collapsed; }
-    int builtCards() const { return int(m_cards.size()); }
+    // Card widgets alive: those in and near view and a few kept for reuse.
+    int builtCards() const;
 
     // Asks for the month's or one day's recording; the answer comes from
     // the dialog this opens.
@@ -51,9 +56,8 @@ public:
 
 private:
     void relayout();
-    void placeInOrder(const QList<QWidget *> &sequence);
     void onRecordsChanged(const QList<QUuid> &ids);
-    void refreshButtons();
+    void refreshButtons(qint64 ready, qint64 missing);
     void toggle(const QString &groupID);
     QWidget *headerFor(const QString &groupID, int index);
 
@@ -68,16 +72,12 @@ private:
     Kit::Card *m_emptyCard = nullptr;
     QLabel *m_emptyTitle = nullptr;
     QLabel *m_noResults = nullptr;
-    QVBoxLayout *m_list = nullptr;
+    EvidenceList *m_list = nullptr;
     QSet<QString> m_collapsed;
     QSet<QUuid> m_reading; // records whose text was being read at the last look
-    QHash<QUuid, EvidenceCard *> m_cards;
     QHash<QString, QWidget *> m_headers;
     QHash<QString, Kit::SoftButton *> m_dayLogs;
-    // Records listed, in order, with the group each belongs to; cards beyond
-    // m_built are not made yet.
-    QList<QUuid> m_order;
-    int m_wanted = 0;
+    QHash<QString, QString> m_headerShown; // what each day header shows
 };
 
 } // namespace Lumio

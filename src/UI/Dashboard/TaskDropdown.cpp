@@ -42,6 +42,16 @@ TaskDropdown::~TaskDropdown()
     delete m_popup;
 }
 
+void TaskDropdown::setRecordID(const QUuid &recordID)
+{
+    if (recordID == m_recordID)
+        return;
+    if (m_popup)
+        m_popup->close();
+    m_recordID = recordID;
+    m_query.clear();
+}
+
 void TaskDropdown::refresh()
 {
     const auto record = m_model.record(m_recordID);

@@ -28,6 +28,8 @@ public:
 
     // Shows the record's chosen task again.
     void refresh();
+    // Serves another record from now on.
+    void setRecordID(const QUuid &recordID);
     void open();
     QWidget *popup() const { return m_popup; }
     QLineEdit *searchField() const { return m_search; }

@@ -18,6 +18,9 @@ GlassTile::~GlassTile() = default;
 
 void GlassTile::setTint(const QColor &tint, double strength)
 {
+    // Only a changed look is drawn again.
+    if (tint == m_tint && strength == m_strength)
+        return;
     m_tint = tint;
     m_strength = strength;
     update();
@@ -25,6 +28,8 @@ void GlassTile::setTint(const QColor &tint, double strength)
 
 void GlassTile::setSelected(bool selected)
 {
+    if (selected == m_selected)
+        return;
     m_selected = selected;
     update();
 }

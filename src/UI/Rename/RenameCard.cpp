@@ -13,6 +13,7 @@
 #include "Core/AppModel.h"
 #include "Core/RenameCardState.h"
 #include "Theme/Palette.h"
+#include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ContentWarningNotice.h"
 #include "UI/Kit/GlassDayPicker.h"
@@ -28,15 +29,6 @@ namespace Lumio {
 
 namespace {
 
-QColor pillColor(LocalStatusPill::Tint tint)
-{
-    switch (tint) {
-    case LocalStatusPill::Tint::success: return Theme::success();
-    case LocalStatusPill::Tint::warning: return Theme::warning();
-    case LocalStatusPill::Tint::accent: return Theme::accent();
-    }
-    return Theme::accent();
-}
 
 QLabel *coloredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
@@ -240,9 +232,9 @@ void RenameCard::refresh()
     m_fullFilename = record.currentFilename;
     elideFilename();
     m_filename->setToolTip(record.currentFilename);
-    const LocalStatusPill pill = RenameCardState::chip(m_model, record, exists);
+    const EvidenceStatus::Pill pill = RenameCardState::chip(m_model, record, exists);
     m_chip->setText(pill.text);
-    m_chip->setTint(pillColor(pill.tint));
+    m_chip->setTint(toneColor(pill.tint, Kit::isDark(this)));
 
     QList<ScreenshotContentWarning> warnings;
     if (const auto duplicate = m_model.duplicateNameWarning(record, draft.title))
