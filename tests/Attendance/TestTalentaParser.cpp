@@ -30,7 +30,7 @@ TalentaSnapshot sampleSnapshot()
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("data/") + QLatin1String(name)));
+    QFile file(Test::dataPath(QStringLiteral("data/") + QLatin1String(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -26,7 +26,7 @@ const QString refusedText = QStringLiteral("Akses Kalender tidak diberikan. Buka
 
 QByteArray fixtureData(const QString &name)
 {
-    return Test::readFile(QFINDTESTDATA(QStringLiteral("data/") + name));
+    return Test::readFile(Test::dataPath(QStringLiteral("data/") + name));
 }
 
 QString stamp(const QDateTime &moment)

@@ -272,7 +272,7 @@ private slots:
         const auto script = ResourceLocator().read(u"ImporLogLumio"_s, u"gs"_s);
         QVERIFY(script);
         QVERIFY(Test::writeFile(scriptPath, *script));
-        const QString check = QFINDTESTDATA("ImportScriptCheck.js");
+        const QString check = Test::dataPath(u"ImportScriptCheck.js"_s);
         const Test::ToolRun run = Test::runTool(node, {check, scriptPath, csvPath});
         QVERIFY2(run.exitCode == 0, run.errors.constData());
         const QJsonArray rows = QJsonDocument::fromJson(run.output).array();

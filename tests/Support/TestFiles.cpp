@@ -25,6 +25,11 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+QString dataPath(const QString &relative)
+{
+    return QDir(qEnvironmentVariable("LUMIO_TEST_DATA")).filePath(relative);
+}
+
 int unixMode(const QString &path)
 {
     struct stat info {};
