@@ -539,6 +539,16 @@ private slots:
             QVERIFY(tile->geometry().left() >= -30);
             QVERIFY(tile->geometry().right() <= stats->width() + 30);
         }
+        // A narrow day column still shows its whole day number.
+        for (int day = 1; day <= 31; ++day) {
+            auto *cell = page->calendar()->findChild<QWidget *>(QStringLiteral("day-%1").arg(day));
+            QVERIFY(cell);
+            auto *number = cell->findChild<QLabel *>(QStringLiteral("number"));
+            QVERIFY(number);
+            const QString digits = QString::number(day);
+            QVERIFY2(number->fontMetrics().horizontalAdvance(digits) <= number->contentsRect().width(),
+                     qPrintable(digits));
+        }
     }
 
     void dayLogDialog_data()

@@ -209,7 +209,7 @@ bool ActivityCalendarCard::eventFilter(QObject *watched, QEvent *event)
         // A narrow column keeps its room for the day and its count rather
         // than for the padding.
         if (auto *tile = qobject_cast<Kit::GlassTile *>(watched); tile && tile->layout()) {
-            const int pad = tile->width() - 2 * Kit::GlassTile::room >= 72 ? 10 : 4;
+            const int pad = tile->width() - 2 * Kit::GlassTile::room >= 72 ? 10 : 2;
             tile->layout()->setContentsMargins(pad + Kit::GlassTile::room, 10 + Kit::GlassTile::room, pad, 10);
         }
     }
