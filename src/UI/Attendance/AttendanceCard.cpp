@@ -180,7 +180,7 @@ void AttendanceCard::refresh()
     }
     m_rowShown = shown;
 
-    AttendanceKit::clearLayout(m_status);
+    Kit::clearLayout(m_status);
     for (const PillLook &look : view.pills) {
         auto *pill = new Kit::Pill(look.text, AttendanceKit::pillSymbol(look.icon), toneColor(look.tint, dark), true);
         pill->setObjectName(QStringLiteral("attendancePill"));
@@ -188,7 +188,7 @@ void AttendanceCard::refresh()
         m_status->addWidget(pill);
     }
 
-    AttendanceKit::clearLayout(m_actions);
+    Kit::clearLayout(m_actions);
     auto *live = new Kit::SoftButton(QStringLiteral("Live attendance"), symbol(QStringLiteral("arrow.up.forward.app")));
     live->setObjectName(QStringLiteral("liveAttendance"));
     live->setEnabled(view.liveEnabled);

@@ -1,7 +1,6 @@
 #include "UI/Attendance/AttendanceKit.h"
 
 #include <QEvent>
-#include <QLayout>
 
 #include "UI/Kit/KitIcons.h"
 
@@ -16,19 +15,6 @@ void registerIcons()
 {
     static const bool done = (initAttendanceIcons(), true);
     Q_UNUSED(done)
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
 }
 
 std::optional<QString> pillSymbol(const QString &name)

@@ -6,15 +6,10 @@
 
 #include "Dashboard/Tone.h"
 
-class QLayout;
-
 namespace Lumio::AttendanceKit {
 
 // Makes the attendance symbols known to the kit (":/kit/icons/…").
 void registerIcons();
-// Takes every item out of layout; widgets are hidden and deleted later, so
-// a button whose press led here survives its own signal.
-void clearLayout(QLayout *layout);
 // The symbol a pill draws for name: the kit's pills paint in one colour,
 // so a two-layer symbol gives its glyph alone; none when the kit lacks it.
 std::optional<QString> pillSymbol(const QString &name);

@@ -35,24 +35,6 @@
 
 namespace Lumio {
 
-namespace {
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // A button may be the one whose press led here.
-            widget->hide();
-            widget->deleteLater();
-        }
-        else if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
-
-} // namespace
-
 DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
@@ -136,7 +118,7 @@ DashboardPage::~DashboardPage() = default;
 
 void DashboardPage::refreshHeader()
 {
-    clearLayout(m_headerHost->layout());
+    Kit::clearLayout(m_headerHost->layout());
     const AppSettings &settings = m_model.settings();
     auto *controls = new PeriodControls(m_model);
     auto *header = new Kit::PageHeader(QStringLiteral("Dashboard"), DashboardTexts::greeting(settings.profileName()),
@@ -173,7 +155,7 @@ void DashboardPage::refreshLinks()
         return;
     m_linksShown = signature;
 
-    clearLayout(m_links->layout());
+    Kit::clearLayout(m_links->layout());
     auto button = [this](const QString &title, const QString &icon, bool enabled, auto action) {
         auto *b = new Kit::SoftButton(title, symbol(icon), m_links);
         b->setEnabled(enabled);

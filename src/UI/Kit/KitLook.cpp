@@ -1,5 +1,6 @@
 #include "UI/Kit/KitLook.h"
 
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -49,5 +50,18 @@ QFont headlineFont() { return Kit::font(13, QFont::Bold); }
 QFont title3Font() { return Kit::font(15); }
 QFont sidebarLabelFont() { return Kit::font(15, QFont::Medium); }
 QFont sidebarSectionFont() { return Kit::font(13, QFont::Bold); }
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
 
 } // namespace Lumio::Kit

@@ -4,6 +4,7 @@
 
 #include "Theme/GlassMode.h"
 
+class QLayout;
 class QWidget;
 
 namespace Lumio::Kit {
@@ -30,5 +31,9 @@ QFont title3Font(); // 15
 // crumb line of a page header.
 QFont sidebarLabelFont();
 QFont sidebarSectionFont();
+
+// Takes every item out of layout; widgets are hidden and deleted later, so
+// a button whose press led here survives its own signal.
+void clearLayout(QLayout *layout);
 
 } // namespace Lumio::Kit

@@ -15,23 +15,6 @@
 
 namespace Lumio {
 
-namespace {
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
-
-} // namespace
-
 DriveDesktopStep::DriveDesktopStep(bool showTitle, QWidget *parent)
     : QWidget(parent), m_appPath(DriveLocator::appURL().toLocalFile())
 {
@@ -94,7 +77,7 @@ void DriveDesktopStep::recheck()
 
 void DriveDesktopStep::showChecks()
 {
-    clearLayout(m_checkColumn);
+    Kit::clearLayout(m_checkColumn);
     auto addRow = [this](const DriveSetupTexts::Check &check, const QString &name, bool offer, const QString &title,
                          const QString &icon, const QUrl &target) {
         auto *row = new QHBoxLayout;
