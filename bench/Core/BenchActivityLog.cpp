@@ -56,21 +56,8 @@ struct Setup : Bench::ModelFixture
                 const int day = 1 + i % 28;
                 const QString title = phrase(i + m * 31, 3 + i % 3) + QStringLiteral(" %1").arg(i);
                 const QString name = QStringLiteral("%1-%2_%3.png").arg(m, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')).arg(title);
-                const QString path = QDir(folder).filePath(name);
-                QFile file(path);
-                if (file.open(QIODevice::WriteOnly))
-                    file.write(QByteArray(2048, char(i)));
-                ActivityRecord record;
-                record.id = QUuid::createUuid();
-                record.currentFileURL = QUrl::fromLocalFile(path);
-                record.originalFileURL = record.currentFileURL;
-                record.originalFilename = name;
-                record.currentFilename = name;
-                record.periodKey = ReportPeriod(2026, m).key();
-                record.activityDate = Moment::fromDateTime(QDateTime(QDate(2026, m, day), QTime(10, 0)));
-                record.dateNeedsConfirmation = false;
-                record.renameStatus = RenameStatus::renamed;
-                record.activityTitle = title;
+                ActivityRecord record = Bench::renamedShot(folder, name, title,
+                                                           QDateTime(QDate(2026, m, day), QTime(10, 0)), 2048, char(i));
                 if (logged) {
                     record.logTask = LogTaskSelection{QStringLiteral("Task %1").arg(i % 40), QStringLiteral("I"), QStringLiteral("E")};
                     record.loggedAt = record.activityDate;

@@ -15,51 +15,26 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
-#include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
-#include "Core/AppSettings.h"
 #include "LocalLog/TaskCatalogStore.h"
-#include "OCR/TextRecognizing.h"
-#include "Persistence/ActivityStore.h"
-#include "Recommendation/KnowledgeBase.h"
-#include "Platform/Clock.h"
-#include "Platform/FileOps.h"
-#include "Platform/InMemoryKeyValueStore.h"
-#include "Platform/ResourceLocator.h"
 #include "ScreenshotImport/MonthFolders.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "Support/ModelBench.h"
 
 using namespace Lumio;
 
 namespace {
 
-class NoText final : public TextRecognizing
-{
-public:
-    QFuture<RecognitionResult> recognizeLines(const QString &) override
-    {
-        return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
-    }
-};
-
 const QStringList words{QStringLiteral("rapat"),   QStringLiteral("koordinasi"), QStringLiteral("penyusunan"),
                         QStringLiteral("materi"),  QStringLiteral("publikasi"),  QStringLiteral("webinar"),
                         QStringLiteral("laporan"), QStringLiteral("evaluasi"),   QStringLiteral("konten")};
 
-struct Month
+struct Month : Bench::ModelFixture
 {
-    QTemporaryDir root;
-    SystemClock clock;
-    FileOps fileOps;
-    InMemoryKeyValueStore values;
-    AppSettings settings{values};
-    ActivityStore store{root.filePath(QStringLiteral("data")), clock, fileOps};
-    ResourceLocator resources;
-    NoText recognizer;
+    Bench::NoText recognizer;
     std::unique_ptr<AppModel> model;
     ThumbnailLoader thumbnails;
     QList<QUuid> ids;
@@ -79,34 +54,14 @@ struct Month
             const QString title = words.at(i % words.size()) + QLatin1Char(' ') + words.at((i / 3) % words.size())
                 + QStringLiteral(" %1").arg(i);
             const QString name = QStringLiteral("03-%1_%2.png").arg(day, 2, 10, QLatin1Char('0')).arg(title);
-            const QString path = QDir(folder).filePath(name);
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(QByteArray(512, char(i)));
-            ActivityRecord record;
-            record.id = QUuid::createUuid();
-            record.currentFileURL = QUrl::fromLocalFile(path);
-            record.originalFileURL = record.currentFileURL;
-            record.originalFilename = name;
-            record.currentFilename = name;
+            ActivityRecord record = Bench::renamedShot(folder, name, title,
+                                                       QDateTime(QDate(2026, 3, day), QTime(10, i % 60)), 512, char(i));
             record.contentHash = QString::number(i);
-            record.periodKey = QStringLiteral("2026-03");
-            record.activityDate = Moment::fromDateTime(QDateTime(QDate(2026, 3, day), QTime(10, i % 60)));
-            record.dateNeedsConfirmation = false;
-            record.renameStatus = RenameStatus::renamed;
-            record.activityTitle = title;
             records.append(record);
             ids.append(record.id);
         }
         (void)store.save(records);
-        CalendarConsent consent;
-        consent.load = []() { return std::optional<bool>(false); };
-        consent.save = [](bool) { return Result<void>(); };
-        auto calendar = std::make_unique<CalendarService>(root.filePath(QStringLiteral("kalender")),
-                                                          root.filePath(QStringLiteral("tidak-ada.ics")), consent);
-        model = std::make_unique<AppModel>(store, settings, recognizer, std::nullopt,
-                                           QDateTime(QDate(2026, 3, 10), QTime(9, 0)), resources, clock, fileOps,
-                                           std::move(calendar));
+        model = makeModel(recognizer, std::nullopt, QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         model->setOpenAction([](const QUrl &) {});
         TaskCatalog catalog;
         for (int t = 0; t < 60; ++t)

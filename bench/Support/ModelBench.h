@@ -4,6 +4,8 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
@@ -29,6 +31,29 @@ public:
         return QtFuture::makeReadyFuture(RecognitionResult(QList<RecognizedLine>{}));
     }
 };
+
+// A renamed, dated screenshot: a file of size bytes written under folder as
+// name, and its record in the month of date.
+inline ActivityRecord renamedShot(const QString &folder, const QString &name, const QString &title,
+                                  const QDateTime &date, int size, char fill)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(size, fill));
+    ActivityRecord record;
+    record.id = QUuid::createUuid();
+    record.currentFileURL = QUrl::fromLocalFile(path);
+    record.originalFileURL = record.currentFileURL;
+    record.originalFilename = name;
+    record.currentFilename = name;
+    record.periodKey = ReportPeriod(date.date().year(), date.date().month()).key();
+    record.activityDate = Moment::fromDateTime(date);
+    record.dateNeedsConfirmation = false;
+    record.renameStatus = RenameStatus::renamed;
+    record.activityTitle = title;
+    return record;
+}
 
 // What a model runs over: a temporary folder holding the record store
 // ("data"), settings in memory, the system clock and real file work.
