@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFutureSynchronizer>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "OCR/TextRowFinder.h"
 #include "OCR/VisionTextRecognizer.h"
 
 using namespace Lumio;
@@ -94,7 +96,14 @@ QString g_screen1xPath;
 QString g_screen2xPath;
 QStringList g_batch;
 std::vector<double> g_engineSeconds;
+std::vector<double> g_twoEngineSeconds;
 std::vector<double> g_programSeconds;
+
+QByteArray machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
 
 double threadCpuSeconds()
 {
@@ -132,6 +141,48 @@ void BM_RecognizeDenseScreenshot(benchmark::State &state)
 }
 BENCHMARK(BM_RecognizeDenseScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
     ->ReportAggregatesOnly(false)->UseRealTime();
+
+// The dense page through the queue's recogniser with n engines, all warm:
+// one lays the page out, every free one reads its lines.
+void BM_RecognizeDensePageEngines(benchmark::State &state)
+{
+    VisionTextRecognizer recognizer(int(state.range(0)));
+    {
+        QFutureSynchronizer<RecognitionResult> warm;
+        for (int i = 0; i < recognizer.parallelism(); ++i)
+            warm.addFuture(recognizer.recognizeLines(g_screen1xPath));
+    }
+    qsizetype lineCount = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFuture<RecognitionResult> reading = recognizer.recognizeLines(g_imagePath);
+        reading.waitForFinished();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        if (state.range(0) == 2)
+            g_twoEngineSeconds.push_back(seconds);
+        const RecognitionResult lines = reading.result();
+        lineCount = lines ? lines->size() : -1;
+    }
+    state.counters["lines"] = double(lineCount);
+}
+BENCHMARK(BM_RecognizeDensePageEngines)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(3)->UseManualTime();
+
+// The size choice alone: rows of letters found on a 1x and a 2x screen.
+void BM_FindTextRows(benchmark::State &state)
+{
+    const QImage grey = QImage(state.range(0) == 2 ? g_screen2xPath : g_screen1xPath)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = TextRowFinder::find(grey).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_FindTextRows)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A 2x screen and its 1x twin, read as the size choice decides and at full
 // size: CPU time of the reading thread.
@@ -226,12 +277,17 @@ int main(int argc, char **argv)
             return 1;
     }
     benchmark::Initialize(&argc, argv);
+    std::printf("load before: %s\n", machineLoad().constData());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("load after: %s\n", machineLoad().constData());
     const double engine = median(g_engineSeconds);
+    const double twoEngines = median(g_twoEngineSeconds);
     const double program = median(g_programSeconds);
     if (engine > 0 && program > 0)
-        std::printf("median: engine %.3f s, tesseract program %.3f s, engine/program %.2f\n", engine, program,
+        std::printf("median: one engine %.3f s, tesseract program %.3f s, one engine/program %.2f\n", engine, program,
                     engine / program);
+    if (twoEngines > 0 && program > 0)
+        std::printf("median: two engines %.3f s, two engines/program %.2f\n", twoEngines, twoEngines / program);
     return 0;
 }
