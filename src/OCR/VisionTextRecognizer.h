@@ -30,8 +30,11 @@ namespace Lumio {
 // and the text lines of the blocks it classes as text are read piece by piece
 // from the page's grey pixels, the pieces the engine itself would read; the
 // engines of this object that are free meanwhile take pieces too, so one
-// large page uses every idle engine. The lines come back in the layout's order
-// before the reading order below is applied.
+// large page uses every idle engine. Rows of letters that no text line covers
+// (light text in dark bubbles and tiles, which the layout may pass over or
+// take for pictures) are read as well, keeping the words the engine is sure
+// of. The lines come back in the layout's order before the reading order
+// below is applied.
 //
 // Size: the text is measured on the image itself before any layout
 // (TextRowFinder); the page is read at half size, which costs far less, only
