@@ -221,7 +221,10 @@ LoopbackServer::Parsed LoopbackServer::parse(const QByteArray &buffer, const Lim
     Parsed result;
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (buffer.size() > limits.maxHead)
+        // Up to three bytes of the blank line that ends a head of maxHead
+        // bytes may already be here: the same head passes whether it comes
+        // in one piece or split.
+        if (buffer.size() > limits.maxHead + 3)
             result.state = ParseState::refused;
         return result;
     }

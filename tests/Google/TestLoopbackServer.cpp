@@ -98,6 +98,37 @@ private slots:
         QCOMPARE(parsed.request.body, body);
     }
 
+    // A head near the limit gets the same answer whether it comes in one
+    // piece or split anywhere, the blank line that ends it too.
+    void headAtTheLimitHasOneRule_data()
+    {
+        QTest::addColumn<int>("overLimit"); // head length minus the limit
+        QTest::addColumn<State>("state");
+        QTest::newRow("one byte short") << -1 << State::complete;
+        QTest::newRow("exactly the limit") << 0 << State::complete;
+        QTest::newRow("one byte over") << 1 << State::refused;
+        QTest::newRow("three bytes over") << 3 << State::refused;
+        QTest::newRow("four bytes over") << 4 << State::refused;
+    }
+    void headAtTheLimitHasOneRule()
+    {
+        QFETCH(int, overLimit);
+        QFETCH(State, state);
+        const LoopbackLimits limits;
+        const QByteArray start = "GET /picker HTTP/1.1\r\nX: ";
+        const QByteArray head = start + QByteArray(limits.maxHead + overLimit - start.size(), 'a');
+        const QByteArray request = head + "\r\n\r\n";
+        QCOMPARE(LoopbackServer::parse(request, limits).state, state);
+        // Split at every point of the last bytes, read as the server reads:
+        // each piece appended, parsed, until an answer.
+        for (qsizetype split = head.size() - 3; split < request.size(); ++split) {
+            State seen = LoopbackServer::parse(request.left(split), limits).state;
+            if (seen == State::incomplete)
+                seen = LoopbackServer::parse(request, limits).state;
+            QVERIFY2(seen == state, qPrintable(QStringLiteral("split after %1 bytes").arg(split)));
+        }
+    }
+
     void queryKeepsLastValueAndPlus()
     {
         const auto parsed = LoopbackServer::parse(
