@@ -60,6 +60,12 @@ int main(int argc, char *argv[])
 
     // Decided once: an isolated run gets a fresh data folder and settings suite.
     const QString dataDirectory = AppEnvironment::dataDirectory();
+    FileOps fileOps;
+    // Records, attendance and the HR data are the user's alone; a folder
+    // that others could read is tightened (and logged) before anything is
+    // written into it.
+    if (auto made = fileOps.makePrivateFolder(dataDirectory); !made)
+        qWarning("data folder: %s", qPrintable(made.error().detail));
     InstanceLock lock(dataDirectory);
     if (auto locked = lock.acquire(); !locked) {
         QMessageBox::warning(nullptr, QStringLiteral("Lumio Duradu Divudoduv"), locked.error().message);
@@ -67,7 +73,6 @@ int main(int argc, char *argv[])
     }
 
     SystemClock clock;
-    FileOps fileOps;
     JsonFileKeyValueStore values(AppEnvironment::settingsDirectory(), AppEnvironment::settingsSuiteName(), clock,
                                  fileOps);
     AppSettings settings(values);
@@ -109,6 +114,8 @@ int main(int argc, char *argv[])
     MainWindow window(model);
     if (const auto &copy = values.setAsideCopy())
         announceSetAsideSettings(model, *copy);
+    if (const auto &reason = values.unreadableReason())
+        announceUnreadableSettings(model, values.filePath(), *reason);
     window.show();
     return QApplication::exec();
 }

@@ -51,6 +51,8 @@ class AttendanceService : public QObject
 
 public:
     static inline const QString fileName = QStringLiteral("attendance.json");
+    // A decade of marks takes well under a megabyte.
+    static constexpr qint64 maxFileBytes = 16 << 20;
     static constexpr qint64 activationMaxAge = 1500;
     static constexpr qint64 backgroundInterval = 1500;
     static constexpr qint64 backgroundMaxAge = 1200;

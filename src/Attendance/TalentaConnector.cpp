@@ -26,10 +26,15 @@ TalentaConnector::TalentaConnector(QString directory, SecretStore &secrets, cons
     , m_vault(secrets, m_config)
     , m_log(QDir(m_directory).filePath(logFileName), fileOps)
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file within the bound is read: a FIFO or a link to a
+    // device in its place is left alone, like a damaged file.
+    const auto data = m_fileOps.readFile(filePath(), maxFileBytes);
+    if (!data) {
+        if (data.error().code != ErrorCode::NotFound)
+            qCWarning(lcAttendance) << "HR snapshot file not read:" << data.error().detail;
         return;
-    auto read = TalentaSnapshot::fromJson(file.readAll());
+    }
+    auto read = TalentaSnapshot::fromJson(*data);
     if (!read) {
         qCWarning(lcAttendance) << "HR snapshot file not read:" << read.error().detail;
         return;
@@ -164,9 +169,9 @@ void TalentaConnector::disconnect()
 
 bool TalentaConnector::save()
 {
-    if (auto made = m_fileOps.makePath(m_directory); !made)
+    if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
         qCWarning(lcAttendance) << "data folder:" << made.error().detail;
-    const auto written = m_fileOps.writeAtomically(filePath(), m_snapshot.toJson());
+    const auto written = m_fileOps.writeAtomically(filePath(), m_snapshot.toJson(), FileKind::personal);
     if (!written)
         qCWarning(lcAttendance) << "HR snapshot not saved:" << written.error().detail;
     return written.hasValue();

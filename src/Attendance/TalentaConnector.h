@@ -55,6 +55,9 @@ public:
 
     static inline const QString fileName = QStringLiteral("talenta.json");
     static inline const QString logFileName = QStringLiteral("talenta-sync.log");
+    // Years of attendance days take a few megabytes; a larger file is no
+    // snapshot of ours.
+    static constexpr qint64 maxFileBytes = 32 << 20;
 
     // Reads the snapshot file of directory; an unreadable one is left alone
     // and the connector starts empty.

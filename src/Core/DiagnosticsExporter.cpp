@@ -70,11 +70,13 @@ Error writeError(const QString &detail)
 }
 
 // The log as text; nothing when it cannot be read. Bytes that are not
-// UTF-8 become replacement characters rather than losing the whole log.
+// UTF-8 become replacement characters rather than losing the whole log. A
+// link in the log's place is not followed: a file planted elsewhere never
+// goes into an archive the user sends away.
 std::optional<QString> readLog(const QString &path)
 {
     constexpr qint64 maxBytes = 64 << 20;
-    const auto data = FileOps::readRegularFile(path, maxBytes);
+    const auto data = FileOps::readRegularFile(path, maxBytes, FileOps::Links::refuse);
     if (!data)
         return std::nullopt;
     return QString::fromUtf8(*data);
@@ -157,10 +159,10 @@ Result<QString> exportArchive(const QString &info, const QString &dataDirectory,
         files.append({name + QLatin1Char('/') + log, kept.toUtf8(), now});
     }
 
-    if (auto made = fileOps.makePath(destination); !made)
+    if (auto made = fileOps.makePath(destination, FileOps::ownerOnlyFolder()); !made)
         return made.error();
     const QString archive = QDir(destination).filePath(name + QStringLiteral(".zip"));
-    if (auto written = ZipWriter::writeFile(fileOps, archive, files); !written)
+    if (auto written = ZipWriter::writeFile(fileOps, archive, files, FileKind::personal); !written)
         return written.error();
     if (!QFileInfo::exists(archive))
         return writeError(QStringLiteral("archive missing after write"));

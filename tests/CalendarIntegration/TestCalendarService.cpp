@@ -163,6 +163,16 @@ private Q_SLOTS:
         m_all->loadDecember();
     }
 
+    // The folder the user copies calendars into is theirs alone.
+    void calendarsFolderIsOwnerOnly()
+    {
+        const Test::ScopedUmask scoped(022);
+        Fixture fixture({});
+        QVERIFY(!QFileInfo::exists(fixture.calendarsFolder()));
+        fixture.service();
+        QCOMPARE(Test::unixMode(fixture.calendarsFolder()), 0700);
+    }
+
     void listsCalendarsInStoreOrder()
     {
         const QList<CalendarInfo> calendars = m_all->service().calendars();
@@ -563,11 +573,12 @@ private Q_SLOTS:
         // The linked file changes where it is kept.
         QByteArray renamed = fixtureData(u"zona.ics"_qs);
         renamed.replace("VERSION:2.0\n", "VERSION:2.0\nX-WR-CALNAME:Zona Waktu\n");
-        QVERIFY(FileOps().writeAtomically(fixture.path(u"elsewhere/zona.ics"_qs), renamed));
+        QVERIFY(FileOps().writeAtomically(fixture.path(u"elsewhere/zona.ics"_qs), renamed, FileKind::document));
         QTRY_COMPARE(service.calendars().constLast().title, u"Zona Waktu"_qs);
 
         // The desktop calendar appears, written by renaming into place.
-        QVERIFY(FileOps().writeAtomically(fixture.desktopPath(), fixtureData(u"evolution-calendar.ics"_qs)));
+        QVERIFY(FileOps().writeAtomically(fixture.desktopPath(), fixtureData(u"evolution-calendar.ics"_qs),
+                                          FileKind::document));
         QTRY_COMPARE(service.calendars().size(), 4);
         QCOMPARE(service.calendars().constFirst().id, desktopId);
 

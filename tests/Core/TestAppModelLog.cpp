@@ -46,18 +46,18 @@ public:
             return makeError(ErrorCode::Io, u"gagal"_s);
         return target;
     }
-    Result<void> writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions) override
+    Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind) override
     {
         if (refuse && refuse(path))
             return makeError(ErrorCode::Busy, u"File sedang dipakai aplikasi lain."_s);
         writes.append(path);
-        return FileOps::writeAtomically(path, data, permissions);
+        return FileOps::writeAtomically(path, data, kind);
     }
-    Result<void> copyNoReplace(const QString &from, const QString &to) override
+    Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind) override
     {
         if (refuse && refuse(to))
             return makeError(ErrorCode::PermissionDenied, u"Akses ditolak."_s);
-        return FileOps::copyNoReplace(from, to);
+        return FileOps::copyNoReplace(from, to, kind);
     }
 
     std::function<bool(const QString &)> refuse;

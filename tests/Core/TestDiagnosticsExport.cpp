@@ -329,6 +329,57 @@ private slots:
                  QStringList{folderName + QStringLiteral(".zip")});
     }
 
+    // The archive is the user's alone whatever the umask; a Downloads
+    // folder the program makes is too, one that exists keeps its mode; a
+    // link planted at the archive's name is replaced, never written through.
+    void archiveIsOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("downloads");
+        QTest::newRow("Downloads made by the program") << QString();
+        QTest::newRow("Downloads of the user") << QStringLiteral("existing");
+        QTest::newRow("link at the archive's name") << QStringLiteral("link");
+    }
+    void archiveIsOwnerOnly()
+    {
+        QFETCH(QString, downloads);
+        const ScopedUmask scoped(022);
+        QTemporaryDir data;
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Downloads"));
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere/private.txt"));
+        if (!downloads.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        }
+        if (downloads == QLatin1String("link")) {
+            QVERIFY(writeFile(elsewhere, "rahasia"));
+            QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0600), 0);
+            QVERIFY(QFile::link(elsewhere, QDir(folder).filePath(folderName + QStringLiteral(".zip"))));
+        }
+        const Archive archive = exportAndRead(QStringLiteral("info"), data.path(), folder);
+        QCOMPARE(archive.entries.size(), 2);
+        QVERIFY(!QFileInfo(archive.path).isSymLink());
+        QCOMPARE(unixMode(archive.path), 0600);
+        QCOMPARE(unixMode(folder), downloads.isEmpty() ? 0700 : 0755);
+        if (downloads == QLatin1String("link")) {
+            QCOMPARE(readFile(elsewhere), QByteArray("rahasia"));
+            QCOMPARE(unixMode(elsewhere), 0600);
+        }
+    }
+
+    // A link planted in the log's place never brings the file it names
+    // into the archive.
+    void linkedLogIsLeftOut()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString elsewhere = downloads.filePath(QStringLiteral("elsewhere/private.txt"));
+        QVERIFY(writeFile(elsewhere, "kunci pribadi\n"));
+        QVERIFY(QFile::link(elsewhere, data.filePath(QStringLiteral("talenta-sync.log"))));
+        const Archive archive = exportAndRead(QStringLiteral("info"), data.path(), downloads.path());
+        QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(belum ada)\n"));
+    }
+
     void unusableDestinationFails()
     {
         QTemporaryDir data;

@@ -45,7 +45,7 @@ class FailingWrite final : public FileOps
 public:
     // Writes part of the data, then the disk is full.
     Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                                  QFileDevice::Permissions permissions) override
+                                  FileKind kind) override
     {
         return FileOps::streamAtomically(
             path,
@@ -57,7 +57,7 @@ public:
                 file.write(data.left(data.size() / 2));
                 return false;
             },
-            permissions);
+            kind);
     }
 };
 
@@ -219,6 +219,7 @@ private slots:
 
     void saveMakesFileOwnerOnly()
     {
+        const ScopedUmask scoped(022);
         StoreFixture f;
         QVERIFY(writeFile(f.recordFile(), envelope("1")));
         QVERIFY(QFile::setPermissions(f.recordFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner

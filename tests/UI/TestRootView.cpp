@@ -289,20 +289,29 @@ private Q_SLOTS:
     void setAsideSettingsAreToldAfterAWaitingAlert_data()
     {
         QTest::addColumn<bool>("alertWaiting");
-        QTest::newRow("nothing waiting") << false;
-        QTest::newRow("records alert waiting") << true;
+        QTest::addColumn<bool>("setAside"); // else unreadable and left in place
+        QTest::newRow("nothing waiting") << false << true;
+        QTest::newRow("records alert waiting") << true << true;
+        QTest::newRow("unreadable, nothing waiting") << false << false;
+        QTest::newRow("unreadable, records alert waiting") << true << false;
     }
     void setAsideSettingsAreToldAfterAWaitingAlert()
     {
         QFETCH(bool, alertWaiting);
+        QFETCH(bool, setAside);
         ModelHarness h;
         h.build();
         RootView view(h.model());
         const AppAlert waiting = AppAlert::make(QStringLiteral("Gagal memuat data"), QStringLiteral("Rusak."));
         if (alertWaiting)
             h.model().setAlert(waiting);
-        const QString copy = h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json");
-        announceSetAsideSettings(h.model(), copy);
+        const QString copy = setAside ? h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json")
+                                      : h.root() + QStringLiteral("/id.lumio.duradu.json");
+        if (setAside)
+            announceSetAsideSettings(h.model(), copy);
+        else
+            announceUnreadableSettings(h.model(), copy,
+                                       QStringLiteral("“id.lumio.duradu.json” adalah tautan ke /mnt/x, yang tidak ada."));
         QVERIFY(showAndStart(view, h));
 
         QMessageBox *box = nullptr;
