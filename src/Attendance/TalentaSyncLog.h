@@ -20,6 +20,8 @@ public:
     // Starts a new block; a block not written yet is dropped.
     void start(const QString &title, const QDateTime &now);
     void append(const QString &line) { m_lines.append(line); }
+    // Drops the block without writing it.
+    void clear() { m_lines.clear(); }
     // Appends the block to the file; errors are ignored.
     void write();
 
