@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -90,20 +89,16 @@ int main(int argc, char *argv[])
                                                       CalendarService::desktopCalendarPath(dataHome),
                                                       storedConsent(values));
 
-    // The HR browser outlives the model, whose connector only uses it; an
-    // isolated run keeps its browser data in its own data folder.
-    // The browser refuses to start its sandbox for root and would end the
-    // whole program: as root it runs only when its sandbox is switched off
-    // on purpose (QTWEBENGINE_DISABLE_SANDBOX=1).
-    std::optional<WebEngineTalentaWeb> talentaWeb;
-    const bool browserAllowed = ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
-    if (browserAllowed)
-        talentaWeb.emplace(AppEnvironment::isIsolatedRun() ? QDir(dataDirectory).filePath(QStringLiteral("talenta-web"))
-                                                           : QString());
     AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
                    std::move(calendar));
-    if (talentaWeb)
-        model.attendance().talenta().setWeb(&*talentaWeb);
+    // The HR browser (Chromium) starts only when it is needed: when the user
+    // connects, or when a connected user's data is due for a sync. It
+    // refuses to start its sandbox for root and would end the whole program:
+    // as root it runs only when its sandbox is switched off on purpose
+    // (QTWEBENGINE_DISABLE_SANDBOX=1).
+    const bool browserAllowed = ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    if (browserAllowed)
+        model.attendance().talenta().setWebFactory([]() { return std::make_unique<WebEngineTalentaWeb>(); });
     else
         model.attendance().talenta().setWebUnavailable(
             QStringLiteral("Talenta tidak dapat dibuka: Lumio berjalan sebagai root. Jalankan sebagai pengguna biasa."));

@@ -23,6 +23,8 @@ public:
     // Starts a new block; a block not written yet is dropped.
     void start(const QString &title, const QDateTime &now);
     void append(const QString &line) { m_lines.append(line); }
+    // Drops the block without writing it.
+    void clear() { m_lines.clear(); }
     // Appends the block to the file; errors are ignored (and logged). The
     // block is dropped when the file is there but cannot be read.
     void write();

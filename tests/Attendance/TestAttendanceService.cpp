@@ -435,8 +435,8 @@ private Q_SLOTS:
         fixture.web.site.redirects.insert(QStringLiteral("/employee/dashboard"), QStringLiteral("/login"));
         fixture.web.site.pages.insert(QStringLiteral("/login"), {true, {}, {}, false});
         fixture.service->activate();
+        QTRY_COMPARE(fixture.service->talenta().state(), TalentaConnector::State::needsLogin);
         QTRY_VERIFY(!fixture.service->talenta().isSyncing());
-        QCOMPARE(fixture.service->talenta().state(), TalentaConnector::State::needsLogin);
         fixture.service->talenta().sync();
         QTRY_VERIFY(!fixture.service->talenta().isSyncing());
         QTRY_COMPARE(fixture.notifier->loginNotices, 1);

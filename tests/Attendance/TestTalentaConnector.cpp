@@ -75,12 +75,20 @@ struct Fixture
         connector->setWeb(&web);
         signedIn(web.site);
     }
-    QString log() const { return QString::fromUtf8(readFile(dir.filePath(TalentaConnector::logFileName))); }
+    // The log as written once the connector's writes are done.
+    QString log() const
+    {
+        connector->waitForWrites();
+        return QString::fromUtf8(readFile(dir.filePath(TalentaConnector::logFileName)));
+    }
     QString path(const QString &name) const { return dir.filePath(name); }
+    // A run, and the files and secrets it writes.
     bool runSync()
     {
         connector->sync();
-        return QTest::qWaitFor([this]() { return !connector->isSyncing(); }, 10000);
+        const bool ended = QTest::qWaitFor([this]() { return !connector->isSyncing(); }, 10000);
+        connector->waitForWrites();
+        return ended;
     }
 };
 
@@ -320,7 +328,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("Cuti terpakai terbaca: 1 hari\n")));
         QVERIFY(log.endsWith(QStringLiteral("Sinkron OK: 2 hari, 2 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n\n")));
         QVERIFY(fixture.secrets.read(TalentaSessionVault::account));
-        QCOMPARE(fixture.web.lastPage, nullptr);
+        QTRY_COMPARE(fixture.web.lastPage, nullptr);
 
         // The next run keeps days the table no longer shows and names its age.
         fixture.clock.advance(125);
@@ -449,6 +457,7 @@ private Q_SLOTS:
         fixture.connector->disconnect();
         QCOMPARE(fixture.connector->state(), TalentaConnector::State::notConnected);
         QCOMPARE(synced.size(), 1);
+        fixture.connector->waitForWrites();
         QVERIFY(!QFile::exists(fixture.dir.filePath(TalentaConnector::fileName)));
         QCOMPARE(fixture.web.cleared, 1);
         // The old run ends without saving or reconnecting.
@@ -477,7 +486,7 @@ private Q_SLOTS:
         present.setValue("newer");
         fixture.web.jar = {present};
         fixture.connector->restoreSession();
-        QCOMPARE(fixture.web.jar.size(), 2);
+        QTRY_COMPARE(fixture.web.jar.size(), 2);
         QCOMPARE(fixture.web.jar.first().value(), QByteArray("newer"));
         QCOMPARE(fixture.log(), QStringLiteral("=== 2025-03-05T09:00:00Z · Aplikasi dibuka · sesi dipulihkan dari Secret Service: 1 cookie\n\n"));
         fixture.connector->restoreSession();
