@@ -602,6 +602,39 @@ private slots:
         QCOMPARE(other->logButton()->toolTip(), QStringLiteral("Pilih task di dropdown terlebih dahulu."));
     }
 
+    // A task picked in a card's list shows on that card and counts for the
+    // log buttons at once, without the page being built again.
+    void chosenTaskReachesItsCardAtOnce()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        view.activateWindow();
+        auto *section = view.findChild<EvidenceSection *>();
+        EvidenceCard *card = section->cardFor(m.records.at(0).id);
+        QVERIFY(!card->logButton()->isEnabled());
+        auto *dropdown = card->findChild<TaskDropdown *>();
+        QVERIFY(dropdown->button()->text().contains(QStringLiteral("Pilih task")));
+        dropdown->open();
+        QTRY_VERIFY(dropdown->popup() && dropdown->popup()->isVisible());
+        const auto rows = dropdown->popup()->findChildren<QPushButton *>(QStringLiteral("taskRow"));
+        const auto chosen = std::find_if(rows.cbegin(), rows.cend(), [](QPushButton *row) {
+            return row->text().contains(tasks().at(1).task);
+        });
+        QVERIFY(chosen != rows.cend());
+        (*chosen)->click();
+        QCOMPARE(section->cardFor(m.records.at(0).id), card);
+        QVERIFY(dropdown->button()->text().contains(tasks().at(1).task));
+        QVERIFY(card->logButton()->isEnabled());
+        const QString day2 = QString::number(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
+        QCOMPARE(section->dayLogButton(day2)->text(), QStringLiteral("Catat ke Log (1)"));
+        QCOMPARE(section->monthLogButton()->text(), QStringLiteral("Catat Semua ke Log (1)"));
+        // Recorded from its button, the draft goes and the card says so.
+        card->logButton()->click();
+        QTRY_COMPARE(card->pillText(), QStringLiteral("Tercatat di Log"));
+        QVERIFY(section->dayLogButton(day2)->text() != QStringLiteral("Catat ke Log (1)"));
+    }
+
     void deliveredScreenshotKeepsFileAndDate()
     {
         Month m;

@@ -147,6 +147,27 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
         // A card that grows or shrinks with the notice moves what lies below.
         m_list->updateRecords(changed.values());
     });
+    // A task picked in a card's list is a draft of the model, not a change
+    // of the record: the cards whose draft came, went or changed follow it,
+    // and the log buttons count it.
+    m_taskDrafts = m_model.logTaskDrafts();
+    connect(&m_model, &AppModel::logTaskDraftsChanged, this, [this]() {
+        const QHash<QUuid, QString> &drafts = m_model.logTaskDrafts();
+        QList<QUuid> changed;
+        for (auto it = drafts.cbegin(); it != drafts.cend(); ++it) {
+            if (m_taskDrafts.value(it.key()) != it.value() || !m_taskDrafts.contains(it.key()))
+                changed.append(it.key());
+        }
+        for (auto it = m_taskDrafts.cbegin(); it != m_taskDrafts.cend(); ++it) {
+            if (!drafts.contains(it.key()))
+                changed.append(it.key());
+        }
+        m_taskDrafts = drafts;
+        if (changed.isEmpty())
+            return;
+        m_list->updateRecords(changed);
+        relayout();
+    });
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         // Another month: none of the cards belongs to it.
         m_list->clearCards();
