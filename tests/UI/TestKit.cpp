@@ -165,6 +165,11 @@ private Q_SLOTS:
         host.resize(1240, 760);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // The user is in another window: the panel shows the notice too.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(elsewhere.isActiveWindow());
         ToastPresenter presenter(clock, &host, true);
         QSignalSpy closed(&presenter, &ToastPresenter::closeRequested);
         const auto tick = [&]() {
@@ -213,6 +218,42 @@ private Q_SLOTS:
 
         presenter.show(toastFor(0)); // no time at all: closes at once
         QCOMPARE(closed.size(), 2);
+    }
+
+    // The panel is for a notice the window cannot show: while the window
+    // is the active one the user sees only its own copy.
+    void panelShowsOnlyWhileTheWindowIsInactive()
+    {
+        Test::FakeClock clock;
+        QWidget host;
+        host.resize(1240, 760);
+        host.show();
+        host.activateWindow();
+        QTRY_VERIFY(host.isActiveWindow());
+        ToastPresenter presenter(clock, &host, true);
+        presenter.show(toastFor(2.0));
+        QVERIFY(presenter.overlayCard());
+        QVERIFY(!presenter.panel() || !presenter.panel()->isVisible());
+        presenter.countdown().tick();
+        clock.set(clock.now().addMSecs(250));
+        presenter.countdown().tick();
+        const double left = presenter.countdown().remaining();
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(presenter.panel() && presenter.panel()->isVisible());
+        QCOMPARE(presenter.panel()->card()->toast().title, QStringLiteral("Tercatat"));
+        QCOMPARE(presenter.countdown().remaining(), left); // the same notice, counting on
+        QVERIFY(presenter.overlayCard());
+
+        host.activateWindow();
+        QTRY_VERIFY(!presenter.panel()->isVisible());
+        QVERIFY(presenter.overlayCard());
+        presenter.show(std::nullopt);
+        elsewhere.activateWindow();
+        QTest::qWait(50);
+        QVERIFY(!presenter.panel()->isVisible()); // no notice, no panel
     }
 
     void closeButtonAsksToClear()

@@ -20,8 +20,12 @@ constexpr int panelCopy = 2;
 ToastPresenter::ToastPresenter(const Clock &clock, QWidget *host, bool floatingPanel, QObject *parent)
     : QObject(parent), m_host(host), m_usePanel(floatingPanel), m_countdown(clock)
 {
-    if (m_host)
+    if (m_host) {
         m_host->installEventFilter(this);
+        m_hostWindow = m_host->window();
+        if (m_hostWindow != m_host)
+            m_hostWindow->installEventFilter(this);
+    }
     connect(&m_countdown, &ToastCountdown::finished, this, &ToastPresenter::closeRequested);
     m_enter = new Transition(toastSpringMs, toastSpring(), [this](double shown) {
         if (!m_overlay)
@@ -41,6 +45,8 @@ ToastPresenter::~ToastPresenter()
 {
     if (m_host)
         m_host->removeEventFilter(this);
+    if (m_hostWindow)
+        m_hostWindow->removeEventFilter(this);
 }
 
 void ToastPresenter::follow(ToastView *card, int copy)
@@ -51,6 +57,7 @@ void ToastPresenter::follow(ToastView *card, int copy)
 
 void ToastPresenter::show(const std::optional<AppToast> &toast)
 {
+    m_current = toast;
     if (toast && m_shownId == toast->id) {
         if (m_overlay)
             m_overlay->setToast(*toast);
@@ -62,11 +69,12 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
     m_countdown.stop();
     dismissOverlay();
     m_shownId.reset();
-    if (!toast) {
-        if (m_panel)
-            m_panel->hideToast();
-        return;
+    if (m_panel && m_panel->card()) {
+        m_countdown.setHovered(panelCopy, false);
+        m_panel->hideToast();
     }
+    if (!toast)
+        return;
     m_shownId = toast->id;
     if (m_host) {
         m_overlay = new ToastView(*toast, m_host);
@@ -80,13 +88,31 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
         m_overlay->raise();
         m_enter->setTarget(1, animated);
     }
-    if (m_usePanel) {
-        if (!m_panel)
-            m_panel = std::make_unique<FloatingToastPanel>(m_host ? m_host->window() : nullptr);
-        follow(m_panel->showToast(*toast), panelCopy);
-    }
+    syncPanel();
     // Last: a toast without time closes at once.
     m_countdown.start(toast->duration);
+}
+
+bool ToastPresenter::hostIsActive() const
+{
+    return m_hostWindow && m_hostWindow->isVisible() && m_hostWindow->isActiveWindow();
+}
+
+void ToastPresenter::syncPanel()
+{
+    if (!m_usePanel)
+        return;
+    const bool wanted = m_current && !hostIsActive();
+    const bool shown = m_panel && m_panel->card() && m_panel->isVisible();
+    if (wanted && !shown) {
+        if (!m_panel)
+            m_panel = std::make_unique<FloatingToastPanel>(m_hostWindow);
+        // A fresh card; the countdown goes on where it stood.
+        follow(m_panel->showToast(*m_current), panelCopy);
+    } else if (!wanted && shown) {
+        m_countdown.setHovered(panelCopy, false);
+        m_panel->hideToast();
+    }
 }
 
 void ToastPresenter::dismissOverlay()
@@ -139,6 +165,11 @@ bool ToastPresenter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         placeOverlay();
+    if (watched == m_hostWindow
+        && (event->type() == QEvent::ActivationChange || event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+        // Looked at once the window system has settled who is active.
+        QMetaObject::invokeMethod(this, &ToastPresenter::syncPanel, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 
