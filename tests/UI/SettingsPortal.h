@@ -14,19 +14,29 @@ namespace Lumio::Test {
 // The desktop's settings portal in a process of its own on a private
 // session bus (python-dbusmock with the template in data/): it answers
 // ReadOne and Read and sends SettingChanged for org.freedesktop.appearance
-// color-scheme as xdg-desktop-portal does. Without dbus-daemon or
-// python3-dbusmock, available() is false.
+// color-scheme as xdg-desktop-portal does. The bus is one of its own, or the
+// given one (the test session's) when no portal is on it yet. Without
+// dbus-daemon or python3-dbusmock, or with another portal on the given bus,
+// available() is false.
 class SettingsPortal
 {
 public:
     // version 1 is a portal that knows only the older Read call.
-    explicit SettingsPortal(uint colorScheme, uint version = 2)
+    explicit SettingsPortal(uint colorScheme, uint version = 2, const QString &busAddress = QString())
     {
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
-            return;
-        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
+        if (busAddress.isEmpty()) {
+            m_bus.start(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+            if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+                return;
+            m_address = QString::fromUtf8(m_bus.readLine().trimmed());
+        } else {
+            m_address = busAddress;
+            QDBusConnection before = connection(QStringLiteral("lumio-portal-probe"));
+            if (!before.isConnected()
+                || before.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop")))
+                return;
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
         m_portal.setProcessEnvironment(environment);

@@ -29,6 +29,7 @@
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Dashboard/PageDropOverlay.h"
 #include "UI/Dashboard/TaskDropdown.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
@@ -138,8 +139,9 @@ QScrollBar *pageBar(QWidget *inside)
     return nullptr;
 }
 
-// Cards and headers shown on the list lie one under the other without
-// overlapping, each card on its record's row.
+// The glass of the cards and headers shown on the list lies one under the
+// other without overlapping (a card's shadow may reach under its
+// neighbour), each card on its record's row.
 bool placedInOrder(EvidenceList *list)
 {
     QList<QWidget *> shown;
@@ -147,10 +149,11 @@ bool placedInOrder(EvidenceList *list)
         if (!child->isHidden())
             shown.append(child);
     }
-    std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    const auto glass = [](QWidget *widget) { return widget->geometry().marginsRemoved(Kit::surfaceRoom(widget)); };
+    std::sort(shown.begin(), shown.end(), [&](QWidget *a, QWidget *b) { return glass(a).y() < glass(b).y(); });
     for (int i = 1; i < shown.size(); ++i) {
-        if (shown.at(i)->y() < shown.at(i - 1)->geometry().bottom()) {
-            qWarning() << "overlap at" << shown.at(i)->y();
+        if (glass(shown.at(i)).y() <= glass(shown.at(i - 1)).bottom()) {
+            qWarning() << "overlap at" << glass(shown.at(i)).y();
             return false;
         }
     }
@@ -529,7 +532,8 @@ private slots:
         // The figure row spans the page's width and its last card ends
         // inside it (a tile's shadow may spill a little past its slot).
         QWidget *stats = page->statistics();
-        QCOMPARE(stats->mapTo(scroll->widget(), QPoint(stats->width(), 0)).x() + 40, scroll->viewport()->width());
+        const int statsRight = stats->width() - Kit::surfaceRoom(stats).right();
+        QCOMPARE(stats->mapTo(scroll->widget(), QPoint(statsRight, 0)).x() + 40, scroll->viewport()->width());
         const auto tiles = stats->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(tiles.size() >= 4);
         for (QWidget *tile : tiles) {
@@ -617,8 +621,8 @@ private slots:
         QVERIFY(dropdown->button()->text().contains(QStringLiteral("Pilih task")));
         dropdown->open();
         QTRY_VERIFY(dropdown->popup() && dropdown->popup()->isVisible());
-        const auto rows = dropdown->popup()->findChildren<QPushButton *>(QStringLiteral("taskRow"));
-        const auto chosen = std::find_if(rows.cbegin(), rows.cend(), [](QPushButton *row) {
+        const auto rows = dropdown->popup()->findChildren<QAbstractButton *>(QStringLiteral("taskRow"));
+        const auto chosen = std::find_if(rows.cbegin(), rows.cend(), [](QAbstractButton *row) {
             return row->text().contains(tasks().at(1).task);
         });
         QVERIFY(chosen != rows.cend());

@@ -17,6 +17,7 @@
 #include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/KitLook.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
 #include "UI/Kit/WindowTranslucency.h"
@@ -109,7 +110,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(select->title(), QStringLiteral("—"));
-        QCOMPARE(select->width(), 120);
+        QCOMPARE(select->width(), 120 + 2 * focusRoom); // the glass is 120 wide; the rest is the focus ring's
         QSignalSpy picked(select, &GlassSelect::picked);
 
         QTest::mouseClick(select, Qt::LeftButton);

@@ -93,6 +93,14 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
     m_countdown.start(toast->duration);
 }
 
+std::optional<QRect> ToastPresenter::overlayCardOnScreen() const
+{
+    if (!m_overlay || !m_host || !m_hostWindow || !m_hostWindow->isVisible() || m_hostWindow->isMinimized())
+        return std::nullopt;
+    const QRect card = m_overlay->surfaceRect().toRect().translated(overlayPosition(1));
+    return QRect(m_host->mapToGlobal(card.topLeft()), card.size());
+}
+
 bool ToastPresenter::hostIsActive() const
 {
     return m_hostWindow && m_hostWindow->isVisible() && m_hostWindow->isActiveWindow();
@@ -107,6 +115,9 @@ void ToastPresenter::syncPanel()
     if (wanted && !shown) {
         if (!m_panel)
             m_panel = std::make_unique<FloatingToastPanel>(m_hostWindow);
+        // Over a window that is still in sight, the panel's card lies
+        // exactly on the window's own copy: one notice, not two.
+        m_panel->setCover(overlayCardOnScreen());
         // A fresh card; the countdown goes on where it stood.
         follow(m_panel->showToast(*m_current), panelCopy);
     } else if (!wanted && shown) {
@@ -165,8 +176,13 @@ bool ToastPresenter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         placeOverlay();
+    // The panel's card follows the window's copy it covers.
+    if (((watched == m_host && event->type() == QEvent::Resize) || (watched == m_hostWindow && event->type() == QEvent::Move))
+        && m_panel && m_panel->isVisible())
+        m_panel->setCover(overlayCardOnScreen());
     if (watched == m_hostWindow
-        && (event->type() == QEvent::ActivationChange || event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+        && (event->type() == QEvent::ActivationChange || event->type() == QEvent::Hide || event->type() == QEvent::Show
+            || event->type() == QEvent::WindowStateChange)) {
         // Looked at once the window system has settled who is active.
         QMetaObject::invokeMethod(this, &ToastPresenter::syncPanel, Qt::QueuedConnection);
     }

@@ -58,6 +58,9 @@ private:
     // activation asks.
     void syncPanel();
     bool hostIsActive() const;
+    // Where the window's own card will rest, on the screen; none while the
+    // window is out of sight.
+    std::optional<QRect> overlayCardOnScreen() const;
     void follow(ToastView *card, int copy);
     // Lets the corner card go: it slides out and fades, then is deleted.
     void dismissOverlay();
