@@ -132,12 +132,18 @@ public:
 private:
     // The window at both sizes, the screen's picture of it (popups and the
     // floating notice included), under name.
-    void snap(const QString &name)
+    // prepare runs at each size before the picture (to scroll something
+    // into view).
+    void snap(const QString &name, const std::function<void()> &prepare = {})
     {
         for (const QSize &size : {QSize(1240, 760), QSize(1600, 1000)}) {
             m_window->resize(size);
             QTRY_COMPARE(m_window->size(), size);
             QTest::qWait(120);
+            if (prepare) {
+                prepare();
+                QTest::qWait(60);
+            }
             const QRect area = m_window->frameGeometry();
             const QPixmap picture = m_window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
             const QString file =
@@ -153,6 +159,16 @@ private:
         const QRect area = m_window->frameGeometry();
         m_window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
             .save(QDir(m_out).filePath(QStringLiteral("%1-%2.png").arg(name).arg(area.width())));
+    }
+
+    // Scrolls the page until widget is at the top of the view.
+    static void showOnPage(QWidget *widget)
+    {
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = widget; up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        if (scroll)
+            scroll->verticalScrollBar()->setValue(widget->mapTo(scroll->widget(), QPoint()).y() - 20);
     }
 
     // Scrolls the dashboard until the record's card is near the top.
@@ -243,6 +259,9 @@ private Q_SLOTS:
         for (const ActivityRecord &record : m_h->model().periodRecords())
             m_ids.append(record.id);
         snap(QStringLiteral("01-dashboard-imported"));
+        // Further down: the figures and the month's calendar.
+        snap(QStringLiteral("01-dashboard-calendar"),
+             [this]() { showOnPage(m_window->findChild<QWidget *>(QStringLiteral("statistics"))); });
     }
 
     void renamesByKeyboard()
