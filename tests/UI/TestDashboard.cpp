@@ -695,7 +695,7 @@ private slots:
         // The sheet of a record that is gone tells so and still closes.
         QTRY_VERIFY(!detail->showsRecord());
         QVERIFY(view.detailSheet()->findChild<QLabel *>(QStringLiteral("notFound")));
-        view.detailSheet()->findChild<QPushButton *>(QStringLiteral("closeDetail"))->click();
+        view.detailSheet()->findChild<QAbstractButton *>(QStringLiteral("closeDetail"))->click();
         QTRY_VERIFY(!m.h.model().detailRecordID());
     }
 

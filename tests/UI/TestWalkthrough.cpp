@@ -24,6 +24,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceList.h"
 #include "UI/Dashboard/EvidenceSection.h"
@@ -355,6 +356,21 @@ private Q_SLOTS:
         snapScreen(QStringLiteral("11-floating-notice"));
         m_window->activateWindow();
         QTRY_VERIFY(!floatingPanel()->isVisible());
+
+        // The card's "…" menu and the activity's details.
+        QTest::mouseClick(card->moreButton(), Qt::LeftButton);
+        QWidget *menu = nullptr;
+        QTRY_VERIFY((menu = QApplication::activePopupWidget()) != nullptr);
+        snapScreen(QStringLiteral("11-more-menu"));
+        auto items = menu->findChildren<QAbstractButton *>();
+        QVERIFY(!items.isEmpty());
+        QTest::mouseClick(items.first(), Qt::LeftButton); // "Detail & opsi lainnya…"
+        QWidget *sheet = nullptr;
+        QTRY_VERIFY((sheet = m_window->findChild<QWidget *>(QStringLiteral("detailSheet"))) != nullptr && sheet->isVisible());
+        QTest::qWait(300);
+        snapScreen(QStringLiteral("11-detail-sheet"));
+        sheet->findChild<QAbstractButton *>(QStringLiteral("closeDetail"))->click();
+        QTRY_VERIFY(!m_window->findChild<QWidget *>(QStringLiteral("detailSheet")));
     }
 
     void switchesTheMonth()

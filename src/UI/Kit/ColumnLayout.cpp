@@ -163,9 +163,12 @@ int ColumnLayout::arrange(const QRect &rect, bool apply) const
             continue;
         const QMargins room = roomOf(item);
         const int width = std::min(column.width() + room.left() + room.right(), item->maximumSize().width());
+        // A row that wraps takes the height its width gives it; its minimum
+        // height counts the narrowest width and would leave gaps in it.
         int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-        height = std::clamp(height, item->minimumSize().height(), std::max(item->minimumSize().height(),
-                                                                           item->maximumSize().height()));
+        if (!item->hasHeightForWidth())
+            height = std::clamp(height, item->minimumSize().height(),
+                                std::max(item->minimumSize().height(), item->maximumSize().height()));
         const int surfaceTop = first ? column.top() : surfaceBottom + m_gap;
         first = false;
         const QRect geometry(column.left() - room.left(), surfaceTop - room.top(), width, height);

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QTextLayout>
 
+#include "UI/Kit/TextFit.h"
+
 namespace Lumio::Kit {
 
 ElidedLabel::ElidedLabel(Qt::TextElideMode mode, int maxLines, QWidget *parent)
@@ -43,6 +45,9 @@ QSize ElidedLabel::minimumSizeHint() const
 
 QStringList ElidedLabel::wrapped(int width) const
 {
+    // A name shortened in the middle breaks anywhere (a path has no spaces).
+    if (m_mode == Qt::ElideMiddle)
+        return wrapAnywhere(font(), m_full, std::max(1, width));
     QTextLayout layout(m_full, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
@@ -71,6 +76,10 @@ void ElidedLabel::elide()
     if (m_maxLines == 1) {
         shown = fontMetrics().elidedText(m_full, m_mode, std::max(1, width));
         m_elided = shown != m_full;
+    } else if (m_mode == Qt::ElideMiddle) {
+        const QString fitted = elideMiddleToLines(font(), m_full, std::max(1, width), m_maxLines);
+        m_elided = fitted != m_full;
+        shown = wrapAnywhere(font(), fitted, std::max(1, width)).join(u'\n');
     } else {
         QStringList lines = wrapped(width);
         m_elided = lines.size() > m_maxLines;

@@ -6,7 +6,8 @@ namespace Lumio::Kit {
 
 // A label that shortens its text to the room it gets, with an ellipsis
 // where the mode says (the middle of a file name keeps its beginning and
-// its extension), on at most maxLines lines wrapped between words. It never
+// its extension), on at most maxLines lines: wrapped between words, or
+// anywhere for a name shortened in the middle (a folder path). It never
 // asks its row for more than a little width; the whole text is its tooltip.
 class ElidedLabel : public QLabel
 {

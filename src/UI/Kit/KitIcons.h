@@ -19,7 +19,8 @@ namespace Lumio::Kit {
 // "trash", "tablecells", "tablecells.badge.ellipsis", "externaldrive",
 // "rectangle.expand.vertical", "rectangle.compress.vertical",
 // "magnifyingglass", "list.bullet.rectangle", "star.fill", "circle",
-// "arrow.up.left.and.arrow.down.right", "checkmark.circle", and the two-layer
+// "arrow.up.left.and.arrow.down.right", "checkmark.circle", "chevron.left",
+// "chevron.right", and the two-layer
 // "checkmark.circle.fill", "xmark.circle.fill",
 // "exclamationmark.triangle.fill", "info.circle.fill". A null pixmap for
 // an unknown name.

@@ -1,6 +1,8 @@
 #include "UI/Kit/ToastPresenter.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
 
@@ -27,6 +29,10 @@ ToastPresenter::ToastPresenter(const Clock &clock, QWidget *host, bool floatingP
             m_hostWindow->installEventFilter(this);
     }
     connect(&m_countdown, &ToastCountdown::finished, this, &ToastPresenter::closeRequested);
+    // Which window has the keyboard decides whether the panel is wanted.
+    connect(qApp, &QApplication::focusWindowChanged, this, [this]() {
+        QMetaObject::invokeMethod(this, &ToastPresenter::syncPanel, Qt::QueuedConnection);
+    });
     m_enter = new Transition(toastSpringMs, toastSpring(), [this](double shown) {
         if (!m_overlay)
             return;
@@ -103,7 +109,14 @@ std::optional<QRect> ToastPresenter::overlayCardOnScreen() const
 
 bool ToastPresenter::hostIsActive() const
 {
-    return m_hostWindow && m_hostWindow->isVisible() && m_hostWindow->isActiveWindow();
+    if (!m_hostWindow || !m_hostWindow->isVisible())
+        return false;
+    // A sheet or dialog of the window counts as the window itself.
+    for (const QWidget *active = QApplication::activeWindow(); active; active = active->parentWidget()) {
+        if (active == m_hostWindow)
+            return true;
+    }
+    return false;
 }
 
 void ToastPresenter::syncPanel()
