@@ -6,6 +6,7 @@
 // and a large size in LUMIO_WALKTHROUGH_DIR, to be looked at.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,6 +372,25 @@ private Q_SLOTS:
         snapScreen(QStringLiteral("11-detail-sheet"));
         sheet->findChild<QAbstractButton *>(QStringLiteral("closeDetail"))->click();
         QTRY_VERIFY(!m_window->findChild<QWidget *>(QStringLiteral("detailSheet")));
+    }
+
+    // The month's Drive sheet says how to bring a synced Drive folder here.
+    void opensTheMonthsDriveSheet()
+    {
+        QAbstractButton *link = nullptr;
+        for (auto *button : m_window->findChildren<Kit::SoftButton *>()) {
+            if (button->text().startsWith(QStringLiteral("Masukkan link Google Drive")))
+                link = button;
+        }
+        QVERIFY(link);
+        showOnPage(link);
+        link->click();
+        QDialog *sheet = nullptr;
+        QTRY_VERIFY((sheet = m_window->findChild<QDialog *>()) != nullptr && sheet->isVisible());
+        QTest::qWait(300);
+        snapScreen(QStringLiteral("12-drive-sheet"));
+        sheet->reject();
+        QTRY_VERIFY(!m_window->findChild<QDialog *>() || !m_window->findChild<QDialog *>()->isVisible());
     }
 
     void switchesTheMonth()
