@@ -57,7 +57,8 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
     m_card->contentLayout()->addLayout(row);
 
     m_thumbnail = new Kit::ThumbnailView(thumbnails, EvidenceStatus::thumbnailSize(160), m_card);
-    // Every card's text column starts at the same place.
+    // Every card's text column starts at the same place: the picture's size
+    // follows only the card's width (see resizeEvent).
     m_thumbnail->setFixedSize(EvidenceStatus::thumbnailSize(160));
     m_thumbnail->setFrameRadius(10);
     m_thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka ukuran penuh"));
@@ -208,6 +209,16 @@ bool EvidenceCard::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void EvidenceCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // In the narrowest window a smaller picture leaves the buttons and the
+    // task their room; all cards are as wide, so all change alike.
+    const QSize wanted = EvidenceStatus::thumbnailSize(width() >= narrowCardWidth ? 160 : 120);
+    if (m_thumbnail->size() != wanted)
+        m_thumbnail->setFixedSize(wanted);
 }
 
 QAbstractButton *EvidenceCard::moreButton() const

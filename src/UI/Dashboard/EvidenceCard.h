@@ -55,8 +55,12 @@ public:
     Kit::ElidedLabel *titleLabel() const { return m_title; }
     Kit::ElidedLabel *fileLabel() const { return m_file; }
 
+    // Below this width a card shows a smaller picture.
+    static constexpr int narrowCardWidth = 960;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void confirmTrash();

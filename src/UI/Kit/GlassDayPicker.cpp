@@ -56,7 +56,11 @@ QSize GlassDayPicker::sizeHint() const
 
 QSize GlassDayPicker::minimumSizeHint() const
 {
-    return sizeHint();
+    // The weekday is one line that may be cut; "Tgl N" always shows whole.
+    const QFontMetricsF metrics(bodyFont(QFont::DemiBold));
+    const double width = 14 + 16 + 8 + metrics.horizontalAdvance(label()) + 8 + metrics.horizontalAdvance(QStringLiteral("\u00b7 \u2026"))
+                         + 8 + 10 + 14;
+    return QSize(qCeil(width) + 2 * focusRoom, sizeHint().height());
 }
 
 void GlassDayPicker::toggleOpen()
