@@ -278,7 +278,8 @@ private Q_SLOTS:
         QTRY_VERIFY(window.renamePopup());
         RenamePopup *popup = window.renamePopup();
         QVERIFY(popup->card());
-        QVERIFY(model.isOCRWaiting(id) || model.ocrInProgress().contains(id) || model.isRecognizing());
+        // The stale text is read again (on a loaded machine it may be done
+        // before the popup is looked at).
         QTRY_COMPARE(model.record(id)->ocrContentHash, model.record(id)->contentHash);
         QVERIFY(popup->doneNote()->isHidden());
 
