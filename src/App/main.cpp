@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "Attendance/AttendanceService.h"
@@ -21,6 +22,7 @@
 #include "Platform/JsonFileKeyValueStore.h"
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
+#include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/MainWindow.h"
 #include "UI/QtTranslation.h"
 #include "UI/SettingsNotice.h"
@@ -81,9 +83,13 @@ int main(int argc, char *argv[])
 
     VisionTextRecognizer recognizer;
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The consent dialog stands over the main window once there is one.
+    QPointer<QWidget> consentParent;
+    CalendarConsent consent = storedConsent(values);
+    consent.ask = [&consentParent]() { return askCalendarConsent(consentParent); };
     auto calendar = std::make_unique<CalendarService>(CalendarService::calendarsDirectory(dataDirectory),
                                                       CalendarService::desktopCalendarPath(dataHome),
-                                                      storedConsent(values));
+                                                      std::move(consent));
 
     // The HR browser outlives the model, whose connector only uses it; an
     // isolated run keeps its browser data in its own data folder.
@@ -107,6 +113,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.prepareToQuit(); });
 
     MainWindow window(model);
+    consentParent = &window;
     if (const auto &copy = values.setAsideCopy())
         announceSetAsideSettings(model, *copy);
     window.show();
