@@ -1,5 +1,10 @@
+#include <memory>
+#include <optional>
+
 #include <QDir>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +15,7 @@
 #include "Core/ModelHarness.h"
 #include "UI/Appearance.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
+#include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/Calendar/CalendarPage.h"
 #include "UI/Calendar/MeetingPlanCard.h"
 #include "UI/Kit/GlassTile.h"
@@ -210,6 +216,43 @@ private Q_SLOTS:
         QCOMPARE(calendar.selectedIDs(), QStringList{QStringLiteral("kerja.ics")});
         f.h.model().selectPeriod(ReportPeriod(2026, 3));
         QTRY_COMPARE(calendar.events().size(), 5);
+    }
+
+    // The program's own consent: the dialog's answer, and no answer when
+    // its window goes first.
+    void consentDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("allowed") << QStringLiteral("Izinkan") << true;
+        QTest::newRow("refused") << QStringLiteral("Jangan Izinkan") << false;
+        QTest::newRow("window closed") << QString() << false;
+    }
+    void consentDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, agreed);
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        std::optional<bool> answer;
+        const auto ask = [](QWidget *parent, std::optional<bool> &result) -> QCoro::Task<> {
+            result = co_await askCalendarConsent(parent);
+        };
+        ask(window.get(), answer);
+        auto *box = window->findChild<QMessageBox *>(QStringLiteral("calendarConsent"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        if (button.isEmpty()) {
+            window.reset();
+        } else {
+            for (QAbstractButton *choice : box->buttons()) {
+                if (choice->text() == button)
+                    choice->click();
+            }
+        }
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, agreed);
     }
 
     // The page in the window at its smallest and a larger size, light and

@@ -1,9 +1,10 @@
 #include "UI/Calendar/CalendarConsentDialog.h"
 
-#include <QCoro/QCoroSignal>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+#include "Utils/SignalWait.h"
 
 namespace Lumio {
 
@@ -22,8 +23,8 @@ QCoro::Task<bool> askCalendarConsent(QWidget *parent)
     box->setDefaultButton(allow);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
-    co_await qCoro(box.data(), &QMessageBox::finished);
-    if (!box)
+    // False too when the dialog went without an answer (its window closed).
+    if (!co_await nextSignal(box.data(), &QMessageBox::finished) || !box)
         co_return false;
     const bool agreed = box->clickedButton() == allow;
     box->deleteLater();
