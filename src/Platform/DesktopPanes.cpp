@@ -43,8 +43,14 @@ std::optional<QStringList> command(Pane pane, const QString &desktop, const Find
 
 std::optional<QStringList> command(Pane pane)
 {
-    return command(pane, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-                   [](const QString &program) { return QStandardPaths::findExecutable(program); });
+    // Looked up once: programs are not installed while the program runs.
+    static const auto find = [](Pane which) {
+        return command(which, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                       [](const QString &program) { return QStandardPaths::findExecutable(program); });
+    };
+    static const std::optional<QStringList> accounts = find(Pane::onlineAccounts);
+    static const std::optional<QStringList> notifications = find(Pane::notifications);
+    return pane == Pane::onlineAccounts ? accounts : notifications;
 }
 
 bool open(Pane pane)

@@ -19,7 +19,7 @@ using Finder = std::function<QString(const QString &program)>;
 // settings, or KDE's on a KDE desktop (desktop names as in
 // XDG_CURRENT_DESKTOP); none when neither is installed.
 std::optional<QStringList> command(Pane pane, const QString &desktop, const Finder &find);
-// The same for this session.
+// The same for this session, looked up once.
 std::optional<QStringList> command(Pane pane);
 
 // Starts the pane's program on its own; false when there is none or it did

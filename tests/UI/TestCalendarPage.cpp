@@ -282,8 +282,8 @@ private Q_SLOTS:
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         // The start-up's rescan and agenda reload are over before the picture.
-        QSignalSpy reloaded(&f.h.model().calendar(), &CalendarService::reloadFinished);
-        QVERIFY(QTest::qWaitFor([&]() { return f.h.model().isStarted() && f.h.isIdle() && !reloaded.isEmpty(); }));
+        const CalendarService &calendar = f.h.model().calendar();
+        QVERIFY(QTest::qWaitFor([&]() { return f.h.model().isStarted() && f.h.isIdle() && calendar.version() >= 2; }));
         auto *page = root.findChild<CalendarPage *>();
         page->grid()->clickDay(9);
         QTest::qWait(300);

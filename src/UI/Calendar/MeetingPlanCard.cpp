@@ -1,6 +1,5 @@
 #include "UI/Calendar/MeetingPlanCard.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,21 +28,89 @@ namespace Lumio {
 
 namespace {
 
-// One agenda entry on a faint rounded face.
+constexpr int rowPadding = 12;
+constexpr int timeWidth = 110;
+constexpr int rowGap = 14;
+
+} // namespace
+
+// One agenda entry on a faint rounded face: its time, its title over its
+// calendar's, and the join button when it has a meeting link. Drawn in one
+// widget and reused from day to day.
 class AgendaRowView final : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit AgendaRowView(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("agendaRow"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        join = new Kit::SoftButton(QStringLiteral("Gabung"), symbol(QStringLiteral("video")), this);
+        join->setObjectName(QStringLiteral("joinMeeting"));
+        const int lines = QFontMetrics(Kit::bodyFont(QFont::Medium)).height() + 2
+            + QFontMetrics(Kit::captionFont()).height();
+        setFixedHeight(std::max(lines, join->sizeHint().height()) + 2 * rowPadding);
+    }
+
+    void setRow(const MeetingPlanRules::AgendaRow &row)
+    {
+        m_row = row;
+        join->setVisible(row.link.has_value());
+        join->setToolTip(row.link ? row.link->toString() : QString());
+        placeJoin();
+        update();
+    }
+
+    Kit::SoftButton *join = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeJoin();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(Kit::roundedPath(QRectF(rect()), 12),
-                         Theme::withOpacity(Theme::primary().resolve(Kit::isDark(this)), 0.03));
+        const bool dark = Kit::isDark(this);
+        painter.fillPath(Kit::roundedPath(QRectF(rect()), 12), Theme::withOpacity(Theme::primary().resolve(dark), 0.03));
+        const QColor secondary = Theme::secondary().resolve(dark);
+        const QRect inner = rect().adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding);
+        painter.setFont(Kit::calloutFont());
+        painter.setPen(secondary);
+        const QRect time(inner.left(), inner.top(), timeWidth, inner.height());
+        painter.drawText(time, int(Qt::AlignLeft | Qt::AlignVCenter),
+                         painter.fontMetrics().elidedText(m_row.time, Qt::ElideRight, time.width()));
+        const int left = time.right() + 1 + rowGap;
+        const int right = join->isHidden() ? inner.right() : join->geometry().left() - rowGap;
+        const int width = std::max(0, right - left);
+        const QFont titleFont = Kit::bodyFont(QFont::Medium);
+        const QFont calendarFont = Kit::captionFont();
+        const int titleHeight = QFontMetrics(titleFont).height();
+        const int calendarHeight = QFontMetrics(calendarFont).height();
+        const int top = inner.top() + (inner.height() - titleHeight - 2 - calendarHeight) / 2;
+        painter.setFont(titleFont);
+        painter.setPen(Theme::primary().resolve(dark));
+        painter.drawText(QRect(left, top, width, titleHeight), int(Qt::AlignLeft | Qt::AlignVCenter),
+                         painter.fontMetrics().elidedText(m_row.title, Qt::ElideRight, width));
+        painter.setFont(calendarFont);
+        painter.setPen(secondary);
+        painter.drawText(QRect(left, top + titleHeight + 2, width, calendarHeight), int(Qt::AlignLeft | Qt::AlignVCenter),
+                         painter.fontMetrics().elidedText(m_row.calendarTitle, Qt::ElideRight, width));
     }
+
+private:
+    void placeJoin()
+    {
+        const QSize size = join->sizeHint();
+        join->setGeometry(width() - rowPadding - size.width(), (height() - size.height()) / 2, size.width(), size.height());
+    }
+
+    MeetingPlanRules::AgendaRow m_row;
 };
+
+namespace {
 
 QLabel *secondaryLabel(const QString &text, const QFont &font, QWidget *parent)
 {
@@ -244,44 +311,32 @@ void MeetingPlanCard::showAgenda()
     const QDate day = shownDay();
     m_heading->setText(MeetingPlanRules::dayHeading(day));
     const auto rows = MeetingPlanRules::agenda(calendar.events(QDateTime(day, QTime(12, 0))), calendar.calendars());
-    Kit::clearLayout(m_rows);
     m_rowTexts.clear();
     m_joins.clear();
+    m_links.clear();
     m_empty->setVisible(rows.isEmpty());
-    const QFont timeFont = Kit::calloutFont();
-    const QFont titleFont = Kit::bodyFont(QFont::Medium);
-    const QFont calendarFont = Kit::captionFont();
-    for (const MeetingPlanRules::AgendaRow &row : rows) {
-        auto *face = new AgendaRowView;
-        face->setObjectName(QStringLiteral("agendaRow"));
-        auto *line = new QHBoxLayout(face);
-        line->setContentsMargins(12, 12, 12, 12);
-        line->setSpacing(14);
-        QLabel *time = secondaryLabel(row.time, timeFont, face);
-        time->setFixedWidth(110);
-        line->addWidget(time);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = new QLabel(row.title, face);
-        title->setFont(titleFont);
-        title->setTextFormat(Qt::PlainText);
-        title->setWordWrap(true);
-        texts->addWidget(title);
-        texts->addWidget(secondaryLabel(row.calendarTitle, calendarFont, face));
-        line->addLayout(texts, 1);
-        Kit::SoftButton *join = nullptr;
-        if (row.link) {
-            join = new Kit::SoftButton(QStringLiteral("Gabung"), symbol(QStringLiteral("video")), face);
-            join->setObjectName(QStringLiteral("joinMeeting"));
-            join->setToolTip(row.link->toString());
-            const QUrl link = *row.link;
-            connect(join, &Kit::SoftButton::clicked, this, [this, link]() { m_model.openURL(link); });
-            line->addWidget(join);
+    // The rows made for an earlier day are used again; spare ones wait hidden.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const MeetingPlanRules::AgendaRow &row = rows.at(i);
+        if (i == m_rowViews.size()) {
+            auto *view = new AgendaRowView(m_agendaPart);
+            const qsizetype index = i;
+            connect(view->join, &Kit::SoftButton::clicked, this, [this, index]() {
+                if (index < m_links.size() && m_links.at(index))
+                    m_model.openURL(*m_links.at(index));
+            });
+            m_rows->addWidget(view);
+            m_rowViews.append(view);
         }
-        m_joins.append(join);
+        AgendaRowView *view = m_rowViews.at(i);
+        view->setRow(row);
+        view->setVisible(true);
+        m_links.append(row.link);
+        m_joins.append(row.link ? view->join : nullptr);
         m_rowTexts << row.time + QStringLiteral(" | ") + row.title + QStringLiteral(" | ") + row.calendarTitle;
-        m_rows->addWidget(face);
     }
+    for (qsizetype i = rows.size(); i < m_rowViews.size(); ++i)
+        m_rowViews.at(i)->setVisible(false);
 }
 
 void MeetingPlanCard::fillPicker()

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,7 @@ class QVBoxLayout;
 
 namespace Lumio {
 
+class AgendaRowView;
 class AppModel;
 namespace Kit {
 class SoftButton;
@@ -78,6 +80,8 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QStringList m_rowTexts;
     QList<Kit::SoftButton *> m_joins;
+    QList<std::optional<QUrl>> m_links;
+    QList<AgendaRowView *> m_rowViews;
     QPointer<QMessageBox> m_addCalendar;
     bool m_refreshing = false;
 };
