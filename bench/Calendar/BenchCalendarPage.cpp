@@ -126,8 +126,44 @@ void BM_ChooseDay(benchmark::State &state)
     }
 }
 
+// The grid's counts for the month's 31 days: from the index built at load,
+// and, for comparison, by scanning every loaded entry for each day (how a
+// day's entries were found before the index).
+void BM_MonthCountsFromIndex(benchmark::State &state)
+{
+    Month month(2000, 0);
+    const CalendarService &calendar = month.model->calendar();
+    for (auto _ : state) {
+        int timed = 0;
+        for (int day = 1; day <= 31; ++day) {
+            for (const CalendarEvent &event : calendar.events(QDateTime(QDate(2026, 3, day), QTime(0, 0))))
+                timed += event.isAllDay ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(timed);
+    }
+}
+
+void BM_MonthCountsByScanning(benchmark::State &state)
+{
+    Month month(2000, 0);
+    const CalendarService &calendar = month.model->calendar();
+    for (auto _ : state) {
+        int timed = 0;
+        for (int day = 1; day <= 31; ++day) {
+            const QDate date(2026, 3, day);
+            for (const CalendarEvent &event : calendar.events()) {
+                if (event.start.toLocalTime().date() == date && !event.isAllDay)
+                    ++timed;
+            }
+        }
+        benchmark::DoNotOptimize(timed);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_MonthCountsFromIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthCountsByScanning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstCalendarPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ChooseDay)->Unit(benchmark::kMillisecond);
 
