@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "Attendance/AttendanceService.h"
@@ -20,6 +21,7 @@
 #include "Platform/JsonFileKeyValueStore.h"
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
+#include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/MainWindow.h"
 #include "UI/QtTranslation.h"
 #include "UI/SettingsNotice.h"
@@ -85,9 +87,13 @@ int main(int argc, char *argv[])
 
     VisionTextRecognizer recognizer;
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The consent dialog stands over the main window once there is one.
+    QPointer<QWidget> consentParent;
+    CalendarConsent consent = storedConsent(values);
+    consent.ask = [&consentParent]() { return askCalendarConsent(consentParent); };
     auto calendar = std::make_unique<CalendarService>(CalendarService::calendarsDirectory(dataDirectory),
                                                       CalendarService::desktopCalendarPath(dataHome),
-                                                      storedConsent(values));
+                                                      std::move(consent));
 
     AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
                    std::move(calendar));
@@ -107,6 +113,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.prepareToQuit(); });
 
     MainWindow window(model);
+    consentParent = &window;
     if (const auto &copy = values.setAsideCopy())
         announceSetAsideSettings(model, *copy);
     if (const auto &reason = values.unreadableReason())

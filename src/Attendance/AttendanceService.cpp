@@ -382,6 +382,14 @@ QCoro::Task<> AttendanceService::reschedule()
     co_await m_notifier->replace(plan);
 }
 
+QCoro::Task<> AttendanceService::refreshNotificationsAllowed()
+{
+    QPointer<AttendanceService> self(this);
+    const bool allowed = co_await m_notifier->authorizationGranted();
+    if (self)
+        setNotificationsAllowed(allowed);
+}
+
 void AttendanceService::activate()
 {
     if (AppEnvironment::isIsolatedRun())

@@ -123,6 +123,9 @@ public:
 
     QCoro::Task<> setRemindersEnabled(bool enabled);
     QCoro::Task<> reschedule();
+    // Asks the notifier again whether notifications reach the user (never
+    // asks the user) and publishes the answer.
+    QCoro::Task<> refreshNotificationsAllowed();
 
     // Starts the HR schedule (restore, stale syncs on a timer, on wake and
     // on activation), the notification routing and the first reminder

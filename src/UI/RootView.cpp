@@ -16,6 +16,8 @@
 #include "Core/AppSettings.h"
 #include "Platform/AppEnvironment.h"
 #include "Theme/ThumbnailLoader.h"
+#include "UI/Attendance/AttendancePage.h"
+#include "UI/Calendar/CalendarPage.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/SidebarView.h"
@@ -134,11 +136,13 @@ void RootView::showPage()
         m_page = new RenamePage(m_model, *m_thumbnails, m_pageHost);
         break;
     case AppPage::calendar:
+        m_page = new CalendarPage(m_model, m_pageHost);
+        break;
     case AppPage::attendance:
+        m_page = new AttendancePage(m_model, m_pageHost);
+        break;
     case AppPage::settings: {
-        auto *placeholder = new QLabel(m_model.page() == AppPage::settings
-                                           ? QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,).")
-                                           : QStringLiteral("Halaman ini belum tersedia di versi ini."),
+        auto *placeholder = new QLabel(QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,)."),
                                        m_pageHost);
         placeholder->setObjectName(QStringLiteral("pagePlaceholder"));
         placeholder->setAlignment(Qt::AlignCenter);
