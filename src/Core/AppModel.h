@@ -472,6 +472,8 @@ public:
     // Puts text on the clipboard.
     using ClipboardAction = std::function<void(const QString &text)>;
     void setOpenAction(OpenAction open) { m_open = std::move(open); }
+    // Opens url through the open action, else in its default application.
+    void openURL(const QUrl &url);
     void setClipboardAction(ClipboardAction clipboard) { m_clipboard = std::move(clipboard); }
 
     // The period's recorded records in log order: by activity date, then by
@@ -562,7 +564,6 @@ private:
     // Publication without its own save; true when the record changed.
     bool placeEvidence(const QUuid &id, bool showErrors);
     QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
-    void openURL(const QUrl &url);
     // Word ids of a text for the ranking (new words get new ids).
     QList<int> wordIDs(const QString &text);
     const struct RankingTasks &rankingTasks();

@@ -91,7 +91,7 @@ std::optional<QString> AppModel::exportLog(const ReportPeriod &period, bool anno
         *styles, *theme);
     if (!bytes)
         return fail(bytes.error());
-    if (const auto written = m_fileOps.writeAtomically(*workbook, *bytes); !written)
+    if (const auto written = m_fileOps.writeAtomically(*workbook, *bytes, FileKind::document); !written)
         return fail(written.error());
 
     for (const QString &stale : staleLogFiles(period, QStringList{m_settings.profileName()} + extraStaleNames, *workbook))
@@ -166,7 +166,8 @@ void AppModel::exportLumioCSV(const ReportPeriod &period)
     const QString text = LumioDrive::csv(rows, QTimeZone::systemTimeZone());
     // The CSV is derived data: a failed write leaves the earlier file and is
     // not reported.
-    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(period)), text.toUtf8());
+    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(period)), text.toUtf8(),
+                                    FileKind::document);
 }
 
 QList<ReportPeriod> AppModel::loggedPeriods() const
