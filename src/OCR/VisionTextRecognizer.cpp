@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include <tesseract/baseapi.h>
@@ -129,6 +130,14 @@ struct Helpers
     int count = 0;
 };
 
+// How long the engine takes over a piece, in the widths of its line: the
+// line reader scales a line to a fixed height and steps along its length.
+double readingCost(const LinePiece &piece)
+{
+    const QSize size = piece.quarterTurns % 2 == 0 ? piece.crop.size() : piece.crop.size().transposed();
+    return double(size.width()) / std::max(size.height(), 1);
+}
+
 // The pieces of one page, taken one at a time by the page's own engine and by
 // the engines that help; each result is written by the engine that read it.
 class PageWork
@@ -139,7 +148,14 @@ public:
         , m_pieces(pieces)
         , m_cancellation(cancellation)
         , m_read(std::size_t(pieces.size()))
+        , m_order(std::size_t(pieces.size()))
     {
+        // Longest reads first, so that no engine is left with a long one
+        // (a wide row read beside the layout) while the others are done.
+        std::iota(m_order.begin(), m_order.end(), qsizetype(0));
+        std::stable_sort(m_order.begin(), m_order.end(), [&pieces](qsizetype a, qsizetype b) {
+            return readingCost(pieces.at(a)) > readingCost(pieces.at(b));
+        });
     }
 
     // Reads pieces until none is left, the read is cancelled or fails, or
@@ -151,9 +167,10 @@ public:
         monitor.cancel = [](void *data, int) { return static_cast<const Cancellation *>(data)->requested(); };
         monitor.cancel_this = const_cast<Cancellation *>(&m_cancellation);
         while (!stop() && !m_cancellation.requested() && !m_failed.load()) {
-            const qsizetype i = m_next.fetch_add(1);
-            if (i >= m_pieces.size())
+            const qsizetype next = m_next.fetch_add(1);
+            if (next >= m_pieces.size())
                 return;
+            const qsizetype i = m_order[std::size_t(next)];
             auto words = readPiece(api, m_page, m_pieces.at(i), &monitor);
             if (!words) {
                 m_failed = true;
@@ -172,6 +189,7 @@ private:
     const QList<LinePiece> m_pieces;
     const Cancellation m_cancellation;
     std::vector<QList<ReadWord>> m_read;
+    std::vector<qsizetype> m_order; // of the pieces, as they are handed out
     std::atomic<qsizetype> m_next{0};
     std::atomic<bool> m_failed{false};
 };

@@ -1,5 +1,7 @@
 #include "ScreenCorpus.h"
 
+#include <random>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -53,6 +55,9 @@ public:
         m_painter.setPen(QPen(colour, m_scale));
         m_painter.drawLine(from * m_scale, to * m_scale);
     }
+
+    // An image drawn pixel for pixel, its top left at a point of the 1x screen.
+    void image(QPoint topLeft, const QImage &image) { m_painter.drawImage(topLeft * m_scale, image); }
 
     void circle(QPoint centre, int radius, QColor colour)
     {
@@ -109,6 +114,39 @@ Screen chat(int scale, bool darkBubbles)
         y += height + 14;
     }
     return canvas.done(darkBubbles ? QStringLiteral("chat, dark bubbles") : QStringLiteral("chat"));
+}
+
+Screen chatWithPhoto(int scale)
+{
+    constexpr int width = 540;
+    Canvas canvas({width, 1000}, scale, QColor(236, 229, 221));
+    // A photo of noisy colour gradients: no text, but busy enough for a
+    // layout to take the region round it for a picture.
+    QImage photo(QSize(300, 370) * scale, QImage::Format_RGB32);
+    std::mt19937 noise(7);
+    for (int y = 0; y < photo.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int value = (x * 255 / photo.width() + y * 128 / photo.height() + int(noise() % 40)) & 255;
+            line[x] = qRgb(value, (value * 3 / 4 + y) & 255, 255 - value);
+        }
+    }
+    canvas.image({width - 320, 20}, photo);
+    const QStringList messages{QStringLiteral("Selamat pagi, rapat anggaran jam 10"),
+                               QStringLiteral("Baik, saya siapkan bahannya"),
+                               QStringLiteral("Jangan lupa laporan bulan Mei"), QStringLiteral("Siap, terima kasih")};
+    constexpr int textSize = 24;
+    int y = 410;
+    for (int i = 0; i < messages.size(); ++i) {
+        const bool mine = i % 2 == 1;
+        const int bubbleWidth = canvas.width(messages.at(i), textSize) + 28;
+        const int height = textSize + 34;
+        const int x = mine ? width - bubbleWidth - 12 : 12;
+        canvas.rect({x, y, bubbleWidth, height}, mine ? QColor(0, 92, 75) : QColor(32, 44, 51), 8);
+        canvas.text(messages.at(i), x + 14, y + 10 + textSize * 93 / 100, textSize, Qt::white);
+        y += height + 14;
+    }
+    return canvas.done(QStringLiteral("chat with a photo"));
 }
 
 Screen meeting(int scale)

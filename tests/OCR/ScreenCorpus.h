@@ -19,6 +19,9 @@ struct Screen
 // A phone chat: a header, bubbles with 24-pixel messages and small times.
 // Dark bubbles carry light text.
 Screen chat(int scale, bool darkBubbles);
+// Part of a chat: a shared photo above four messages in dark bubbles with
+// 24-pixel light text, no header.
+Screen chatWithPhoto(int scale);
 // A video call sharing minutes, with participant tiles and call controls.
 Screen meeting(int scale);
 // Minutes in a word processor: a blue title bar, a heading, paragraphs.

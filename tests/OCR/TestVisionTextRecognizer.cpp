@@ -457,13 +457,24 @@ private slots:
         QCOMPARE(VisionTextRecognizer::scaleDivisor(rows), divisor);
     }
 
-    void chatWithLargeTextInDarkBubblesIsRead()
+    void chatWithLargeTextIsRead_data()
     {
-        // 24-pixel messages in dark bubbles on a 2x phone screen, under a
-        // header: a layout pass on the half-size image once found the header
-        // alone, its text looked large, and the read at half size lost every
-        // message.
-        const ScreenCorpus::Screen chat = ScreenCorpus::chat(2, true);
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("photo");
+        // A layout pass on the half-size image once found a single "line"
+        // some 370 pixels high, the photo, in a block it took for a picture:
+        // the text looked large, and the read at half size came back blank.
+        QTest::newRow("under a photo, 2x") << 2 << true;
+        QTest::newRow("under a photo, 1x") << 1 << true;
+        // Here it found the header alone, and the read lost every message.
+        QTest::newRow("under a header, 2x") << 2 << false;
+    }
+    void chatWithLargeTextIsRead()
+    {
+        // 24-pixel light messages in dark bubbles on a phone screen.
+        QFETCH(int, scale);
+        QFETCH(bool, photo);
+        const ScreenCorpus::Screen chat = photo ? ScreenCorpus::chatWithPhoto(scale) : ScreenCorpus::chat(scale, true);
         const QStringList read = wordsRead(VisionTextRecognizer::recognizeImage(chat.image));
         for (const QString &message : {QStringLiteral("Selamat pagi, rapat anggaran jam 10"),
                                        QStringLiteral("Baik, saya siapkan bahannya"),
@@ -482,6 +493,7 @@ private slots:
         // Small text somewhere, or light text on dark bars and bubbles: full size.
         for (int scale : {1, 2}) {
             for (const QString &screen : {QStringLiteral("chat"), QStringLiteral("chat, dark bubbles"),
+                                          QStringLiteral("chat with a photo"),
                                           QStringLiteral("meeting"), QStringLiteral("minutes"),
                                           QStringLiteral("spreadsheet"), QStringLiteral("dense page"),
                                           QStringLiteral("dark editor")})
@@ -501,6 +513,7 @@ private slots:
         const QHash<QString, std::function<ScreenCorpus::Screen(int)>> screens{
             {QStringLiteral("chat"), [](int s) { return ScreenCorpus::chat(s, false); }},
             {QStringLiteral("chat, dark bubbles"), [](int s) { return ScreenCorpus::chat(s, true); }},
+            {QStringLiteral("chat with a photo"), ScreenCorpus::chatWithPhoto},
             {QStringLiteral("meeting"), ScreenCorpus::meeting},
             {QStringLiteral("minutes"), ScreenCorpus::minutes},
             {QStringLiteral("spreadsheet"), ScreenCorpus::spreadsheet},
