@@ -250,6 +250,10 @@ void LoopbackServer::serve(QTcpSocket *socket)
         });
         socket->write(bytes);
     });
+    // What came with the connection is read at once, without waiting: in a
+    // flood of new connections the browser's request, already in, is
+    // answered before later arrivals push it out as the idlest.
+    socket->waitForReadyRead(0);
 }
 
 LoopbackServer::Parsed LoopbackServer::parse(const QByteArray &buffer, const Limits &limits)
