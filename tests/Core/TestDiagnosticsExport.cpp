@@ -273,6 +273,27 @@ private slots:
         QCOMPARE(redactor.redact(text), expected);
     }
 
+    // A profile name as official documents write it, degrees and all.
+    void redactsNamesWrittenWithDegrees_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as set up") << QStringLiteral("Log: Budi Santoso, S.Kom., M.T. (Madya)")
+                                   << QStringLiteral("Log: [nama]. (Madya)");
+        QTest::newRow("name alone in a folder") << QStringLiteral("/data/Laporan/Budi Santoso/Maret")
+                                                << QStringLiteral("/data/Laporan/[nama]/Maret");
+        QTest::newRow("name alone in another spelling") << QStringLiteral("dari budi_santoso")
+                                                        << QStringLiteral("dari [nama]");
+        QTest::newRow("a degree alone stays") << QStringLiteral("gelar S.Kom. wajib") << QStringLiteral("gelar S.Kom. wajib");
+    }
+    void redactsNamesWrittenWithDegrees()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const DiagnosticsRedactor redactor({QString(), {QStringLiteral("Budi Santoso, S.Kom., M.T.")}});
+        QCOMPARE(redactor.redact(text), expected);
+    }
+
     // Every value planted in the summary and the log, searched for in the
     // archive's bytes (its entries are stored, not compressed).
     void archiveCarriesNoPlantedValue()
