@@ -223,7 +223,9 @@ private slots:
         row("mobile with spaces", "hp 0812 3456 7890.", "hp ….");
         row("mobile, country code", "WA +62 812 3456 7890", "WA …");
         row("mobile, country code without plus", "WA 62812-3456-7890", "WA …");
+        row("mobile, country code in brackets", "hp (+62) 812-3456-7890 atau (62) 812 3456 7890", "hp … atau …");
         row("fixed line", "kantor (021) 555-1234 ext 5", "kantor … ext 5");
+        row("fixed line, country code in brackets", "kantor (+62) 21 555 1234", "kantor …");
         row("fixed line with dashes", "kantor 0274-512-345", "kantor …");
         row("sheet address", "sheet https://docs.google.com/spreadsheets/d/1AbCdEfG/edit#gid=0",
             "sheet https://docs.google.com/spreadsheets/d/[id]/edit#gid=[rahasia]");
