@@ -113,13 +113,12 @@ struct Fixture
             return false;
         QTest::qWait(300);
         web()->loginPage()->runJavaScript(QStringLiteral("document.querySelector('form').submit()"));
-        const bool synced = QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
-                            && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; },
-                                               30000)
-                            && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
-                            && talenta().state() == TalentaConnector::State::connected;
-        // The snapshot, the log and the session are written on the
-        // connector's own thread.
+        const bool synced =
+            QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
+            && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
+            && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
+            && talenta().state() == TalentaConnector::State::connected;
+        // The snapshot, log and session are written on the connector's own thread.
         talenta().waitForWrites();
         return synced;
     }
