@@ -169,7 +169,13 @@ Result<void> LoopbackServer::listen(std::optional<quint16> port)
 
 void LoopbackServer::accept(QTcpServer &listener)
 {
-    while (QTcpSocket *socket = listener.nextPendingConnection()) {
+    // A request answered as its connection is taken may end the session
+    // that owns this server.
+    const QPointer<LoopbackServer> self(this);
+    while (self) {
+        QTcpSocket *socket = listener.nextPendingConnection();
+        if (!socket)
+            break;
         makeRoom();
         serve(socket);
     }
