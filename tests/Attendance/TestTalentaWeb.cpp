@@ -160,6 +160,8 @@ private Q_SLOTS:
             R"("timeOffCode":"CT"}},"employeeID":57,"syncedAt":"2025-03-05T09:00:00Z",)"
             R"("timeOffSyncedAt":"2025-03-05T09:00:00Z","timeOffTaken":[{"code":"CT","dayKey":"2025-03-03",)"
             R"("days":0.5},{"code":"CS","dayKey":"2025-03-04","days":1}]})");
+        // The snapshot, the log and the session are written on the connector's own thread.
+        f.talenta().waitForWrites();
         QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
         const QString log = QString::fromUtf8(readFile(f.dir.filePath(TalentaConnector::logFileName)));
         QVERIFY2(log.contains(QStringLiteral("Sinkron OK: 2 hari, 1 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n")),
