@@ -3,7 +3,9 @@
 #include <ctime>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +103,9 @@ QStringList g_batch;
 std::vector<double> g_engineSeconds;
 std::vector<double> g_twoEngineSeconds;
 std::vector<double> g_programSeconds;
+// The core the command runs on when the benchmark is started on a few cores
+// (taskset -c a,b): the first of them; -1 when it may use every core.
+int g_programCore = -1;
 
 QByteArray machineLoad()
 {
@@ -289,6 +294,14 @@ void BM_TesseractCommandLine(benchmark::State &state)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
         process.setProcessEnvironment(environment);
+        if (g_programCore >= 0) {
+            process.setChildProcessModifier([] {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(g_programCore, &one);
+                sched_setaffinity(0, sizeof(one), &one);
+            });
+        }
         process.start(program, {g_imagePath, QStringLiteral("stdout"), QStringLiteral("-l"), languages,
                                 QStringLiteral("--oem"), QStringLiteral("1"), QStringLiteral("--dpi"),
                                 QStringLiteral("96")});
@@ -319,6 +332,15 @@ int main(int argc, char **argv)
         g_batch.append(dir.filePath(QStringLiteral("batch-%1.png").arg(i)));
         if (!everydayScreenshot(1, i).save(g_batch.last()))
             return 1;
+    }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) < sysconf(_SC_NPROCESSORS_ONLN)) {
+        for (int core = 0; core < CPU_SETSIZE && g_programCore < 0; ++core) {
+            if (CPU_ISSET(core, &allowed))
+                g_programCore = core;
+        }
+        std::printf("pinned: ours on %d cores, the command on core %d\n", CPU_COUNT(&allowed), g_programCore);
     }
     benchmark::Initialize(&argc, argv);
     std::printf("load before: %s\n", machineLoad().constData());
