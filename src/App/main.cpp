@@ -23,7 +23,6 @@
 #include "Recommendation/KnowledgeBase.h"
 #include "UI/MainWindow.h"
 #include "UI/QtTranslation.h"
-#include "UI/SettingsNotice.h"
 
 using namespace Lumio;
 
@@ -108,7 +107,7 @@ int main(int argc, char *argv[])
 
     MainWindow window(model);
     if (const auto &copy = values.setAsideCopy())
-        announceSetAsideSettings(model, *copy);
+        model.announceSetAsideSettings(*copy);
     window.show();
     return QApplication::exec();
 }

@@ -381,6 +381,26 @@ void AppModel::setAlert(const std::optional<AppAlert> &alert)
     Q_EMIT alertChanged();
 }
 
+void AppModel::announceSetAsideSettings(const QString &copyPath)
+{
+    const AppAlert notice = AppAlert::make(
+        QStringLiteral("Pengaturan tidak dapat dibaca"),
+        QStringLiteral("File pengaturan tidak dapat dibaca, jadi pengaturan dimulai dari awal. Salinan file lama "
+                       "disimpan di %1.")
+            .arg(copyPath));
+    if (!m_alert) {
+        setAlert(notice);
+        return;
+    }
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(this, &AppModel::alertChanged, this, [this, notice, waiting]() {
+        if (m_alert)
+            return;
+        disconnect(*waiting);
+        setAlert(notice);
+    });
+}
+
 void AppModel::setShowImporter(bool show)
 {
     // Asking again while it is open is not a toggle.

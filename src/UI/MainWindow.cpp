@@ -11,7 +11,7 @@
 #include "UI/AppearanceController.h"
 #include "UI/AttendanceMenu.h"
 #include "UI/RootView.h"
-#include "UI/SettingsWindow.h"
+#include "UI/Settings/SettingsWindow.h"
 #include "UI/Rename/RenamePage.h"
 #include "UI/Rename/RenamePopup.h"
 #include "Theme/ThumbnailLoader.h"

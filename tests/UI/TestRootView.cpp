@@ -22,8 +22,11 @@
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
-#include "UI/SettingsNotice.h"
-#include "UI/SettingsWindow.h"
+#include "UI/Settings/IntegrationCards.h"
+#include "UI/Settings/SettingsPage.h"
+#include "UI/Settings/SettingsWindow.h"
+#include "UI/Settings/StepperControl.h"
+#include <QFileDialog>
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -240,6 +243,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         MainWindow window(h.model());
+        window.show();
         QAction *preferences = window.menuBar()->actions().at(1)->menu()->actions().at(0);
         QCOMPARE(preferences->text(), QStringLiteral("Pengaturan…"));
         preferences->trigger();
@@ -248,12 +252,45 @@ private Q_SLOTS:
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->size(), QSize(1100, 780));
 
+        // The folder card's chooser opens over the settings window.
+        settings->page()->folderCard()->chooseButton()->click();
+        QFileDialog *chooser = nullptr;
+        QTRY_VERIFY((chooser = settings->findChild<QFileDialog *>()) != nullptr);
         const QString other = h.root() + QStringLiteral("/2027");
         QVERIFY(QDir().mkpath(other));
-        settings->chooseMasterFolder(other);
+        Q_EMIT chooser->fileSelected(other);
+        chooser->reject();
         QCOMPARE(h.model().settings().masterDirectoryPath(), std::optional<QString>(other));
+        QTRY_COMPARE(settings->page()->folderCard()->shownFolder(), other);
         preferences->trigger();
         QCOMPARE(window.findChildren<SettingsWindow *>().size(), 1);
+
+        // "Buka Kalender" switches the main window; the settings stay open.
+        settings->page()->findChild<Kit::SoftButton *>(QStringLiteral("openCalendar"))->click();
+        QCOMPARE(h.model().page(), AppPage::calendar);
+        QVERIFY(settings->isVisible());
+    }
+
+    // The sidebar's settings entry shows the same page, and both pages
+    // follow a change made in either at once.
+    void sidebarAndWindowShowOneSettingsPage()
+    {
+        ModelHarness h;
+        h.build();
+        MainWindow window(h.model());
+        window.resize(1240, 760);
+        window.show();
+        h.model().setPage(AppPage::settings);
+        auto *root = window.findChild<RootView *>();
+        QTRY_VERIFY(qobject_cast<SettingsPage *>(root->page()) != nullptr);
+        auto *inWindow = qobject_cast<SettingsPage *>(root->page());
+        QVERIFY(!window.findChild<QLabel *>(QStringLiteral("pagePlaceholder")));
+        window.menuBar()->actions().at(1)->menu()->actions().at(0)->trigger();
+        auto *settings = window.findChild<SettingsWindow *>();
+        QVERIFY(settings);
+        QTest::mouseClick(settings->page()->folderCard()->dailyTarget()->incrementButton(), Qt::LeftButton);
+        QCOMPARE(h.model().settings().dailyTarget(), qint64(4));
+        QCOMPARE(inWindow->folderCard()->dailyTarget()->value(), qint64(4));
     }
 
     void activatedRecordIsRenamedToTheChosenName()
@@ -302,7 +339,7 @@ private Q_SLOTS:
         if (alertWaiting)
             h.model().setAlert(waiting);
         const QString copy = h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json");
-        announceSetAsideSettings(h.model(), copy);
+        h.model().announceSetAsideSettings(copy);
         QVERIFY(showAndStart(view, h));
 
         QMessageBox *box = nullptr;
