@@ -1,6 +1,5 @@
 #include "UI/Settings/AppearanceCards.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonValue>
 #include <QPainter>
@@ -104,9 +103,7 @@ AppearanceCard::AppearanceCard(AppSettings &settings, QWidget *parent) : Kit::Ca
             [this](const QString &value) { (void)m_settings.valueStore().setValue(appearanceKey, value); });
     column->addWidget(m_appearance);
     column->addWidget(SettingsParts::caption(AppearanceRules::appearanceCaption(), this));
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    column->addWidget(line);
+    column->addWidget(SettingsParts::divider(this));
     column->addWidget(headline(QStringLiteral("Efek kaca"), this));
     m_glass = new SegmentedChoice(segments(AppearanceRules::glassSegments()), this);
     m_glass->setObjectName(QStringLiteral("glassMode"));

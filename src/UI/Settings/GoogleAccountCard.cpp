@@ -1,6 +1,5 @@
 #include "UI/Settings/GoogleAccountCard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -57,9 +56,7 @@ GoogleAccountCard::GoogleAccountCard(AppModel &model, QWidget *parent) : Kit::Ca
     signedIn->addLayout(accountRow);
     m_month = new GoogleMonthRow(m_model, std::nullopt, m_signedIn);
     signedIn->addWidget(m_month);
-    auto *line = new QFrame(m_signedIn);
-    line->setFrameShape(QFrame::HLine);
-    signedIn->addWidget(line);
+    signedIn->addWidget(SettingsParts::divider(m_signedIn));
     m_master = new MasterTaskGoogleRow(m_model, m_signedIn);
     signedIn->addWidget(m_master);
     column->addWidget(m_signedIn);

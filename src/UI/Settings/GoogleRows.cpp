@@ -213,6 +213,7 @@ void MasterTaskGoogleRow::showEvent(QShowEvent *event)
     // Each showing starts from the master sheet in use.
     const AppSettings &settings = m_model.settings();
     m_link->setText(GoogleCardRules::sheetLinkText(settings.masterSheetID(), settings.masterSheetGID()));
+    m_link->setCursorPosition(0);
 }
 
 QString MasterTaskGoogleRow::stateText() const

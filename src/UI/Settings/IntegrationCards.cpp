@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,14 +31,6 @@ void prepare(Kit::Card *card, int spacing)
     SettingsParts::registerIcons();
     card->contentLayout()->setSpacing(spacing);
     card->contentLayout()->setAlignment(Qt::AlignTop);
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
 }
 
 } // namespace
@@ -123,7 +114,7 @@ PrivacyCard::PrivacyCard(AppModel &model, QWidget *parent) : Kit::Card(parent, 2
     m_text = SettingsParts::caption(QString(), this);
     m_text->setObjectName(QStringLiteral("privacyText"));
     column->addWidget(m_text);
-    column->addWidget(divider(this));
+    column->addWidget(SettingsParts::divider(this));
     auto *row = SettingsParts::row();
     auto *diagnostics =
         SettingsParts::button(QStringLiteral("Kirim Log Diagnostik"), QStringLiteral("ladybug"), this, true);

@@ -1,7 +1,6 @@
 #include "UI/Settings/LocalLogSections.h"
 
 #include <QDesktopServices>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
@@ -80,13 +79,6 @@ Kit::GlassSelect *placeMenu(QVBoxLayout *slot, Kit::GlassSelect *old, const QLis
     menu->setMaximumWidth(maxWidth);
     slot->addWidget(menu, 0, Qt::AlignLeft);
     return menu;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    return line;
 }
 
 } // namespace
@@ -293,9 +285,7 @@ ReportFolderSection::ReportFolderSection(AppModel &model, QWidget *parent) : QWi
     linkRow->addWidget(m_link);
     linkRow->addStretch(1);
     layout->addLayout(linkRow);
-    layout->addSpacing(4);
-    layout->addWidget(divider(this));
-    layout->addSpacing(4);
+    layout->addWidget(SettingsParts::divider(this, 4));
     layout->addWidget(SettingsParts::heading(ReportFolderRules::rootHeading(), this));
     m_root = new SymbolLine(QString(), QString(), Tone::secondary, Kit::calloutFont(), this, 2);
     m_root->setObjectName(QStringLiteral("reportRoot"));
@@ -566,6 +556,7 @@ void MasterTaskSection::startFromCatalog()
 {
     const TaskCatalog &catalog = m_model.taskCatalog().catalog();
     m_link->setText(LocalLogCardRules::initialSheetLink(catalog));
+    m_link->setCursorPosition(0);
     m_sheet->setText(LocalLogCardRules::initialSheetName(catalog));
 }
 

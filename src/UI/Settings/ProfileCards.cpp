@@ -1,6 +1,5 @@
 #include "UI/Settings/ProfileCards.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QProgressBar>
@@ -118,9 +117,7 @@ RecommendationCard::RecommendationCard(AppModel &model, QWidget *parent) : Kit::
     m_message->setObjectName(QStringLiteral("learnMessage"));
     column->addWidget(m_message);
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    column->addWidget(line);
+    column->addWidget(SettingsParts::divider(this));
 
     auto *switchRow = SettingsParts::row(10);
     auto *labels = new QVBoxLayout;

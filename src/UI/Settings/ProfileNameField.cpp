@@ -1,6 +1,5 @@
 #include "UI/Settings/ProfileNameField.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -166,10 +165,7 @@ void ProfileNameField::refresh()
         });
         m_listLayout->addWidget(row);
         if (i + 1 < view.suggestions.size()) {
-            auto *divider = new QFrame(m_list);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setContentsMargins(12, 0, 0, 0);
-            m_listLayout->addWidget(divider);
+            m_listLayout->addWidget(SettingsParts::divider(m_list, 0, 12));
         }
     }
     m_list->setVisible(!view.suggestions.isEmpty());

@@ -44,6 +44,8 @@ Kit::SoftButton *button(const QString &title, const QString &icon, QWidget *pare
 QWidget *valueRow(const QString &label, Kit::KitLabel **value, QWidget *parent);
 // A fixed colour for both appearances.
 AdaptiveColor fixed(const QColor &color);
+// A thin rule between parts of a card, in both looks.
+QWidget *divider(QWidget *parent, int padding = 2, int indent = 0);
 // A horizontal row without margins.
 QHBoxLayout *row(int spacing = -1);
 

@@ -26,7 +26,7 @@ TribePicker::~TribePicker() = default;
 Kit::SoftButton *TribePicker::makeChip(const QString &tribe, bool chosen)
 {
     auto *chip = new Kit::SoftButton(
-        tribe, chosen ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), this);
+        tribe, chosen ? QStringLiteral("checkmark") : QStringLiteral("circle"), this);
     chip->setObjectName(QStringLiteral("tribe_") + tribe);
     chip->setCheckable(true);
     chip->setChecked(chosen);
