@@ -20,6 +20,7 @@
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Settings/FolderPicker.h"
 #include "UI/Settings/ProfileNameField.h"
@@ -62,20 +63,28 @@ protected:
         const bool dark = Kit::isDark(this);
         const int count = int(m_labels.size());
         const double gap = 8;
-        const double width = (double(this->width()) - gap * (count - 1)) / count;
         const QFont font = Kit::captionFont();
         const QFontMetricsF metrics(font);
         painter.setFont(font);
+        // Each step is as wide as its label needs; the room left is shared.
+        QList<double> widths;
+        double needed = gap * (count - 1);
+        for (const QString &label : m_labels) {
+            widths.append(metrics.horizontalAdvance(label) + 4);
+            needed += widths.constLast();
+        }
+        const double extra = std::max(0.0, (double(width()) - needed) / count);
+        double x = 0;
         for (int i = 0; i < count; ++i) {
-            const double x = i * (width + gap);
+            const double w = widths.at(i) + extra;
             QColor bar = Theme::primary().resolve(dark);
             bar.setAlphaF(0.12);
             painter.setPen(Qt::NoPen);
             painter.setBrush(i <= m_step ? Theme::accent() : bar);
-            painter.drawRoundedRect(QRectF(x, 0, width, 5), 2.5, 2.5);
+            painter.drawRoundedRect(QRectF(x, 0, w, 5), 2.5, 2.5);
             painter.setPen(i == m_step ? Theme::accent() : Theme::secondary().resolve(dark));
-            const QString label = metrics.elidedText(m_labels.at(i), Qt::ElideRight, width);
-            painter.drawText(QRectF(x, 11, width, metrics.height() + 2), Qt::AlignHCenter | Qt::AlignTop, label);
+            painter.drawText(QRectF(x, 11, w, metrics.height() + 2), Qt::AlignHCenter | Qt::AlignTop, m_labels.at(i));
+            x += w + gap;
         }
     }
 
@@ -146,7 +155,6 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
     m_tribes = settings.profileTribes();
     m_folder = settings.masterDirectoryPath();
 
-    m_background = new Kit::AmbientBackground(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(60, 40, 60, 40);
     column->setSpacing(0);
@@ -154,14 +162,7 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_progress->setMinimumWidth(0);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *scrolled = new QWidget;
-    scrolled->setAutoFillBackground(false);
     auto *centre = new QHBoxLayout(scrolled);
     centre->setContentsMargins(0, 30, 0, 30);
     m_pageHost = new QWidget(scrolled);
@@ -171,7 +172,10 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
     centre->addStretch(0);
     centre->addWidget(m_pageHost, 1);
     centre->addStretch(0);
-    m_scroll->setWidget(scrolled);
+    m_scroll = new Kit::PageScroll(scrolled, this);
+    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
+    // The scroll area fills what it holds; the wizard's background shows.
+    scrolled->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     auto *navigation = new QWidget(this);
@@ -218,8 +222,6 @@ QStringList OnboardingView::progressLabels() const
 void OnboardingView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_background->setGeometry(rect());
-    m_background->lower();
     // The progress row and the navigation bar take up to 640 of the width.
     const int wide = std::min(640, std::max(0, width() - 120));
     m_progress->setFixedWidth(wide);
@@ -229,10 +231,12 @@ void OnboardingView::resizeEvent(QResizeEvent *event)
 
 void OnboardingView::paintEvent(QPaintEvent *)
 {
-    // A frosted wash over the ambient background.
+    // The ambient background under a frosted wash.
     QPainter painter(this);
-    QColor wash = Theme::cardFill().resolve(Kit::isDark(this));
-    wash.setAlphaF(Kit::glassMode() == GlassMode::solid ? 1.0 : 0.55);
+    const bool dark = Kit::isDark(this);
+    Kit::AmbientBackground::paint(painter, QRectF(rect()), dark, Kit::glassMode() != GlassMode::solid);
+    QColor wash = Theme::cardFill().resolve(dark);
+    wash.setAlphaF(Kit::glassMode() == GlassMode::solid ? 0.0 : 0.35);
     painter.fillRect(rect(), wash);
 }
 
@@ -289,6 +293,8 @@ void OnboardingView::showStep()
     if (!m_page->focusWidget() || m_page->focusWidget() == m_page) {
         if (auto *field = m_page->findChild<ProfileNameField *>())
             field->field()->setFocus(Qt::OtherFocusReason);
+        else if (auto *choose = m_page->findChild<Kit::SoftButton *>(QStringLiteral("wizardChooseFolder")))
+            choose->setFocus(Qt::OtherFocusReason);
         else
             setFocus(Qt::OtherFocusReason);
     }

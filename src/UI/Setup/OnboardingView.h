@@ -76,7 +76,6 @@ private:
     std::optional<QString> m_folder;
     std::optional<QString> m_folderReason;
 
-    QWidget *m_background = nullptr;
     class StepProgress *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_pageHost = nullptr;
