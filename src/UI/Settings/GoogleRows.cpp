@@ -44,15 +44,12 @@ GoogleMonthRow::GoogleMonthRow(AppModel &model, std::optional<ReportPeriod> peri
     m_missing->setObjectName(QStringLiteral("targetMissing"));
     column->addWidget(m_missing);
 
-    auto *buttons = SettingsParts::row(10);
     m_choose = SettingsParts::button(QString(), QStringLiteral("folder.badge.gearshape"), this);
     m_choose->setObjectName(QStringLiteral("chooseTarget"));
     connect(m_choose, &Kit::SoftButton::clicked, this, [this]() { m_model.chooseGoogleTarget(this->period()); });
-    buttons->addWidget(m_choose);
     m_sync = SettingsParts::button(QString(), QStringLiteral("arrow.triangle.2.circlepath"), this);
     m_sync->setObjectName(QStringLiteral("syncNow"));
     connect(m_sync, &Kit::SoftButton::clicked, this, [this]() { m_model.syncToGoogle(this->period(), true); });
-    buttons->addWidget(m_sync);
     m_open = SettingsParts::button(QStringLiteral("Buka Google Sheet"), QStringLiteral("arrow.up.right.square"), this);
     m_open->setObjectName(QStringLiteral("openSheet"));
     connect(m_open, &Kit::SoftButton::clicked, this, [this]() {
@@ -62,14 +59,11 @@ GoogleMonthRow::GoogleMonthRow(AppModel &model, std::optional<ReportPeriod> peri
         if (const auto url = GoogleCardRules::sheetURL(target->sheetID))
             QDesktopServices::openUrl(*url);
     });
-    buttons->addWidget(m_open);
     m_spinner = new QProgressBar(this);
     m_spinner->setRange(0, 0);
     m_spinner->setTextVisible(false);
     m_spinner->setFixedSize(48, 6);
-    buttons->addWidget(m_spinner);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(SettingsParts::buttonRow(this, {m_choose, m_sync, m_open, m_spinner}, 10));
 
     m_pickerWarning = new Kit::KitLabel(QString(), Kit::captionFont(), SettingsParts::fixed(Theme::warning()), this);
     m_pickerWarning->setObjectName(QStringLiteral("pickerWarning"));

@@ -50,18 +50,14 @@ CalendarCard::CalendarCard(AppModel &model, QWidget *parent)
     column->addWidget(SettingsParts::valueRow(QStringLiteral("Status"), &m_status, this));
     m_status->setObjectName(QStringLiteral("calendarStatus"));
 
-    auto *buttons = SettingsParts::row();
     auto *open = SettingsParts::button(QStringLiteral("Buka Kalender"), QStringLiteral("calendar"), this);
     open->setObjectName(QStringLiteral("openCalendar"));
     connect(open, &Kit::SoftButton::clicked, this, [this]() { m_model.setPage(AppPage::calendar); });
-    buttons->addWidget(open);
     auto *accounts = SettingsParts::button(QStringLiteral("Sign-in Google\u2026"),
                                            QStringLiteral("person.crop.circle.badge.plus"), this);
     accounts->setObjectName(QStringLiteral("onlineAccounts"));
     connect(accounts, &Kit::SoftButton::clicked, this, &CalendarCard::openOnlineAccounts);
-    buttons->addWidget(accounts);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(SettingsParts::buttonRow(this, {open, accounts}));
 
     CalendarService &calendar = m_model.calendar();
     connect(&calendar, &CalendarService::statusChanged, this, &CalendarCard::refresh);

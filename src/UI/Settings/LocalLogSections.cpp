@@ -76,6 +76,9 @@ Kit::GlassSelect *placeMenu(QVBoxLayout *slot, Kit::GlassSelect *old, const QLis
     }
     auto *menu = new Kit::GlassSelect(std::nullopt, options(entries), selection, std::nullopt, std::move(title), parent);
     menu->setObjectName(name);
+    // A long entry may be shortened in a narrow card rather than widen it.
+    menu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    menu->setMinimumWidth(std::min(160, maxWidth));
     menu->setMaximumWidth(maxWidth);
     slot->addWidget(menu, 0, Qt::AlignLeft);
     return menu;
@@ -523,18 +526,14 @@ MasterTaskSection::MasterTaskSection(AppModel &model, QWidget *parent) : QWidget
     m_link->setObjectName(QStringLiteral("masterSheetLink"));
     m_link->setPlaceholderText(QStringLiteral("Tautan Google Sheet"));
     layout->addWidget(m_link);
-    auto *row = SettingsParts::row();
     m_sheet = new Kit::GlassField(this, 10);
     m_sheet->setObjectName(QStringLiteral("masterSheetName"));
     m_sheet->setPlaceholderText(QStringLiteral("Nama sheet"));
     m_sheet->setFixedWidth(200 + 2 * Kit::GlassField::ringRoom);
-    row->addWidget(m_sheet);
     m_refresh = SettingsParts::button(QString(), QStringLiteral("arrow.triangle.2.circlepath"), this);
     m_refresh->setObjectName(QStringLiteral("refreshCatalog"));
     connect(m_refresh, &Kit::SoftButton::clicked, this, [this]() { refreshCatalog(); });
-    row->addWidget(m_refresh);
-    row->addStretch(1);
-    layout->addLayout(row);
+    layout->addWidget(SettingsParts::buttonRow(this, {m_sheet, m_refresh}));
     m_message = SettingsParts::caption(QString(), this);
     m_message->setObjectName(QStringLiteral("masterMessage"));
     layout->addWidget(m_message);

@@ -84,6 +84,8 @@ RecommendationCard::RecommendationCard(AppModel &model, QWidget *parent) : Kit::
     m_style = new Kit::GlassSelect(std::nullopt, options, QVariant::fromValue(int(m_model.settings().nameStyle())),
                                    std::nullopt, std::nullopt, this);
     m_style->setObjectName(QStringLiteral("nameStyle"));
+    m_style->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_style->setMinimumWidth(160);
     connect(m_style, &Kit::GlassSelect::picked, this,
             [this](const QVariant &value) { m_model.settings().setNameStyle(NameStyle(value.toInt())); });
     styleRow->addWidget(m_style);
@@ -94,11 +96,9 @@ RecommendationCard::RecommendationCard(AppModel &model, QWidget *parent) : Kit::
     m_patterns->setObjectName(QStringLiteral("patternsLine"));
     column->addWidget(m_patterns);
 
-    auto *learnRow = SettingsParts::row();
     m_learn = SettingsParts::button(QStringLiteral("Pelajari Gaya dari Semua Bulan"), QStringLiteral("sparkles"), this);
     m_learn->setObjectName(QStringLiteral("learnFromFolders"));
     connect(m_learn, &Kit::SoftButton::clicked, this, [this]() { learn(); });
-    learnRow->addWidget(m_learn);
     m_progress = new QWidget(this);
     auto *progress = SettingsParts::row(8);
     m_progress->setLayout(progress);
@@ -109,9 +109,7 @@ RecommendationCard::RecommendationCard(AppModel &model, QWidget *parent) : Kit::
     m_progressLine = new Kit::KitLabel(QString(), Kit::captionFont(), Theme::secondary(), m_progress);
     m_progressLine->setObjectName(QStringLiteral("learnProgress"));
     progress->addWidget(m_progressLine);
-    learnRow->addWidget(m_progress);
-    learnRow->addStretch(1);
-    column->addLayout(learnRow);
+    column->addWidget(SettingsParts::buttonRow(this, {m_learn, m_progress}, 10));
     column->addWidget(SettingsParts::caption(RecommendationRules::learnCaption(), this));
     m_message = SettingsParts::caption(QString(), this);
     m_message->setObjectName(QStringLiteral("learnMessage"));

@@ -14,6 +14,7 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/TextFit.h"
+#include "UI/Settings/FlowRow.h"
 
 static void initSettingsIcons()
 {
@@ -134,6 +135,17 @@ QWidget *divider(QWidget *parent, int padding, int indent)
     auto *rule = new Rule(parent, padding, indent);
     rule->setObjectName(QStringLiteral("divider"));
     return rule;
+}
+
+QWidget *buttonRow(QWidget *parent, const QList<QWidget *> &buttons, int spacing)
+{
+    auto *host = new QWidget(parent);
+    auto *flow = new FlowRow(host, spacing);
+    for (QWidget *button : buttons) {
+        button->setParent(host);
+        flow->addWidget(button);
+    }
+    return host;
 }
 
 QHBoxLayout *row(int spacing)

@@ -46,6 +46,9 @@ QWidget *valueRow(const QString &label, Kit::KitLabel **value, QWidget *parent);
 AdaptiveColor fixed(const QColor &color);
 // A thin rule between parts of a card, in both looks.
 QWidget *divider(QWidget *parent, int padding = 2, int indent = 0);
+// A row of buttons that starts a new line when the card is too narrow for
+// all of them, so that none of them is ever cut; the host holds them.
+QWidget *buttonRow(QWidget *parent, const QList<QWidget *> &buttons, int spacing = 8);
 // A horizontal row without margins.
 QHBoxLayout *row(int spacing = -1);
 

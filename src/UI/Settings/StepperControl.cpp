@@ -17,7 +17,8 @@ StepperControl::StepperControl(StepperRange range, LabelOf label, QWidget *paren
     row->setSpacing(8);
     m_label = new Kit::KitLabel(QString(), Kit::bodyFont(), Theme::primary(), this);
     m_label->setObjectName(QStringLiteral("stepperLabel"));
-    row->addWidget(m_label);
+    m_label->setWordWrap(true);
+    row->addWidget(m_label, 1);
     m_down = new Kit::SoftButton(QStringLiteral("\u2212"), std::nullopt, this);
     m_down->setObjectName(QStringLiteral("stepDown"));
     m_down->setAccessibleName(QStringLiteral("Kurangi"));
@@ -26,7 +27,6 @@ StepperControl::StepperControl(StepperRange range, LabelOf label, QWidget *paren
     m_up->setAccessibleName(QStringLiteral("Tambah"));
     row->addWidget(m_down);
     row->addWidget(m_up);
-    row->addStretch(1);
     connect(m_down, &Kit::SoftButton::clicked, this, [this]() { step(false); });
     connect(m_up, &Kit::SoftButton::clicked, this, [this]() { step(true); });
     setValue(0);

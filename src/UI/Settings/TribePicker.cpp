@@ -1,24 +1,23 @@
 #include "UI/Settings/TribePicker.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
+
 
 #include "Pages/Settings/ProfileRules.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Settings/FlowRow.h"
 #include "UI/Settings/SettingsParts.h"
 
 namespace Lumio {
 
-TribePicker::TribePicker(QWidget *parent) : QWidget(parent), m_row(new QHBoxLayout(this))
+TribePicker::TribePicker(QWidget *parent) : QWidget(parent), m_row(new FlowRow(this, 10))
 {
     SettingsParts::registerIcons();
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(10);
     for (const QString &tribe : ProfileRules::tribes()) {
         auto *chip = makeChip(tribe, false);
         m_row->addWidget(chip);
         m_chips.insert(tribe, chip);
     }
-    m_row->addStretch(1);
 }
 
 TribePicker::~TribePicker() = default;
@@ -49,24 +48,29 @@ void TribePicker::setSelection(const QStringList &selection)
 
 void TribePicker::showSelection()
 {
-    // The kit's button keeps its symbol for life: a chip whose state changed
-    // is made anew in its place, keeping the keyboard focus.
+    // The kit's button keeps its symbol for life: when a chip's state
+    // changed, the chips are made anew in their order, keeping the focus.
     const QStringList tribes = ProfileRules::tribes();
-    for (qsizetype i = 0; i < tribes.size(); ++i) {
-        const QString &tribe = tribes.at(i);
-        const bool chosen = m_selection.contains(tribe);
+    const bool changed = std::any_of(tribes.cbegin(), tribes.cend(), [this](const QString &tribe) {
+        return m_chips.value(tribe)->isChecked() != m_selection.contains(tribe);
+    });
+    if (!changed)
+        return;
+    QString focused;
+    for (const QString &tribe : tribes) {
         Kit::SoftButton *old = m_chips.value(tribe);
-        if (old->isChecked() == chosen)
-            continue;
-        Kit::SoftButton *chip = makeChip(tribe, chosen);
-        const bool focused = old->hasFocus();
-        m_row->replaceWidget(old, chip);
-        setTabOrder(old, chip);
+        if (old->hasFocus())
+            focused = tribe;
+        m_row->removeWidget(old);
         old->hide();
         old->deleteLater();
+    }
+    for (const QString &tribe : tribes) {
+        Kit::SoftButton *chip = makeChip(tribe, m_selection.contains(tribe));
+        m_row->addWidget(chip);
         m_chips.insert(tribe, chip);
         chip->show();
-        if (focused)
+        if (tribe == focused)
             chip->setFocus(Qt::OtherFocusReason);
     }
 }

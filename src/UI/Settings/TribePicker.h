@@ -34,7 +34,7 @@ private:
     Kit::SoftButton *makeChip(const QString &tribe, bool chosen);
 
     QStringList m_selection;
-    class QHBoxLayout *m_row;
+    class FlowRow *m_row;
     QHash<QString, Kit::SoftButton *> m_chips;
 };
 
