@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QtConcurrent>
 #include <QSet>
 
 #include "OCR/TextRecognizing.h"
@@ -79,7 +80,11 @@ QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const Recomme
                                                    std::function<void(int done, int total)> progress,
                                                    const Clock &clock)
 {
-    const QList<HistoryFile> files = historyFiles(master, store.patterns());
+    // Listing twelve month folders of screenshots takes a while: it runs off
+    // the window's thread.
+    const QList<LearnedPattern> known = store.patterns();
+    const QList<HistoryFile> files =
+        co_await QtConcurrent::run([master, known]() { return historyFiles(master, known); });
     const int total = int(files.size());
     if (progress)
         progress(0, total);

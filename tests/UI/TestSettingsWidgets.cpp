@@ -17,6 +17,7 @@
 #include "Support/AwaitTask.h"
 #include "UI/Settings/GoogleRows.h"
 #include "UI/Settings/SegmentedChoice.h"
+#include "UI/Settings/SettingsParts.h"
 #include "Pages/Setup/OnboardingRules.h"
 #include "Platform/ResourceLocator.h"
 #include "LocalLog/TaskCatalogStore.h"
@@ -341,7 +342,7 @@ private slots:
             awaitTask(h.model().signInGoogle());
             QVERIFY(h.model().google().isSignedIn());
             h.settings().setGoogleTargets({{u"2026-03"_s, {{u"folderID"_s, u"f"_s}, {u"sheetID"_s, u"s"_s},
-                                                           {u"folderName"_s, u"Maret - Rina Ayu Lestari - Layanan Publik"_s},
+                                                           {u"folderName"_s, u"Maret - <b>Rina</b> Ayu Lestari - Layanan Publik"_s},
                                                            {u"sheetName"_s, u"Log Aktivitas Harian Individu Maret"_s}}}});
         }
         SettingsPage page(h.model());
@@ -365,6 +366,10 @@ private slots:
         if (signedIn) {
             QVERIFY(page.googleCard()->monthRow()->chooseButton()->isVisible());
             QCOMPARE(page.googleCard()->monthRow()->chooseButton()->text(), u"Ganti folder & Sheet"_s);
+            // Names from outside are shown as they are written.
+            auto *folder = page.googleCard()->monthRow()->findChild<SymbolLine *>(u"targetFolder"_s);
+            QCOMPARE(folder->text(), u"Folder: Maret - <b>Rina</b> Ayu Lestari - Layanan Publik"_s);
+            QCOMPARE(folder->label()->textFormat(), Qt::PlainText);
         } else {
             QCOMPARE(page.findChild<GoogleMonthRow *>()->chooseButton()->text(),
                      u"Pilih folder & Google Sheet Maret 2026"_s);

@@ -353,6 +353,20 @@ private slots:
         QTEST(card->buttonEnabled, "enabled");
     }
 
+    // While a picker page waits in the browser, the card's choice waits too.
+    void cardWaitsForThePicker()
+    {
+        MonthlyPreparation::CardInputs in;
+        in.period = &september;
+        in.signedIn = true;
+        in.googleConfigured = true;
+        in.pickerKey = true;
+        in.picking = true;
+        const auto card = MonthlyPreparation::card(in);
+        QCOMPARE(card->button, u"Menunggu pilihan di browser\u2026"_s);
+        QVERIFY(!card->buttonEnabled);
+    }
+
     void cardMessages()
     {
         MonthlyPreparation::CardInputs in;
