@@ -175,8 +175,11 @@ QCoro::Task<> AppModel::rewriteLoggedLogs()
                 }
                 FileOps *fileOps = &m_fileOps;
                 const LogExportJob prepared = *job;
-                const Result<void> written = co_await QtConcurrent::run(
-                    &m_pool, [prepared, fileOps]() { return writeLogExport(prepared, *fileOps); });
+                // A named future, not a temporary of the co_await expression:
+                // the compiler mishandles temporaries that live across it.
+                QFuture<Result<void>> writing =
+                    QtConcurrent::run(&m_pool, [prepared, fileOps]() { return writeLogExport(prepared, *fileOps); });
+                const Result<void> written = co_await writing;
                 if (!self)
                     co_return;
                 if (!written) {

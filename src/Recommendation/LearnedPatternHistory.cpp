@@ -83,8 +83,8 @@ QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const Recomme
     // Listing twelve month folders of screenshots takes a while: it runs off
     // the window's thread.
     const QList<LearnedPattern> known = store.patterns();
-    const QList<HistoryFile> files =
-        co_await QtConcurrent::run([master, known]() { return historyFiles(master, known); });
+    QFuture<QList<HistoryFile>> listing = QtConcurrent::run([master, known]() { return historyFiles(master, known); });
+    const QList<HistoryFile> files = co_await listing;
     const int total = int(files.size());
     if (progress)
         progress(0, total);

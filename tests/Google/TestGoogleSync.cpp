@@ -585,7 +585,7 @@ private slots:
                      + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         awaitTask(std::move(choosing));
         QVERIFY(!model.googlePicking());
-        QVERIFY(!model.googleTarget(f.march));
+        QCOMPARE(model.googleTarget(f.march)->folderID, u"folder-1"_qs);
 
         // Afterwards a new picker opens again.
         auto again = model.connectMasterTasks(u"https://docs.google.com/spreadsheets/d/abcdefghijklmnopqrstu/edit"_qs);
