@@ -3,6 +3,7 @@
 #include "Recommendation/LearnedPatternStore.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 #include <QFileInfo>
 #include <QFuture>
 #include <QPointer>
@@ -88,6 +89,10 @@ QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const Recomme
     const int total = int(files.size());
     if (progress)
         progress(0, total);
+    // The whole list is written every 25 names and at the end, not after
+    // each one: a file of thousands of names takes a while to write.
+    constexpr int saveEvery = 25;
+    store.holdSaves(true);
     for (int i = 0; i < total; ++i) {
         const HistoryFile &file = files.at(i);
         const QString text = co_await screenText(recognizer, file.path);
@@ -96,11 +101,22 @@ QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const Recomme
         if (!usedAt.isValid())
             usedAt = clock.now();
         const QStringList keywords = engine.learningKeywords(text, file.title, keywordLimit);
-        if (auto learned = store.learn(file.title, keywords, std::nullopt, std::nullopt, std::nullopt, usedAt);
-            !learned)
-            qCWarning(lcRecommendation) << "learned name from an earlier month not saved:" << learned.error().detail;
+        (void)store.learn(file.title, keywords, std::nullopt, std::nullopt, std::nullopt, usedAt);
+        if ((i + 1) % saveEvery == 0) {
+            if (auto saved = store.flush(); !saved)
+                qCWarning(lcRecommendation) << "learned names from earlier months not saved:" << saved.error().detail;
+        }
         if (progress)
             progress(i + 1, total);
+        // Text read at once (nothing to recognise) still lets the window
+        // draw between files.
+        QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(pause);
+    }
+    store.holdSaves(false);
+    if (total % saveEvery != 0) {
+        if (auto saved = store.flush(); !saved)
+            qCWarning(lcRecommendation) << "learned names from earlier months not saved:" << saved.error().detail;
     }
     co_return total;
 }

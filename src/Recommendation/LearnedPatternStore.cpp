@@ -111,6 +111,8 @@ Result<void> LearnedPatternStore::learn(const QString &title, const QStringList 
         pattern.prepare();
         m_patterns.append(std::move(pattern));
     }
+    if (m_holdSaves)
+        return {};
     return save();
 }
 

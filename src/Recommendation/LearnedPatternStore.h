@@ -48,6 +48,11 @@ public:
 
     static constexpr qsizetype maxKeywords = 40;
 
+    // While held, learn() keeps its changes in memory; flush() writes them.
+    // A long run of learning writes the file now and then, not every time.
+    void holdSaves(bool hold) { m_holdSaves = hold; }
+    Result<void> flush() { return save(); }
+
     // A renamed screenshot of an earlier month and the activity name its file
     // name carries.
     struct HistoryFile
@@ -83,6 +88,7 @@ private:
     QString m_filePath;
     QList<LearnedPattern> m_patterns;
     std::optional<Error> m_writeBlocked;
+    bool m_holdSaves = false;
 };
 
 } // namespace Lumio
