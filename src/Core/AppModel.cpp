@@ -383,11 +383,24 @@ void AppModel::setAlert(const std::optional<AppAlert> &alert)
 
 void AppModel::announceSetAsideSettings(const QString &copyPath)
 {
-    const AppAlert notice = AppAlert::make(
-        QStringLiteral("Pengaturan tidak dapat dibaca"),
-        QStringLiteral("File pengaturan tidak dapat dibaca, jadi pengaturan dimulai dari awal. Salinan file lama "
-                       "disimpan di %1.")
-            .arg(copyPath));
+    announceAfterAlert(AppAlert::make(QStringLiteral("Pengaturan tidak dapat dibaca"),
+                                      QStringLiteral("File pengaturan tidak dapat dibaca, jadi pengaturan dimulai dari "
+                                                     "awal. Salinan file lama disimpan di %1.")
+                                          .arg(copyPath)));
+}
+
+void AppModel::announceUnreadableSettings(const QString &path, const QString &reason)
+{
+    announceAfterAlert(AppAlert::make(QStringLiteral("Pengaturan tidak dapat dibaca"),
+                                      reason
+                                          + QStringLiteral(" Pengaturan bawaan dipakai dan perubahan tidak disimpan, "
+                                                           "agar file itu tidak tertimpa. Perbaiki %1, lalu buka ulang "
+                                                           "aplikasi.")
+                                                .arg(path)));
+}
+
+void AppModel::announceAfterAlert(const AppAlert &notice)
+{
     if (!m_alert) {
         setAlert(notice);
         return;

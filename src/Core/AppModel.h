@@ -272,6 +272,10 @@ public:
     // that the settings start afresh and where the old file's copy is; after
     // the alert already waiting, when there is one.
     void announceSetAsideSettings(const QString &copyPath);
+    // The same for a settings file that is there but cannot be read (a
+    // dangling link, no permission): the settings start afresh and nothing is
+    // saved over the file at path; reason says why it could not be read.
+    void announceUnreadableSettings(const QString &path, const QString &reason);
 
     QString diagnosticsInfo() const;
     void exportDiagnostics();
@@ -279,6 +283,8 @@ public:
 
 private:
     void dropRecord(const QUuid &id);
+    // Shows notice now, or once the alert already waiting is dismissed.
+    void announceAfterAlert(const AppAlert &notice);
     RevealAction m_reveal;
 
 Q_SIGNALS:
@@ -477,6 +483,8 @@ public:
     // Puts text on the clipboard.
     using ClipboardAction = std::function<void(const QString &text)>;
     void setOpenAction(OpenAction open) { m_open = std::move(open); }
+    // Opens url through the open action, else in its default application.
+    void openURL(const QUrl &url);
     void setClipboardAction(ClipboardAction clipboard) { m_clipboard = std::move(clipboard); }
 
     // The period's recorded records in log order: by activity date, then by
@@ -603,7 +611,6 @@ private:
     // Publication without its own save; true when the record changed.
     bool placeEvidence(const QUuid &id, bool showErrors);
     QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
-    void openURL(const QUrl &url);
     // Word ids of a text for the ranking (new words get new ids).
     QList<int> wordIDs(const QString &text);
     const struct RankingTasks &rankingTasks();

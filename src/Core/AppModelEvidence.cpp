@@ -89,7 +89,7 @@ bool AppModel::placeEvidence(const QUuid &id, bool showErrors)
     } else {
         // Copied to a temporary name beside the target and renamed into place
         // without replacing: a failed copy leaves nothing to adopt later.
-        if (const auto copied = m_fileOps.copyNoReplace(record.currentFileURL.toLocalFile(), destination); !copied)
+        if (const auto copied = m_fileOps.copyNoReplace(record.currentFileURL.toLocalFile(), destination, FileKind::document); !copied)
             return fail(copied.error());
     }
 

@@ -97,7 +97,7 @@ Result<void> AppModel::writeLogExport(const LogExportJob &job, FileOps &fileOps)
                                           job.styles, job.theme);
     if (!bytes)
         return bytes.error();
-    return fileOps.writeAtomically(job.workbook, *bytes);
+    return fileOps.writeAtomically(job.workbook, *bytes, FileKind::document);
 }
 
 void AppModel::finishLogExport(const LogExportJob &job, bool announce, const QStringList &extraStaleNames)
@@ -263,7 +263,8 @@ void AppModel::exportLumioCSV(const ReportPeriod &period)
     const QString text = LumioDrive::csv(rows, QTimeZone::systemTimeZone());
     // The CSV is derived data: a failed write leaves the earlier file and is
     // not reported.
-    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(period)), text.toUtf8());
+    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(period)), text.toUtf8(),
+                                    FileKind::document);
 }
 
 QList<ReportPeriod> AppModel::loggedPeriods() const

@@ -213,7 +213,7 @@ Result<void> ActivityStore::save(const QList<ActivityRecord> &records) const
         return made;
     // The mode is set before the new file takes the old one's place.
     return m_fileOps.streamAtomically(
-        filePath(), [&](QIODevice &file) { return encode(records, file); }, FileOps::ownerOnlyFile());
+        filePath(), [&](QIODevice &file) { return encode(records, file); }, FileKind::personal);
 }
 
 Result<void> ActivityStore::ensureDirectory() const

@@ -38,21 +38,6 @@ QString calendarStatus(bool hasAccess, bool isDenied, qsizetype calendarCount)
     return QStringLiteral("Belum terhubung");
 }
 
-QString calendarHelpTitle()
-{
-    return QStringLiteral("Menambahkan kalender");
-}
-
-QString calendarHelp(const QString &calendarsFolder)
-{
-    return QStringLiteral("Pengaturan akun online desktop tidak ditemukan di komputer ini. Lumio membaca kalender dari "
-                          "file .ics: di Google Calendar buka Setelan \u203a Impor & ekspor \u203a Ekspor (atau salin "
-                          "\u201cAlamat rahasia dalam format iCal\u201d lalu unduh), kemudian letakkan file .ics itu di "
-                          "folder kalender Lumio:\n\n")
-        + calendarsFolder
-        + QStringLiteral("\n\nSatu file untuk satu kalender. File yang ditambah, diubah atau dihapus langsung terbaca.");
-}
-
 QString privacyText(const PrivacyInputs &in)
 {
     QStringList parts{QStringLiteral("Screenshot, teks OCR, dan file Log Excel disimpan di komputer ini.")};

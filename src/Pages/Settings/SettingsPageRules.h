@@ -22,10 +22,6 @@ QString integrationTitle();
 QString calendarIntro();
 // "Terhubung · N kalender", "Ditolak" or "Belum terhubung".
 QString calendarStatus(bool hasAccess, bool isDenied, qsizetype calendarCount);
-// What "Sign-in Google…" explains when the desktop has no online-accounts
-// settings to open: how a calendar reaches the program here.
-QString calendarHelpTitle();
-QString calendarHelp(const QString &calendarsFolder);
 
 // --- privacy and diagnostics card ----------------------------------------------
 struct PrivacyInputs

@@ -1,11 +1,6 @@
 #include "UI/Settings/IntegrationCards.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "CalendarIntegration/CalendarService.h"
@@ -14,7 +9,7 @@
 #include "Google/GoogleAuth.h"
 #include "Pages/Settings/SettingsPageRules.h"
 #include "Persistence/ActivityStore.h"
-#include "Platform/OnlineAccounts.h"
+#include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
@@ -36,7 +31,7 @@ void prepare(Kit::Card *card, int spacing)
 } // namespace
 
 CalendarCard::CalendarCard(AppModel &model, QWidget *parent)
-    : Kit::Card(parent, 26), m_model(model), m_openAccounts([]() { return OnlineAccounts::open(); })
+    : Kit::Card(parent, 26), m_model(model), m_signIn(model)
 {
     setObjectName(QStringLiteral("calendarCard"));
     prepare(this, 14);
@@ -81,23 +76,7 @@ void CalendarCard::refresh()
 
 void CalendarCard::openOnlineAccounts()
 {
-    if (m_openAccounts && m_openAccounts())
-        return;
-    const QString folder = CalendarService::calendarsDirectory(m_model.store().directory());
-    auto *box = new QMessageBox(QMessageBox::Information, SettingsPageRules::calendarHelpTitle(),
-                                SettingsPageRules::calendarHelp(QDir::toNativeSeparators(folder)), QMessageBox::Close,
-                                this);
-    box->setObjectName(QStringLiteral("calendarHelp"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton *reveal = box->addButton(QStringLiteral("Buka Folder Kalender"), QMessageBox::ActionRole);
-    reveal->setObjectName(QStringLiteral("openCalendarFolder"));
-    connect(reveal, &QPushButton::clicked, box, [folder]() {
-        QDir().mkpath(folder);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    });
-    box->open();
+    m_signIn.start(this);
 }
 
 PrivacyCard::PrivacyCard(AppModel &model, QWidget *parent) : Kit::Card(parent, 26), m_model(model)

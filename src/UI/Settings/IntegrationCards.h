@@ -1,8 +1,7 @@
 #pragma once
 
+#include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Kit/Card.h"
-
-class QMessageBox;
 
 namespace Lumio {
 
@@ -26,19 +25,16 @@ public:
     ~CalendarCard() override;
 
     QString statusText() const;
-    // "Sign-in Google…": the desktop's online-accounts settings, or the
-    // explanation of how a calendar file reaches the program.
+    // "Sign-in Google…", as on the calendar page.
     void openOnlineAccounts();
-    // How a start of the online-accounts settings is tried; by default the
-    // desktop's own. False when there are none.
-    void setAccountsOpener(std::function<bool()> opener) { m_openAccounts = std::move(opener); }
+    GoogleCalendarSignIn &googleSignIn() { return m_signIn; }
 
 private:
     void refresh();
 
     AppModel &m_model;
     Kit::KitLabel *m_status = nullptr;
-    std::function<bool()> m_openAccounts;
+    GoogleCalendarSignIn m_signIn;
 };
 
 // The privacy and diagnostics card: what stays on this computer and what

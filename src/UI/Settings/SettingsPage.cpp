@@ -6,6 +6,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Pages/Settings/SettingsPageRules.h"
+#include "UI/Attendance/AttendanceSettingsCard.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
@@ -67,12 +68,8 @@ SettingsPage::SettingsPage(AppModel &model, QWidget *parent) : QWidget(parent)
     m_appearance = new AppearanceCard(model.settings(), content);
     m_stack->addLayout(pair(m_recommendation, m_appearance));
 
-    // Slot of the attendance-reminder settings card (AttendanceSettingsCard):
-    // it stands here, below the third row, once the attendance pages bring it.
-    m_attendanceSlot = new QWidget(content);
-    m_attendanceSlot->setObjectName(QStringLiteral("attendanceSettingsSlot"));
-    m_attendanceSlot->setFixedHeight(0);
-    m_stack->addWidget(m_attendanceSlot);
+    m_attendance = new AttendanceSettingsCard(model.attendance(), model.settings(), content);
+    m_stack->addWidget(m_attendance);
 
     m_projects = new ProjectsCard(model.settings(), content);
     m_stack->addWidget(m_projects);
@@ -90,8 +87,8 @@ SettingsPage::~SettingsPage() = default;
 
 QList<QWidget *> SettingsPage::cards() const
 {
-    return {m_localLog, m_google,     m_calendar,       m_privacy,    m_profile,
-            m_folder,   m_recommendation, m_appearance, m_projects};
+    return {m_localLog, m_google,         m_calendar,   m_privacy,    m_profile,
+            m_folder,   m_recommendation, m_appearance, m_attendance, m_projects};
 }
 
 } // namespace Lumio

@@ -8,6 +8,7 @@ namespace Lumio {
 
 class AppModel;
 class AppearanceCard;
+class AttendanceSettingsCard;
 class CalendarCard;
 class FolderCard;
 class GoogleAccountCard;
@@ -43,6 +44,7 @@ public:
     FolderCard *folderCard() const { return m_folder; }
     RecommendationCard *recommendationCard() const { return m_recommendation; }
     AppearanceCard *appearanceCard() const { return m_appearance; }
+    AttendanceSettingsCard *attendanceCard() const { return m_attendance; }
     ProjectsCard *projectsCard() const { return m_projects; }
     // The cards in page order.
     QList<QWidget *> cards() const;
@@ -59,7 +61,7 @@ private:
     RecommendationCard *m_recommendation = nullptr;
     AppearanceCard *m_appearance = nullptr;
     ProjectsCard *m_projects = nullptr;
-    QWidget *m_attendanceSlot = nullptr;
+    AttendanceSettingsCard *m_attendance = nullptr;
 };
 
 } // namespace Lumio
