@@ -248,6 +248,11 @@ void AppModel::prepareToQuit()
     m_ocrAgain.clear();
     m_recognizer.cancelAll();
     flushSaves();
+    // Names learned from the month folders since their last write.
+    if (m_learnedStore->hasUnsavedChanges()) {
+        if (auto saved = m_learnedStore->flush(); !saved)
+            qCWarning(lcModel) << "learned names not saved on quit:" << saved.error().detail;
+    }
 }
 
 void AppModel::onSaveWritten(quint64 generation, const Result<void> &result)

@@ -79,13 +79,16 @@ QList<LearnedPatternStore::HistoryFile> LearnedPatternStore::historyFiles(const 
 QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const RecommendationEngine &engine,
                                                    TextRecognizing &recognizer, LearnedPatternStore &store,
                                                    std::function<void(int done, int total)> progress,
-                                                   const Clock &clock)
+                                                   const Clock &clock, std::function<bool()> stopped)
 {
+    const auto stop = [&stopped]() { return stopped && stopped(); };
     // Listing twelve month folders of screenshots takes a while: it runs off
     // the window's thread.
     const QList<LearnedPattern> known = store.patterns();
     QFuture<QList<HistoryFile>> listing = QtConcurrent::run([master, known]() { return historyFiles(master, known); });
     const QList<HistoryFile> files = co_await listing;
+    if (stop())
+        co_return 0;
     const int total = int(files.size());
     if (progress)
         progress(0, total);
@@ -96,6 +99,8 @@ QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const Recomme
     for (int i = 0; i < total; ++i) {
         const HistoryFile &file = files.at(i);
         const QString text = co_await screenText(recognizer, file.path);
+        if (stop())
+            co_return i;
 
         QDateTime usedAt = QFileInfo(file.path).lastModified();
         if (!usedAt.isValid())
@@ -112,6 +117,8 @@ QCoro::Task<int> LearnedPatternStore::learnHistory(QString master, const Recomme
         // draw between files.
         QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(pause);
+        if (stop())
+            co_return i + 1;
     }
     store.holdSaves(false);
     if (total % saveEvery != 0) {

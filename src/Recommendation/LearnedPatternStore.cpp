@@ -111,7 +111,15 @@ Result<void> LearnedPatternStore::learn(const QString &title, const QStringList 
         pattern.prepare();
         m_patterns.append(std::move(pattern));
     }
+    m_unsaved = true;
     if (m_holdSaves)
+        return {};
+    return save();
+}
+
+Result<void> LearnedPatternStore::flush()
+{
+    if (!m_unsaved)
         return {};
     return save();
 }
@@ -122,7 +130,10 @@ Result<void> LearnedPatternStore::save()
         return *m_writeBlocked;
     if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
         return made;
-    return m_fileOps.writeAtomically(m_filePath, LearnedPattern::encodeList(m_patterns), FileKind::personal);
+    auto written = m_fileOps.writeAtomically(m_filePath, LearnedPattern::encodeList(m_patterns), FileKind::personal);
+    if (written)
+        m_unsaved = false;
+    return written;
 }
 
 } // namespace Lumio

@@ -48,10 +48,12 @@ public:
 
     static constexpr qsizetype maxKeywords = 40;
 
-    // While held, learn() keeps its changes in memory; flush() writes them.
-    // A long run of learning writes the file now and then, not every time.
+    // While held, learn() keeps its changes in memory; flush() writes them
+    // when there are any. A long run of learning writes the file now and
+    // then, not every time.
     void holdSaves(bool hold) { m_holdSaves = hold; }
-    Result<void> flush() { return save(); }
+    Result<void> flush();
+    bool hasUnsavedChanges() const { return m_unsaved; }
 
     // A renamed screenshot of an earlier month and the activity name its file
     // name carries.
@@ -74,10 +76,14 @@ public:
     // title's own words), its modification time becomes the time of use (the
     // clock's time when unreadable). Reports (done, total) before the first
     // file and after each; returns the number of files processed. Runs on the
-    // main thread; engine, recognizer, store and clock must outlive the task.
+    // main thread; engine, recognizer, store and clock must outlive the task
+    // unless stopped says true: it is asked after every wait, and the run then
+    // ends at once without touching any of them (what was learned since the
+    // last write is for the owner to flush).
     static QCoro::Task<int> learnHistory(QString master, const RecommendationEngine &engine,
                                          TextRecognizing &recognizer, LearnedPatternStore &store,
-                                         std::function<void(int done, int total)> progress, const Clock &clock);
+                                         std::function<void(int done, int total)> progress, const Clock &clock,
+                                         std::function<bool()> stopped = {});
 
 private:
     void load(const Clock &clock);
@@ -89,6 +95,7 @@ private:
     QList<LearnedPattern> m_patterns;
     std::optional<Error> m_writeBlocked;
     bool m_holdSaves = false;
+    bool m_unsaved = false;
 };
 
 } // namespace Lumio

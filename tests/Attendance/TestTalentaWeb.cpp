@@ -160,6 +160,7 @@ private Q_SLOTS:
             R"("timeOffCode":"CT"}},"employeeID":57,"syncedAt":"2025-03-05T09:00:00Z",)"
             R"("timeOffSyncedAt":"2025-03-05T09:00:00Z","timeOffTaken":[{"code":"CT","dayKey":"2025-03-03",)"
             R"("days":0.5},{"code":"CS","dayKey":"2025-03-04","days":1}]})");
+        talenta.waitForWrites(); // the snapshot, log and session are written on a thread of their own
         QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
         const QString log = QString::fromUtf8(readFile(f.dir.filePath(TalentaConnector::logFileName)));
         QVERIFY2(log.contains(QStringLiteral("Sinkron OK: 2 hari, 1 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n")),
@@ -172,11 +173,13 @@ private Q_SLOTS:
         talenta.sync();
         QTRY_COMPARE_WITH_TIMEOUT(talenta.state(), TalentaConnector::State::needsLogin, 30000);
         QTRY_VERIFY(!talenta.isSyncing());
+        talenta.waitForWrites();
         QVERIFY(!f.secretStore->read(TalentaSessionVault::account));
         QTRY_COMPARE(f.notices->loginNotices, 1);
         talenta.sync();
         QTRY_VERIFY_WITH_TIMEOUT(!talenta.isSyncing(), 30000);
         QCOMPARE(f.notices->loginNotices, 1);
+        talenta.waitForWrites();
         QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
 
         // Disconnecting ends the browser with its cookies, and the snapshot.
@@ -186,6 +189,7 @@ private Q_SLOTS:
         QCOMPARE(talenta.web(), nullptr);
         QTRY_VERIFY(web.isNull());
         QCOMPARE(talenta.state(), TalentaConnector::State::notConnected);
+        talenta.waitForWrites();
         QVERIFY(!QFile::exists(f.dir.filePath(TalentaConnector::fileName)));
     }
 
