@@ -113,10 +113,14 @@ struct Fixture
             return false;
         QTest::qWait(300);
         web()->loginPage()->runJavaScript(QStringLiteral("document.querySelector('form').submit()"));
-        return QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
-               && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
-               && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
-               && talenta().state() == TalentaConnector::State::connected;
+        const bool synced =
+            QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
+            && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
+            && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
+            && talenta().state() == TalentaConnector::State::connected;
+        // The snapshot, log and session are written on the connector's own thread.
+        talenta().waitForWrites();
+        return synced;
     }
 };
 
@@ -160,7 +164,6 @@ private Q_SLOTS:
             R"("timeOffCode":"CT"}},"employeeID":57,"syncedAt":"2025-03-05T09:00:00Z",)"
             R"("timeOffSyncedAt":"2025-03-05T09:00:00Z","timeOffTaken":[{"code":"CT","dayKey":"2025-03-03",)"
             R"("days":0.5},{"code":"CS","dayKey":"2025-03-04","days":1}]})");
-        talenta.waitForWrites(); // the snapshot, log and session are written on a thread of their own
         QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
         const QString log = QString::fromUtf8(readFile(f.dir.filePath(TalentaConnector::logFileName)));
         QVERIFY2(log.contains(QStringLiteral("Sinkron OK: 2 hari, 1 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n")),
@@ -217,8 +220,7 @@ private Q_SLOTS:
         QTest::qWait(1500); // time for anything the browser would flush
         const QString home = QDir::homePath();
         for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue})
-            QVERIFY2(filesHolding(home, value).isEmpty(),
-                     qPrintable(QString::fromLatin1(value) + QStringLiteral(": ") + filesHolding(home, value).join(u' ')));
+            QVERIFY2(filesHolding(home, value).isEmpty(), qPrintable(QString::fromLatin1(value) + QStringLiteral(": ") + filesHolding(home, value).join(u' ')));
 
         page.reset();
         QPointer<WebEngineTalentaWeb> web = f.web();
