@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -86,6 +88,17 @@ struct FakeSignIn
         model.setUrlOpener([this](const QUrl &url) { pages.emplace_back(browser.get(QNetworkRequest(url))); });
     }
 };
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 Kit::SoftButton *chip(TribePicker *picker, const QString &tribe)
 {
@@ -181,6 +194,40 @@ private slots:
 
     // A folder inside the report-folder tree becomes the report root, not
     // the master folder: the wizard stays on its folder page and says why.
+    // The wizard lies on the window's backdrop under a faint wash: its
+    // explanation reads in both looks (as large text).
+    void wizardTextReadsInBothLooks_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void wizardTextReadsInBothLooks()
+    {
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        ModelHarness h;
+        h.settings().setProfileName(QString());
+        h.build();
+        OnboardingView wizard(h.model());
+        wizard.resize(1240, 760);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QCOMPARE(wizard.page(), Page::welcome);
+        auto *text = wizard.findChild<QWidget *>(u"welcomePage"_s)->findChild<QWidget *>(u"wizardText"_s);
+        QVERIFY(text);
+        const QImage image = wizard.grab().toImage();
+        const QRect area(text->mapTo(&wizard, QPoint(0, 0)), text->size());
+        // The last line is short: the area's far corner is the backdrop.
+        const QColor backdrop = image.pixelColor(area.bottomRight() - QPoint(2, 2));
+        double best = 1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                best = qMax(best, contrast(image.pixelColor(x, y), backdrop));
+        }
+        QVERIFY2(best >= 3.0, qPrintable(u"contrast %1 on %2"_s.arg(best).arg(backdrop.name())));
+    }
+
     void wizardStaysWhenTheFolderIsNotStored()
     {
         ModelHarness h;

@@ -114,7 +114,9 @@ Kit::KitLabel *pageTitle(const QString &text, QWidget *parent)
 
 Kit::KitLabel *explanation(const QString &text, QWidget *parent)
 {
-    return SettingsParts::wrapped(text, Kit::title3Font(), Theme::secondary(), parent);
+    Kit::KitLabel *label = SettingsParts::wrapped(text, Kit::title3Font(), Theme::secondary(), parent);
+    label->setObjectName(QStringLiteral("wizardText"));
+    return label;
 }
 
 // The logo on its white rounded tile.
@@ -231,12 +233,13 @@ void OnboardingView::resizeEvent(QResizeEvent *event)
 
 void OnboardingView::paintEvent(QPaintEvent *)
 {
-    // The ambient background under a frosted wash.
+    // The ambient background under a frosted wash: the card fill at two
+    // thirds of its own strength, which keeps it faint in the dark look.
     QPainter painter(this);
     const bool dark = Kit::isDark(this);
     Kit::AmbientBackground::paint(painter, QRectF(rect()), dark, Kit::glassMode() != GlassMode::solid);
     QColor wash = Theme::cardFill().resolve(dark);
-    wash.setAlphaF(Kit::glassMode() == GlassMode::solid ? 0.0 : 0.35);
+    wash.setAlphaF(Kit::glassMode() == GlassMode::solid ? 0.0 : wash.alphaF() * 2.0 / 3.0);
     painter.fillRect(rect(), wash);
 }
 
