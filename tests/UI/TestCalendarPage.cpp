@@ -17,10 +17,12 @@
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/Calendar/CalendarPage.h"
+#include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Calendar/MeetingPlanCard.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
+#include "UI/Settings/IntegrationCards.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -195,6 +197,61 @@ private Q_SLOTS:
         // This run has no consent dialog: the service's answer shows.
         QTRY_COMPARE(plan->requestMessage(),
                      QStringLiteral("Permintaan akses Kalender gagal: Dialog persetujuan tidak tersedia."));
+    }
+
+    // "Sign-in Google…" on the calendar page and on the settings page's
+    // calendar card: the desktop's online-accounts settings when they start;
+    // else one message (asked twice, still one) on how a calendar file comes
+    // in, whose button opens the calendars folder.
+    void signInOpensAccountsOrExplains_data()
+    {
+        QTest::addColumn<bool>("settingsCard");
+        QTest::addColumn<bool>("accounts");
+        QTest::newRow("calendar page, online accounts") << false << true;
+        QTest::newRow("calendar page, none") << false << false;
+        QTest::newRow("settings card, online accounts") << true << true;
+        QTest::newRow("settings card, none") << true << false;
+    }
+    void signInOpensAccountsOrExplains()
+    {
+        QFETCH(bool, settingsCard);
+        QFETCH(bool, accounts);
+        Fixture f;
+        QWidget window;
+        GoogleCalendarSignIn *flow = nullptr;
+        QAbstractButton *button = nullptr;
+        if (settingsCard) {
+            auto *card = new CalendarCard(f.h.model(), &window);
+            flow = &card->googleSignIn();
+            button = card->findChild<Kit::SoftButton *>(QStringLiteral("onlineAccounts"));
+        } else {
+            auto *card = new MeetingPlanCard(f.h.model(), &window);
+            flow = &card->googleSignIn();
+            button = card->signInButton();
+        }
+        QVERIFY(button);
+        int starts = 0;
+        flow->setOpener([&]() {
+            ++starts;
+            return accounts;
+        });
+        window.show();
+        button->click();
+        button->click();
+        QCOMPARE(starts, 2);
+        if (accounts) {
+            QVERIFY(!flow->message());
+            QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(flow->message() && flow->message()->isVisible());
+        QCOMPARE(window.findChildren<QMessageBox *>().size(), 1);
+        const QString folder = f.h.model().calendar().calendarsFolder();
+        QVERIFY2(flow->message()->text().contains(folder), qPrintable(flow->message()->text()));
+        auto *reveal = flow->message()->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"));
+        QVERIFY(reveal);
+        reveal->click();
+        QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     }
 
     // The root window reloads the agenda for another month and for another

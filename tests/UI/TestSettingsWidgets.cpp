@@ -192,8 +192,6 @@ private slots:
         QVERIFY(h.settings().isSetUp());
     }
 
-    // A folder inside the report-folder tree becomes the report root, not
-    // the master folder: the wizard stays on its folder page and says why.
     // The wizard lies on the window's backdrop under a faint wash: its
     // explanation reads in both looks (as large text).
     void wizardTextReadsInBothLooks_data()
@@ -228,6 +226,8 @@ private slots:
         QVERIFY2(best >= 3.0, qPrintable(u"contrast %1 on %2"_s.arg(best).arg(backdrop.name())));
     }
 
+    // A folder inside the report-folder tree becomes the report root, not
+    // the master folder: the wizard stays on its folder page and says why.
     void wizardStaysWhenTheFolderIsNotStored()
     {
         ModelHarness h;

@@ -55,7 +55,7 @@ CardState cardState(bool configured, bool signedIn, bool busy)
 
 QString cardTitle()
 {
-    return QStringLiteral("Akun Google (tanpa Google Drive for desktop)");
+    return QStringLiteral("Akun Google (tanpa folder Google Drive tersinkron)");
 }
 
 QString cardIntro()

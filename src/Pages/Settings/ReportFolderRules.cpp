@@ -90,7 +90,8 @@ QString rootChooserAccept()
 QString rootChooserMessage()
 {
     return QStringLiteral("Pilih folder \u201cLog Aktivitas Harian 2026\u201d (atau folder di dalamnya) di Shared drive "
-                          "\u201cLaporan Tenaga Ahli 2026\u201d di folder Google Drive for desktop. Folder ini menjadi akar folder laporan, bukan Folder Induk.");
+                          "\u201cLaporan Tenaga Ahli 2026\u201d pada folder Google Drive yang tersinkron di komputer ini. "
+                          "Folder ini menjadi akar folder laporan, bukan Folder Induk.");
 }
 
 QString notRootTitle()
@@ -101,7 +102,7 @@ QString notRootTitle()
 QString notRootMessage()
 {
     return QStringLiteral("Pilih folder \u201cLog Aktivitas Harian 2026\u201d (atau folder di dalamnya) di Shared drive "
-                          "\u201cLaporan Tenaga Ahli 2026\u201d lewat Google Drive for desktop.");
+                          "\u201cLaporan Tenaga Ahli 2026\u201d pada folder Google Drive yang tersinkron di komputer ini.");
 }
 
 QList<ModeEntry> evidenceModes()
@@ -139,7 +140,7 @@ EvidenceExplanation evidenceExplanation(EvidenceLinkMode mode, bool inDrive)
                                                "dengan nama file screenshot."),
                                 QStringLiteral("magnifyingglass"), Tone::secondary};
     out.hint = QStringLiteral("Agar tautan langsung ke file, simpan folder Compliance di dalam \u201cMy Drive\u201d "
-                              "Google Drive for desktop lalu pilih sebagai Folder Induk.");
+                              "pada folder Google Drive yang tersinkron di komputer ini, lalu pilih sebagai Folder Induk.");
     return out;
 }
 

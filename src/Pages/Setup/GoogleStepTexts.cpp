@@ -53,7 +53,8 @@ QString browserHint()
 QString fallbackNote()
 {
     return QStringLiteral("Tidak bisa masuk (mis. \u201cAkses diblokir\u201d)? Lewati dulu \u2014 Anda tetap bisa memakai "
-                          "Log Excel di komputer, dan cara lama lewat Google Drive for desktop tersedia di Pengaturan.");
+                          "Log Excel di komputer, dan cara lama lewat folder Google Drive yang tersinkron tersedia di "
+                          "Pengaturan.");
 }
 
 QString reportTitle(const ReportPeriod &period)

@@ -77,8 +77,9 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 18,
-                                                 palette().color(QPalette::WindowText), card));
+    // In the accent, as on the settings page's other cards: the picture is
+    // drawn once and must read in both looks.
+    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 18, Theme::accent(), card));
     auto *title = new QLabel(QStringLiteral("Absensi Talenta"), card);
     QFont titleFont = Kit::title3Font();
     titleFont.setWeight(QFont::DemiBold);
