@@ -1,8 +1,8 @@
 // The settings page over a large installation (2,000 catalog tasks, 2,000
 // staff members, 500 records): its first paint and one keystroke in the
 // profile name field; and learning the naming style from 12 month folders
-// of 200 screenshots each, measured as the longest stall of the window's
-// thread while it runs.
+// of 200 screenshots each with the page open, measured as the longest stall
+// of the window's thread while it runs.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -154,6 +154,12 @@ void BM_LearnTwelveMonthFolders(benchmark::State &state)
                     shot.write(QByteArray(64, char(i)));
             }
         }
+        // The settings page is open, as when its button starts the run: its
+        // recommendation card follows the progress.
+        auto page = std::make_unique<SettingsPage>(*installation.model);
+        page->resize(980, 760);
+        page->show();
+        settle();
         state.ResumeTiming();
         Bench::StallMeter meter;
         bool done = false;
@@ -168,6 +174,7 @@ void BM_LearnTwelveMonthFolders(benchmark::State &state)
         state.counters["longest_stall_ms"] = meter.longestMs();
         state.counters["learned"] = learned;
         state.PauseTiming();
+        page.reset();
         installation.model.reset();
         state.ResumeTiming();
     }

@@ -5,7 +5,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,7 @@ public:
     // the names in that file are never overwritten. fileOps must outlive the
     // store; clock only names a damaged file.
     LearnedPatternStore(const QString &directory, FileOps &fileOps, const Clock &clock);
+    ~LearnedPatternStore();
     Q_DISABLE_COPY_MOVE(LearnedPatternStore)
 
     const QList<LearnedPattern> &patterns() const { return m_patterns; }
@@ -53,7 +56,13 @@ public:
     // then, not every time.
     void holdSaves(bool hold) { m_holdSaves = hold; }
     Result<void> flush();
-    bool hasUnsavedChanges() const { return m_unsaved; }
+    // The same on a worker thread, with the list as it is now: a file of
+    // thousands of names takes a while to write. One write at a time: the
+    // next write, in either form, waits for the one running, and a failed
+    // one leaves the list unsaved.
+    QFuture<Result<void>> flushInBackground();
+    // Also while a write runs on a worker.
+    bool hasUnsavedChanges() const { return m_unsaved || m_writing.isValid(); }
 
     // A renamed screenshot of an earlier month and the activity name its file
     // name carries.
@@ -70,6 +79,11 @@ public:
     // each title once (the first screenshot bearing it), titles of known
     // patterns left out. Titles compare case-, accent- and spacing-blind.
     static QList<HistoryFile> historyFiles(const QString &master, const QList<LearnedPattern> &known);
+    // Its steps: the folded titles of the known patterns; the month folders
+    // to read; the new titles of one folder, each added to seen.
+    static QSet<QString> knownTitles(const QList<LearnedPattern> &known);
+    static QStringList historyFolders(const QString &master);
+    static QList<HistoryFile> historyFilesIn(const QString &folder, QSet<QString> &seen);
 
     // Learns the names of earlier months into store, one screenshot after
     // another: its text is recognised off this thread (a failure leaves the
@@ -88,6 +102,7 @@ public:
 private:
     void load(const Clock &clock);
     Result<void> save();
+    void settleWrite();
 
     FileOps &m_fileOps;
     QString m_directory;
@@ -96,6 +111,7 @@ private:
     std::optional<Error> m_writeBlocked;
     bool m_holdSaves = false;
     bool m_unsaved = false;
+    QFuture<Result<void>> m_writing;
 };
 
 } // namespace Lumio
