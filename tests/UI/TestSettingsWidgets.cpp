@@ -267,7 +267,8 @@ private slots:
         {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("{\n    \"appearanceMode\": \"Dark\",\n    \"dailyTarget\": 15,\n    \"glassMode\": \"frosted\",\n"
+            out.write("{\n    \"appearanceMode\": \"Dark\",\n    \"clockInMinutes\": 1500,\n    \"dailyTarget\": 15,\n"
+                      "    \"glassMode\": \"frosted\",\n"
                       "    \"masterDirectoryPath\": \"" + master.toUtf8() + "\",\n    \"profileLevel\": \"Principal\",\n"
                       "    \"profileName\": \"Rina\",\n    \"profilePlatform\": \"Platform Lama\",\n"
                       "    \"profileSquad\": \"Squad Lama\",\n    \"profileTribes\": [\"ZRT\", \"Lama\"],\n"
