@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -102,9 +103,9 @@ private Q_SLOTS:
         page.resize(1240 - 294, 900);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QVERIFY(page.isStacked());
+        QTRY_VERIFY(page.isStacked());
         page.resize(1600 - 294, 900);
-        QVERIFY(!page.isStacked());
+        QTRY_VERIFY(!page.isStacked());
     }
 
     // No day chosen shows today's agenda; a click on a tile chooses its day
@@ -201,8 +202,8 @@ private Q_SLOTS:
 
     // "Sign-in Google…" on the calendar page and on the settings page's
     // calendar card: the desktop's online-accounts settings when they start;
-    // else one message (asked twice, still one) on how a calendar file comes
-    // in, whose button opens the calendars folder.
+    // else one message on how a calendar file comes in (a second press
+    // brings the same one forward), whose button opens the calendars folder.
     void signInOpensAccountsOrExplains_data()
     {
         QTest::addColumn<bool>("settingsCard");
@@ -236,22 +237,27 @@ private Q_SLOTS:
             return accounts;
         });
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         button->click();
+        QPointer<QMessageBox> box = flow->message();
         button->click();
         QCOMPARE(starts, 2);
         if (accounts) {
-            QVERIFY(!flow->message());
+            QVERIFY(!box);
             QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
             return;
         }
-        QTRY_VERIFY(flow->message() && flow->message()->isVisible());
+        QVERIFY(box);
+        QCOMPARE(flow->message(), box.data());
+        QTRY_VERIFY(box->isVisible());
         QCOMPARE(window.findChildren<QMessageBox *>().size(), 1);
         const QString folder = f.h.model().calendar().calendarsFolder();
-        QVERIFY2(flow->message()->text().contains(folder), qPrintable(flow->message()->text()));
-        auto *reveal = flow->message()->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"));
+        QVERIFY2(box->text().contains(folder), qPrintable(box->text()));
+        auto *reveal = box->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"));
         QVERIFY(reveal);
         reveal->click();
         QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        QTRY_VERIFY(!box);
     }
 
     // The root window reloads the agenda for another month and for another
