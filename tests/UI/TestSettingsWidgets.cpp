@@ -31,6 +31,8 @@
 #include "Platform/JsonFileKeyValueStore.h"
 #include "Support/FakeClock.h"
 #include "Support/FakeHttpServer.h"
+#include "UI/Attendance/AttendanceSettingsCard.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/KitLabel.h"
@@ -368,7 +370,8 @@ private slots:
     }
 
     // Nothing on the page is cut: every button and one-line label gets the
-    // width its text needs, in the settings window and the main window.
+    // width its text needs, in the settings window and the main window, and
+    // the cards keep to the page's column.
     void nothingIsCut_data()
     {
         QTest::addColumn<int>("width");
@@ -410,6 +413,29 @@ private slots:
             if (!label->isVisibleTo(&page) || label->wordWrap() || label->text().contains(u'\n'))
                 continue;
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+        }
+        // The glass of the cards fills the page's column, as on the other
+        // pages: the header's text and the full-width cards span it, paired
+        // cards take its edges and stand 22 apart.
+        const auto glass = [content](QWidget *card) {
+            return QRect(card->mapTo(content, QPoint()), card->size()).marginsRemoved(Kit::surfaceRoom(card));
+        };
+        const int left = 40;
+        const int right = content->width() - 40 - 1;
+        QCOMPARE(page.findChild<QWidget *>(u"pageHeader"_s)->geometry().left(), left);
+        const QList<QWidget *> wide{page.localLogCard(), page.googleCard(), page.attendanceCard(), page.projectsCard()};
+        for (QWidget *card : wide) {
+            QCOMPARE(glass(card).left(), left);
+            QCOMPARE(glass(card).right(), right);
+        }
+        const QList<std::pair<QWidget *, QWidget *>> pairs{{page.calendarCard(), page.privacyCard()},
+                                                           {page.profileCard(), page.folderCard()},
+                                                           {page.recommendationCard(), page.appearanceCard()}};
+        for (const auto &[first, second] : pairs) {
+            QCOMPARE(glass(first).left(), left);
+            QCOMPARE(glass(second).right(), right);
+            QVERIFY(std::abs(glass(second).left() - glass(first).right() - 1 - 22) <= 1);
+            QCOMPARE(glass(first).top(), glass(second).top());
         }
         if (signedIn) {
             QVERIFY(page.googleCard()->monthRow()->chooseButton()->isVisible());

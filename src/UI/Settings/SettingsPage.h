@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace Lumio {
 
 class AppModel;
@@ -18,6 +16,7 @@ class ProfileCard;
 class ProjectsCard;
 class RecommendationCard;
 namespace Kit {
+class ColumnLayout;
 class PageScroll;
 }
 
@@ -50,7 +49,7 @@ public:
     QList<QWidget *> cards() const;
 
 private:
-    QVBoxLayout *m_stack = nullptr;
+    Kit::ColumnLayout *m_stack = nullptr;
     Kit::PageScroll *m_scroll = nullptr;
     LocalLogSettingsCard *m_localLog = nullptr;
     GoogleAccountCard *m_google = nullptr;
