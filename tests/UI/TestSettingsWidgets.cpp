@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
@@ -327,8 +329,16 @@ private slots:
                                  u"Ayu Rinaldi"_s, u"Budi Rinanto"_s, u"Karina"_s})
             directory.people.append(TAPerson{n, u"Communications"_s, u"Senior"_s, u"TA"_s, u"Literasi"_s, u"Brand"_s,
                                              std::nullopt, std::nullopt});
-        ProfileNameField field(directory, Kit::title3Font());
-        field.show();
+        // The field with a control after it, as on the wizard's profile page.
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *fieldPtr = new ProfileNameField(directory, Kit::title3Font(), &page);
+        ProfileNameField &field = *fieldPtr;
+        column->addWidget(fieldPtr);
+        auto *after = new QPushButton(u"ZRT"_s, &page);
+        column->addWidget(after);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         QSignalSpy edited(&field, &ProfileNameField::nameEdited);
         QTest::keyClick(field.field(), Qt::Key_R);
         QVERIFY(field.suggestions().isEmpty());
@@ -337,6 +347,13 @@ private slots:
         QCOMPARE(field.suggestions().size(), 6);
         QCOMPARE(field.suggestions().constFirst()->person().name, u"Rina Ayu"_s);
         QCOMPARE(field.statusText(), QString());
+        // Tab reaches the suggestions, made after the control below, first.
+        field.field()->setFocus();
+        QTest::keyClick(field.field(), Qt::Key_Tab);
+        QCOMPARE(page.focusWidget(), static_cast<QWidget *>(field.suggestions().constFirst()));
+        field.suggestions().constLast()->setFocus();
+        QTest::keyClick(field.suggestions().constLast(), Qt::Key_Tab);
+        QCOMPARE(page.focusWidget(), static_cast<QWidget *>(after));
         field.suggestions().at(1)->click();
         QCOMPARE(field.name(), u"Rina Ayu Lestari"_s);
         QCOMPARE(edited.constLast().constFirst().toString(), u"Rina Ayu Lestari"_s);

@@ -157,8 +157,13 @@ void ProfileNameField::refresh()
 {
     const ProfileRules::NameFieldView view = ProfileRules::nameField(*m_index, m_field->text());
     Kit::clearLayout(m_listLayout);
+    // Tab goes from the field through the suggestions, then on to what
+    // follows the field.
+    QWidget *before = m_field;
     for (qsizetype i = 0; i < view.suggestions.size(); ++i) {
         auto *row = new PersonSuggestion(view.suggestions.at(i), m_list);
+        QWidget::setTabOrder(before, row);
+        before = row;
         connect(row, &PersonSuggestion::clicked, this, [this, name = view.suggestions.at(i).name]() {
             setName(name);
             Q_EMIT nameEdited(name);
