@@ -230,6 +230,38 @@ private slots:
         QVERIFY2(best >= 3.0, qPrintable(u"contrast %1 on %2"_s.arg(best).arg(backdrop.name())));
     }
 
+    // In a tall window every page keeps its own height at the top; the room
+    // left goes below it, not between its rows.
+    void pagesKeepTheirHeightInATallWindow_data()
+    {
+        QTest::addColumn<bool>("google");
+        QTest::newRow("desktop Drive") << false;
+        QTest::newRow("Google") << true;
+    }
+    void pagesKeepTheirHeightInATallWindow()
+    {
+        QFETCH(bool, google);
+        ModelHarness h;
+        h.build();
+        h.model().google().setConfig(google ? std::optional(GoogleConfig{u"id"_s, u"s"_s, u"key"_s, std::nullopt})
+                                            : std::nullopt);
+        h.model().setShowSetup(true);
+        RootView view(h.model());
+        view.resize(1600, 1400);
+        view.show();
+        OnboardingView *wizard = nullptr;
+        QTRY_VERIFY((wizard = view.onboarding()) != nullptr);
+        const int pages = wizard->progressLabels().size();
+        for (int step = 0; step < pages; ++step) {
+            QCoreApplication::processEvents();
+            QWidget *page = wizard->pageWidget();
+            const int own = page->hasHeightForWidth() ? page->heightForWidth(page->width()) : page->sizeHint().height();
+            QVERIFY2(page->height() <= own + 1, qPrintable(u"step %1: %2 > %3"_s.arg(step).arg(page->height()).arg(own)));
+            if (step + 1 < pages)
+                wizard->goOn();
+        }
+    }
+
     // A folder inside the report-folder tree becomes the report root, not
     // the master folder: the wizard stays on its folder page and says why.
     void wizardStaysWhenTheFolderIsNotStored()

@@ -171,6 +171,8 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
     m_pageHost->setMaximumWidth(680);
     m_pageLayout = new QVBoxLayout(m_pageHost);
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
+    // A page keeps its own height in a tall window; the room is left below.
+    m_pageLayout->addStretch(1);
     centre->addStretch(0);
     centre->addWidget(m_pageHost, 1);
     centre->addStretch(0);
@@ -288,7 +290,7 @@ void OnboardingView::showStep()
     m_folderShown = nullptr;
     m_folderReasonLabel = nullptr;
     m_page = buildPage(page());
-    m_pageLayout->addWidget(m_page);
+    m_pageLayout->insertWidget(0, m_page);
     m_page->show();
     m_scroll->verticalScrollBar()->setValue(0);
     refreshNavigation();
