@@ -1,6 +1,5 @@
 #include "UI/Attendance/AttendanceSettingsCard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
@@ -142,9 +142,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
     stack->addWidget(caption(
         QStringLiteral("Pengingat muncul tepat waktu dan sekali lagi 30 menit kemudian bila belum ditandai."), card));
 
-    auto *rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setForegroundRole(QPalette::Mid);
+    auto *rule = new Kit::Divider(card);
     stack->addWidget(rule);
     stack->addWidget(headline(QStringLiteral("Alamat Talenta web"), card));
     const QString origin = attendance.talenta().config().origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);

@@ -9,6 +9,7 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
@@ -103,38 +104,9 @@ AdaptiveColor fixed(const QColor &color)
     return AdaptiveColor{color, color};
 }
 
-namespace {
-
-class Rule : public QWidget
-{
-public:
-    Rule(QWidget *parent, int padding, int indent) : QWidget(parent), m_padding(padding), m_indent(indent)
-    {
-        setFixedHeight(1 + 2 * padding);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QColor line = Theme::primary().resolve(Kit::isDark(this));
-        line.setAlphaF(0.14);
-        painter.fillRect(QRect(m_indent, m_padding, width() - m_indent, 1), line);
-    }
-
-private:
-    int m_padding;
-    int m_indent;
-};
-
-} // namespace
-
 QWidget *divider(QWidget *parent, int padding, int indent)
 {
-    auto *rule = new Rule(parent, padding, indent);
-    rule->setObjectName(QStringLiteral("divider"));
-    return rule;
+    return new Kit::Divider(parent, padding, indent);
 }
 
 QWidget *buttonRow(QWidget *parent, const QList<QWidget *> &buttons, int spacing)
