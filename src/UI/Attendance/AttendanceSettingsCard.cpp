@@ -1,6 +1,5 @@
 #include "UI/Attendance/AttendanceSettingsCard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
@@ -77,8 +77,9 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 18,
-                                                 palette().color(QPalette::WindowText), card));
+    // In the accent, as on the settings page's other cards: the picture is
+    // drawn once and must read in both looks.
+    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 18, Theme::accent(), card));
     auto *title = new QLabel(QStringLiteral("Absensi Talenta"), card);
     QFont titleFont = Kit::title3Font();
     titleFont.setWeight(QFont::DemiBold);
@@ -141,9 +142,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
     stack->addWidget(caption(
         QStringLiteral("Pengingat muncul tepat waktu dan sekali lagi 30 menit kemudian bila belum ditandai."), card));
 
-    auto *rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setForegroundRole(QPalette::Mid);
+    auto *rule = new Kit::Divider(card);
     stack->addWidget(rule);
     stack->addWidget(headline(QStringLiteral("Alamat Talenta web"), card));
     const QString origin = attendance.talenta().config().origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);

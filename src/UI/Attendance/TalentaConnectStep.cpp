@@ -1,7 +1,6 @@
 #include "UI/Attendance/TalentaConnectStep.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +13,7 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
@@ -87,9 +87,7 @@ TalentaConnectStep::TalentaConnectStep(AttendanceService &attendance, AppSetting
     row->addStretch(1);
     inner->addLayout(row);
 
-    auto *rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setForegroundRole(QPalette::Mid);
+    auto *rule = new Kit::Divider(card);
     inner->addWidget(rule);
     auto *reminders = new QLabel(QStringLiteral("2. Pengingat absen (opsional)"), card);
     reminders->setFont(Kit::headlineFont());
