@@ -1,5 +1,8 @@
 #include "Persistence/ActivityStore.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,7 @@
 #include <QJsonObject>
 
 #include "Utils/JsonReader.h"
+#include "Utils/JsonView.h"
 #include "Utils/JsonWriter.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
@@ -22,7 +26,12 @@ constexpr qint64 currentSchemaVersion = 1;
 // Ten thousand records of long screen text take a few hundred megabytes.
 constexpr qint64 maxFileBytes = qint64(2) << 30;
 
-std::optional<qint64> integerValue(const JsonNode &value)
+// Record files are a few levels deep; anything deeper is left to the tree
+// reader, which knows the exact limit.
+constexpr std::size_t simdjsonDepth = 64;
+
+template<typename Value>
+std::optional<qint64> integerValue(const Value &value)
 {
     if (!value.isDouble())
         return std::nullopt;
@@ -30,6 +39,70 @@ std::optional<qint64> integerValue(const JsonNode &value)
     if (number == 0 && value.toInteger(1) != 0)
         return std::nullopt;
     return number;
+}
+
+// False when the document holds a number that simdjson and the tree reader
+// may read differently: a fraction or exponent that comes out as zero or
+// below the normal doubles (the tree reader refuses one that underflows).
+bool readsAlike(const simdjson::dom::element &element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::DOUBLE: {
+        double number = 0;
+        return element.get_double().get(number) == simdjson::SUCCESS && std::fabs(number) >= DBL_MIN;
+    }
+    case Type::ARRAY: {
+        simdjson::dom::array array;
+        if (element.get_array().get(array) != simdjson::SUCCESS)
+            return false;
+        for (const simdjson::dom::element child : array) {
+            if (!readsAlike(child))
+                return false;
+        }
+        return true;
+    }
+    case Type::OBJECT: {
+        simdjson::dom::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!readsAlike(it.value()))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// The records of an envelope; Value reads like a JsonNode.
+template<typename Value>
+Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const Value &envelope, Moment now)
+{
+    // Refuse a newer format before judging the rest: its records may well
+    // look broken to this version.
+    const auto &versionValue = envelope.value("schemaVersion"_L1);
+    const auto version = integerValue(versionValue);
+    if (version && *version > currentSchemaVersion)
+        return ActivityStoreError::newerSchema(*version);
+
+    if (!envelope.isObject())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const auto &records = envelope.value("records"_L1);
+    if (!version || !records.isArray())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const auto &array = records.elements();
+    QList<ActivityRecord> list;
+    list.reserve(qsizetype(array.size()));
+    for (const auto &entry : array) {
+        auto record = ActivityRecord::fromJson(entry, now);
+        if (!record)
+            return ActivityStoreError::corrupted(std::nullopt);
+        list.append(std::move(record).value());
+    }
+    return list;
 }
 
 } // namespace
@@ -121,13 +194,15 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
     // Read, never mapped: another program may cut the file short meanwhile.
     // Only a regular file is read, up to a bound no real record file reaches.
-    const auto read = FileOps::readRegularFile(path, maxFileBytes);
+    auto read = FileOps::readRegularFile(path, maxFileBytes, qsizetype(simdjson::SIMDJSON_PADDING));
     if (!read)
         return ActivityStoreError::readFailed(
             makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, read.error().detail));
-    const QByteArrayView data = *read;
+    QByteArray &data = *read;
+    const qsizetype length = data.size();
+    data.resize(length + qsizetype(simdjson::SIMDJSON_PADDING), '\0'); // within the room read left
 
-    auto records = decode(data, Moment::fromDateTime(m_clock.now()));
+    auto records = decodePadded(QByteArrayView(data.constData(), length), Moment::fromDateTime(m_clock.now()));
     if (records || records.error().kind() != ActivityStoreError::Kind::corrupted)
         return records;
     return ActivityStoreError::corrupted(moveAsideCorruptFile());
@@ -135,33 +210,32 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
 {
+    // simdjson reads a little past the end of the text.
+    const simdjson::padded_string padded(data.data(), std::size_t(data.size()));
+    return decodePadded(QByteArrayView(padded.data(), qsizetype(padded.size())), now);
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(QByteArrayView data, Moment now)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.allocate(std::size_t(data.size()), simdjsonDepth) == simdjson::SUCCESS
+        && parser.parse(data.data(), std::size_t(data.size()), false).get(root) == simdjson::SUCCESS
+        && readsAlike(root))
+        return readEnvelope(JsonView(root), now);
+    // What simdjson refuses (broken files, integers beyond 64 bits) or may
+    // read otherwise is judged by the tree reader, which sets the rules.
+    return decodeTree(data, now);
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodeTree(QByteArrayView data, Moment now)
+{
     const auto document = JsonReader::parseTree(data);
-    static const JsonNode noEnvelope;
-    const JsonNode &envelope = document ? *document : noEnvelope;
-
-    // Refuse a newer format before judging the rest: its records may well
-    // look broken to this version.
-    if (document) {
-        const auto version = integerValue(envelope.value("schemaVersion"_L1));
-        if (version && *version > currentSchemaVersion)
-            return ActivityStoreError::newerSchema(*version);
-    }
-
-    if (!document || !document->isObject())
+    if (!document) {
+        // Not JSON at all: no version to refuse.
         return ActivityStoreError::corrupted(std::nullopt);
-    const JsonNode &records = envelope.value("records"_L1);
-    if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
-        return ActivityStoreError::corrupted(std::nullopt);
-    const auto &array = records.elements();
-    QList<ActivityRecord> list;
-    list.reserve(qsizetype(array.size()));
-    for (const JsonNode &entry : array) {
-        auto record = ActivityRecord::fromJson(entry, now);
-        if (!record)
-            return ActivityStoreError::corrupted(std::nullopt);
-        list.append(std::move(record).value());
     }
-    return list;
+    return readEnvelope(*document, now);
 }
 
 bool ActivityStore::encode(const QList<ActivityRecord> &records, QIODevice &device)

@@ -344,7 +344,7 @@ Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
     return {};
 }
 
-Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes)
+Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes, qsizetype spare)
 {
     const QString shown = QFileInfo(path).fileName();
     // Non-blocking, so that opening a FIFO returns at once; it is refused below.
@@ -374,13 +374,16 @@ Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes
         return tooLarge();
     // The size may change while the file is read: read to the end, within the bound.
     QByteArray data;
+    data.reserve(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1 + spare));
     data.resize(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1));
     qint64 filled = 0;
     for (;;) {
         if (filled == data.size()) {
             if (filled > maxBytes)
                 return tooLarge();
-            data.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096))));
+            const qint64 grown = std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096));
+            data.reserve(qsizetype(grown + spare));
+            data.resize(qsizetype(grown));
         }
         const ssize_t step = ::read(descriptor, data.data() + filled, std::size_t(data.size() - filled));
         if (step < 0 && errno == EINTR)

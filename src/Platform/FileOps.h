@@ -57,8 +57,9 @@ public:
     // link to one counts) are read: a FIFO, a device or a folder fails with
     // InvalidInput without blocking, a larger file with InvalidInput before
     // any of it is read, a missing file or a dangling link with NotFound,
-    // a file cut short while it is read with Io.
-    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes);
+    // a file cut short while it is read with Io. spare bytes of room are
+    // left after the content, for a reader that needs padding.
+    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, qsizetype spare = 0);
 
     // Moves the file to the desktop trash; never deletes it.
     virtual Result<QString> moveToTrash(const QString &path);
