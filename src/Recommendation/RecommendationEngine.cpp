@@ -51,28 +51,47 @@ QString projectCode(const QString &normalizedToken)
 
 } // namespace
 
-// The padded normalised text of one call and the set of its words, so that a
-// phrase whose words are not all on the screen is rejected by hash lookups
-// before any substring search.
+// The padded normalised text of one call with its words interned: each
+// distinct word once, with an id, whether it is informative, and a table
+// from word to id. A phrase whose words are not all on the screen is
+// rejected by table look-ups before any substring search.
 class RecommendationEngine::Document
 {
 public:
     explicit Document(QString padded) : m_padded(std::move(padded))
     {
         // Views into m_padded, which never changes after this point.
-        const QList<QStringView> words = QStringView(m_padded).split(u' ', Qt::SkipEmptyParts);
-        m_words.reserve(words.size());
-        for (const QStringView word : words)
-            m_words.insert(word);
+        const QStringView text(m_padded);
+        reserve(std::max<qsizetype>(16, text.size() / 8));
+        qsizetype begin = 0;
+        while (begin < text.size()) {
+            const qsizetype space = text.indexOf(u' ', begin);
+            const qsizetype end = space < 0 ? text.size() : space;
+            if (end > begin)
+                intern(text.mid(begin, end - begin));
+            begin = end + 1;
+        }
     }
     Q_DISABLE_COPY_MOVE(Document)
+
+    // The id of a word on the screen; -1 when it is not there.
+    int find(QStringView word) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hashOf(word) & mask;; slot = (slot + 1) & mask) {
+            const int id = m_slots[slot];
+            if (id < 0 || m_words[std::size_t(id)] == word)
+                return id;
+        }
+    }
+    bool has(QStringView word) const { return find(word) >= 0; }
 
     bool contains(const Phrase &phrase) const
     {
         if (phrase.words.isEmpty())
             return false;
         for (const QString &word : phrase.words) {
-            if (!m_words.contains(QStringView(word)))
+            if (!has(word))
                 return false;
         }
         return phrase.words.size() == 1 || m_padded.contains(phrase.padded);
@@ -80,28 +99,87 @@ public:
 
     const QString &padded() const { return m_padded; }
 
-    // The informative words, in order, with repetitions.
-    QStringList informativeTokens() const
+    // The informative words, each once, in the order they first appear.
+    const QStringList &informativeWords() const { return m_informative; }
+    // The word is on the screen and informative.
+    bool hasInformative(QStringView word) const
     {
-        QStringList tokens;
-        for (const QStringView word : QStringView(m_padded).split(u' ', Qt::SkipEmptyParts)) {
-            if (TextNormalizer::isInformative(word))
-                tokens.append(word.toString());
-        }
-        return tokens;
+        const int id = find(word);
+        return id >= 0 && m_isInformative[std::size_t(id)];
     }
 
 private:
+    // FNV-1a over the UTF-16 units: words are short, and a table of one
+    // text's words needs no protection against chosen collisions.
+    static std::size_t hashOf(QStringView word)
+    {
+        quint64 hash = 14695981039346656037ULL;
+        for (const QChar c : word) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ULL;
+        }
+        return std::size_t(hash ^ (hash >> 29));
+    }
+
+    void reserve(qsizetype words)
+    {
+        std::size_t size = 16;
+        while (size < std::size_t(words) * 2)
+            size *= 2;
+        m_slots.assign(size, -1);
+    }
+
+    void intern(QStringView word)
+    {
+        std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = hashOf(word) & mask;
+        for (;; slot = (slot + 1) & mask) {
+            const int id = m_slots[slot];
+            if (id < 0)
+                break;
+            if (m_words[std::size_t(id)] == word)
+                return;
+        }
+        const int id = int(m_words.size());
+        m_words.push_back(word);
+        const bool informative = TextNormalizer::isInformative(word);
+        m_isInformative.push_back(informative);
+        if (informative)
+            m_informative.append(word.toString());
+        m_slots[slot] = id;
+        if (m_words.size() * 2 > m_slots.size()) {
+            m_slots.assign(m_slots.size() * 2, -1);
+            mask = m_slots.size() - 1;
+            for (std::size_t i = 0; i < m_words.size(); ++i) {
+                std::size_t at = hashOf(m_words[i]) & mask;
+                while (m_slots[at] >= 0)
+                    at = (at + 1) & mask;
+                m_slots[at] = int(i);
+            }
+        }
+    }
+
     QString m_padded;
-    QSet<QStringView> m_words;
+    std::vector<QStringView> m_words; // by id
+    std::vector<bool> m_isInformative; // by id
+    std::vector<int> m_slots;          // open addressing: id or -1
+    QStringList m_informative;
 };
 
 struct RecommendationEngine::Index
 {
+    // A token of an entry with its weight there and its idf.
+    struct Term
+    {
+        int word; // in vocabulary
+        double weight;
+        double idf;
+        QString token;
+    };
     struct Entry
     {
         KnowledgeEntry entry;
-        QList<std::pair<QString, double>> weights; // sorted by token
+        QList<Term> terms; // sorted by token
         std::optional<Phrase> objectPhrase;
         ActivityGroup group = ActivityGroup::other;
         double lengthFactor = 1.0;
@@ -111,11 +189,23 @@ struct RecommendationEngine::Index
     struct Synonym
     {
         Phrase phrase;
-        QStringList tokens;
+        QList<int> words; // its tokens, in vocabulary
     };
 
     QList<Entry> entries;
     QHash<QString, double> idf;
+    // Every token scoring looks at (the entries', the synonyms' and the
+    // project codes), numbered once when the engine is built.
+    QHash<QString, int> vocabulary;
+    QList<std::pair<QString, int>> projectWords; // the project codes and their words
+    int wordOf(const QString &token)
+    {
+        if (const auto known = vocabulary.constFind(token); known != vocabulary.cend())
+            return *known;
+        const int word = int(vocabulary.size());
+        vocabulary.insert(token, word);
+        return word;
+    }
     QList<Synonym> synonyms;
     std::array<std::pair<QList<Phrase>, QList<Phrase>>, 9> evidence; // strong, weak
 };
@@ -165,9 +255,9 @@ RecommendationEngine::RecommendationEngine(const KnowledgeBase &knowledgeBase)
         indexed.entry = entry;
         const QHash<QString, double> &weights = weightMaps.at(i);
         for (auto it = weights.cbegin(); it != weights.cend(); ++it)
-            indexed.weights.append({it.key(), it.value()});
-        std::sort(indexed.weights.begin(), indexed.weights.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
+            indexed.terms.append({index->wordOf(it.key()), it.value(), index->idf.value(it.key(), 0.0), it.key()});
+        std::sort(indexed.terms.begin(), indexed.terms.end(),
+                  [](const Index::Term &a, const Index::Term &b) { return a.token < b.token; });
         if (entry.object) {
             const QString normalized = TextNormalizer::normalize(*entry.object);
             if (normalized.split(u' ', Qt::SkipEmptyParts).size() >= 2)
@@ -187,8 +277,13 @@ RecommendationEngine::RecommendationEngine(const KnowledgeBase &knowledgeBase)
         const QStringList tokens = TextNormalizer::informativeTokens(synonym.normalized);
         if (phrase.isEmpty() || tokens.isEmpty())
             continue;
-        index->synonyms.append({Phrase::from(phrase), tokens});
+        QList<int> words;
+        for (const QString &token : tokens)
+            words.append(index->wordOf(token));
+        index->synonyms.append({Phrase::from(phrase), words});
     }
+    for (const QString &code : projects())
+        index->projectWords.append({code, index->wordOf(code)});
 
     for (const ActivityEvidence evidence : allActivityEvidence()) {
         auto &[strong, weak] = index->evidence[size_t(evidence)];
@@ -305,18 +400,40 @@ double RecommendationEngine::alignment(ActivityGroup group, const QSet<ActivityE
     return total;
 }
 
+// The screen's weight of each vocabulary word: 1 for a word on the screen,
+// 0.7 for one a synonym on the screen stands for.
+struct RecommendationEngine::Weights
+{
+    std::vector<double> byWord;
+    std::vector<char> present;
+
+    explicit Weights(qsizetype words) : byWord(std::size_t(words), 0.0), present(std::size_t(words), 0) {}
+    bool has(int word) const { return present[std::size_t(word)] != 0; }
+    void set(int word, double weight)
+    {
+        byWord[std::size_t(word)] = weight;
+        present[std::size_t(word)] = 1;
+    }
+};
+
 QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request) const
 {
-    return scoreEntries(request, Document(request.padded));
+    // Only vocabulary words take part in scoring.
+    Weights weights(m_index->vocabulary.size());
+    for (auto it = request.docWeights.cbegin(); it != request.docWeights.cend(); ++it) {
+        if (const auto word = m_index->vocabulary.constFind(it.key()); word != m_index->vocabulary.cend())
+            weights.set(*word, it.value());
+    }
+    return scoreEntries(request, Document(request.padded), weights);
 }
 
-QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request,
-                                                                 const Document &document) const
+QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request, const Document &document,
+                                                                 const Weights &weights) const
 {
     const QSet<QString> &codes = projects();
     QSet<QString> mentioned;
-    for (const QString &code : codes) {
-        if (request.docWeights.contains(code))
+    for (const auto &[code, word] : m_index->projectWords) {
+        if (weights.has(word))
             mentioned.insert(code);
     }
     QSet<QString> preferred;
@@ -331,13 +448,11 @@ QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequ
 
         double raw = 0;
         QList<std::pair<double, QString>> matched;
-        for (const auto &[token, entryWeight] : indexed.weights) {
-            const auto doc = request.docWeights.constFind(token);
-            if (doc == request.docWeights.constEnd())
+        for (const Index::Term &term : indexed.terms) {
+            if (!weights.has(term.word))
                 continue;
-            const double idfValue = m_index->idf.value(token, 0.0);
-            raw += *doc * entryWeight * idfValue;
-            matched.append({idfValue, token});
+            raw += weights.byWord[std::size_t(term.word)] * term.weight * term.idf;
+            matched.append({term.idf, term.token});
         }
         const bool phraseHit = indexed.objectPhrase && document.contains(*indexed.objectPhrase);
         if (matched.size() < request.minimumMatches && !phraseHit)
@@ -380,18 +495,19 @@ QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequ
     return out;
 }
 
-QHash<QString, double> RecommendationEngine::tokenWeights(const QStringList &tokens, const Document &document) const
+RecommendationEngine::Weights RecommendationEngine::screenWeights(const Document &document) const
 {
-    QHash<QString, double> weights;
-    weights.reserve(tokens.size());
-    for (const QString &token : tokens)
-        weights.insert(token, 1.0);
+    Weights weights(m_index->vocabulary.size());
+    for (const QString &token : document.informativeWords()) {
+        if (const auto word = m_index->vocabulary.constFind(token); word != m_index->vocabulary.cend())
+            weights.set(*word, 1.0);
+    }
     for (const Index::Synonym &synonym : m_index->synonyms) {
         if (!document.contains(synonym.phrase))
             continue;
-        for (const QString &token : synonym.tokens) {
-            if (!weights.contains(token))
-                weights.insert(token, 0.7);
+        for (const int word : synonym.words) {
+            if (!weights.has(word))
+                weights.set(word, 0.7);
         }
     }
     return weights;
@@ -434,6 +550,13 @@ struct RecommendationEngine::LearnedIndex
     // Word to the patterns that have it (each pattern once per word).
     QHash<QString, std::vector<int>> keywords;
     QHash<QString, std::vector<int>> titleWords;
+    // Per pattern, what its score takes besides the words it shares with
+    // the screen: the keywords it is measured against (at least five) and
+    // the weight of its use count, for a screen and for a typed text.
+    std::vector<qint64> useCounts;
+    std::vector<double> keywordScale;
+    std::vector<double> screenUse;
+    std::vector<double> typedUse;
 
     bool covers(const QList<LearnedPattern> &learned) const
     {
@@ -441,7 +564,8 @@ struct RecommendationEngine::LearnedIndex
             return false;
         for (qsizetype i = 0; i < learned.size(); ++i) {
             const LearnedPattern &pattern = learned.at(i);
-            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords())
+            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords()
+                || pattern.useCount != useCounts[size_t(i)])
                 return false;
         }
         return true;
@@ -463,6 +587,11 @@ RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
         const LearnedPatternWords &words = learned.at(i).scoringWords(made);
         index->allPrepared = index->allPrepared && !made;
         index->words.push_back(made ? made : learned.at(i).words);
+        const qint64 useCount = learned.at(i).useCount;
+        index->useCounts.push_back(useCount);
+        index->keywordScale.push_back(double(std::max<qsizetype>(words.keywords.size(), 5)));
+        index->screenUse.push_back(0.3 * logCount(useCount));
+        index->typedUse.push_back(logCount(useCount));
         for (const QString &keyword : words.keywords)
             index->keywords[keyword].push_back(int(i));
         for (const QString &word : words.titleWords) {
@@ -477,7 +606,7 @@ RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
 }
 
 QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
-                                                                           const QSet<QString> &docTokens) const
+                                                                           const QStringList &docTokens) const
 {
     if (learned.isEmpty())
         return {};
@@ -495,8 +624,8 @@ QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const
     for (qsizetype i = 0; i < learned.size(); ++i) {
         if (common[size_t(i)] < 2)
             continue;
-        const double denominator = double(std::max<qsizetype>(index->words[size_t(i)]->keywords.size(), 5));
-        hits.append({i, double(common[size_t(i)]) / denominator * 25.0 + 3.0 + 0.3 * logCount(learned.at(i).useCount)});
+        hits.append(
+            {i, double(common[size_t(i)]) / index->keywordScale[size_t(i)] * 25.0 + 3.0 + index->screenUse[size_t(i)]});
     }
     return hits;
 }
@@ -593,21 +722,19 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
     const QString combined = ocrText + u'\n' + stem;
 
     const Document document(u' ' + TextNormalizer::normalize(combined) + u' ');
-    const QStringList tokens = document.informativeTokens();
+    const QStringList &distinct = document.informativeWords();
 
     RecommendationResult result;
     result.evidence = detectEvidence(document);
-    const QSet<QString> distinct(tokens.cbegin(), tokens.cend());
 
     ScoreRequest request;
-    request.docWeights = tokenWeights(tokens, document);
     request.evidence = QSet<ActivityEvidence>(result.evidence.cbegin(), result.evidence.cend());
     request.preferredProjects = preferredProjects;
     request.requireEvidenceForLeave = true;
     request.minimumMatches = 2;
     request.style = style;
     request.applyEvidence = true;
-    QList<ActivityRecommendation> candidates = scoreEntries(request, document);
+    QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
     const qsizetype learnedAt = candidates.size();
     const QList<LearnedHit> hits = scoreLearned(learned, distinct);
 
@@ -636,7 +763,7 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
         const LearnedPattern &pattern = learned.at(hit.pattern);
         ActivityRecommendation recommendation = learnedCandidate(pattern, hit.score);
         for (const QString &keyword : pattern.keywords) {
-            if (distinct.contains(keyword) && !recommendation.matchedTerms.contains(keyword))
+            if (document.hasInformative(keyword) && !recommendation.matchedTerms.contains(keyword))
                 recommendation.matchedTerms.append(keyword);
         }
         std::sort(recommendation.matchedTerms.begin(), recommendation.matchedTerms.end(), ScoreOrder::scalarLess);
@@ -653,24 +780,19 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
                                                            qsizetype limit) const
 {
     const Document document(u' ' + TextNormalizer::normalize(query) + u' ');
-    const QStringList tokens = document.informativeTokens();
-    if (tokens.isEmpty())
+    // A query token is informative, each once, in the order typed.
+    const QStringList &queryTokens = document.informativeWords();
+    if (queryTokens.isEmpty())
         return {};
 
     ScoreRequest request;
-    request.docWeights = tokenWeights(tokens, document);
     request.preferredProjects = preferredProjects;
     request.requireEvidenceForLeave = false;
     request.minimumMatches = 1;
     request.style = style;
     request.applyEvidence = false;
-    QList<ActivityRecommendation> candidates = scoreEntries(request, document);
+    QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
 
-    QStringList queryTokens;
-    for (const QString &token : tokens) {
-        if (!queryTokens.contains(token))
-            queryTokens.append(token);
-    }
     // A query token is informative, so it is among the informative tokens of
     // a title exactly when it is one of the title's words.
     QList<LearnedHit> hits;
@@ -696,7 +818,7 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
         }
         for (qsizetype i = 0; i < learned.size(); ++i) {
             if (common[size_t(i)] > 0)
-                hits.append({i, 6.0 * double(common[size_t(i)]) + logCount(learned.at(i).useCount)});
+                hits.append({i, 6.0 * double(common[size_t(i)]) + index->typedUse[size_t(i)]});
         }
     }
     const qsizetype learnedAt = candidates.size();

@@ -83,9 +83,11 @@ private:
         qint64 frequency = 0;
     };
 
-    QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request, const Document &document) const;
+    struct Weights;
+    QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request, const Document &document,
+                                               const Weights &weights) const;
     QList<ActivityEvidence> detectEvidence(const Document &document) const;
-    QHash<QString, double> tokenWeights(const QStringList &tokens, const Document &document) const;
+    Weights screenWeights(const Document &document) const;
     struct LearnedHit
     {
         qsizetype pattern; // index into the learned list
@@ -93,7 +95,8 @@ private:
     };
     static QString learnedId(const LearnedPattern &pattern);
     static ActivityRecommendation learnedCandidate(const LearnedPattern &pattern, double score);
-    QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QSet<QString> &docTokens) const;
+    // docTokens: the screen's informative words, each once.
+    QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens) const;
     // The learned patterns' words by hash, kept while the list keeps the
     // same prepared words; made again when a pattern was learned or loaded.
     struct LearnedIndex;

@@ -46,7 +46,7 @@ QStringList titles(const QList<ActivityRecommendation> &candidates)
 
 QString tablePath()
 {
-    return dataPath(QStringLiteral("Recommendation/data/recommend-table.json"));
+    return dataPath(QStringLiteral("data/recommend-table.json"));
 }
 
 QJsonObject readTable()
