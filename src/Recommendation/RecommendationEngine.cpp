@@ -558,8 +558,14 @@ struct RecommendationEngine::LearnedIndex
     std::vector<double> screenUse;
     std::vector<double> typedUse;
 
+    // The list it was made from, kept shared: while a caller's list still
+    // shares its data with it, neither has changed.
+    QList<LearnedPattern> list;
+
     bool covers(const QList<LearnedPattern> &learned) const
     {
+        if (learned.isSharedWith(list) && learned.size() == list.size())
+            return true;
         if (!allPrepared || words.size() != size_t(learned.size()))
             return false;
         for (qsizetype i = 0; i < learned.size(); ++i) {
@@ -581,6 +587,7 @@ RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
             return m_learnedIndex;
     }
     auto index = std::make_shared<LearnedIndex>();
+    index->list = learned;
     index->words.reserve(size_t(learned.size()));
     for (qsizetype i = 0; i < learned.size(); ++i) {
         std::shared_ptr<const LearnedPatternWords> made;
@@ -605,14 +612,16 @@ RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
     return index;
 }
 
-QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
-                                                                           const QStringList &docTokens) const
+void RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
+                                        std::vector<LearnedHit> &hits) const
 {
+    hits.clear();
     if (learned.isEmpty())
-        return {};
+        return;
     const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
     // The distinct keywords of each pattern that are on the screen.
-    std::vector<int> common(size_t(learned.size()), 0);
+    thread_local std::vector<int> common;
+    common.assign(size_t(learned.size()), 0);
     for (const QString &token : docTokens) {
         const auto postings = index->keywords.constFind(token);
         if (postings == index->keywords.constEnd())
@@ -620,18 +629,16 @@ QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const
         for (const int pattern : *postings)
             ++common[size_t(pattern)];
     }
-    QList<LearnedHit> hits;
     for (qsizetype i = 0; i < learned.size(); ++i) {
         if (common[size_t(i)] < 2)
             continue;
-        hits.append(
+        hits.push_back(
             {i, double(common[size_t(i)]) / index->keywordScale[size_t(i)] * 25.0 + 3.0 + index->screenUse[size_t(i)]});
     }
-    return hits;
 }
 
 QList<ActivityRecommendation> RecommendationEngine::topDistinct(
-    QList<ActivityRecommendation> candidates, qsizetype learnedAt, const QList<LearnedHit> &hits,
+    QList<ActivityRecommendation> candidates, qsizetype learnedAt, const std::vector<LearnedHit> &hits,
     const QList<LearnedPattern> &learned, const std::function<ActivityRecommendation(const LearnedHit &)> &make,
     qsizetype limit)
 {
@@ -646,21 +653,24 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
         qsizetype candidate; // index into candidates, or -1
         qsizetype hit;       // index into hits, or -1
     };
-    QList<Ref> refs;
-    refs.reserve(candidates.size() + hits.size());
+    // Kept from call to call: thousands of learned names would otherwise
+    // take fresh memory (and its page faults) every time.
+    thread_local std::vector<Ref> refs;
+    refs.clear();
+    refs.reserve(size_t(candidates.size()) + hits.size());
     const auto addCandidates = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
-            refs.append({ScoreOrder::sortable(candidates.at(i).score), refs.size(), i, -1});
+            refs.push_back({ScoreOrder::sortable(candidates.at(i).score), qsizetype(refs.size()), i, -1});
     };
     learnedAt = std::clamp<qsizetype>(learnedAt, 0, candidates.size());
     addCandidates(0, learnedAt);
-    for (qsizetype i = 0; i < hits.size(); ++i)
-        refs.append({ScoreOrder::sortable(hits.at(i).score), refs.size(), -1, i});
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        refs.push_back({ScoreOrder::sortable(hits[i].score), qsizetype(refs.size()), -1, qsizetype(i)});
     addCandidates(learnedAt, candidates.size());
 
-    const auto uuidOf = [&](const Ref &ref) -> const QUuid & { return learned.at(hits.at(ref.hit).pattern).id; };
+    const auto uuidOf = [&](const Ref &ref) -> const QUuid & { return learned.at(hits.at(std::size_t(ref.hit)).pattern).id; };
     const auto idOf = [&](const Ref &ref) {
-        return ref.candidate >= 0 ? candidates.at(ref.candidate).id : learnedId(learned.at(hits.at(ref.hit).pattern));
+        return ref.candidate >= 0 ? candidates.at(ref.candidate).id : learnedId(learned.at(hits.at(std::size_t(ref.hit)).pattern));
     };
     const auto compareIds = [&](const Ref &a, const Ref &b) {
         if (a.candidate < 0 && b.candidate < 0) {
@@ -698,12 +708,12 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
         --end;
         const Ref &ref = *end;
         const QString &title =
-            ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(ref.hit).pattern).title;
+            ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(std::size_t(ref.hit)).pattern).title;
         const QString key = title.toLower();
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        kept.append(ref.candidate >= 0 ? std::move(candidates[ref.candidate]) : make(hits.at(ref.hit)));
+        kept.append(ref.candidate >= 0 ? std::move(candidates[ref.candidate]) : make(hits.at(std::size_t(ref.hit))));
     }
     return kept;
 }
@@ -736,7 +746,8 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
     request.applyEvidence = true;
     QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
     const qsizetype learnedAt = candidates.size();
-    const QList<LearnedHit> hits = scoreLearned(learned, distinct);
+    thread_local std::vector<LearnedHit> hits;
+    scoreLearned(learned, distinct, hits);
 
     if (result.evidence.contains(ActivityEvidence::meeting)) {
         if (const auto meetingTitle = MeetingTitleExtractor::extract(ocrText)) {
@@ -795,11 +806,14 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
 
     // A query token is informative, so it is among the informative tokens of
     // a title exactly when it is one of the title's words.
-    QList<LearnedHit> hits;
+    thread_local std::vector<LearnedHit> hits;
+    hits.clear();
     if (!learned.isEmpty()) {
         const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
-        std::vector<int> common(size_t(learned.size()), 0);
-        std::vector<qsizetype> countedFor(size_t(learned.size()), -1); // the last token counted
+        thread_local std::vector<int> common;
+        thread_local std::vector<qsizetype> countedFor; // the last token counted
+        common.assign(size_t(learned.size()), 0);
+        countedFor.assign(size_t(learned.size()), -1);
         for (qsizetype t = 0; t < queryTokens.size(); ++t) {
             const auto count = [&](const QHash<QString, std::vector<int>> &postings) {
                 const auto found = postings.constFind(queryTokens.at(t));
@@ -818,7 +832,7 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
         }
         for (qsizetype i = 0; i < learned.size(); ++i) {
             if (common[size_t(i)] > 0)
-                hits.append({i, 6.0 * double(common[size_t(i)]) + index->typedUse[size_t(i)]});
+                hits.push_back({i, 6.0 * double(common[size_t(i)]) + index->typedUse[size_t(i)]});
         }
     }
     const qsizetype learnedAt = candidates.size();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -95,8 +96,10 @@ private:
     };
     static QString learnedId(const LearnedPattern &pattern);
     static ActivityRecommendation learnedCandidate(const LearnedPattern &pattern, double score);
-    // docTokens: the screen's informative words, each once.
-    QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens) const;
+    // The patterns that share at least two keywords with the screen's
+    // informative words (docTokens, each once), into hits.
+    void scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
+                      std::vector<LearnedHit> &hits) const;
     // The learned patterns' words by hash, kept while the list keeps the
     // same prepared words; made again when a pattern was learned or loaded.
     struct LearnedIndex;
@@ -105,7 +108,8 @@ private:
     // lower-cased title and at most limit. The learned hits rank as if they
     // stood in candidates at learnedAt; make builds the ones that are kept.
     static QList<ActivityRecommendation> topDistinct(QList<ActivityRecommendation> candidates, qsizetype learnedAt,
-                                                     const QList<LearnedHit> &hits, const QList<LearnedPattern> &learned,
+                                                     const std::vector<LearnedHit> &hits,
+                                                     const QList<LearnedPattern> &learned,
                                                      const std::function<ActivityRecommendation(const LearnedHit &)> &make,
                                                      qsizetype limit);
     QList<TitleItem> titles(NameStyle style) const;
