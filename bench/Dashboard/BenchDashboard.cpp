@@ -2,7 +2,9 @@
 // are built before the first paint, thumbnails excluded), a search
 // keystroke, a card brought up to date after text recognition, recording one
 // activity (each with the list scrolled to the middle of the month), and
-// what the page holds after the whole month was scrolled through twice.
+// what the page holds after the whole month was scrolled through twice. And
+// start-up: the model built over a record file and the dashboard's first
+// paint, with no records and with 2,000.
 #include <algorithm>
 #include <memory>
 
@@ -13,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -23,6 +27,7 @@
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceSection.h"
 #include "Support/ModelBench.h"
+#include "Support/RecordBench.h"
 
 using namespace Lumio;
 
@@ -73,7 +78,7 @@ struct Month : Bench::ModelFixture
     void settle()
     {
         QCoreApplication::processEvents();
-        while (!model->isSaveIdle())
+        while (!model->isSaveIdle() || !model->isLogWriterIdle())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 };
@@ -232,8 +237,49 @@ void BM_ScrollTheMonthTwice(benchmark::State &state)
     }
 }
 
+// The program's start up to the first paint of the dashboard over a record
+// file of a year's use: the record file loaded and sorted, the model's
+// services built, the page laid out and painted (thumbnails excluded).
+void BM_StartUpToFirstPaint(benchmark::State &state)
+{
+    Bench::ModelFixture fixture;
+    const QString master = fixture.root.filePath(QStringLiteral("2026"));
+    fixture.settings.setMasterDirectoryPath(master);
+    fixture.settings.setProfileName(QStringLiteral("Rina Ayu"));
+    const QString folder = QDir(master).filePath(MonthFolders::canonicalName(3));
+    QDir().mkpath(folder);
+    QRandomGenerator random(42);
+    QList<ActivityRecord> records;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        ActivityRecord record = Bench::realisticRecord(random, i);
+        record.currentFileURL = QUrl::fromLocalFile(QDir(folder).filePath(record.currentFilename));
+        records.append(std::move(record));
+    }
+    if (!fixture.store.save(records)) {
+        state.SkipWithError("records not saved");
+        return;
+    }
+    const std::optional<KnowledgeBase> dictionary = fixture.shippedDictionary();
+    Bench::NoText recognizer;
+    ThumbnailLoader thumbnails;
+    for (auto _ : state) {
+        auto model = fixture.makeModel(recognizer, dictionary, QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        auto page = std::make_unique<DashboardPage>(*model, thumbnails);
+        page->resize(1240, 900);
+        page->show();
+        benchmark::DoNotOptimize(page->grab());
+        state.PauseTiming();
+        page.reset();
+        model.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["record_file_mib"] = double(QFileInfo(fixture.store.filePath()).size()) / (1 << 20);
+}
+
 } // namespace
 
+BENCHMARK(BM_StartUpToFirstPaint)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstDashboardPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardUpdateAfterRecognition)->Unit(benchmark::kMillisecond);

@@ -4,169 +4,122 @@
 
 #include <set>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTimeZone>
 
 #include "Core/AppSettings.h"
-#include "LocalLog/LocalLogWorkbook.h"
+#include "Core/LogFileWriter.h"
+#include "Core/LogOutput.h"
 #include "LocalLog/LumioDrive.h"
-#include "LocalLog/XLSXPackage.h"
-#include "Platform/FileOps.h"
 #include "Platform/FileReveal.h"
 #include "Platform/ResourceLocator.h"
-#include "ScreenshotImport/MonthFolders.h"
 
 namespace Lumio {
 
-namespace {
-
-Result<QString> readTemplate(const ResourceLocator &resources, const QString &name)
-{
-    auto bytes = resources.read(name, QStringLiteral("xml"));
-    if (!bytes)
-        return bytes.error();
-    return QString::fromUtf8(*bytes);
-}
-
-QString cleanPath(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-} // namespace
-
 std::optional<QString> AppModel::logFileURL(const ReportPeriod &period, const std::optional<QString> &profileName) const
 {
-    const auto master = m_settings.masterDirectoryPath();
-    if (!master)
-        return std::nullopt;
-    const int month = int(period.month());
-    const QStringList folders = MonthFolders::folders(*master, month);
-    const QString expected = MonthFolders::canonicalName(month);
-    QString folder;
-    for (const QString &candidate : folders) {
-        if (QFileInfo(candidate).fileName() == expected) {
-            folder = candidate;
-            break;
-        }
-    }
-    if (folder.isEmpty())
-        folder = folders.isEmpty() ? QDir(*master).filePath(expected) : folders.first();
-    return QDir(folder).filePath(LocalLogWorkbook::filename(profileName.value_or(m_settings.profileName()), period));
+    return LogOutput::workbookPath(m_settings.masterDirectoryPath(), period,
+                                   profileName.value_or(m_settings.profileName()));
 }
 
-std::optional<QString> AppModel::exportLog(const ReportPeriod &period, bool announce, const QStringList &extraStaleNames)
+LogOutput::ReportFolder AppModel::reportFolder(const ReportPeriod &period) const
 {
-    const auto workbook = logFileURL(period);
-    if (!workbook) {
+    return LogOutput::ReportFolder{period, m_settings.profileName(), m_settings.profilePlatform(),
+                                   m_settings.lumioFolderPaths().value(period.key()), m_settings.lumioRootPath()};
+}
+
+LogOutput::ExportJob AppModel::exportJob(const ReportPeriod &period, const QStringList &extraStaleNames) const
+{
+    LogOutput::ExportJob job;
+    job.period = period;
+    job.master = m_settings.masterDirectoryPath().value_or(QString());
+    job.profileName = m_settings.profileName();
+    job.staleNames = QStringList{job.profileName} + extraStaleNames;
+    job.profile = m_settings.logProfile();
+    job.zone = QTimeZone::systemTimeZone();
+    job.resources = *m_resources;
+    job.linkMode = m_settings.evidenceLinkMode();
+    job.writeCsv = !isGoogleReady(period);
+    job.folder = reportFolder(period);
+    for (const ActivityRecord &record : logRecords(period)) {
+        auto row = unlinkedLogRow(record);
+        if (!row)
+            continue;
+        LogOutput::LogEntry entry;
+        entry.id = record.id;
+        entry.row = std::move(*row);
+        entry.screenshot = record.currentFileURL.toLocalFile();
+        entry.known = LogOutput::Evidence{record.publishedEvidencePath, record.publishedEvidenceCreated};
+        entry.evidenceFilename = LumioDrive::evidenceFilename(record);
+        if (job.writeCsv)
+            entry.republish = evidenceJob(record.id, false);
+        job.entries.append(std::move(entry));
+    }
+    return job;
+}
+
+QFuture<std::optional<QString>> AppModel::exportLog(const ReportPeriod &period, bool announce,
+                                                    const QStringList &extraStaleNames)
+{
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    QFuture<std::optional<QString>> future = promise->future();
+    writeLog(period, announce, extraStaleNames, [promise](const std::optional<QString> &workbook) {
+        promise->addResult(workbook);
+        promise->finish();
+    });
+    return future;
+}
+
+void AppModel::writeLog(const ReportPeriod &period, bool announce, const QStringList &extraStaleNames,
+                        std::function<void(const std::optional<QString> &)> then)
+{
+    if (!m_settings.masterDirectoryPath()) {
         setAlert(AppAlert::make(QStringLiteral("Folder Induk belum dipilih"),
                                 QStringLiteral("Pilih Folder Induk di Pengaturan agar file log bisa disimpan.")));
-        return std::nullopt;
+        then(std::nullopt);
+        return;
     }
-    QList<LogRow> rows;
-    for (const ActivityRecord &record : logRecords(period)) {
-        if (auto row = logRow(record, *workbook))
-            rows.append(std::move(*row));
-    }
+    m_logWriter->enqueue([this, desk = m_logDesk.get(), job = exportJob(period, extraStaleNames), announce,
+                          then = std::move(then)]() -> LogFileWriter::Reply {
+        LogOutput::ExportResult result = desk->exportLog(job);
+        return [this, result = std::move(result), announce, then]() { then(applyExport(result, announce)); };
+    });
+}
 
-    const auto fail = [&](const Error &error) -> std::optional<QString> {
+std::optional<QString> AppModel::applyExport(const LogOutput::ExportResult &result, bool announce)
+{
+    bool republished = false;
+    for (const LogOutput::EvidenceResult &evidence : result.evidence)
+        republished = applyEvidence(evidence) || republished;
+    if (republished)
+        persist();
+    const QString name = QFileInfo(result.workbook).fileName();
+    if (result.error) {
         setAlert(AppAlert::make(QStringLiteral("File log gagal disimpan"),
-                                QFileInfo(*workbook).fileName() + QStringLiteral("\n\n") + error.message
+                                name + QStringLiteral("\n\n") + result.error->message
                                     + QStringLiteral("\n\nBila file sedang dibuka di Excel/Numbers, tutup lalu coba lagi.")));
         return std::nullopt;
-    };
-    if (const auto made = m_fileOps.makePath(QFileInfo(*workbook).absolutePath()); !made)
-        return fail(made.error());
-    const auto styles = readTemplate(*m_resources, QStringLiteral("LogTemplateStyles"));
-    if (!styles)
-        return fail(styles.error());
-    const auto theme = readTemplate(*m_resources, QStringLiteral("LogTemplateTheme"));
-    if (!theme)
-        return fail(theme.error());
-    const LogProfile profile = m_settings.logProfile();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const auto bytes = XLSXPackage::build(
-        {LocalLogWorkbook::logSheet(profile, period, rows, zone), LocalLogWorkbook::pd7Sheet(profile, period, rows)},
-        *styles, *theme);
-    if (!bytes)
-        return fail(bytes.error());
-    if (const auto written = m_fileOps.writeAtomically(*workbook, *bytes); !written)
-        return fail(written.error());
-
-    for (const QString &stale : staleLogFiles(period, QStringList{m_settings.profileName()} + extraStaleNames, *workbook))
-        (void)m_trash(stale);
-    exportLumioCSV(period);
-
+    }
     if (announce) {
         AppToast toast;
         toast.kind = AppToast::Kind::success;
         toast.title = QStringLiteral("Tercatat di Log Excel");
-        toast.message = QFileInfo(*workbook).fileName() + QStringLiteral(" \u00b7 ") + QString::number(rows.size())
-            + QStringLiteral(" baris");
+        toast.message = name + QStringLiteral(" \u00b7 ") + QString::number(result.rows) + QStringLiteral(" baris");
         toast.duration = 5.0;
         setToast(toast);
     }
-    return workbook;
+    return result.workbook;
 }
 
-QStringList AppModel::staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const
+bool AppModel::isLogWriterIdle() const
 {
-    const auto master = m_settings.masterDirectoryPath();
-    if (!master)
-        return {};
-    const QString keep = cleanPath(current);
-    QStringList stale;
-    std::set<QString> distinct(names.cbegin(), names.cend());
-    for (const QString &name : distinct) {
-        QStringList candidates{QDir(*master).filePath(LocalLogWorkbook::filename(name, period))};
-        if (const auto inMonth = logFileURL(period, name))
-            candidates.append(*inMonth);
-        for (const QString &candidate : std::as_const(candidates)) {
-            const QString path = cleanPath(candidate);
-            if (path != keep && QFileInfo(path).isFile() && !stale.contains(path))
-                stale.append(path);
-        }
-    }
-    return stale;
+    return m_logWriter->isIdle();
 }
 
-void AppModel::exportLumioCSV(const ReportPeriod &period)
+QFuture<void> AppModel::whenLogWritten()
 {
-    if (isGoogleReady(period))
-        return;
-    if (!m_settings.lumioRootPath() && !lumioFolder(period))
-        return;
-    bool republished = false;
-    for (const ActivityRecord &record : logRecords(period)) {
-        const QString published = record.publishedEvidencePath.value_or(QString());
-        if (published.isEmpty() || !QFileInfo::exists(published))
-            republished = placeEvidence(record.id, false) || republished;
-    }
-    if (republished)
-        persist();
-    const auto folder = lumioFolder(period);
-    if (!folder)
-        return;
-
-    QList<LumioDrive::CsvRow> rows;
-    for (const ActivityRecord &record : logRecords(period)) {
-        auto row = logRow(record);
-        if (!row)
-            continue;
-        QString file;
-        if (record.publishedEvidencePath)
-            file = QFileInfo(*record.publishedEvidencePath).fileName();
-        else if (const auto name = LumioDrive::evidenceFilename(record))
-            file = *name;
-        else
-            file = row->evidence;
-        rows.append({std::move(*row), file});
-    }
-    const QString text = LumioDrive::csv(rows, QTimeZone::systemTimeZone());
-    // The CSV is derived data: a failed write leaves the earlier file and is
-    // not reported.
-    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(period)), text.toUtf8());
+    return m_logWriter->whenIdle();
 }
 
 QList<ReportPeriod> AppModel::loggedPeriods() const
@@ -190,19 +143,22 @@ QList<ReportPeriod> AppModel::loggedPeriods() const
 
 void AppModel::openLogFile(const ReportPeriod &period)
 {
-    if (const auto file = exportLog(period, false))
-        openURL(QUrl::fromLocalFile(*file));
+    writeLog(period, false, {}, [this](const std::optional<QString> &file) {
+        if (file)
+            openURL(QUrl::fromLocalFile(*file));
+    });
 }
 
 void AppModel::revealLogFile(const ReportPeriod &period)
 {
-    const auto file = exportLog(period, false);
-    if (!file)
-        return;
-    if (m_reveal)
-        m_reveal(*file);
-    else
-        FileReveal::reveal(*file);
+    writeLog(period, false, {}, [this](const std::optional<QString> &file) {
+        if (!file)
+            return;
+        if (m_reveal)
+            m_reveal(*file);
+        else
+            FileReveal::reveal(*file);
+    });
 }
 
 } // namespace Lumio
