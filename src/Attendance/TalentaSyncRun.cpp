@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTimer>
 
 #include "Attendance/TalentaParser.h"
+#include "Utils/SignalWait.h"
 #include "Platform/Clock.h"
 #include "Platform/SecretStore.h"
 
@@ -144,7 +145,7 @@ QCoro::Task<QVariant> TalentaConnector::script(TalentaWebPage &page, const QStri
     watcher.setFuture(future);
     // A script that never answers counts as no answer.
     if (!future.isFinished()) {
-        const auto finished = co_await qCoro(&watcher, &QFutureWatcherBase::finished, m_timings.scriptTimeout);
+        const bool finished = co_await signalWithin(&watcher, &QFutureWatcherBase::finished, m_timings.scriptTimeout);
         if (!finished)
             co_return QVariant();
     }
@@ -161,7 +162,7 @@ QCoro::Task<TalentaConnector::PageResult> TalentaConnector::open(TalentaWebPage 
     QElapsedTimer elapsed;
     elapsed.start();
     page.load(url);
-    co_await qCoro(&page, &TalentaWebPage::loadFinished, m_timings.pageTimeout);
+    co_await signalWithin(&page, &TalentaWebPage::loadFinished, m_timings.pageTimeout);
     qCDebug(lcAttendance) << "page loaded after" << elapsed.elapsed() << "ms";
     QString last;
     int sightings = 0;

@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "CalendarIntegration/CalendarStore.h"
+#include "Utils/SignalWait.h"
 
 namespace Lumio {
 
@@ -186,7 +187,7 @@ QCoro::Task<std::optional<QString>> CalendarService::requestAccess()
     co_await reload();
     // A newer reload may have superseded this one: its results answer.
     while (self && m_appliedGeneration != m_generation)
-        co_await qCoro(this, &CalendarService::reloadFinished);
+        co_await nextSignal(this, &CalendarService::reloadFinished);
     if (!self)
         co_return std::nullopt;
     if (hasAccess())

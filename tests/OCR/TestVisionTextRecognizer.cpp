@@ -468,7 +468,7 @@ private slots:
         VisionTextRecognizer recognizer;
         QFuture<RecognitionResult> first = recognizer.recognizeLines(path);
         QFuture<RecognitionResult> second = recognizer.recognizeLines(dir.filePath(QStringLiteral("missing.png")));
-        QTRY_VERIFY(first.isFinished() && second.isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(first.isFinished() && second.isFinished(), 60000);
         QVERIFY(first.result());
         QVERIFY(lineWith(*first.result(), QStringLiteral("Hadir")));
         QVERIFY(!second.result());

@@ -10,8 +10,8 @@
 
 #include "Core/AppModel.h"
 #include "Core/ModelHarness.h"
-#include "Core/RenameApplyQueue.h"
-#include "Core/RenamePageState.h"
+#include "Pages/Rename/RenameApplyQueue.h"
+#include "Pages/Rename/RenamePageState.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/SoftButton.h"

@@ -1,18 +1,25 @@
-# Fails when a folder below the application object includes a header of Core/.
-# Allowed: Core itself, App, UI and every widget folder (…/Widgets/).
+# Fails when a folder includes a header of a floor above it. From the top:
+# App and the widget folders (UI/, …/Widgets/), the page rules (Pages/), the
+# application object (Core/), then every feature folder and the ground floor.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offenders "")
 foreach(source IN LISTS sources)
-    if(source MATCHES "^(Core|App|UI)/" OR source MATCHES "/Widgets/")
+    if(source MATCHES "^(App|UI)/" OR source MATCHES "/Widgets/")
         continue()
+    elseif(source MATCHES "^Pages/")
+        set(above "UI")
+    elseif(source MATCHES "^Core/")
+        set(above "UI|Pages")
+    else()
+        set(above "UI|Pages|Core")
     endif()
-    file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]Core/")
+    file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${above})/")
     foreach(line IN LISTS lines)
         list(APPEND offenders "${source}: ${line}")
     endforeach()
 endforeach()
 if(offenders)
     list(JOIN offenders "\n" message)
-    message(FATAL_ERROR "Lower folders include Core/:\n${message}")
+    message(FATAL_ERROR "Includes that reach up a floor:\n${message}")
 endif()
 message(STATUS "Includes run one way")

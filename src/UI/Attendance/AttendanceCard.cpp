@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
-#include "AttendanceViews/AttendanceCardRules.h"
+#include "Pages/Attendance/AttendanceCardRules.h"
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Theme/Palette.h"

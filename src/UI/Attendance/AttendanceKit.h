@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "Dashboard/Tone.h"
+#include "Pages/Dashboard/Tone.h"
 
 namespace Lumio::AttendanceKit {
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
-#include "AttendanceViews/TalentaOnboardingRules.h"
+#include "Pages/Attendance/TalentaOnboardingRules.h"
 #include "Core/AppSettings.h"
 #include "Theme/Palette.h"
 #include "UI/Attendance/AttendanceKit.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
-#include "AttendanceViews/TalentaOnboardingRules.h"
+#include "Pages/Attendance/TalentaOnboardingRules.h"
 #include "UI/Attendance/TalentaConnectStep.h"
 #include "UI/Kit/SoftButton.h"
 

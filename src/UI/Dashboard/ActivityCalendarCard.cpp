@@ -10,7 +10,7 @@
 #include "Core/AppModel.h"
 #include "Platform/Clock.h"
 #include "Core/AppSettings.h"
-#include "Dashboard/ActivityDayLook.h"
+#include "Pages/Dashboard/ActivityDayLook.h"
 #include "Theme/MonthGrid.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/ToneColor.h"

@@ -14,8 +14,8 @@
 
 #include "Core/AppModel.h"
 #include "Platform/Clock.h"
-#include "Dashboard/ActivityDetailRules.h"
-#include "Dashboard/EvidenceStatus.h"
+#include "Pages/Dashboard/ActivityDetailRules.h"
+#include "Pages/Dashboard/EvidenceStatus.h"
 #include "Models/ActivityRecord.h"
 #include "Platform/FileReveal.h"
 #include "Theme/Palette.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
-#include "Dashboard/DashboardTexts.h"
+#include "Pages/Dashboard/DashboardTexts.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"

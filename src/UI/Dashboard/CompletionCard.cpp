@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Dashboard/CompletionFigures.h"
+#include "Pages/Dashboard/CompletionFigures.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"

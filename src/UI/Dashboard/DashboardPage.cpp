@@ -11,7 +11,7 @@
 #include "Platform/Clock.h"
 #include "Core/AppSettings.h"
 #include "Core/CompletionProgress.h"
-#include "Dashboard/DashboardTexts.h"
+#include "Pages/Dashboard/DashboardTexts.h"
 #include "Google/GoogleAuth.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Theme/Palette.h"

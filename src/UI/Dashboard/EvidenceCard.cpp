@@ -14,8 +14,8 @@
 
 #include "Core/AppModel.h"
 #include "Platform/Clock.h"
-#include "Dashboard/DashboardTexts.h"
-#include "Dashboard/EvidenceStatus.h"
+#include "Pages/Dashboard/DashboardTexts.h"
+#include "Pages/Dashboard/EvidenceStatus.h"
 #include "Models/ActivityRecord.h"
 #include "Platform/FileReveal.h"
 #include "Theme/Palette.h"

@@ -12,7 +12,7 @@
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
-#include "Dashboard/DashboardTexts.h"
+#include "Pages/Dashboard/DashboardTexts.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"

@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <QWidget>
 
-#include "Dashboard/TaskChoice.h"
+#include "Pages/Dashboard/TaskChoice.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-#include "Dashboard/Tone.h"
+#include "Pages/Dashboard/Tone.h"
 
 namespace Lumio {
 

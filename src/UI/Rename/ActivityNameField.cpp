@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Core/ActivityNameFieldState.h"
+#include "Pages/Rename/ActivityNameFieldState.h"
 #include "Core/AppModel.h"
-#include "Core/RenameCardState.h"
+#include "Pages/Rename/RenameCardState.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
-#include "Core/RenameCardState.h"
+#include "Pages/Rename/RenameCardState.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"

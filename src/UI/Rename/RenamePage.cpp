@@ -12,8 +12,8 @@
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
-#include "Core/RenameApplyQueue.h"
-#include "Core/RenamePageState.h"
+#include "Pages/Rename/RenameApplyQueue.h"
+#include "Pages/Rename/RenamePageState.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Kit/Card.h"

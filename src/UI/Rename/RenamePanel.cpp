@@ -10,7 +10,7 @@
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
-#include "Core/RenameCardState.h"
+#include "Pages/Rename/RenameCardState.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSelect.h"

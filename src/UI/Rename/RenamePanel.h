@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "Core/RenamePanelState.h"
+#include "Pages/Rename/RenamePanelState.h"
 
 class QLabel;
 class QPlainTextEdit;

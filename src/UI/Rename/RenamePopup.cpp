@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
-#include "Core/RenameCardState.h"
+#include "Pages/Rename/RenameCardState.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Setup/DriveSetupTexts.h"
+#include "Pages/Setup/DriveSetupTexts.h"
 
 namespace Lumio {
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "Setup/DriveSetupTexts.h"
+#include "Pages/Setup/DriveSetupTexts.h"
 
 class QVBoxLayout;
 

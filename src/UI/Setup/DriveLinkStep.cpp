@@ -13,7 +13,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "LocalLog/DriveLocator.h"
-#include "Setup/DriveSetupTexts.h"
+#include "Pages/Setup/DriveSetupTexts.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLabel.h"

@@ -10,7 +10,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "LocalLog/DriveLocator.h"
-#include "Setup/MonthlyPreparation.h"
+#include "Pages/Setup/MonthlyPreparation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"

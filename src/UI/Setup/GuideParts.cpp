@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "Setup/DriveSetupTexts.h"
+#include "Pages/Setup/DriveSetupTexts.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitIcons.h"

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "Setup/MonthlyPreparation.h"
+#include "Pages/Setup/MonthlyPreparation.h"
 
 class QVBoxLayout;
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "Setup/DriveSetupTexts.h"
+#include "Pages/Setup/DriveSetupTexts.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"

@@ -8,7 +8,7 @@
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
-#include "Setup/DriveSetupTexts.h"
+#include "Pages/Setup/DriveSetupTexts.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
