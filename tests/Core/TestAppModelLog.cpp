@@ -140,6 +140,8 @@ struct LogBench
         QDir().mkpath(reportRoot);
         h.settings().setLumioRootPath(reportRoot);
     }
+    // The model's writer may still use ops, which goes first.
+    ~LogBench() { h.awaitLog(); }
 
     // A renamed, dated screenshot of 2026-month-day on disk.
     ActivityRecord shot(const QString &title, int day, int month = 3, int seed = 1)
