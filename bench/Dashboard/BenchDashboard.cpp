@@ -6,6 +6,7 @@
 // start-up: the model built over a record file and the dashboard's first
 // paint, with no records and with 2,000.
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -115,6 +116,14 @@ void showMiddle(Month &month, DashboardPage &page)
         QCoreApplication::processEvents();
 }
 
+// The CPU time of the calling thread in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Resident memory in KiB.
 qint64 residentKiB()
 {
@@ -173,20 +182,27 @@ void BM_LogOneActivity(benchmark::State &state)
     showMiddle(month, *page);
     const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
     int round = 0;
+    double mainThreadMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QUuid id = month.ids.at((++round * 13) % month.ids.size());
         month.model->selectLogTask(id, task);
         month.settle();
+        const double before = threadCpuMs();
         state.ResumeTiming();
         month.model->logChosenTask(id);
         settleView();
         state.PauseTiming();
+        // What the files' outcome still asks of the window's thread once
+        // they are written (the card, the toast, the save) counts too.
         month.settle();
+        settleView();
+        mainThreadMs += threadCpuMs() - before;
         month.model->removeFromLog(id);
         month.settle();
         state.ResumeTiming();
     }
+    state.counters["main_thread_cpu_ms"] = mainThreadMs / double(state.iterations());
 }
 
 // The whole month scrolled through twice, top to bottom and back, half a

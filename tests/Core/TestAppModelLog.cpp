@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -96,6 +97,32 @@ private:
     QStringList m_trashed;
     QStringList m_writes;
     QString m_trash;
+};
+
+// File operations whose writes and copies wait until the test opens the gate.
+class HeldFileOps final : public FileOps
+{
+public:
+    Result<void> writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions) override
+    {
+        pass();
+        return FileOps::writeAtomically(path, data, permissions);
+    }
+    Result<void> copyNoReplace(const QString &from, const QString &to) override
+    {
+        pass();
+        return FileOps::copyNoReplace(from, to);
+    }
+    void open() { m_gate.release(); }
+
+private:
+    void pass()
+    {
+        m_gate.acquire();
+        m_gate.release();
+    }
+
+    QSemaphore m_gate; // closed until open()
 };
 
 // The workbook's path once the writer has written it.
@@ -543,6 +570,34 @@ private Q_SLOTS:
         model.selectLogTask(record.id, LogBench::defaultTasks().first());
         QCOMPARE(b.current(record.id).logTask->task, LogBench::defaultTasks().first().task);
         QVERIFY(model.logTaskDrafts().isEmpty());
+    }
+
+    // The window's thread does not wait for the disk: recording returns
+    // while the writer is held at its first copy; quitting waits for it.
+    void recordingLeavesTheDiskToTheWriter()
+    {
+        HeldFileOps held;
+        LogBench b;
+        b.h.useFileOps(&held);
+        ActivityRecord record = b.shot(u"Rapat"_s, 5);
+        b.load({record});
+        AppModel &model = b.h.model();
+        model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+        QVERIFY(b.current(record.id).isLocallyLogged());
+        QVERIFY(!model.isLogWriterIdle());
+        QVERIFY(!QFileInfo::exists(b.workbook()));
+        QVERIFY(!b.current(record.id).publishedEvidencePath);
+
+        held.open();
+        model.prepareToQuit();
+        QVERIFY(model.isLogWriterIdle());
+        QVERIFY(QFileInfo(b.workbook()).isFile());
+        QCOMPARE(csvLines(b.csv()).size(), 1);
+        // The record file knows the copy the writer placed.
+        const auto saved = b.h.store().load();
+        QVERIFY(saved);
+        QCOMPARE(saved->first().publishedEvidencePath, std::optional(QDir(b.individual()).filePath(u"03-05 03-05_Rapat"_s)));
+        QCOMPARE(saved->first().publishedEvidenceCreated, std::optional(true));
     }
 
     void logAllRecordsAMonthInOneSave()
