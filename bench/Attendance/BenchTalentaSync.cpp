@@ -1,6 +1,9 @@
 // One HR sync run in the real browser profile against a local HR server,
 // with the program's own page timings: how long it takes and the longest
-// stall of the main thread while the hidden page loads and the parsers run.
+// stall of the main thread (the window's) while the hidden page loads, the
+// parsers run and the snapshot, log and session are saved. Argument 1 keeps
+// the session in the Secret Service as the program does (run it under
+// scripts/test-session.sh), 0 in memory.
 #include <algorithm>
 
 #include <benchmark/benchmark.h>
@@ -16,11 +19,35 @@
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
 #include "Platform/InMemorySecretStore.h"
+#include "Platform/KeychainStore.h"
 #include "Support/StallMeter.h"
 
 using namespace Lumio;
 
 namespace {
+
+// The browser starting in a running program (the user connects, or a
+// connected user's sync is due): the engine's start, once per process, and
+// its first page.
+void BM_BrowserStart(benchmark::State &state)
+{
+    Test::FakeHrServer server;
+    for (auto _ : state) {
+        Bench::StallMeter stalls;
+        auto web = std::make_unique<WebEngineTalentaWeb>();
+        std::unique_ptr<TalentaWebPage> page = web->createPage();
+        bool loaded = false;
+        QObject::connect(page.get(), &TalentaWebPage::loadFinished, [&loaded]() { loaded = true; });
+        page->load(server.origin().resolved(QUrl(QStringLiteral("/login"))));
+        if (!QTest::qWaitFor([&loaded]() { return loaded; }, 60000))
+            state.SkipWithError("the first page did not load");
+        page.reset();
+        web.reset();
+        QTest::qWait(500);
+        state.counters["longest_stall_ms"] = stalls.longestMs();
+    }
+}
+BENCHMARK(BM_BrowserStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SyncRun(benchmark::State &state)
 {
@@ -28,8 +55,10 @@ void BM_SyncRun(benchmark::State &state)
     QTemporaryDir dir;
     SystemClock clock;
     FileOps fileOps;
-    InMemorySecretStore secrets;
-    WebEngineTalentaWeb web(dir.filePath(QStringLiteral("profile")));
+    InMemorySecretStore memorySecrets;
+    KeychainStore keychain(QStringLiteral("id.lumio.duradu.bench"));
+    SecretStore &secrets = state.range(0) == 1 ? static_cast<SecretStore &>(keychain) : memorySecrets;
+    WebEngineTalentaWeb web;
     QNetworkCookie session("sid", server.validSession);
     session.setDomain(QStringLiteral("127.0.0.1"));
     session.setPath(QStringLiteral("/"));
@@ -46,13 +75,16 @@ void BM_SyncRun(benchmark::State &state)
         Bench::StallMeter stalls;
         connector.sync();
         const bool ended = QTest::qWaitFor([&connector]() { return !connector.isSyncing(); }, 120000);
+        // What the run leaves to the event loop (its page's end) counts too.
+        QTest::qWait(1000);
         longest = std::max(longest, stalls.longestMs());
         if (!ended || connector.state() != TalentaConnector::State::connected)
             state.SkipWithError("the sync run did not succeed");
     }
     state.counters["longest_stall_ms"] = longest;
+    keychain.remove(TalentaSessionVault::account);
 }
-BENCHMARK(BM_SyncRun)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SyncRun)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -52,7 +52,7 @@ void BM_MonthWorkbookWritten(benchmark::State &state)
         const auto bytes = XLSXPackage::build({LocalLogWorkbook::logSheet(profile, period, rows, QTimeZone::systemTimeZone()),
                                                LocalLogWorkbook::pd7Sheet(profile, period, rows)},
                                               styles, theme);
-        if (!bytes || !fileOps.writeAtomically(path, *bytes))
+        if (!bytes || !fileOps.writeAtomically(path, *bytes, FileKind::document))
             state.SkipWithError("write failed");
         benchmark::DoNotOptimize(bytes);
     }

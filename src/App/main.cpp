@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "Attendance/AttendanceService.h"
@@ -21,6 +21,7 @@
 #include "Platform/JsonFileKeyValueStore.h"
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
+#include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/MainWindow.h"
 #include "UI/QtTranslation.h"
 #include "UI/SettingsNotice.h"
@@ -60,6 +61,12 @@ int main(int argc, char *argv[])
 
     // Decided once: an isolated run gets a fresh data folder and settings suite.
     const QString dataDirectory = AppEnvironment::dataDirectory();
+    FileOps fileOps;
+    // Records, attendance and the HR data are the user's alone; a folder
+    // that others could read is tightened (and logged) before anything is
+    // written into it.
+    if (auto made = fileOps.makePrivateFolder(dataDirectory); !made)
+        qWarning("data folder: %s", qPrintable(made.error().detail));
     InstanceLock lock(dataDirectory);
     if (auto locked = lock.acquire(); !locked) {
         QMessageBox::warning(nullptr, QStringLiteral("Lumio Duradu Divudoduv"), locked.error().message);
@@ -67,7 +74,6 @@ int main(int argc, char *argv[])
     }
 
     SystemClock clock;
-    FileOps fileOps;
     JsonFileKeyValueStore values(AppEnvironment::settingsDirectory(), AppEnvironment::settingsSuiteName(), clock,
                                  fileOps);
     AppSettings settings(values);
@@ -81,24 +87,24 @@ int main(int argc, char *argv[])
 
     VisionTextRecognizer recognizer;
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The consent dialog stands over the main window once there is one.
+    QPointer<QWidget> consentParent;
+    CalendarConsent consent = storedConsent(values);
+    consent.ask = [&consentParent]() { return askCalendarConsent(consentParent); };
     auto calendar = std::make_unique<CalendarService>(CalendarService::calendarsDirectory(dataDirectory),
                                                       CalendarService::desktopCalendarPath(dataHome),
-                                                      storedConsent(values));
+                                                      std::move(consent));
 
-    // The HR browser outlives the model, whose connector only uses it; an
-    // isolated run keeps its browser data in its own data folder.
-    // The browser refuses to start its sandbox for root and would end the
-    // whole program: as root it runs only when its sandbox is switched off
-    // on purpose (QTWEBENGINE_DISABLE_SANDBOX=1).
-    std::optional<WebEngineTalentaWeb> talentaWeb;
-    const bool browserAllowed = ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
-    if (browserAllowed)
-        talentaWeb.emplace(AppEnvironment::isIsolatedRun() ? QDir(dataDirectory).filePath(QStringLiteral("talenta-web"))
-                                                           : QString());
     AppModel model(store, settings, recognizer, std::move(knowledgeBase), clock.now(), resources, clock, fileOps,
                    std::move(calendar));
-    if (talentaWeb)
-        model.attendance().talenta().setWeb(&*talentaWeb);
+    // The HR browser (Chromium) starts only when it is needed: when the user
+    // connects, or when a connected user's data is due for a sync. It
+    // refuses to start its sandbox for root and would end the whole program:
+    // as root it runs only when its sandbox is switched off on purpose
+    // (QTWEBENGINE_DISABLE_SANDBOX=1).
+    const bool browserAllowed = ::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    if (browserAllowed)
+        model.attendance().talenta().setWebFactory([]() { return std::make_unique<WebEngineTalentaWeb>(); });
     else
         model.attendance().talenta().setWebUnavailable(
             QStringLiteral("Talenta tidak dapat dibuka: Lumio berjalan sebagai root. Jalankan sebagai pengguna biasa."));
@@ -107,8 +113,11 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model]() { model.prepareToQuit(); });
 
     MainWindow window(model);
+    consentParent = &window;
     if (const auto &copy = values.setAsideCopy())
         announceSetAsideSettings(model, *copy);
+    if (const auto &reason = values.unreadableReason())
+        announceUnreadableSettings(model, values.filePath(), *reason);
     window.show();
     return QApplication::exec();
 }

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -73,15 +72,18 @@ AttendanceService::~AttendanceService() = default;
 void AttendanceService::load()
 {
     const QString path = QDir(m_directory).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file within the bound is read. Whatever else stands in
+    // its place (a FIFO, a device, another owner's file) is moved aside like
+    // a damaged file, so the next save neither blocks on it nor loses it.
+    const auto data = m_fileOps.readFile(path, maxFileBytes);
+    if (!data && data.error().code == ErrorCode::NotFound)
         return;
-    const QByteArray data = file.readAll();
-    file.close();
+    if (!data)
+        qCWarning(lcAttendance) << "attendance file cannot be read:" << data.error().detail;
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    const QJsonDocument document = data ? QJsonDocument::fromJson(*data, &parseError) : QJsonDocument();
     QHash<QString, AttendanceDay> days;
-    bool readable = parseError.error == QJsonParseError::NoError && document.isObject();
+    bool readable = data && parseError.error == QJsonParseError::NoError && document.isObject();
     const QJsonObject root = document.object();
     for (auto it = root.constBegin(); readable && it != root.constEnd(); ++it) {
         auto day = AttendanceDay::fromJson(it.value());
@@ -103,12 +105,13 @@ void AttendanceService::load()
 
 void AttendanceService::persistAndReschedule()
 {
-    if (auto made = m_fileOps.makePath(m_directory); !made)
+    if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
         qCWarning(lcAttendance) << "data folder:" << made.error().detail;
     QJsonObject root;
     for (auto it = m_days.cbegin(); it != m_days.cend(); ++it)
         root.insert(it.key(), it.value().toJson());
-    if (auto written = m_fileOps.writeAtomically(QDir(m_directory).filePath(fileName), JsonWriter::write(root));
+    if (auto written = m_fileOps.writeAtomically(QDir(m_directory).filePath(fileName), JsonWriter::write(root),
+                                                     FileKind::personal);
         !written)
         qCWarning(lcAttendance) << "attendance file not saved:" << written.error().detail;
     Q_EMIT daysChanged();
@@ -377,6 +380,14 @@ QCoro::Task<> AttendanceService::reschedule()
         plan = schedule.reminders(m_clock.now(), m_days, m_talenta->snapshot().days, m_settings.useTalentaSchedule());
     }
     co_await m_notifier->replace(plan);
+}
+
+QCoro::Task<> AttendanceService::refreshNotificationsAllowed()
+{
+    QPointer<AttendanceService> self(this);
+    const bool allowed = co_await m_notifier->authorizationGranted();
+    if (self)
+        setNotificationsAllowed(allowed);
 }
 
 void AttendanceService::activate()

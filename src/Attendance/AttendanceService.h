@@ -51,6 +51,8 @@ class AttendanceService : public QObject
 
 public:
     static inline const QString fileName = QStringLiteral("attendance.json");
+    // A decade of marks takes well under a megabyte.
+    static constexpr qint64 maxFileBytes = 16 << 20;
     static constexpr qint64 activationMaxAge = 1500;
     static constexpr qint64 backgroundInterval = 1500;
     static constexpr qint64 backgroundMaxAge = 1200;
@@ -121,6 +123,9 @@ public:
 
     QCoro::Task<> setRemindersEnabled(bool enabled);
     QCoro::Task<> reschedule();
+    // Asks the notifier again whether notifications reach the user (never
+    // asks the user) and publishes the answer.
+    QCoro::Task<> refreshNotificationsAllowed();
 
     // Starts the HR schedule (restore, stale syncs on a timer, on wake and
     // on activation), the notification routing and the first reminder

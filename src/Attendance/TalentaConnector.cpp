@@ -5,6 +5,9 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 
 #include "Platform/Clock.h"
@@ -26,10 +29,16 @@ TalentaConnector::TalentaConnector(QString directory, SecretStore &secrets, cons
     , m_vault(secrets, m_config)
     , m_log(QDir(m_directory).filePath(logFileName), fileOps)
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    m_writes.setMaxThreadCount(1);
+    // Only a regular file within the bound is read: a FIFO or a link to a
+    // device in its place is left alone, like a damaged file.
+    const auto data = m_fileOps.readFile(filePath(), maxFileBytes);
+    if (!data) {
+        if (data.error().code != ErrorCode::NotFound)
+            qCWarning(lcAttendance) << "HR snapshot file not read:" << data.error().detail;
         return;
-    auto read = TalentaSnapshot::fromJson(file.readAll());
+    }
+    auto read = TalentaSnapshot::fromJson(*data);
     if (!read) {
         qCWarning(lcAttendance) << "HR snapshot file not read:" << read.error().detail;
         return;
@@ -38,15 +47,52 @@ TalentaConnector::TalentaConnector(QString directory, SecretStore &secrets, cons
     m_state = m_snapshot.employeeID ? State::connected : State::notConnected;
 }
 
-TalentaConnector::~TalentaConnector() = default;
+TalentaConnector::~TalentaConnector()
+{
+    // The browser's pages go before the connector's state does; what is
+    // still to be written is written.
+    m_ownedWeb.reset();
+    m_writes.waitForDone();
+}
+
+void TalentaConnector::waitForWrites()
+{
+    m_writes.waitForDone();
+}
+
+void TalentaConnector::inBackground(std::function<void()> work)
+{
+    m_writes.start(std::move(work));
+}
 
 void TalentaConnector::setWeb(TalentaWeb *web)
 {
     if (m_web)
         QObject::disconnect(m_web, nullptr, this, nullptr);
+    if (m_ownedWeb.get() != web)
+        m_ownedWeb.reset();
     m_web = web;
     if (m_web)
         connect(m_web, &TalentaWeb::loginPageFinished, this, &TalentaConnector::onLoginPageFinished);
+}
+
+void TalentaConnector::setWebFactory(WebFactory factory)
+{
+    m_webFactory = std::move(factory);
+}
+
+TalentaWeb *TalentaConnector::ensureWeb()
+{
+    if (m_web || !m_webFactory)
+        return m_web;
+    auto made = m_webFactory();
+    if (!made)
+        return nullptr;
+    qCDebug(lcAttendance) << "HR browser started";
+    TalentaWeb *web = made.get();
+    setWeb(web);
+    m_ownedWeb = std::move(made);
+    return m_web;
 }
 
 QString TalentaConnector::filePath() const
@@ -81,11 +127,17 @@ void TalentaConnector::setState(State state, const QString &text)
 
 QCoro::Task<> TalentaConnector::restoreSession()
 {
-    if (m_restored || !m_snapshot.employeeID || !m_web)
+    if (m_restored || !m_snapshot.employeeID || (!m_web && !m_webFactory))
         co_return;
     m_restored = true;
-    const QList<QNetworkCookie> stored = m_vault.load(m_clock.now());
-    if (stored.isEmpty())
+    // Read after every write asked for before, off the main thread: the
+    // Secret Service answers over D-Bus.
+    QPointer<TalentaConnector> self(this);
+    const QDateTime now = m_clock.now();
+    const QList<QNetworkCookie> stored =
+        co_await QtConcurrent::run(&m_writes, [this, now]() { return m_vault.load(now); });
+    // Without a stored session no browser starts for it.
+    if (!self || stored.isEmpty() || !ensureWeb())
         co_return;
     QSet<QString> present;
     for (const QNetworkCookie &cookie : m_web->cookies()) {
@@ -102,7 +154,7 @@ QCoro::Task<> TalentaConnector::restoreSession()
     m_log.start(QStringLiteral("Aplikasi dibuka · sesi dipulihkan dari Secret Service: ") + QString::number(installed)
                     + QStringLiteral(" cookie"),
                 m_clock.now());
-    m_log.write();
+    writeLog();
 }
 
 void TalentaConnector::syncIfStale(qint64 maxAgeSeconds)
@@ -116,7 +168,16 @@ void TalentaConnector::syncIfStale(qint64 maxAgeSeconds)
 
 void TalentaConnector::showLogin()
 {
-    if (m_web)
+    if (ensureWeb())
+        openLogin();
+}
+
+QCoro::Task<> TalentaConnector::openLogin()
+{
+    // A stored session goes in first, so that a valid one needs no sign-in.
+    QPointer<TalentaConnector> self(this);
+    co_await restoreSession();
+    if (self && m_web)
         m_web->showLogin(m_config.dashboardURL());
 }
 
@@ -137,7 +198,7 @@ QCoro::Task<> TalentaConnector::afterLogin()
     setState(State::connected);
     m_loginNoticeSent = false;
     m_log.start(QStringLiteral("Login oleh pengguna di jendela Talenta"), m_clock.now());
-    m_log.write();
+    writeLog();
     sync();
 }
 
@@ -148,42 +209,68 @@ void TalentaConnector::disconnect()
     if (m_running) {
         m_running = false;
         m_log.append(QStringLiteral("BERHENTI: koneksi Talenta diputus, hasil sinkron dibuang"));
-        m_log.write();
+        writeLog();
     }
     if (m_web) {
         m_web->closeLogin();
         m_web->clearSiteData();
     }
-    m_vault.remove();
+    // The browser of the factory ends with its pages and all they stored
+    // (local and session storage, databases, service workers, caches); the
+    // next connection starts a fresh one.
+    if (m_ownedWeb) {
+        QObject::disconnect(m_ownedWeb.get(), nullptr, this, nullptr);
+        m_web = nullptr;
+        m_ownedWeb.release()->deleteLater();
+        qCDebug(lcAttendance) << "HR browser ended";
+    }
+    // After any save still to be written, which would bring them back.
+    inBackground([this, path = filePath()]() {
+        m_vault.remove();
+        QFile::remove(path);
+    });
     m_snapshot = TalentaSnapshot();
     Q_EMIT snapshotChanged();
-    QFile::remove(filePath());
     setState(State::notConnected);
     Q_EMIT synced();
 }
 
-bool TalentaConnector::save()
+void TalentaConnector::save()
 {
-    if (auto made = m_fileOps.makePath(m_directory); !made)
-        qCWarning(lcAttendance) << "data folder:" << made.error().detail;
-    const auto written = m_fileOps.writeAtomically(filePath(), m_snapshot.toJson());
-    if (!written)
-        qCWarning(lcAttendance) << "HR snapshot not saved:" << written.error().detail;
-    return written.hasValue();
+    inBackground([&fileOps = m_fileOps, directory = m_directory, path = filePath(), bytes = m_snapshot.toJson()]() {
+        if (auto made = fileOps.makePath(directory, FileOps::ownerOnlyFolder()); !made)
+            qCWarning(lcAttendance) << "data folder:" << made.error().detail;
+        if (auto written = fileOps.writeAtomically(path, bytes, FileKind::personal); !written)
+            qCWarning(lcAttendance) << "HR snapshot not saved:" << written.error().detail;
+    });
 }
 
-void TalentaConnector::persistSession()
+void TalentaConnector::writeLog()
 {
-    if (!m_web)
+    if (m_log.lines().isEmpty())
         return;
-    const auto outcome = m_vault.save(m_web->cookies(), m_clock.now());
-    if (outcome.cookies > 0 && !outcome.stored) {
-        m_log.append(QStringLiteral("Sesi gagal disimpan ke Secret Service (") + QString::number(outcome.cookies)
-                     + QStringLiteral(" cookie sesi)"));
-    } else {
-        m_log.append(QStringLiteral("Sesi disimpan ke Secret Service: ") + QString::number(outcome.cookies)
-                     + QStringLiteral(" cookie sesi"));
+    inBackground([log = m_log]() mutable { log.write(); });
+    m_log.clear();
+}
+
+void TalentaConnector::persistSessionAndWriteLog()
+{
+    if (!m_web) {
+        writeLog();
+        return;
     }
+    inBackground([this, log = m_log, cookies = m_web->cookies(), now = m_clock.now()]() mutable {
+        const auto outcome = m_vault.save(cookies, now);
+        if (outcome.cookies > 0 && !outcome.stored) {
+            log.append(QStringLiteral("Sesi gagal disimpan ke Secret Service (") + QString::number(outcome.cookies)
+                       + QStringLiteral(" cookie sesi)"));
+        } else {
+            log.append(QStringLiteral("Sesi disimpan ke Secret Service: ") + QString::number(outcome.cookies)
+                       + QStringLiteral(" cookie sesi"));
+        }
+        log.write();
+    });
+    m_log.clear();
 }
 
 QString TalentaConnector::location(const QUrl &url) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <QCoro/QCoroTask>
 
@@ -43,8 +45,13 @@ struct TalentaTimings
 // of the browser profile; a hidden page of the same profile reads identity,
 // leave balances, time off and the attendance log into the snapshot, kept in
 // "talenta.json". The session cookies are copied to the secret store and put
-// back at the next start. Reports through its state and its own sync log,
-// never through alerts. Lives on the main thread.
+// back at the next start. The browser is made only when it is needed: when
+// the user connects, at start when a session is stored, or when a connected
+// user's data is due for a sync. The snapshot file, the log and the secret
+// store are written on a thread of the connector's own, in the order asked,
+// so that no disk or Secret Service wait holds up the window. Reports
+// through its state and its own sync log, never through alerts. Lives on
+// the main thread.
 class TalentaConnector : public QObject
 {
     Q_OBJECT
@@ -55,6 +62,9 @@ public:
 
     static inline const QString fileName = QStringLiteral("talenta.json");
     static inline const QString logFileName = QStringLiteral("talenta-sync.log");
+    // Years of attendance days take a few megabytes; a larger file is no
+    // snapshot of ours.
+    static constexpr qint64 maxFileBytes = 32 << 20;
 
     // Reads the snapshot file of directory; an unreadable one is left alone
     // and the connector starts empty.
@@ -62,12 +72,19 @@ public:
                      TalentaConfig config = TalentaConfig::deployment(), QObject *parent = nullptr);
     ~TalentaConnector() override;
 
-    // The browser side; without one, the connector can read nothing.
+    using WebFactory = std::function<std::unique_ptr<TalentaWeb>()>;
+
+    // The browser side; without one, the connector can read nothing. A web
+    // set here belongs to the caller and lives as long as the connector.
     void setWeb(TalentaWeb *web);
+    // Makes the browser at its first use instead; the connector owns it and
+    // ends it (with all it holds) at a disconnect.
+    void setWebFactory(WebFactory factory);
     // Why there is no browser for the HR service in this run (empty when
     // there is one); connecting and syncing are then unavailable.
     void setWebUnavailable(const QString &reason) { m_webUnavailable = reason; }
     const QString &webUnavailableReason() const { return m_webUnavailable; }
+    // The browser, once made.
     TalentaWeb *web() const { return m_web; }
     void setTimings(const TalentaTimings &timings) { m_timings = timings; }
 
@@ -81,7 +98,7 @@ public:
     QString logPath() const { return m_log.path(); }
 
     // Puts the stored session back into the profile, once per process and
-    // only after a first connection.
+    // only after a first connection; a stored session starts the browser.
     QCoro::Task<> restoreSession();
     // Syncs when the user connected once, no new sign-in is pending and the
     // data is at least maxAgeSeconds old.
@@ -89,10 +106,15 @@ public:
     // Starts a sync run unless one runs.
     void sync();
     void showLogin();
-    // Forgets the connection: cookies and cache of the profile, the stored
-    // session, the snapshot and its file. A running sync is cancelled and
-    // saves nothing.
+    // Forgets the connection: the browser with everything its pages stored
+    // (a browser of the factory ends; one set from outside has its cookies
+    // and cache cleared), the stored session, the snapshot and its file. A
+    // running sync is cancelled and saves nothing.
     void disconnect();
+
+    // Waits until every write asked for so far (snapshot, log, session) is
+    // done: when quitting, and in tests.
+    void waitForWrites();
 
 Q_SIGNALS:
     void stateChanged();
@@ -111,11 +133,20 @@ private:
     using Rows = QList<QStringList>;
     struct Cancel {};
 
+    // The browser, made now if a factory can; nothing when there is none.
+    TalentaWeb *ensureWeb();
     void setState(State state, const QString &text = {});
     void onLoginPageFinished(const QUrl &url);
     QCoro::Task<> afterLogin();
-    bool save();
-    void persistSession();
+    QCoro::Task<> openLogin();
+    // Runs work on the writer thread after every write asked for before.
+    void inBackground(std::function<void()> work);
+    void save();
+    // Writes the log block started last.
+    void writeLog();
+    // Stores the session cookies, then writes the log block with a line
+    // saying how that went.
+    void persistSessionAndWriteLog();
     QString location(const QUrl &url) const;
 
     QCoro::Task<> runSync();
@@ -134,6 +165,8 @@ private:
     TalentaConfig m_config;
     TalentaTimings m_timings;
     QPointer<TalentaWeb> m_web;
+    WebFactory m_webFactory;
+    std::unique_ptr<TalentaWeb> m_ownedWeb;
     QString m_webUnavailable;
     TalentaSnapshot m_snapshot;
     State m_state = State::notConnected;
@@ -145,6 +178,8 @@ private:
     quint64 m_generation = 0;
     TalentaSessionVault m_vault;
     TalentaSyncLog m_log;
+    // One thread: the writes happen in the order they were asked for.
+    QThreadPool m_writes;
 };
 
 } // namespace Lumio

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Attendance/TalentaParser.h"
+#include "Utils/JsonFields.h"
 
 namespace Lumio {
 
@@ -69,12 +70,13 @@ struct Reader
         const auto text = optionalText(object, key);
         if (!text)
             return std::nullopt;
-        QDateTime moment = QDateTime::fromString(*text, Qt::ISODate);
-        if (!moment.isValid()) {
+        // Only a moment the file can hold again: a UTC year of 1 to 9999.
+        const QDateTime moment = QDateTime::fromString(*text, Qt::ISODate).toUTC();
+        if (!moment.isValid() || moment.date().year() < 1 || moment.date().year() > 9999) {
             failed = true;
             return std::nullopt;
         }
-        return moment.toUTC();
+        return moment;
     }
     QJsonObject object(const QJsonValue &value)
     {
@@ -192,11 +194,9 @@ Result<TalentaSnapshot> TalentaSnapshot::fromJson(const QByteArray &data)
     Reader read;
     TalentaSnapshot snapshot;
     if (const auto id = read.member(root, QStringLiteral("employeeID"))) {
-        const double value = id->toDouble();
-        if (!id->isDouble() || value != static_cast<double>(static_cast<qint64>(value)))
+        snapshot.employeeID = JsonFields::integerIn(*id, -maxEmployeeID, maxEmployeeID);
+        if (!snapshot.employeeID)
             read.failed = true;
-        else
-            snapshot.employeeID = id->toInteger();
     }
     snapshot.companyName = read.optionalText(root, QStringLiteral("companyName"));
     snapshot.syncedAt = read.optionalDate(root, QStringLiteral("syncedAt"));

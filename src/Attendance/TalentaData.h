@@ -57,6 +57,11 @@ struct TalentaTimeOffTaken
 // as connected.
 struct TalentaSnapshot
 {
+    // Employee IDs are whole numbers a JSON number holds exactly, so that
+    // every ID taken in is written and read back the same.
+    static constexpr qint64 maxEmployeeID = (qint64(1) << 53) - 1;
+    static constexpr bool isValidEmployeeID(qint64 id) { return id >= -maxEmployeeID && id <= maxEmployeeID; }
+
     std::optional<qint64> employeeID;
     std::optional<QString> companyName;
     std::optional<QDateTime> syncedAt;

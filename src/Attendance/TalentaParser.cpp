@@ -1,12 +1,15 @@
 #include "Attendance/TalentaParser.h"
 
 #include <array>
+#include <cmath>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
+
+#include "Utils/JsonFields.h"
 
 namespace Lumio::TalentaParser {
 
@@ -127,17 +130,19 @@ bool wholeDecimal(const QString &text)
     return true;
 }
 
+// A finite number, given as one or as its text: "nan" or "inf" would be
+// saved as null and fail the snapshot file at the next start.
 std::optional<double> number(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double parsed = QLocale::c().toDouble(value.toString(), &ok);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
+    double parsed = 0;
+    bool ok = value.isDouble();
+    if (ok)
+        parsed = value.toDouble();
+    else if (value.isString())
+        parsed = QLocale::c().toDouble(value.toString(), &ok);
+    if (!ok || !std::isfinite(parsed))
+        return std::nullopt;
+    return parsed;
 }
 
 QString lettersOf(const QString &text)
@@ -182,16 +187,17 @@ Result<Identity> identity(const QByteArray &json)
     const QJsonValue id = object.value(QStringLiteral("id"));
     Identity result;
     bool found = false;
+    // Only an ID the snapshot file can hold exactly is taken: one beyond it
+    // would be saved and then refused, with the whole snapshot, at the next
+    // start.
     if (id.isDouble()) {
-        const double value = id.toDouble();
-        if (value == static_cast<double>(static_cast<qint64>(value)) && std::abs(value) < 9.2e18) {
-            result.employeeID = static_cast<qint64>(value);
-            found = true;
-        }
+        const auto value = JsonFields::integerIn(id, -TalentaSnapshot::maxEmployeeID, TalentaSnapshot::maxEmployeeID);
+        found = value.has_value();
+        result.employeeID = value.value_or(0);
     } else if (id.isString() && wholeDecimal(id.toString())) {
         bool ok = false;
         result.employeeID = id.toString().toLongLong(&ok);
-        found = ok;
+        found = ok && TalentaSnapshot::isValidEmployeeID(result.employeeID);
     }
     if (!found)
         return formatChanged(QStringLiteral("identity.id"));
@@ -228,8 +234,9 @@ Result<QList<TalentaBalance>> balances(const QByteArray &json)
         const QJsonValue id = object.value(QStringLiteral("policy_id"));
         if (id.isString()) {
             balance.policyID = id.toString();
-        } else if (id.isDouble() && id.toDouble() == static_cast<double>(static_cast<qint64>(id.toDouble()))) {
-            balance.policyID = QString::number(static_cast<qint64>(id.toDouble()));
+        } else if (const auto number = JsonFields::integerIn(id, -JsonFields::maxExactInteger,
+                                                             JsonFields::maxExactInteger)) {
+            balance.policyID = QString::number(*number);
         } else {
             balance.policyID = balance.policyName;
         }

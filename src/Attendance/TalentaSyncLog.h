@@ -9,18 +9,24 @@ class FileOps;
 
 // The HR connector's own plain-text log ("talenta-sync.log"): one block per
 // restore, login and sync run, newest last, cut to its last 60000 characters.
-// Never holds cookies or page text.
+// Never holds cookies or page text. A log file that exists but cannot be read
+// is never replaced; a link in its place is replaced, never followed.
 class TalentaSyncLog
 {
 public:
     static constexpr qsizetype maxCharacters = 60000;
+    // Well above the at most three bytes each of 60000 characters take.
+    static constexpr qint64 maxFileBytes = 1 << 20;
 
     TalentaSyncLog(QString path, FileOps &fileOps);
 
     // Starts a new block; a block not written yet is dropped.
     void start(const QString &title, const QDateTime &now);
     void append(const QString &line) { m_lines.append(line); }
-    // Appends the block to the file; errors are ignored.
+    // Drops the block without writing it.
+    void clear() { m_lines.clear(); }
+    // Appends the block to the file; errors are ignored (and logged). The
+    // block is dropped when the file is there but cannot be read.
     void write();
 
     const QStringList &lines() const { return m_lines; }

@@ -131,7 +131,7 @@ bool TalentaConnector::cancelled(const QPointer<TalentaConnector> &self, quint64
 
 void TalentaConnector::sync()
 {
-    if (m_running || !m_web)
+    if (m_running || !ensureWeb())
         return;
     m_running = true;
     runSync();
@@ -305,7 +305,7 @@ void TalentaConnector::finishWithoutSession(const PageResult &result)
         setState(State::needsLogin);
         m_log.append(QStringLiteral(
             "BERHENTI: formulir login Mekari tampil (sesi habis di server) — sesi tersimpan dihapus"));
-        m_vault.remove();
+        inBackground([this]() { m_vault.remove(); });
         if (m_snapshot.employeeID && !m_loginNoticeSent) {
             m_loginNoticeSent = true;
             Q_EMIT loginNeeded();
@@ -318,7 +318,7 @@ void TalentaConnector::finishWithoutSession(const PageResult &result)
         // The disconnect has written the block already.
         return;
     }
-    m_log.write();
+    writeLog();
 }
 
 QCoro::Task<> TalentaConnector::runSync()
@@ -326,9 +326,11 @@ QCoro::Task<> TalentaConnector::runSync()
     QPointer<TalentaConnector> self(this);
     const quint64 generation = m_generation;
     std::unique_ptr<TalentaWebPage> page;
-    // Ends the run: the page goes, and a new sync may start.
+    // Ends the run: the page goes (in a turn of the event loop of its own,
+    // its end takes the browser a while), and a new sync may start.
     const auto finish = [&]() {
-        page.reset();
+        if (page)
+            page.release()->deleteLater();
         if (self && self->m_generation == generation)
             m_running = false;
     };
@@ -355,7 +357,7 @@ QCoro::Task<> TalentaConnector::runSync()
             return;
         setState(State::failed, error.message);
         m_log.append(QStringLiteral("Gagal: ") + error.message);
-        m_log.write();
+        writeLog();
     };
 
     PageResult result = co_await open(*page, m_config.dashboardURL(), generation);
@@ -460,8 +462,7 @@ QCoro::Task<> TalentaConnector::runSync()
     m_loginNoticeSent = false;
     m_log.append(QStringLiteral("Sinkron OK: ") + QString::number(days->size()) + QStringLiteral(" hari, ")
                  + QString::number(balances->size()) + QStringLiteral(" saldo"));
-    persistSession();
-    m_log.write();
+    persistSessionAndWriteLog();
     finish();
     Q_EMIT synced();
 }

@@ -45,11 +45,35 @@ Loaded loadNow(CalendarStore *store, std::optional<std::pair<QDateTime, QDateTim
     return loaded;
 }
 
+// A link found in running text ends before the punctuation of the sentence
+// around it (RFC 3986, appendix C): a full stop, comma, semicolon, colon,
+// exclamation or question mark, quote or asterisk at its end, and a closing
+// bracket that opens nowhere within it.
+QString trimLinkInText(QString link)
+{
+    static const QString trailing = QStringLiteral(".,;:!?'*");
+    for (;;) {
+        if (link.isEmpty())
+            return link;
+        const QChar last = link.back();
+        if (trailing.contains(last)) {
+            link.chop(1);
+            continue;
+        }
+        if ((last == u')' && link.count(u')') > link.count(u'('))
+            || (last == u']' && link.count(u']') > link.count(u'['))) {
+            link.chop(1);
+            continue;
+        }
+        return link;
+    }
+}
+
 } // namespace
 
 CalendarService::CalendarService(QString calendarsDirectory, QString desktopCalendarPath, CalendarConsent consent,
                                  QObject *parent)
-    : QObject(parent), m_consent(std::move(consent)),
+    : QObject(parent), m_calendarsFolder(calendarsDirectory), m_consent(std::move(consent)),
       m_store(std::make_unique<CalendarStore>(std::move(calendarsDirectory), std::move(desktopCalendarPath)))
 {
     Q_ASSERT(m_consent.load && m_consent.save);
@@ -80,7 +104,7 @@ QString CalendarService::statusText() const
     case AccessStatus::NotDetermined:
         return QStringLiteral("Belum diminta");
     case AccessStatus::Denied:
-        return QStringLiteral("Ditolak — izinkan lewat halaman Kalender");
+        return QStringLiteral("Ditolak — izinkan lewat Buka Pengaturan Privasi di halaman Kalender");
     case AccessStatus::FullAccess:
         return QStringLiteral("Diizinkan · %1 kalender").arg(m_calendars.size());
     }
@@ -113,6 +137,7 @@ void CalendarService::refresh(AccessStatus status, QList<CalendarInfo> calendars
 void CalendarService::replaceEvents(QList<CalendarEvent> events)
 {
     m_events = std::move(events);
+    indexDays();
     ++m_version;
     Q_EMIT eventsChanged();
     Q_EMIT versionChanged();
@@ -131,6 +156,7 @@ QCoro::Task<> CalendarService::reload()
         refresh(status, {});
         if (!m_events.isEmpty()) {
             m_events.clear();
+            indexDays();
             Q_EMIT eventsChanged();
         }
         m_appliedGeneration = generation;
@@ -196,7 +222,7 @@ QCoro::Task<std::optional<QString>> CalendarService::requestAccess()
         co_return QStringLiteral("Permintaan akses Kalender gagal: ") + failure->message;
     if (granted)
         co_return statusText();
-    co_return QStringLiteral("Akses Kalender tidak diberikan. Buka halaman Kalender, lalu izinkan "
+    co_return QStringLiteral("Akses Kalender tidak diberikan. Klik Buka Pengaturan Privasi untuk mengizinkan "
                              "Lumio Duradu Divudoduv membaca kalender Anda.");
 }
 
@@ -217,14 +243,22 @@ QList<CalendarAccount> CalendarService::accounts() const
     return result;
 }
 
+void CalendarService::indexDays()
+{
+    m_byDay.clear();
+    for (qsizetype i = 0; i < m_events.size(); ++i)
+        m_byDay[m_events.at(i).start.toLocalTime().date()].append(i);
+}
+
 QList<CalendarEvent> CalendarService::events(const QDateTime &day) const
 {
-    const QDate date = day.toLocalTime().date();
+    const auto found = m_byDay.constFind(day.toLocalTime().date());
+    if (found == m_byDay.cend())
+        return {};
     QList<CalendarEvent> result;
-    for (const CalendarEvent &event : m_events) {
-        if (event.start.toLocalTime().date() == date)
-            result.append(event);
-    }
+    result.reserve(found->size());
+    for (const qsizetype index : *found)
+        result.append(m_events.at(index));
     return result;
 }
 
@@ -233,10 +267,12 @@ std::optional<QUrl> CalendarService::meetingLink(const CalendarEvent &event)
     if (event.url.isValid() && event.url.scheme().startsWith(QLatin1String("http")))
         return event.url;
 
-    // Case-sensitive on purpose: links are written in lower case.
+    // Case-sensitive on purpose: links are written in lower case. A link is
+    // made of the characters a URI may hold (RFC 3986: unreserved, reserved
+    // and percent escapes); anything else ends it.
     static const QRegularExpression meetingPattern(
-        QStringLiteral("https://(?:meet\\.google\\.com|[a-z0-9.-]*zoom\\.us|teams\\.microsoft\\.com)/[^\\s<>\"]+"),
-        QRegularExpression::UseUnicodePropertiesOption);
+        QStringLiteral("https://(?:meet\\.google\\.com|[a-z0-9.-]*zoom\\.us|teams\\.microsoft\\.com)/"
+                       "[A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]+"));
     Q_ASSERT(meetingPattern.isValid());
 
     QStringList parts;
@@ -247,8 +283,9 @@ std::optional<QUrl> CalendarService::meetingLink(const CalendarEvent &event)
     const QRegularExpressionMatch match = meetingPattern.match(parts.join(QLatin1Char(' ')));
     if (!match.hasMatch())
         return std::nullopt;
-    const QUrl link(match.captured(), QUrl::StrictMode);
-    if (!link.isValid())
+    const QUrl link(trimLinkInText(match.captured()), QUrl::StrictMode);
+    // Nothing but the host is left: no meeting to join.
+    if (!link.isValid() || link.path().size() <= 1)
         return std::nullopt;
     return link;
 }

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -67,6 +68,9 @@ public:
                     QObject *parent = nullptr);
     ~CalendarService() override;
 
+    // Where the user puts calendar files.
+    const QString &calendarsFolder() const { return m_calendarsFolder; }
+
     AccessStatus status() const { return m_status; }
     bool hasAccess() const { return m_status == AccessStatus::FullAccess; }
     bool isDenied() const { return m_status == AccessStatus::Denied; }
@@ -99,7 +103,8 @@ public:
     // code-point order.
     QList<CalendarAccount> accounts() const;
 
-    // Loaded events that start on the local day of the given moment.
+    // Loaded events that start on the local day of the given moment, in the
+    // loaded order. The events are sorted into days once per load.
     QList<CalendarEvent> events(const QDateTime &day) const;
 
     // The link to join the event's video meeting.
@@ -119,12 +124,16 @@ private:
     AccessStatus readStatus() const;
     void refresh(AccessStatus status, QList<CalendarInfo> calendars);
     void replaceEvents(QList<CalendarEvent> events);
+    void indexDays();
 
+    QString m_calendarsFolder;
     CalendarConsent m_consent;
     std::unique_ptr<CalendarStore> m_store;
     AccessStatus m_status = AccessStatus::NotDetermined;
     QList<CalendarInfo> m_calendars;
     QList<CalendarEvent> m_events;
+    // Places in m_events of each local day's events, ascending.
+    QHash<QDate, QList<qsizetype>> m_byDay;
     qint64 m_version = 0;
     std::optional<ReportPeriod> m_loadedPeriod;
     QStringList m_selectedIDs;

@@ -28,7 +28,7 @@ CalendarStore::CalendarStore(QString calendarsDirectory, QString desktopCalendar
       m_desktopCalendarPath(std::move(desktopCalendarPath))
 {
     if (!m_calendarsDirectory.isEmpty()) {
-        if (const auto made = FileOps().makePath(m_calendarsDirectory); !made)
+        if (const auto made = FileOps().makePath(m_calendarsDirectory, FileOps::ownerOnlyFolder()); !made)
             qCWarning(lcCalendar) << "cannot create the calendars folder:" << made.error().detail;
     }
 

@@ -135,6 +135,30 @@ struct Length
     qint64 seconds = 0;
 };
 
+// No event lasts longer than this; a longer one (a DURATION of a billion
+// weeks wraps around in libical's own sums) is cut to it, so that its end
+// never comes before its start.
+constexpr qint64 maxLengthDays = 100 * 366;
+constexpr qint64 maxLengthSeconds = maxLengthDays * 86400;
+
+// A duration's whole seconds, added up without overflow and cut to the
+// longest length; zero for a negative duration.
+qint64 secondsOf(const icaldurationtype &duration)
+{
+    if (duration.is_neg)
+        return 0;
+    const qint64 seconds = qint64(duration.weeks) * 7 * 86400 + qint64(duration.days) * 86400
+        + qint64(duration.hours) * 3600 + qint64(duration.minutes) * 60 + qint64(duration.seconds);
+    return std::min(seconds, maxLengthSeconds);
+}
+
+qint64 daysOf(const icaldurationtype &duration)
+{
+    if (duration.is_neg)
+        return 1;
+    return std::clamp<qint64>(qint64(duration.weeks) * 7 + qint64(duration.days), 1, maxLengthDays);
+}
+
 Length lengthOf(icalcomponent *calendar, icalcomponent *event, const icaltimetype &start, const QDateTime &startTime)
 {
     Length length;
@@ -142,22 +166,40 @@ Length lengthOf(icalcomponent *calendar, icalcomponent *event, const icaltimetyp
         const icaltimetype end = icalproperty_get_dtend(endProperty);
         if (!icaltime_is_null_time(end)) {
             if (start.is_date) {
-                length.days = std::max<qint64>(1, dateOf(start).daysTo(dateOf(end)));
+                length.days = std::clamp<qint64>(dateOf(start).daysTo(dateOf(end)), 1, maxLengthDays);
             } else {
                 const QDateTime endTime = toDateTime(end, frameOf(calendar, endProperty, end));
-                length.seconds = std::max<qint64>(0, startTime.secsTo(endTime));
+                length.seconds = std::clamp<qint64>(startTime.secsTo(endTime), 0, maxLengthSeconds);
             }
             return length;
         }
     }
     if (icalproperty *durationProperty = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
         const icaldurationtype duration = icalproperty_get_duration(durationProperty);
-        if (!duration.is_neg) {
-            if (start.is_date)
-                length.days = std::max<qint64>(1, qint64(duration.weeks) * 7 + duration.days);
-            else
-                length.seconds = icaldurationtype_as_int(duration);
-        }
+        if (start.is_date)
+            length.days = daysOf(duration);
+        else
+            length.seconds = secondsOf(duration);
+    }
+    return length;
+}
+
+// The length a span of a repeat date (RDATE;VALUE=PERIOD) gives its
+// occurrence: to its end, or its duration.
+Length lengthOf(icalcomponent *calendar, icalproperty *property, const icalperiodtype &period,
+                const QDateTime &startTime)
+{
+    Length length;
+    if (!icaltime_is_null_time(period.end)) {
+        const QDateTime endTime = toDateTime(period.end, frameOf(calendar, property, period.end));
+        if (period.start.is_date)
+            length.days = std::clamp<qint64>(dateOf(period.start).daysTo(dateOf(period.end)), 1, maxLengthDays);
+        else
+            length.seconds = std::clamp<qint64>(startTime.secsTo(endTime), 0, maxLengthSeconds);
+    } else if (period.start.is_date) {
+        length.days = daysOf(period.duration);
+    } else {
+        length.seconds = secondsOf(period.duration);
     }
     return length;
 }
@@ -200,12 +242,13 @@ std::optional<EventBase> readEvent(icalcomponent *calendar, icalcomponent *event
     return base;
 }
 
-CalendarEvent occurrence(const EventBase &base, const QDateTime &start)
+CalendarEvent occurrence(const EventBase &base, const QDateTime &start, const std::optional<Length> &own = {})
 {
+    const Length &length = own ? *own : base.length;
     CalendarEvent event = base.fields;
     event.start = start;
-    event.end = event.isAllDay ? QDateTime(start.date().addDays(base.length.days), QTime(0, 0))
-                               : start.addSecs(base.length.seconds);
+    event.end = event.isAllDay ? QDateTime(start.date().addDays(length.days), QTime(0, 0))
+                               : start.addSecs(length.seconds);
     return event;
 }
 
@@ -297,22 +340,30 @@ struct Window
                 !icaltime_is_null_time(value) && dateOf(value).isValid())
                 end = std::max(end, seconds(value));
         } else if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
-            end = std::max<qint64>(end, seconds(start) + icaldurationtype_as_int(icalproperty_get_duration(duration)));
+            end = std::max<qint64>(end, seconds(start) + secondsOf(icalproperty_get_duration(duration)));
         }
         return end >= from;
     }
 };
 
-// Occurrence starts (wall value and local time) before the range's end,
-// ascending; those that surely end before the range are left out.
-QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calendar, icalcomponent *event,
-                                                           const EventBase &base, const Window &window,
-                                                           const QDateTime &to, StepBudget &budget)
+// One occurrence's start: its wall value, its local time, and its own
+// length when a repeat date's span gives one.
+struct Start
+{
+    icaltimetype wall;
+    QDateTime time;
+    std::optional<Length> length;
+};
+
+// Occurrence starts before the range's end, ascending; those that surely
+// end before the range are left out.
+QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, const EventBase &base,
+                              const Window &window, const QDateTime &to, StepBudget &budget)
 {
     int eventSteps = 0;
     budget.eventExhausted = false;
     const qint64 length = Window::length(base.length, base.fields.isAllDay);
-    QList<std::pair<icaltimetype, QDateTime>> starts{{base.start, base.startTime}};
+    QList<Start> starts{{base.start, base.startTime, std::nullopt}};
 
     icaltimetype seed = base.start;
     seed.zone = base.frame.kind == TimeFrame::Kind::Vtimezone ? base.frame.vtimezone
@@ -354,7 +405,7 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
             const QDateTime time = toDateTime(next, base.frame);
             if (!time.isValid() || time >= to)
                 break;
-            starts.append({next, time});
+            starts.append({next, time, std::nullopt});
         }
         icalrecur_iterator_free(iterator);
         if (budget.eventExhausted)
@@ -362,19 +413,31 @@ QList<std::pair<icaltimetype, QDateTime>> occurrenceStarts(icalcomponent *calend
     }
     for (icalproperty *extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
          extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
-        const icaltimetype value = icalproperty_get_rdate(extra).time;
-        if (icaltime_is_null_time(value))
+        const icaldatetimeperiodtype rdate = icalproperty_get_rdate(extra);
+        // A date, or a span (VALUE=PERIOD) whose start is the date and
+        // whose end or duration is that occurrence's own length.
+        const bool span = icaltime_is_null_time(rdate.time);
+        const icaltimetype value = span ? rdate.period.start : rdate.time;
+        if (icaltime_is_null_time(value) || !dateOf(value).isValid())
             continue;
         const QDateTime time = toDateTime(value, frameOf(calendar, extra, value));
-        if (time.isValid() && time < to)
-            starts.append({value, time});
+        if (!time.isValid() || time >= to)
+            continue;
+        std::optional<Length> own;
+        if (span)
+            own = lengthOf(calendar, extra, rdate.period, time);
+        starts.append({value, time, own});
     }
 
-    std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
-    starts.erase(std::unique(starts.begin(), starts.end(),
-                             [](const auto &a, const auto &b) { return a.second == b.second; }),
+    std::stable_sort(starts.begin(), starts.end(), [](const Start &a, const Start &b) { return a.time < b.time; });
+    starts.erase(std::unique(starts.begin(), starts.end(), [](const Start &a, const Start &b) { return a.time == b.time; }),
                  starts.end());
     return starts;
+}
+
+bool isCancelled(icalcomponent *event)
+{
+    return icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
 }
 
 } // namespace
@@ -403,25 +466,35 @@ Result<ICalendarDocument> ICalendarDocument::parse(const QByteArray &data)
     if (!root)
         return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
                          QStringLiteral("not an iCalendar object"));
-    if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
-        icalcomponent_free(root);
-        return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
-                         QStringLiteral("top-level component is not VCALENDAR"));
+    ICalendarDocument document(root);
+    // Exports joined into one file hold several VCALENDAR blocks, which
+    // libical gathers under one root: every block is read.
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
+        document.m_blocks.append(root);
+    } else if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent *block = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); block;
+             block = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+            document.m_blocks.append(block);
     }
-    return ICalendarDocument(root);
+    if (document.m_blocks.isEmpty())
+        return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
+                         QStringLiteral("no VCALENDAR component"));
+    return document;
 }
 
 QString ICalendarDocument::name() const
 {
-    for (icalproperty *property = icalcomponent_get_first_property(m_root.get(), ICAL_X_PROPERTY); property;
-         property = icalcomponent_get_next_property(m_root.get(), ICAL_X_PROPERTY)) {
-        if (qstricmp(icalproperty_get_x_name(property), "X-WR-CALNAME") != 0)
-            continue;
-        QString name = text(icalproperty_get_x(property));
-        name.replace(QLatin1String("\\,"), QLatin1String(","))
-            .replace(QLatin1String("\\;"), QLatin1String(";"))
-            .replace(QLatin1String("\\\\"), QLatin1String("\\"));
-        return name.trimmed();
+    for (icalcomponent *block : m_blocks) {
+        for (icalproperty *property = icalcomponent_get_first_property(block, ICAL_X_PROPERTY); property;
+             property = icalcomponent_get_next_property(block, ICAL_X_PROPERTY)) {
+            if (qstricmp(icalproperty_get_x_name(property), "X-WR-CALNAME") != 0)
+                continue;
+            QString name = text(icalproperty_get_x(property));
+            name.replace(QLatin1String("\\,"), QLatin1String(","))
+                .replace(QLatin1String("\\;"), QLatin1String(";"))
+                .replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            return name.trimmed();
+        }
     }
     return {};
 }
@@ -429,59 +502,64 @@ QString ICalendarDocument::name() const
 QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const QDateTime &from,
                                                const QDateTime &to) const
 {
-    icalcomponent *calendar = m_root.get();
-
-    // Occurrences replaced by a component of their own (RECURRENCE-ID), by UID.
+    // Occurrences replaced by a component of their own (RECURRENCE-ID), by
+    // UID; a joined export may hold the replacement in another block.
     QHash<QString, Exclusions> overridden;
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        icalproperty *recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-        if (!recurrenceId)
-            continue;
-        const icaltimetype value = icalproperty_get_recurrenceid(recurrenceId);
-        if (!icaltime_is_null_time(value))
-            overridden[text(icalcomponent_get_uid(event))].add(value, frameOf(calendar, recurrenceId, value));
+    for (icalcomponent *calendar : m_blocks) {
+        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            icalproperty *recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+            if (!recurrenceId)
+                continue;
+            const icaltimetype value = icalproperty_get_recurrenceid(recurrenceId);
+            if (!icaltime_is_null_time(value))
+                overridden[text(icalcomponent_get_uid(event))].add(value, frameOf(calendar, recurrenceId, value));
+        }
     }
 
     const Window window(from, to);
     StepBudget budget;
     QList<CalendarEvent> result;
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        if (!window.mayOverlap(event))
-            continue;
-        const std::optional<EventBase> base = readEvent(calendar, event, calendarId);
-        if (!base)
-            continue;
-        if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
-            // A moved or changed occurrence stands on its own.
-            if (CalendarEvent single = occurrence(*base, base->startTime); overlaps(single, from, to))
-                result.append(single);
-            continue;
-        }
-
-        Exclusions excluded = overridden.value(base->fields.id);
-        for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
-             exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-            const icaltimetype value = icalproperty_get_exdate(exdate);
-            if (!icaltime_is_null_time(value))
-                excluded.add(value, frameOf(calendar, exdate, value));
-        }
-
-        const auto starts = occurrenceStarts(calendar, event, *base, window, to, budget);
-        if (budget.fileExhausted) {
-            qCWarning(lcCalendar) << "calendar" << calendarId << "repeats too much; its events are skipped";
-            return {};
-        }
-        if (budget.eventExhausted) {
-            qCWarning(lcCalendar) << "an event of calendar" << calendarId << "repeats too much; it is skipped";
-            continue;
-        }
-        for (const auto &[wall, start] : starts) {
-            if (excluded.excludes(wall, start))
+    for (icalcomponent *calendar : m_blocks) {
+        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            // A cancelled meeting, or a cancelled occurrence (which still
+            // takes its place out of the series above), is no agenda entry.
+            if (isCancelled(event) || !window.mayOverlap(event))
                 continue;
-            if (CalendarEvent single = occurrence(*base, start); overlaps(single, from, to))
-                result.append(single);
+            const std::optional<EventBase> base = readEvent(calendar, event, calendarId);
+            if (!base)
+                continue;
+            if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
+                // A moved or changed occurrence stands on its own.
+                if (CalendarEvent single = occurrence(*base, base->startTime); overlaps(single, from, to))
+                    result.append(single);
+                continue;
+            }
+
+            Exclusions excluded = overridden.value(base->fields.id);
+            for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
+                 exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+                const icaltimetype value = icalproperty_get_exdate(exdate);
+                if (!icaltime_is_null_time(value))
+                    excluded.add(value, frameOf(calendar, exdate, value));
+            }
+
+            const auto starts = occurrenceStarts(calendar, event, *base, window, to, budget);
+            if (budget.fileExhausted) {
+                qCWarning(lcCalendar) << "calendar" << calendarId << "repeats too much; its events are skipped";
+                return {};
+            }
+            if (budget.eventExhausted) {
+                qCWarning(lcCalendar) << "an event of calendar" << calendarId << "repeats too much; it is skipped";
+                continue;
+            }
+            for (const Start &start : starts) {
+                if (excluded.excludes(start.wall, start.time))
+                    continue;
+                if (CalendarEvent single = occurrence(*base, start.time, start.length); overlaps(single, from, to))
+                    result.append(single);
+            }
         }
     }
     return result;

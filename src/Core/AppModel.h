@@ -481,6 +481,8 @@ public:
     // Puts text on the clipboard.
     using ClipboardAction = std::function<void(const QString &text)>;
     void setOpenAction(OpenAction open) { m_open = std::move(open); }
+    // Opens url through the open action, else in its default application.
+    void openURL(const QUrl &url);
     void setClipboardAction(ClipboardAction clipboard) { m_clipboard = std::move(clipboard); }
 
     // The period's recorded records in log order: by activity date, then by
@@ -592,7 +594,6 @@ private:
     // The reply to an export: the evidence placed for the CSV, the alert or
     // the toast. Answers the workbook's path when it was written.
     std::optional<QString> applyExport(const LogOutput::ExportResult &result, bool announce);
-    void openURL(const QUrl &url);
     // Word ids of a text for the ranking (new words get new ids).
     QList<int> wordIDs(const QString &text);
     const struct RankingTasks &rankingTasks();

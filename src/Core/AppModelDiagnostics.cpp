@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "Attendance/AttendanceService.h"
@@ -64,8 +65,14 @@ QString AppModel::diagnosticsInfo() const
 void AppModel::exportDiagnostics()
 {
     const DiagnosticsExporter::Folders folders = DiagnosticsExporter::currentFolders();
-    const auto archive =
-        DiagnosticsExporter::exportArchive(diagnosticsInfo(), folders.dataDirectory, folders.destination, now(), m_fileOps);
+    // The names the user goes by, as set up now and as the log last carried.
+    DiagnosticsRedactor::Context personal;
+    personal.homeFolder = QDir::homePath();
+    personal.names.append(m_settings.profileName());
+    if (m_syncedLogProfile)
+        personal.names.append(m_syncedLogProfile->name);
+    const auto archive = DiagnosticsExporter::exportArchive(diagnosticsInfo(), folders.dataDirectory,
+                                                            folders.destination, now(), m_fileOps, personal);
     if (!archive) {
         setAlert(AppAlert::make(QStringLiteral("Log diagnostik gagal dibuat"), archive.error().message));
         return;

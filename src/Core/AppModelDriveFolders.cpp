@@ -131,8 +131,9 @@ void AppModel::setDriveSearchLimits(int maxDepth, int maxFolders, double timeout
 QCoro::Task<std::optional<QString>> AppModel::connectDriveLink(QString link, ReportPeriod period)
 {
     if (DriveLocator::accountFolders().isEmpty())
-        co_return QStringLiteral(
-            "Google Drive for desktop belum tersambung. Pasang dan masuk dulu ke Google Drive for desktop.");
+        co_return QStringLiteral("Folder Google Drive tersinkron belum ditemukan di ")
+            + QDir::toNativeSeparators(DriveLocator::cloudStorageFolder())
+            + QStringLiteral(". Sinkronkan dulu Google Drive Anda ke folder GoogleDrive-<e-mail> di sana.");
     const auto id = DriveLocator::folderID(link);
     if (!id)
         co_return QStringLiteral("Link tidak dikenali. Salin link folder dari Google Drive (diawali ")

@@ -138,9 +138,10 @@ QCoro::Task<> AppModel::chooseGoogleTarget(ReportPeriod period)
 Result<void> AppModel::saveAndPublishCatalog(TaskCatalog catalog)
 {
     if (const auto &path = m_taskCatalog->filePath()) {
-        if (auto made = m_fileOps.makePath(QFileInfo(*path).absolutePath()); !made)
+        if (auto made = m_fileOps.makePath(QFileInfo(*path).absolutePath(), FileOps::ownerOnlyFolder()); !made)
             return made.error();
-        if (auto written = m_fileOps.writeAtomically(*path, TaskCatalog::encoder()(catalog)); !written)
+        if (auto written = m_fileOps.writeAtomically(*path, TaskCatalog::encoder()(catalog), FileKind::personal);
+            !written)
             return written.error();
     }
     m_taskCatalog->setCatalog(std::move(catalog));

@@ -176,8 +176,16 @@ void AppModel::confirmDate(const QUuid &id, const QDateTime &date)
     // A screenshot already sent keeps the date it was sent with.
     if (const auto found = record(id); !found || found->deliveryStatus != DeliveryStatus::notSent)
         return;
+    // A date the record file cannot hold is refused: saved, it would fail
+    // the next load of every record.
+    const auto moment = Moment::storable(date);
+    if (!moment) {
+        setAlert(AppAlert::make(QStringLiteral("Tanggal tidak dapat dipakai"),
+                                QStringLiteral("Pilih tanggal antara tahun 1 dan 9999.")));
+        return;
+    }
     update(id, [&](ActivityRecord &record) {
-        record.activityDate = Moment::fromDateTime(date);
+        record.activityDate = *moment;
         record.dateSource = DateSource::manual;
         record.dateNeedsConfirmation = false;
     });

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Core/DiagnosticsRedactor.h"
 #include "Utils/Result.h"
 
 namespace Lumio {
@@ -12,7 +13,7 @@ class FileOps;
 
 // The diagnostics archive a user sends to the developer: a ZIP file holding
 // the summary and the tail of the HR sync log, both masked so that no
-// address, number run or secret leaves with it.
+// address, number, ID, name or secret leaves with it.
 namespace DiagnosticsExporter {
 
 // Files of the data folder the archive carries: "talenta-sync.log".
@@ -21,9 +22,8 @@ const QStringList &logFiles();
 // How much of a log's end the archive keeps, in user-perceived characters.
 inline constexpr qsizetype maxLogCharacters = 80000;
 
-// Masks e-mail addresses ("[email]"), runs of five or more digits ("…"),
-// cookie, authorization and token values and long token-like runs
-// ("[rahasia]").
+// What DiagnosticsRedactor masks without knowing the user's home folder and
+// names.
 QString redact(const QString &text);
 
 // The last count user-perceived characters of text.
@@ -35,10 +35,12 @@ QString archiveName(const QDateTime &now);
 // Writes destination/<name>.zip (destination is created when missing; an
 // archive of the same name is replaced) holding <name>/info.txt, the masked
 // info, and <name>/<log> for each log file: the masked tail of the log in
-// dataDirectory, or "(belum ada)" when it cannot be read. Returns the
-// archive's path. Nothing is left behind on failure.
+// dataDirectory, or "(belum ada)" when it cannot be read; personal names the
+// home folder and names masked besides. Returns the archive's path. Nothing
+// is left behind on failure.
 Result<QString> exportArchive(const QString &info, const QString &dataDirectory, const QString &destination,
-                              const QDateTime &now, FileOps &fileOps);
+                              const QDateTime &now, FileOps &fileOps,
+                              const DiagnosticsRedactor::Context &personal = {});
 
 // Where an export reads the logs and where it puts the archive.
 struct Folders

@@ -47,10 +47,12 @@ ActivityRecord newRecord(const QString &path, const ScreenshotImporter::Analysis
     record.fileSize = analysis.fileSize;
     record.pixelWidth = analysis.pixelWidth;
     record.pixelHeight = analysis.pixelHeight;
+    // A date the record file cannot hold (a file dated in the year 30000)
+    // is no date: the user confirms one.
     if (analysis.dates.date)
-        record.activityDate = Moment::fromDateTime(*analysis.dates.date);
-    record.dateSource = analysis.dates.source;
-    record.dateNeedsConfirmation = analysis.dates.needsConfirmation;
+        record.activityDate = Moment::storable(*analysis.dates.date);
+    record.dateSource = record.activityDate ? analysis.dates.source : std::nullopt;
+    record.dateNeedsConfirmation = analysis.dates.needsConfirmation || !record.activityDate;
     record.deliveryStatus = DeliveryStatus::notSent;
     record.reportStatus = ReportStatus::notStarted;
     record.createdAt = now;

@@ -171,7 +171,7 @@ EvidenceResult Desk::placeEvidence(const EvidenceJob &job)
     } else {
         // Copied to a temporary name beside the target and renamed into place
         // without replacing: a failed copy leaves nothing to adopt later.
-        if (const auto copied = m_fileOps.copyNoReplace(job.source, destination); !copied) {
+        if (const auto copied = m_fileOps.copyNoReplace(job.source, destination, FileKind::document); !copied) {
             result.error = copied.error();
             return result;
         }
@@ -225,7 +225,7 @@ ExportResult Desk::exportLog(const ExportJob &job)
                                           *styles, *theme);
     if (!bytes)
         return fail(bytes.error());
-    if (const auto written = m_fileOps.writeAtomically(result.workbook, *bytes); !written)
+    if (const auto written = m_fileOps.writeAtomically(result.workbook, *bytes, FileKind::document); !written)
         return fail(written.error());
 
     for (const QString &stale : staleCopies(job, result.workbook))
@@ -265,7 +265,8 @@ ExportResult Desk::exportLog(const ExportJob &job)
         csvRows.append({std::move(row), file});
     }
     const QString text = LumioDrive::csv(csvRows, job.zone);
-    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(job.period)), text.toUtf8());
+    (void)m_fileOps.writeAtomically(QDir(*folder).filePath(LumioDrive::csvFilename(job.period)), text.toUtf8(),
+                                    FileKind::document);
     return result;
 }
 

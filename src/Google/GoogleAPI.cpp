@@ -1,24 +1,27 @@
 #include "Google/GoogleAPI.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <QCoro/QCoroTimer>
 
 #include "Google/GoogleHttp.h"
 #include "LocalLog/TaskCatalog.h"
+#include "Utils/JsonFields.h"
 
 namespace Lumio {
 
 namespace {
 
 constexpr int maxRetries = 2;
+constexpr qint64 maxInt32 = 2147483647;
 
 GoogleError invalidID()
 {
@@ -138,10 +141,18 @@ QCoro::Task<GoogleResult<QList<GoogleAPI::SheetInfo>>> GoogleAPI::sheets(QString
             continue;
         const QJsonObject p = properties.toObject();
         SheetInfo info;
-        info.sheetID = p.value(QStringLiteral("sheetId")).isDouble() ? qint64(p.value(QStringLiteral("sheetId")).toDouble()) : 0;
-        info.title = p.value(QStringLiteral("title")).toString();
+        // Tab IDs and row counts are 32-bit integers in Sheets; anything else
+        // (1e20, a fraction) is checked before any cast and makes the answer
+        // unusable rather than a wrong tab.
+        const QJsonValue sheetID = p.value(QStringLiteral("sheetId"));
+        const auto id = sheetID.isUndefined() ? std::optional<qint64>(0) : JsonFields::integerIn(sheetID, 0, maxInt32);
         const QJsonValue rows = p.value(QStringLiteral("gridProperties")).toObject().value(QStringLiteral("rowCount"));
-        info.rowCount = rows.isDouble() ? qint64(rows.toDouble()) : 1000;
+        const auto rowCount = rows.isUndefined() ? std::optional<qint64>(1000) : JsonFields::integerIn(rows, 0, maxInt32);
+        if (!id || !rowCount)
+            co_return GoogleError::server(QStringLiteral("Jawaban Google Sheets tidak dikenali (nomor lembar tidak sah)."));
+        info.sheetID = *id;
+        info.rowCount = *rowCount;
+        info.title = p.value(QStringLiteral("title")).toString();
         result.append(info);
     }
     co_return result;
@@ -367,8 +378,13 @@ QString GoogleAPI::mimeType(const QString &extension)
 
 bool GoogleAPI::isValidID(const QString &id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return pattern.match(id).hasMatch();
+    // Checked character by character: a pattern's "$" would let a final
+    // line feed through.
+    return !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
+            || u == u'_';
+    });
 }
 
 } // namespace Lumio

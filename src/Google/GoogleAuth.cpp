@@ -21,11 +21,15 @@ QString urlSafe(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-LoopbackResponse callbackResponse(const LoopbackRequest &request, const QString &state,
+LoopbackResponse callbackResponse(const LoopbackRequest &request, const QString &state, quint16 port,
                                   const std::shared_ptr<ResultBox<QString>> &box)
 {
     if (request.path != u"/callback")
         return LoopbackResponse::notFound();
+    // The browser comes back to this server by its own name; a page of
+    // another site (a rebound DNS name) does not.
+    if (!LoopbackServer::isOwnHost(request, port))
+        return LoopbackResponse::text(403, QByteArrayLiteral("forbidden"));
     const auto red = QStringLiteral("#d13438");
     if (!request.query.contains(QStringLiteral("state")) || request.query.value(QStringLiteral("state")) != state) {
         return GoogleAuth::callbackPage(QStringLiteral("Login gagal"), red,
@@ -149,8 +153,10 @@ QCoro::Task<GoogleResult<void>> GoogleAuth::signIn(UrlOpener openURL)
     // Named, not temporaries: closures in an awaited call's arguments are
     // not safe with this compiler.
     std::function<void()> onCancel = [box]() { box->set(GoogleError::of(GoogleError::Kind::cancelled)); };
-    LoopbackServer::Handler handler = [state, box](const LoopbackRequest &request) {
-        return callbackResponse(request, state, box);
+    // Known once the server runs, before the browser is sent to it.
+    auto port = std::make_shared<quint16>(0);
+    LoopbackServer::Handler handler = [state, port, box](const LoopbackRequest &request) {
+        return callbackResponse(request, state, *port, box);
     };
     auto session = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler);
     if (!session) {
@@ -159,6 +165,7 @@ QCoro::Task<GoogleResult<void>> GoogleAuth::signIn(UrlOpener openURL)
         co_return GoogleError::server(session.error().message);
     }
     std::unique_ptr<LoopbackServer> server = std::move(session->server);
+    *port = server->port();
     const QUuid sessionID = session->id;
     auto endSession = [&server, sessionID]() {
         server->stop();

@@ -89,10 +89,11 @@ struct PickSession
 };
 
 // Runs one picker session: serves html at /picker and hands each POST body
-// of /picked (already checked) to onPost.
+// of /picked (already checked) to onPost, whose answer ends the session;
+// a post it refuses (no answer) is answered 403 and the session goes on.
 template<typename T>
 QCoro::Task<GoogleResult<T>> runSession(const GoogleConfig &config, PickSession<T> session, QString html,
-                                        std::function<GoogleResult<T>(const QJsonObject &)> onPost,
+                                        std::function<std::optional<GoogleResult<T>>(const QJsonObject &)> onPost,
                                         GooglePicker::UrlOpener openURL, std::chrono::seconds timeout)
 {
     auto box = session.box;
@@ -111,7 +112,10 @@ QCoro::Task<GoogleResult<T>> runSession(const GoogleConfig &config, PickSession<
             const auto object = postedObject(request.body);
             if (!object || object->value(QStringLiteral("secret")).toString() != secret)
                 return refused();
-            box->set(onPost(*object));
+            auto outcome = onPost(*object);
+            if (!outcome)
+                return refused();
+            box->set(std::move(*outcome));
             return ok();
         };
     auto started = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler);
@@ -152,15 +156,7 @@ bool GooglePicker::isOwnRequest(const LoopbackRequest &request, const QString &s
 {
     if (secret.isEmpty() || request.query.value(QStringLiteral("s")) != secret)
         return false;
-    const QString p = QString::number(port);
-    const QStringList hosts{QStringLiteral("127.0.0.1:") + p, QStringLiteral("localhost:") + p,
-                            QStringLiteral("[::1]:") + p};
-    if (!hosts.contains(request.host.toLower()))
-        return false;
-    if (request.origin.isEmpty())
-        return true;
-    return hosts.contains(request.origin.toLower().remove(QStringLiteral("http://")))
-           && request.origin.toLower().startsWith(u"http://");
+    return LoopbackServer::isOwnHost(request, port);
 }
 
 QString GooglePicker::page(const QString &apiKey, const QString &appID, const QString &token, const QString &monthTitle,
@@ -246,7 +242,7 @@ GooglePicker::pickFolderAndSheet(GoogleConfig config, QString accessToken, QStri
     PickSession<Picked> session;
     const QString html = page(*config.pickerAPIKey, config.projectNumber(), accessToken, monthTitle, rootFolderID, email,
                               session.secret, options.loaderBase);
-    const auto onPost = [](const QJsonObject &object) -> GoogleResult<Picked> {
+    const auto onPost = [](const QJsonObject &object) -> std::optional<GoogleResult<Picked>> {
         const QString folder = object.value(QStringLiteral("folderId")).toString();
         const QString sheet = object.value(QStringLiteral("sheetId")).toString();
         if (!GoogleAPI::isValidID(folder) || !GoogleAPI::isValidID(sheet))
@@ -272,10 +268,14 @@ GooglePicker::pickSpreadsheet(GoogleConfig config, QString accessToken, QString 
     PickSession<PickedFile> session;
     const QString html = spreadsheetPage(*config.pickerAPIKey, config.projectNumber(), accessToken, fileID, title, email,
                                          session.secret, options.loaderBase);
-    const auto onPost = [](const QJsonObject &object) -> GoogleResult<PickedFile> {
+    // The page offers that one file: any other ID is refused, and the user
+    // may still pick the right one.
+    const auto onPost = [fileID](const QJsonObject &object) -> std::optional<GoogleResult<PickedFile>> {
         const QString id = object.value(QStringLiteral("id")).toString();
         if (!GoogleAPI::isValidID(id))
             return GoogleError::of(GoogleError::Kind::cancelled);
+        if (id != fileID)
+            return std::nullopt;
         return PickedFile{id, object.contains(QStringLiteral("name")) ? object.value(QStringLiteral("name")).toString() : id};
     };
     co_return co_await runSession<PickedFile>(config, session, html, onPost, openURL, options.timeout);

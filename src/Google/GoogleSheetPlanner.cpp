@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,8 +221,12 @@ QJsonArray GoogleSheetPlanner::Plan::requests() const
 QString GoogleSheetPlanner::dayString(const QJsonValue &value)
 {
     if (value.isDouble()) {
-        const auto days = qint64(std::floor(value.toDouble()));
-        return dayKey(QDate(1899, 12, 30).addDays(days));
+        // A serial day number (days since 1899-12-30), checked before the
+        // cast: about 8000 years either way, anything beyond is no day.
+        const double days = std::floor(value.toDouble());
+        if (!(std::abs(days) <= 3.0e6))
+            return {};
+        return dayKey(QDate(1899, 12, 30).addDays(qint64(days)));
     }
     return trimmed(cellText(value), false).left(10);
 }

@@ -1,5 +1,7 @@
 #include "Google/LoopbackServer.h"
 
+#include <algorithm>
+
 #include <QHostAddress>
 #include <QPointer>
 #include <QStringDecoder>
@@ -155,57 +157,91 @@ Result<void> LoopbackServer::listen(std::optional<quint16> port)
                          QStringLiteral("Server lokal untuk Google tidak dapat dijalankan (%1).").arg(reason), reason);
     }
     m_port = m_listener->serverPort();
-    connect(m_listener.get(), &QTcpServer::newConnection, this, [this]() {
-        while (QTcpSocket *socket = m_listener->nextPendingConnection())
-            serve(socket);
-    });
+    connect(m_listener.get(), &QTcpServer::newConnection, this, [this]() { accept(*m_listener); });
     // A browser that resolves "localhost" to ::1 reaches the same server.
     auto listener6 = std::make_unique<QTcpServer>();
     if (listener6->listen(QHostAddress::LocalHostIPv6, m_port)) {
         m_listener6 = std::move(listener6);
-        connect(m_listener6.get(), &QTcpServer::newConnection, this, [this]() {
-            while (QTcpSocket *socket = m_listener6->nextPendingConnection())
-                serve(socket);
-        });
+        connect(m_listener6.get(), &QTcpServer::newConnection, this, [this]() { accept(*m_listener6); });
     }
     return {};
+}
+
+void LoopbackServer::accept(QTcpServer &listener)
+{
+    while (QTcpSocket *socket = listener.nextPendingConnection()) {
+        makeRoom();
+        serve(socket);
+    }
+}
+
+// Drops the connection idle longest, one still waiting for its request
+// before one being answered, until a new one fits.
+void LoopbackServer::makeRoom()
+{
+    m_connections.remove_if([](const std::shared_ptr<Connection> &connection) { return !connection->socket; });
+    while (!m_connections.empty() && int(m_connections.size()) >= std::max(m_limits.maxConnections, 1)) {
+        const auto idlest = std::min_element(m_connections.begin(), m_connections.end(),
+                                             [](const std::shared_ptr<Connection> &a, const std::shared_ptr<Connection> &b) {
+                                                 return std::pair(a->answered, a->lastActivity)
+                                                        < std::pair(b->answered, b->lastActivity);
+                                             });
+        const std::shared_ptr<Connection> dropped = *idlest;
+        m_connections.erase(idlest);
+        qCDebug(lcGoogle) << "loopback connection dropped to make room";
+        if (dropped->socket) {
+            dropped->socket->abort();
+            dropped->socket->deleteLater();
+        }
+    }
 }
 
 void LoopbackServer::serve(QTcpSocket *socket)
 {
     // The socket outlives a stopped (or deleted) server until its answer is
-    // sent or it is dropped.
+    // sent, it is dropped or its deadline passes.
     socket->setParent(nullptr);
     QPointer<LoopbackServer> server(this);
-    auto *idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    idle->setInterval(m_limits.idle);
-    connect(idle, &QTimer::timeout, socket, [socket]() { socket->abort(); });
+    auto connection = std::make_shared<Connection>(Connection{socket, ++m_activity, false});
+    m_connections.push_back(connection);
+    connect(socket, &QObject::destroyed, this, [this, connection]() { m_connections.remove(connection); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    idle->start();
+
+    // Deadlines count from the start: bytes trickling in never extend them.
+    const auto drop = [socket]() {
+        socket->abort();
+        socket->deleteLater();
+    };
+    auto headDone = std::make_shared<bool>(false);
+    QTimer::singleShot(m_limits.headDeadline, socket, [headDone, drop]() {
+        if (!*headDone)
+            drop();
+    });
+    QTimer::singleShot(m_limits.requestDeadline, socket, drop);
 
     auto buffer = std::make_shared<QByteArray>();
-    auto answered = std::make_shared<bool>(false);
-    connect(socket, &QTcpSocket::readyRead, socket, [server, socket, idle, buffer, answered]() {
-        if (*answered) {
+    connect(socket, &QTcpSocket::readyRead, socket, [server, socket, connection, buffer, headDone, drop]() {
+        if (connection->answered) {
             socket->readAll();
             return;
         }
         if (!server) {
-            socket->abort();
+            drop();
             return;
         }
         buffer->append(socket->readAll());
-        idle->start();
+        connection->lastActivity = ++server->m_activity;
         const Parsed parsed = parse(*buffer, server->m_limits);
+        if (!*headDone && (parsed.state != ParseState::incomplete || buffer->contains("\r\n\r\n")))
+            *headDone = true;
         if (parsed.state == ParseState::incomplete && buffer->size() <= bufferLimit)
             return;
         if (parsed.state != ParseState::complete) {
             qCDebug(lcGoogle) << "loopback request refused";
-            socket->abort();
+            drop();
             return;
         }
-        *answered = true;
+        connection->answered = true;
         const Handler handler = server->m_handler;
         const QByteArray bytes = serialize(handler(parsed.request));
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket]() {
@@ -221,7 +257,10 @@ LoopbackServer::Parsed LoopbackServer::parse(const QByteArray &buffer, const Lim
     Parsed result;
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (buffer.size() > limits.maxHead)
+        // Up to three bytes of the blank line that ends a head of maxHead
+        // bytes may already be here: the same head passes whether it comes
+        // in one piece or split.
+        if (buffer.size() > limits.maxHead + 3)
             result.state = ParseState::refused;
         return result;
     }
@@ -297,6 +336,34 @@ LoopbackServer::Parsed LoopbackServer::parse(const QByteArray &buffer, const Lim
     }
     result.state = ParseState::complete;
     return result;
+}
+
+bool LoopbackServer::isLoopbackHost(const QString &host, quint16 port)
+{
+    const QString p = QString::number(port);
+    const QString lower = host.toLower();
+    return port != 0
+           && (lower == QStringLiteral("127.0.0.1:") + p || lower == QStringLiteral("localhost:") + p
+               || lower == QStringLiteral("[::1]:") + p);
+}
+
+bool LoopbackServer::isLoopbackOrigin(const QString &origin, quint16 port)
+{
+    // Parsed, not cut apart: "http://http://localhost:P" names the host
+    // "http", and a path, user or query has no place in an origin.
+    const QUrl url(origin, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"http" || url.port() != int(port) || !url.userInfo().isEmpty()
+        || !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
+        return false;
+    const QString host = url.host();
+    return host == u"127.0.0.1" || host == u"localhost" || host == u"::1";
+}
+
+bool LoopbackServer::isOwnHost(const LoopbackRequest &request, quint16 port)
+{
+    if (!isLoopbackHost(request.host, port))
+        return false;
+    return request.origin.isEmpty() || isLoopbackOrigin(request.origin, port);
 }
 
 QByteArray LoopbackServer::serialize(const LoopbackResponse &response)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
@@ -45,9 +47,14 @@ struct LoopbackResponse
 
 struct LoopbackLimits
 {
-    qsizetype maxHead = 16 * 1024;         // request line and headers
-    qsizetype maxBody = 1024 * 1024;       // declared body length
-    std::chrono::milliseconds idle{10000}; // silence before a connection is dropped
+    qsizetype maxHead = 16 * 1024;   // request line and headers
+    qsizetype maxBody = 1024 * 1024; // declared body length
+    // Open connections; a new one beyond them drops the one idle longest.
+    int maxConnections = 32;
+    // From the connection's start, however the bytes trickle in: until the
+    // end of the head, and until the whole request is in and answered.
+    std::chrono::milliseconds headDeadline{10000};
+    std::chrono::milliseconds requestDeadline{30000};
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (and ::1 when it can) through which
@@ -95,13 +102,35 @@ public:
     quint16 port() const { return m_port; }
     bool isListeningOnIPv6() const;
 
+    // Connections accepted and not yet closed.
+    int openConnections() const { return int(m_connections.size()); }
+
     // Reads one request from the bytes buffered so far.
     static Parsed parse(const QByteArray &buffer, const Limits &limits = {});
     static QByteArray serialize(const LoopbackResponse &response);
 
+    // A Host header naming this server: 127.0.0.1, localhost or [::1] with
+    // the port.
+    static bool isLoopbackHost(const QString &host, quint16 port);
+    // An Origin header of a page of this server: http, one of those hosts,
+    // the port, nothing more.
+    static bool isLoopbackOrigin(const QString &origin, quint16 port);
+    // The request came to this server, and from its own page when it says
+    // where it comes from.
+    static bool isOwnHost(const LoopbackRequest &request, quint16 port);
+
 private:
+    struct Connection
+    {
+        QPointer<QTcpSocket> socket;
+        quint64 lastActivity = 0; // a serial number, larger when later
+        bool answered = false;
+    };
+
     LoopbackServer(Handler handler, Limits limits);
     Result<void> listen(std::optional<quint16> port);
+    void accept(QTcpServer &listener);
+    void makeRoom();
     void serve(QTcpSocket *socket);
 
     Handler m_handler;
@@ -109,6 +138,8 @@ private:
     std::unique_ptr<QTcpServer> m_listener;
     std::unique_ptr<QTcpServer> m_listener6;
     quint16 m_port = 0;
+    std::list<std::shared_ptr<Connection>> m_connections;
+    quint64 m_activity = 0;
 };
 
 } // namespace Lumio

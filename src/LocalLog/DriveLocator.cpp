@@ -15,19 +15,19 @@ namespace Lumio::DriveLocator {
 
 namespace {
 
-// The run of ID characters at from; from the Unicode view each letter and
-// number counts, whatever its script.
+bool isIDCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+}
+
+// The run of ID characters at from. Drive IDs are ASCII letters, digits, "-"
+// and "_": any other character, a lone surrogate too, ends the run.
 QString idRunAt(const QString &text, qsizetype from)
 {
     qsizetype end = from;
-    while (end < text.size()) {
-        const char32_t c = text.at(end).isHighSurrogate() && end + 1 < text.size()
-            ? QChar::surrogateToUcs4(text.at(end), text.at(end + 1))
-            : char32_t(text.at(end).unicode());
-        if (!(QChar::isLetterOrNumber(c) || c == U'-' || c == U'_'))
-            break;
-        end += c > 0xFFFF ? 2 : 1;
-    }
+    while (end < text.size() && isIDCharacter(text.at(end)))
+        ++end;
     return text.mid(from, end - from);
 }
 
@@ -185,10 +185,10 @@ std::optional<QString> folderID(const QString &fromLink)
         if (at < 0)
             continue;
         const QString run = idRunAt(text, at + marker.size());
-        if (run.toUcs4().size() >= 10)
+        if (run.size() >= 10)
             return run; // a shorter run counts as not found
     }
-    if (idRunAt(text, 0).size() == text.size() && text.toUcs4().size() > 19)
+    if (idRunAt(text, 0).size() == text.size() && text.size() > 19)
         return text;
     return std::nullopt;
 }

@@ -119,9 +119,9 @@ QCoro::Task<Result<int>> TaskCatalogStore::refresh(std::optional<QString> sheetI
     fresh.updatedAt = now.toUTC();
     fresh.tasks = std::move(tasks).value();
     if (m_filePath) {
-        if (auto made = m_fileOps->makePath(QFileInfo(*m_filePath).absolutePath()); !made)
+        if (auto made = m_fileOps->makePath(QFileInfo(*m_filePath).absolutePath(), FileOps::ownerOnlyFolder()); !made)
             co_return fail(made.error());
-        if (auto written = m_fileOps->writeAtomically(*m_filePath, TaskCatalog::encoder()(fresh)); !written)
+        if (auto written = m_fileOps->writeAtomically(*m_filePath, TaskCatalog::encoder()(fresh), FileKind::personal); !written)
             co_return fail(written.error());
     }
     const int count = int(fresh.tasks.size());

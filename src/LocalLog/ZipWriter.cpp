@@ -236,7 +236,7 @@ Result<void> ZipWriter::write(QIODevice &device, const QList<File> &files)
 }
 
 Result<void> ZipWriter::writeFile(FileOps &fileOps, const QString &path, const QList<File> &files,
-                                 QFileDevice::Permissions permissions)
+                                 FileKind kind)
 {
     Result<void> streamed;
     auto saved = fileOps.streamAtomically(
@@ -245,7 +245,7 @@ Result<void> ZipWriter::writeFile(FileOps &fileOps, const QString &path, const Q
             streamed = write(device, files);
             return bool(streamed);
         },
-        permissions);
+        kind);
     // A refused entry says why itself; a failing disk speaks through the save.
     if (!streamed && streamed.error().code != ErrorCode::Io)
         return streamed;

@@ -72,7 +72,7 @@ public:
     // file beside it is renamed into place only when complete. On failure
     // the old file, if any, stays and nothing new is left behind.
     static Result<void> writeFile(FileOps &fileOps, const QString &path, const QList<File> &files,
-                                  QFileDevice::Permissions permissions = FileOps::defaultFilePermissions());
+                                  FileKind kind);
 
 private:
     // Checks and records an entry; returns its local header (name included).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -32,6 +33,19 @@ struct Moment
     static constexpr double minSeconds = -63113904000.0; // 0001-01-01 UTC
     static constexpr double maxSeconds = 252423993599.0; // 9999-12-31 23:59:59 UTC
     static constexpr bool isValidSeconds(double value) { return value >= minSeconds && value <= maxSeconds; }
+
+    // The moment of dateTime when the record file can hold it (the years 1
+    // to 9999 in UTC); nothing for an invalid one or one beyond: what is
+    // saved must read back at the next start.
+    static std::optional<Moment> storable(const QDateTime &dateTime)
+    {
+        if (!dateTime.isValid())
+            return std::nullopt;
+        const Moment moment = fromDateTime(dateTime);
+        if (!isValidSeconds(moment.seconds))
+            return std::nullopt;
+        return moment;
+    }
 
     friend bool operator==(const Moment &, const Moment &) = default;
     friend auto operator<=>(const Moment &a, const Moment &b) { return a.seconds <=> b.seconds; }

@@ -194,7 +194,8 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
     // Read, never mapped: another program may cut the file short meanwhile.
     // Only a regular file is read, up to a bound no real record file reaches.
-    auto read = FileOps::readRegularFile(path, maxFileBytes, qsizetype(simdjson::SIMDJSON_PADDING));
+    auto read = FileOps::readRegularFile(path, maxFileBytes, FileOps::Links::follow,
+                                         qsizetype(simdjson::SIMDJSON_PADDING));
     if (!read)
         return ActivityStoreError::readFailed(
             makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, read.error().detail));
@@ -287,7 +288,7 @@ Result<void> ActivityStore::save(const QList<ActivityRecord> &records) const
         return made;
     // The mode is set before the new file takes the old one's place.
     return m_fileOps.streamAtomically(
-        filePath(), [&](QIODevice &file) { return encode(records, file); }, FileOps::ownerOnlyFile());
+        filePath(), [&](QIODevice &file) { return encode(records, file); }, FileKind::personal);
 }
 
 Result<void> ActivityStore::ensureDirectory() const

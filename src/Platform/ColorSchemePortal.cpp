@@ -4,10 +4,13 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QLoggingCategory>
 
 namespace Lumio {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPortal, "lumio.platform")
 
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
@@ -21,8 +24,13 @@ ColorSchemePortal::ColorSchemePortal(const QDBusConnection &bus, const QString &
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(m_service, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // The bus finds the slot by its parameters' type names: QDBusVariant
+    // must be known by name before the first message carried one, or the
+    // signal is never followed.
+    qRegisterMetaType<QDBusVariant>();
+    if (!m_bus.connect(m_service, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                       SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        qCWarning(lcPortal) << "the desktop's colour-scheme changes cannot be followed:" << m_bus.lastError().message();
     read(QStringLiteral("ReadOne"));
 }
 

@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include "Platform/PlatformLog.h"
+
 namespace Lumio {
 
 namespace {
@@ -30,19 +32,21 @@ QString temporarySibling(const QString &target)
     return info.dir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName().left(60), token));
 }
 
-mode_t permissionBits(QFileDevice::Permissions permissions)
+constexpr mode_t ownerOnlyMode = S_IRUSR | S_IWUSR;
+
+// The mode a new file of kind starts from: owner-only for the program's
+// data, what the umask leaves of 0666 for documents (the kernel applies it
+// when the file is created with that mode).
+mode_t creationMode(FileKind kind)
 {
-    mode_t mode = 0;
-    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
-        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
-    };
-    for (const auto &[permission, bit] : bits) {
-        if (permissions.testFlag(permission))
-            mode |= bit;
-    }
-    return mode;
+    return kind == FileKind::document ? (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) : ownerOnlyMode;
+}
+
+// Whether path itself is a symbolic link.
+bool isLink(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -51,16 +55,6 @@ QFileDevice::Permissions FileOps::defaultFolderPermissions()
 {
     return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
         | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-}
-
-QFileDevice::Permissions FileOps::defaultFilePermissions()
-{
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-}
-
-QFileDevice::Permissions FileOps::ownerOnlyFile()
-{
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 }
 
 QFileDevice::Permissions FileOps::ownerOnlyFolder()
@@ -96,6 +90,30 @@ Result<void> FileOps::makePath(const QString &path, QFileDevice::Permissions per
     if (!created)
         return makeError(ErrorCode::Io, QStringLiteral("Folder “%1” tidak dapat dibuat.").arg(path),
                          QStringLiteral("mkpath failed"));
+    return {};
+}
+
+Result<void> FileOps::makePrivateFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return makePath(path, ownerOnlyFolder());
+    if (!S_ISDIR(status.st_mode))
+        return makeError(ErrorCode::AlreadyExists, QStringLiteral("“%1” sudah ada dan bukan folder.").arg(path),
+                         QStringLiteral("not a directory"));
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return {};
+    if (::chmod(name.constData(), S_IRWXU) != 0) {
+        const int error = errno;
+        qCWarning(lcPlatform).nospace() << "data folder " << path << " stays open to others (mode "
+                                        << Qt::oct << (status.st_mode & 07777) << "): " << errnoText(error);
+        return makeError(ErrorCode::PermissionDenied,
+                         QStringLiteral("Izin folder data “%1” tidak dapat dibatasi untuk Anda saja.").arg(path),
+                         errnoText(error));
+    }
+    qCInfo(lcPlatform).nospace() << "data folder " << path << " was open to others (mode " << Qt::oct
+                                 << (status.st_mode & 07777) << "), now owner-only (700)";
     return {};
 }
 
@@ -187,9 +205,9 @@ bool FileOps::syncToDisk(int descriptor)
     return ::fsync(descriptor) == 0;
 }
 
-Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
+Result<void> FileOps::writeAtomically(const QString &path, const QByteArray &data, FileKind kind)
 {
-    return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, permissions);
+    return streamAtomically(path, [&](QIODevice &file) { return file.write(data) == data.size(); }, kind);
 }
 
 namespace {
@@ -217,13 +235,13 @@ void syncFolder(const QString &folder)
 } // namespace
 
 Result<QString> FileOps::writeTemporary(const QString &target, const std::function<bool(QIODevice &)> &write,
-                                        QFileDevice::Permissions permissions, const std::function<bool(int)> &finish)
+                                        FileKind kind, const QString &replaced, const std::function<bool(int)> &finish)
 {
     const QString shown = QFileInfo(target).fileName();
     const QString temporary = temporarySibling(target);
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    const int descriptor =
-        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                  creationMode(kind));
     if (descriptor < 0)
         return saveError(shown, errno, QStringLiteral("create"));
     bool stillOpen = true;
@@ -235,8 +253,23 @@ Result<QString> FileOps::writeTemporary(const QString &target, const std::functi
     };
 
     // The mode is set before any data goes in, so the new file is never
-    // readable by others, not even for a moment.
-    if (::fchmod(descriptor, permissionBits(permissions)) != 0)
+    // readable by others, not even for a moment. A document keeps what the
+    // umask left of its creation mode; the program's data is owner-only
+    // whatever the umask. The file replaced keeps its limits: group and
+    // others get no access it did not give them.
+    mode_t mode = ownerOnlyMode;
+    if (kind == FileKind::document) {
+        struct stat created {};
+        if (::fstat(descriptor, &created) != 0)
+            return discard(errno, QStringLiteral("stat"));
+        mode = created.st_mode & 0777;
+    }
+    // Personal data looks at the file itself, never through a link.
+    const auto lookAt = kind == FileKind::personal ? ::lstat : ::stat;
+    if (struct stat old {}; !replaced.isEmpty() && lookAt(QFile::encodeName(replaced).constData(), &old) == 0
+                            && S_ISREG(old.st_mode))
+        mode = (mode & S_IRWXU) | (mode & old.st_mode & (S_IRWXG | S_IRWXO));
+    if (::fchmod(descriptor, mode) != 0)
         return discard(errno, QStringLiteral("chmod"));
 
     AtomicDevice device(*this, descriptor);
@@ -264,13 +297,24 @@ Result<QString> FileOps::writeTemporary(const QString &target, const std::functi
 }
 
 Result<void> FileOps::streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                                       QFileDevice::Permissions permissions)
+                                       FileKind kind)
 {
-    // Write through a link to the file it names, as editors do.
+    // Settings and documents are written through a link to the file it
+    // names, as editors do. Personal data never is: its file replaces the
+    // link, so a link planted in the data folder cannot make the program
+    // overwrite, or widen, a file elsewhere.
     QString target = path;
-    if (const QFileInfo info(path); info.isSymLink())
-        target = info.symLinkTarget();
-    auto temporary = writeTemporary(target, write, permissions);
+    QString replaced = path;
+    if (isLink(path)) {
+        if (kind == FileKind::personal) {
+            replaced.clear();
+            qCWarning(lcPlatform) << "a link stood in place of" << QFileInfo(path).fileName()
+                                  << "; it is replaced by the file, its target is left alone";
+        } else {
+            target = replaced = QFileInfo(path).symLinkTarget();
+        }
+    }
+    auto temporary = writeTemporary(target, write, kind, replaced);
     if (!temporary)
         return temporary.error();
     if (::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(target).constData()) != 0) {
@@ -282,13 +326,13 @@ Result<void> FileOps::streamAtomically(const QString &path, const std::function<
     return {};
 }
 
-Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
+Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data, FileKind kind)
 {
     if (QFileInfo::exists(path))
         return makeError(ErrorCode::AlreadyExists, QStringLiteral("File “%1” sudah ada.").arg(QFileInfo(path).fileName()),
                          QStringLiteral("target exists"));
     auto temporary = writeTemporary(
-        path, [&](QIODevice &file) { return file.write(data) == data.size(); }, defaultFilePermissions());
+        path, [&](QIODevice &file) { return file.write(data) == data.size(); }, kind, {});
     if (!temporary)
         return temporary.error();
     auto moved = renameNoReplace(*temporary, path);
@@ -300,7 +344,7 @@ Result<void> FileOps::writeNewFile(const QString &path, const QByteArray &data)
     return {};
 }
 
-Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
+Result<void> FileOps::copyNoReplace(const QString &from, const QString &to, FileKind kind)
 {
     QFile source(from);
     struct stat sourceStatus {};
@@ -325,7 +369,7 @@ Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
             }
             return true;
         },
-        defaultFilePermissions(),
+        kind, {},
         // The copy keeps the source's modification time, to the nanosecond.
         [&](int descriptor) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
@@ -344,11 +388,17 @@ Result<void> FileOps::copyNoReplace(const QString &from, const QString &to)
     return {};
 }
 
-Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes, qsizetype spare)
+Result<QByteArray> FileOps::readFile(const QString &path, qint64 maxBytes, Links links)
+{
+    return readRegularFile(path, maxBytes, links);
+}
+
+Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes, Links links, qsizetype spare)
 {
     const QString shown = QFileInfo(path).fileName();
     // Non-blocking, so that opening a FIFO returns at once; it is refused below.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
     if (descriptor < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR || error == ELOOP)

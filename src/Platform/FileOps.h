@@ -10,18 +10,47 @@
 
 namespace Lumio {
 
+// What a written file holds. It decides the file's mode and what a symbolic
+// link in the file's place means; the writers below apply it, and no caller
+// picks a mode of its own.
+enum class FileKind {
+    // Personal data: the records, learned names, attendance, the HR snapshot
+    // and its log, the task catalog, the diagnostics archive. Owner-only
+    // (0600). Never written through a link: a link at the path is replaced
+    // by the new file and its target stays as it was.
+    personal,
+    // The settings file: owner-only, but a link at the path is followed and
+    // its target rewritten, as editors do for settings kept elsewhere.
+    settings,
+    // The user's own documents (screenshots copied in, workbooks, CSVs,
+    // evidence copies): 0666 less the umask, as any program creates files;
+    // a link is followed.
+    document,
+};
+
 // File-system changes that must be safe or that tests need to fail on demand.
 // The default implementation works on the real file system; tests subclass it
 // to inject faults a temporary folder cannot produce (CI runs as root).
+//
+// A file that replaces another never gives group or others more access than
+// the old one did: a user who tightened a file keeps it tight.
 class FileOps
 {
 public:
+    // Whether a read opens a symbolic link at the path.
+    enum class Links { follow, refuse };
+
     virtual ~FileOps() = default;
 
     // Creates the folder and its missing parents. Existing folders are left as
     // they are. permissions apply to folders this call creates.
     virtual Result<void> makePath(const QString &path,
                                   QFileDevice::Permissions permissions = defaultFolderPermissions());
+
+    // The folder of the program's personal data: created owner-only (0700)
+    // with its missing parents, or, when it exists and others may read or
+    // enter it, tightened to 0700 (logged).
+    virtual Result<void> makePrivateFolder(const QString &path);
 
     // Moves from to to in one step and never replaces an existing file:
     // fails with AlreadyExists when to is taken, PermissionDenied when the
@@ -32,41 +61,45 @@ public:
     // temporary file beside the target, which is then renamed into place.
     // The copy keeps the source's modification time. On failure nothing is
     // left at to and the temporary file is removed.
-    virtual Result<void> copyNoReplace(const QString &from, const QString &to);
+    virtual Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind);
 
     // Writes data to a temporary file beside the target and renames it into
     // place without replacing anything.
-    virtual Result<void> writeNewFile(const QString &path, const QByteArray &data);
+    virtual Result<void> writeNewFile(const QString &path, const QByteArray &data, FileKind kind);
 
-    // Replaces path atomically with data; the file gets permissions before it
-    // becomes visible under its name. The old file stays on failure.
-    virtual Result<void> writeAtomically(const QString &path, const QByteArray &data,
-                                         QFileDevice::Permissions permissions = defaultFilePermissions());
+    // Replaces path atomically with data; the file gets the mode of its kind
+    // before it becomes visible under its name. The old file stays on failure.
+    virtual Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind);
 
     // The same for data too large to hold at once: write fills a temporary
     // file beside path and returns false on failure. Every write to the
     // device is checked (a failed one fails the save even when write goes
     // on), the data is synced to the disk, and the temporary file replaces
     // path only when all of it is there; otherwise it is removed and path
-    // keeps its old content. A link at path is followed: its target is
-    // replaced.
+    // keeps its old content. A link at path is replaced or followed as kind
+    // says.
     virtual Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                                          QFileDevice::Permissions permissions = defaultFilePermissions());
+                                          FileKind kind);
 
     // Reads a whole data file of at most maxBytes. Only regular files (a
-    // link to one counts) are read: a FIFO, a device or a folder fails with
-    // InvalidInput without blocking, a larger file with InvalidInput before
-    // any of it is read, a missing file or a dangling link with NotFound,
-    // a file cut short while it is read with Io. spare bytes of room are
-    // left after the content, for a reader that needs padding.
-    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, qsizetype spare = 0);
+    // link to one counts, unless links is refuse) are read: a FIFO, a device
+    // or a folder fails with InvalidInput without blocking, a larger file
+    // with InvalidInput before any of it is read, a missing file or a
+    // dangling link with NotFound, a file cut short while it is read with
+    // Io. With links refuse, a link at path fails with NotFound, as if
+    // nothing were there, and its target is never opened. spare bytes of
+    // room are left after the content, for a reader that needs padding.
+    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, Links links = Links::follow,
+                                              qsizetype spare = 0);
+
+    // readRegularFile through this object, so that tests can fail a read
+    // the way a file of another owner does.
+    virtual Result<QByteArray> readFile(const QString &path, qint64 maxBytes, Links links = Links::follow);
 
     // Moves the file to the desktop trash; never deletes it.
     virtual Result<QString> moveToTrash(const QString &path);
 
     static QFileDevice::Permissions defaultFolderPermissions();
-    static QFileDevice::Permissions defaultFilePermissions();
-    static QFileDevice::Permissions ownerOnlyFile();
     static QFileDevice::Permissions ownerOnlyFolder();
 
 protected:
@@ -82,10 +115,12 @@ private:
 
     // The one writer of new file content: fills a temporary file beside
     // target through write, checks every write, runs finish on the open
-    // file (false with errno set fails), syncs it and checks its size.
-    // Returns the temporary file's path; on failure nothing is left.
+    // file (false with errno set fails), syncs it and checks its size. The
+    // file gets the mode of kind, narrowed to that of the file at replaced
+    // (none when empty). Returns the temporary file's path; on failure
+    // nothing is left.
     Result<QString> writeTemporary(const QString &target, const std::function<bool(QIODevice &)> &write,
-                                   QFileDevice::Permissions permissions, const std::function<bool(int)> &finish = {});
+                                   FileKind kind, const QString &replaced, const std::function<bool(int)> &finish = {});
 };
 
 } // namespace Lumio

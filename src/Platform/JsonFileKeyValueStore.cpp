@@ -5,17 +5,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLoggingCategory>
 
 #include "Utils/JsonWriter.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
+#include "Platform/PlatformLog.h"
 
 namespace Lumio {
-
-namespace {
-Q_LOGGING_CATEGORY(lumioPlatform, "lumio.platform")
-}
 
 JsonFileKeyValueStore::JsonFileKeyValueStore(QString directory, const QString &suiteName, const Clock &clock,
                                              FileOps &fileOps, QObject *parent)
@@ -29,15 +25,21 @@ JsonFileKeyValueStore::JsonFileKeyValueStore(QString directory, const QString &s
 
 void JsonFileKeyValueStore::load(const Clock &clock)
 {
-    if (!QFileInfo::exists(m_filePath))
+    // A dangling link is no missing file: its target may come back (a
+    // folder not mounted yet), and writing through it would fail every time.
+    const QFileInfo found(m_filePath);
+    if (!found.exists() && !found.isSymLink())
         return;
     // Settings are a few kilobytes; a FIFO, a device or a huge file in their
     // place is unreadable, and left alone.
     constexpr qint64 maxBytes = 4 << 20;
-    const auto read = FileOps::readRegularFile(m_filePath, maxBytes);
+    const auto read = m_fileOps.readFile(m_filePath, maxBytes);
     if (!read) {
-        qCWarning(lumioPlatform) << "settings file cannot be read, not writing over it:" << read.error().detail;
+        qCWarning(lcPlatform) << "settings file cannot be read, not writing over it:" << read.error().detail;
         m_writable = false;
+        m_unreadableReason = found.isSymLink() && !found.exists()
+            ? QStringLiteral("“%1” adalah tautan ke %2, yang tidak ada.").arg(found.fileName(), found.symLinkTarget())
+            : read.error().message;
         return;
     }
     const QByteArray &data = *read;
@@ -56,9 +58,9 @@ void JsonFileKeyValueStore::load(const Clock &clock)
     const auto moved = m_fileOps.renameNoReplace(m_filePath, backup);
     if (moved) {
         m_setAsideCopy = backup;
-        qCWarning(lumioPlatform) << "unreadable settings file moved aside to" << backup;
+        qCWarning(lcPlatform) << "unreadable settings file moved aside to" << backup;
     } else {
-        qCWarning(lumioPlatform) << "unreadable settings file could not be moved aside:" << moved.error().detail;
+        qCWarning(lcPlatform) << "unreadable settings file could not be moved aside:" << moved.error().detail;
     }
 }
 
@@ -94,9 +96,9 @@ Result<void> JsonFileKeyValueStore::save()
         return makeError(ErrorCode::Io,
                          QStringLiteral("Pengaturan tidak dapat disimpan karena file pengaturan yang ada tidak dapat dibaca."),
                          QStringLiteral("existing settings file unreadable"));
-    if (auto made = m_fileOps.makePath(m_directory); !made)
+    if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
         return made;
-    return m_fileOps.writeAtomically(m_filePath, JsonWriter::write(m_values), FileOps::ownerOnlyFile());
+    return m_fileOps.writeAtomically(m_filePath, JsonWriter::write(m_values), FileKind::settings);
 }
 
 } // namespace Lumio

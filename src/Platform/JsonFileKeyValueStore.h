@@ -13,8 +13,10 @@ class FileOps;
 // <directory>/<suiteName>.json, read once at construction and rewritten
 // atomically (owner-only) after every change. A file that is not a JSON
 // object is moved aside as <suiteName>.corrupt-<UTC time>.json and the store
-// starts empty. A file that exists but cannot be read is left alone: the store
-// starts empty and refuses to write, so the file is not overwritten.
+// starts empty. A file that exists but cannot be read, a dangling link in its
+// place included, is left alone: the store starts empty and refuses to write,
+// so the file is not overwritten, and unreadableReason() says why. A link to a
+// readable file is followed, for reading and writing alike.
 class JsonFileKeyValueStore final : public KeyValueStore
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
     QString filePath() const { return m_filePath; }
     // Where the unreadable file found at construction was moved, if it was.
     const std::optional<QString> &setAsideCopy() const { return m_setAsideCopy; }
+    // Why the file found at construction could not be read, one sentence for
+    // the user, when it could not: the store then writes nothing.
+    const std::optional<QString> &unreadableReason() const { return m_unreadableReason; }
 
     std::optional<QJsonValue> value(const QString &key) const override;
     Result<void> setValue(const QString &key, const QJsonValue &value) override;
@@ -42,6 +47,7 @@ private:
     QJsonObject m_values;
     bool m_writable = true;
     std::optional<QString> m_setAsideCopy;
+    std::optional<QString> m_unreadableReason;
 };
 
 } // namespace Lumio

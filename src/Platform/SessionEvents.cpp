@@ -2,9 +2,8 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSession, "lumio.platform")
+#include "Platform/PlatformLog.h"
 
 namespace Lumio {
 
@@ -23,7 +22,7 @@ SessionEvents::SessionEvents(QObject *parent) : QObject(parent)
                                      QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)));
     }
     if (!m_watchesSleep)
-        qCDebug(lcSession) << "no login manager on the system bus; waking from sleep is seen on activation only";
+        qCDebug(lcPlatform) << "no login manager on the system bus; waking from sleep is seen on activation only";
 }
 
 SessionEvents::~SessionEvents() = default;

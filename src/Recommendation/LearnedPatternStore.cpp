@@ -120,7 +120,7 @@ Result<void> LearnedPatternStore::save()
         return *m_writeBlocked;
     if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
         return made;
-    return m_fileOps.writeAtomically(m_filePath, LearnedPattern::encodeList(m_patterns), FileOps::ownerOnlyFile());
+    return m_fileOps.writeAtomically(m_filePath, LearnedPattern::encodeList(m_patterns), FileKind::personal);
 }
 
 } // namespace Lumio

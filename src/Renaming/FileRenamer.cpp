@@ -66,7 +66,9 @@ QString sanitizeTitle(const QString &title)
             ++i;
             continue;
         }
-        if (!isRemovedControl(c.unicode()))
+        // A lone surrogate is no character: no file name can hold it, and
+        // its bytes would be miscounted against the length cap.
+        if (!c.isSurrogate() && !isRemovedControl(c.unicode()))
             kept.append(c);
     }
 

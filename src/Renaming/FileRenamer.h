@@ -20,8 +20,8 @@ namespace FileRenamer {
 inline constexpr int maxFilenameBytes = 240;
 
 // The title made fit for a file name: "/" and ":" become "-", control and
-// format characters go, white-space runs become one space, dots and spaces
-// are stripped from both ends. May be empty.
+// format characters and lone surrogates go, white-space runs become one space,
+// dots and spaces are stripped from both ends. May be empty.
 QString sanitizeTitle(const QString &title);
 
 // "MM-DD_" + cleaned title + "." + ext (no dot for an empty ext), shortened by

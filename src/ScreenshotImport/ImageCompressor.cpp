@@ -205,14 +205,14 @@ Result<Output> copyForImport(const QString &source, const QString &folder, qint6
         output.path = availablePath(QDir(folder).filePath(jpegName(fileName)));
         // The bytes go to a temporary file beside the target that is renamed
         // into place without replacing anything, and removed on failure.
-        if (auto written = fileOps.writeNewFile(output.path, compressed->jpeg); !written)
+        if (auto written = fileOps.writeNewFile(output.path, compressed->jpeg, FileKind::document); !written)
             return written.error();
         output.compressed = true;
         output.exceedsTarget = !compressed->withinTarget;
         output.exceedsFallback = !compressed->withinFallback;
     } else {
         output.path = availablePath(QDir(folder).filePath(fileName));
-        if (auto copied = fileOps.copyNoReplace(source, output.path); !copied)
+        if (auto copied = fileOps.copyNoReplace(source, output.path, FileKind::document); !copied)
             return copied.error();
     }
     // Birth times cannot be set on Linux; the modification time carries the

@@ -9,7 +9,6 @@
 #include "Platform/ColorSchemePortal.h"
 #include "UI/Appearance.h"
 #include "UI/AppearanceController.h"
-#include "UI/AttendanceMenu.h"
 #include "UI/RootView.h"
 #include "UI/SettingsWindow.h"
 #include "UI/Rename/RenamePage.h"
@@ -58,7 +57,6 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
         m_settingsWindow->activateWindow();
     });
 
-    menuBar()->addMenu(new AttendanceMenu(model.attendance(), this));
     // The pages, also by keyboard.
     QMenu *view = menuBar()->addMenu(QStringLiteral("&Tampilan"));
     QAction *dashboard = view->addAction(QStringLiteral("Dashboard"));

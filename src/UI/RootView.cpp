@@ -16,12 +16,15 @@
 #include "Core/AppSettings.h"
 #include "Platform/AppEnvironment.h"
 #include "Theme/ThumbnailLoader.h"
+#include "UI/Attendance/AttendancePage.h"
+#include "UI/Calendar/CalendarPage.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/SidebarView.h"
 #include "UI/FileChooser.h"
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/FloatingToastPanel.h"
+#include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Rename/RenamePage.h"
 
@@ -133,11 +136,13 @@ void RootView::showPage()
         m_page = new RenamePage(m_model, *m_thumbnails, m_pageHost);
         break;
     case AppPage::calendar:
+        m_page = new CalendarPage(m_model, m_pageHost);
+        break;
     case AppPage::attendance:
+        m_page = new AttendancePage(m_model, m_pageHost);
+        break;
     case AppPage::settings: {
-        auto *placeholder = new QLabel(m_model.page() == AppPage::settings
-                                           ? QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,).")
-                                           : QStringLiteral("Halaman ini belum tersedia di versi ini."),
+        auto *placeholder = new QLabel(QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,)."),
                                        m_pageHost);
         placeholder->setObjectName(QStringLiteral("pagePlaceholder"));
         placeholder->setAlignment(Qt::AlignCenter);
@@ -167,21 +172,25 @@ void RootView::presentDetail()
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setWindowTitle(QStringLiteral("Detail Aktivitas"));
     sheet->setProperty("recordID", *id);
-    sheet->resize(680, 760);
-    auto *layout = new QVBoxLayout(sheet);
+    // Wide enough for the row of file actions at its foot.
+    sheet->resize(800, 760);
+    auto *outer = new QVBoxLayout(sheet);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The sheet lies on the window's backdrop, as the pages do.
+    auto *backdrop = new Kit::AmbientBackground(sheet);
+    outer->addWidget(backdrop);
+    auto *layout = new QVBoxLayout(backdrop);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ActivityDetailView(m_model, *m_thumbnails, *id, sheet), 1);
-    auto *rule = new QFrame(sheet);
-    rule->setFrameShape(QFrame::HLine);
-    layout->addWidget(rule);
+    layout->addWidget(new ActivityDetailView(m_model, *m_thumbnails, *id, backdrop), 1);
     auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 12, 12, 12);
+    bar->setContentsMargins(18, 6, 18, 14);
     bar->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("Tutup"), sheet);
+    auto *close = new Kit::SoftButton(QStringLiteral("Tutup"), std::nullopt, backdrop);
     close->setObjectName(QStringLiteral("closeDetail"));
+    close->setProminent(true);
     bar->addWidget(close);
     layout->addLayout(bar);
-    connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
+    connect(close, &QAbstractButton::clicked, sheet, &QDialog::reject);
     const QUuid shown = *id;
     connect(sheet, &QDialog::finished, this, [this, shown]() {
         if (m_model.detailRecordID() == shown)

@@ -6,13 +6,11 @@
 
 namespace Lumio {
 
-void announceSetAsideSettings(AppModel &model, const QString &copyPath)
+namespace {
+
+// Shows notice now, or once the alert already waiting is dismissed.
+void announce(AppModel &model, const AppAlert &notice)
 {
-    const AppAlert notice = AppAlert::make(
-        QStringLiteral("Pengaturan tidak dapat dibaca"),
-        QStringLiteral("File pengaturan tidak dapat dibaca, jadi pengaturan dimulai dari awal. Salinan file lama "
-                       "disimpan di %1.")
-            .arg(copyPath));
     if (!model.alert()) {
         model.setAlert(notice);
         return;
@@ -24,6 +22,25 @@ void announceSetAsideSettings(AppModel &model, const QString &copyPath)
         QObject::disconnect(*waiting);
         model.setAlert(notice);
     });
+}
+
+} // namespace
+
+void announceSetAsideSettings(AppModel &model, const QString &copyPath)
+{
+    announce(model, AppAlert::make(QStringLiteral("Pengaturan tidak dapat dibaca"),
+                                   QStringLiteral("File pengaturan tidak dapat dibaca, jadi pengaturan dimulai dari awal. "
+                                                  "Salinan file lama disimpan di %1.")
+                                       .arg(copyPath)));
+}
+
+void announceUnreadableSettings(AppModel &model, const QString &path, const QString &reason)
+{
+    announce(model, AppAlert::make(QStringLiteral("Pengaturan tidak dapat dibaca"),
+                                   reason
+                                       + QStringLiteral(" Pengaturan bawaan dipakai dan perubahan tidak disimpan, agar "
+                                                        "file itu tidak tertimpa. Perbaiki %1, lalu buka ulang aplikasi.")
+                                             .arg(path)));
 }
 
 } // namespace Lumio

@@ -12,4 +12,9 @@ class AppModel;
 // one follows when it is dismissed.
 void announceSetAsideSettings(AppModel &model, const QString &copyPath);
 
+// The same for a settings file that is there but cannot be read (a dangling
+// link, no permission): the settings start afresh and nothing is saved over
+// the file at path; reason says why it could not be read.
+void announceUnreadableSettings(AppModel &model, const QString &path, const QString &reason);
+
 } // namespace Lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include <QByteArray>
@@ -11,6 +12,24 @@
 #include <QStringList>
 
 namespace Lumio::JsonFields {
+
+// Whole numbers that a JSON number holds exactly wherever it is read: up to
+// 2^53 - 1 either way (beyond it doubles skip integers).
+inline constexpr qint64 maxExactInteger = (qint64(1) << 53) - 1;
+
+// The whole number a JSON value holds when it is one within [min, max],
+// bounds inside ±maxExactInteger. The range is checked on the double,
+// before any conversion: 1e20, 1e300 or a fraction give nothing.
+inline std::optional<qint64> integerIn(const QJsonValue &value, qint64 min, qint64 max)
+{
+    Q_ASSERT(min >= -maxExactInteger && max <= maxExactInteger);
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || number < double(min) || number > double(max))
+        return std::nullopt;
+    return qint64(number);
+}
 
 // The texts of a JSON array; nothing when the value is no array or holds
 // anything but strings.

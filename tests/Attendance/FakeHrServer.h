@@ -8,9 +8,10 @@
 namespace Lumio::Test {
 
 // The HR web service as a small HTTP server on 127.0.0.1 (port 0): a sign-in
-// page with a password field, a form that sets a session cookie, the
-// employee pages with their tables and the two JSON documents, which answer
-// only with that cookie.
+// page with a password field, a form that sets a session cookie (and a
+// persistent one), the employee pages with their tables and the two JSON
+// documents, which answer only with that cookie, and a page that stores a
+// value in every kind of page storage.
 class FakeHrServer : public QObject
 {
 public:
@@ -22,6 +23,11 @@ public:
     // Delay of the attendance table's rows, filled by the page's script.
     int tableDelayMs = 300;
     int requests = 0;
+
+    // What the sign-in and the storage page leave in the browser.
+    static inline const QByteArray rememberValue = "rememberQ7f3a";
+    static inline const QList<QByteArray> storedValues{"plantLS7f3a", "plantSS7f3a", "plantIDB7f3a", "plantCACHE7f3a",
+                                                       "plantSW7f3a", "plantHTTP7f3a"};
 
     FakeHrServer()
     {
@@ -77,7 +83,8 @@ private:
                    "<input type='password' name='password'><button>Masuk</button></form></body></html>";
         } else if (path == QLatin1String("/session") && method == "POST") {
             status = "303 See Other";
-            extra = "Set-Cookie: sid=" + validSession + "; Path=/; HttpOnly\r\nLocation: /employee/dashboard\r\n";
+            extra = "Set-Cookie: sid=" + validSession + "; Path=/; HttpOnly\r\nSet-Cookie: remember=" + rememberValue
+                    + "; Path=/; Max-Age=2592000\r\nLocation: /employee/dashboard\r\n";
         } else if (employeePage && !signedIn(cookies)) {
             status = "302 Found";
             extra = "Location: /login\r\n";
@@ -98,6 +105,30 @@ private:
                    "<tr><td>Selasa, 4 Mar 2025</td><td>Office</td><td>08:00</td><td>17:00</td><td>-</td>"
                    "<td>-</td><td></td><td>CT</td></tr>';}, "
                    + QByteArray::number(tableDelayMs) + ");</script></body></html>";
+        } else if (path == QLatin1String("/storage")) {
+            // window.__planted turns true once every value is stored.
+            body = "<html><body><script src='/cached.js'></script><script>\n"
+                   "var steps = 0; function done() { if (++steps === 3) { window.__planted = true; } }\n"
+                   "function failed(e) { window.__error = String(e); }\n"
+                   "localStorage.setItem('plant', 'plantLS7f3a');\n"
+                   "sessionStorage.setItem('plant', 'plantSS7f3a');\n"
+                   "var open = indexedDB.open('lumio', 1);\n"
+                   "open.onupgradeneeded = function () { open.result.createObjectStore('s'); };\n"
+                   "open.onerror = failed;\n"
+                   "open.onsuccess = function () { var tx = open.result.transaction('s', 'readwrite');\n"
+                   "  tx.objectStore('s').put('plantIDB7f3a', 'k'); tx.oncomplete = done; };\n"
+                   "caches.open('lumio').then(function (c) { return c.put('/cache-entry', new Response('plantCACHE7f3a')); })"
+                   ".then(done, failed);\n"
+                   "navigator.serviceWorker.register('/sw.js').then(function () { return navigator.serviceWorker.ready; })"
+                   ".then(done, failed);\n"
+                   "</script></body></html>";
+        } else if (path == QLatin1String("/sw.js")) {
+            type = "text/javascript";
+            body = "self.planted = 'plantSW7f3a'; self.addEventListener('fetch', function () {});";
+        } else if (path == QLatin1String("/cached.js")) {
+            type = "text/javascript";
+            extra = "Cache-Control: public, max-age=86400\r\n";
+            body = "window.httpCached = 'plantHTTP7f3a';";
         } else if (path == QLatin1String("/api/web/identity") || path == QLatin1String("/api/web/dashboard/time-off-balance")) {
             type = "application/json";
             if (!signedIn(cookies)) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +19,9 @@
 #include "Platform/InMemoryKeyValueStore.h"
 #include "Platform/InMemorySecretStore.h"
 #include "Support/FakeClock.h"
+#include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -69,7 +73,7 @@ struct Fixture
     std::unique_ptr<AttendanceService> service;
 
     explicit Fixture(std::unique_ptr<AttendanceNotifying> given = {}, const QByteArray &attendanceFile = {},
-                     const QByteArray &talentaFile = {})
+                     const QByteArray &talentaFile = {}, FileOps *ops = nullptr)
     {
         if (!attendanceFile.isNull())
             writeFile(dir.filePath(AttendanceService::fileName), attendanceFile);
@@ -86,7 +90,8 @@ struct Fixture
         parts.talentaConfig = config;
         parts.urlOpener = [this](const QUrl &url) { opened.append(url); };
         parts.zone = jakarta;
-        service = std::make_unique<AttendanceService>(dir.path(), preferences, clock, fileOps, std::move(parts));
+        service = std::make_unique<AttendanceService>(dir.path(), preferences, clock, ops ? *ops : fileOps,
+                                                      std::move(parts));
         TalentaTimings timings;
         timings.settle = timings.pass = timings.tableRetry = timings.loginDelay = timings.fetchPoll =
             std::chrono::milliseconds(1);
@@ -94,6 +99,7 @@ struct Fixture
         service->talenta().setTimings(timings);
         service->talenta().setWeb(&web);
     }
+    QString path() const { return dir.filePath(AttendanceService::fileName); }
     QJsonObject file() const
     {
         return QJsonDocument::fromJson(readFile(dir.filePath(AttendanceService::fileName))).object();
@@ -136,6 +142,104 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(fixture.dir.filePath(AttendanceService::fileName)));
         fixture.service->mark(AttendanceKind::clockIn);
         QCOMPARE(fixture.file().keys(), QStringList{QStringLiteral("2025-03-12")});
+    }
+
+    // What stands in the file's place but is no readable file (a FIFO that
+    // would hold up the start, a link to a device, a huge file, another
+    // owner's file) is moved aside like a damaged file: nothing is lost and
+    // the next mark writes a fresh file.
+    void whatIsNoAttendanceFileIsMovedAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("link to a device") << QStringLiteral("device");
+        QTest::newRow("far too large") << QStringLiteral("large");
+        QTest::newRow("file of another owner") << QStringLiteral("foreign");
+    }
+    void whatIsNoAttendanceFileIsMovedAside()
+    {
+        QFETCH(QString, kind);
+        UnreadableFileOps ops;
+        Fixture fixture({}, {}, {}, &ops);
+        const QString path = fixture.path();
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(AttendanceService::maxFileBytes + 1));
+        } else {
+            QVERIFY(writeFile(path, R"({"2025-03-11":{"leave":"annual"}})"));
+            ops.refuse(path);
+        }
+        // The service reads its file when it is made: make another.
+        AttendanceServiceParts parts;
+        parts.secrets = std::make_unique<InMemorySecretStore>();
+        parts.talentaConfig = config;
+        parts.notifier = std::make_unique<RecordingNotifier>();
+        parts.zone = jakarta;
+        AttendanceService service(fixture.dir.path(), fixture.preferences, fixture.clock, ops, std::move(parts));
+        QVERIFY(service.days().isEmpty());
+        const QStringList aside =
+            QDir(fixture.dir.path()).entryList({QStringLiteral("attendance.corrupt-*.json")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(!QFileInfo(fixture.path()).exists() && !QFileInfo(fixture.path()).isSymLink());
+        service.mark(AttendanceKind::clockIn);
+        QCOMPARE(fixture.file().keys(), QStringList{QStringLiteral("2025-03-12")});
+    }
+
+    // The file is the user's alone, whatever the umask, and a link planted
+    // in its place is replaced, never written through.
+    void fileIsOwnerOnlyAndNeverWrittenThroughALink_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::newRow("no file yet") << QString();
+        QTest::newRow("file open to others") << QStringLiteral("open");
+        QTest::newRow("link to a private file elsewhere") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+    }
+    void fileIsOwnerOnlyAndNeverWrittenThroughALink()
+    {
+        QFETCH(QString, existing);
+        const ScopedUmask scoped(022);
+        Fixture fixture;
+        const QString elsewhere = fixture.dir.filePath(QStringLiteral("elsewhere/private.txt"));
+        if (existing == QLatin1String("open")) {
+            QVERIFY(writeFile(fixture.path(), "{}"));
+            QCOMPARE(::chmod(QFile::encodeName(fixture.path()).constData(), 0644), 0);
+        } else if (existing == QLatin1String("link")) {
+            QVERIFY(writeFile(elsewhere, "rahasia"));
+            QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0600), 0);
+            QVERIFY(QFile::link(elsewhere, fixture.path()));
+        } else if (existing == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(elsewhere, fixture.path()));
+        }
+        fixture.service->mark(AttendanceKind::clockIn);
+        QVERIFY(!QFileInfo(fixture.path()).isSymLink());
+        QCOMPARE(unixMode(fixture.path()), 0600);
+        QCOMPARE(fixture.file().keys(), QStringList{QStringLiteral("2025-03-12")});
+        if (existing == QLatin1String("link")) {
+            QCOMPARE(readFile(elsewhere), QByteArray("rahasia"));
+            QCOMPARE(unixMode(elsewhere), 0600);
+        }
+        QVERIFY(!QFileInfo::exists(elsewhere) || existing == QLatin1String("link"));
+    }
+
+    // A full disk or a failing device keeps the last file whole.
+    void fullDiskKeepsOldFile()
+    {
+        const QByteArray before = R"({"2025-03-11":{"leave":"annual"}})";
+        for (const auto &[room, failSync] : {std::pair{qint64(0), false}, std::pair{qint64(20), false},
+                                             std::pair{qint64(-1), true}}) {
+            FullDiskFileOps full(room, failSync);
+            Fixture fixture({}, before, {}, &full);
+            fixture.service->mark(AttendanceKind::clockIn);
+            QCOMPARE(fixture.service->days().size(), 2); // kept for this session
+            QCOMPARE(readFile(fixture.path()), before);
+            QCOMPARE(QDir(fixture.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{AttendanceService::fileName});
+        }
     }
 
     void marks()
@@ -331,8 +435,8 @@ private Q_SLOTS:
         fixture.web.site.redirects.insert(QStringLiteral("/employee/dashboard"), QStringLiteral("/login"));
         fixture.web.site.pages.insert(QStringLiteral("/login"), {true, {}, {}, false});
         fixture.service->activate();
+        QTRY_COMPARE(fixture.service->talenta().state(), TalentaConnector::State::needsLogin);
         QTRY_VERIFY(!fixture.service->talenta().isSyncing());
-        QCOMPARE(fixture.service->talenta().state(), TalentaConnector::State::needsLogin);
         fixture.service->talenta().sync();
         QTRY_VERIFY(!fixture.service->talenta().isSyncing());
         QTRY_COMPARE(fixture.notifier->loginNotices, 1);

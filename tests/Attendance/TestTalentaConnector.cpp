@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,7 +12,9 @@
 #include "Platform/FileOps.h"
 #include "Platform/InMemorySecretStore.h"
 #include "Support/FakeClock.h"
+#include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -61,22 +65,81 @@ struct Fixture
     FakeTalentaWeb web;
     std::unique_ptr<TalentaConnector> connector;
 
-    explicit Fixture(const QByteArray &file = {}, SecretStore *store = nullptr)
+    explicit Fixture(const QByteArray &file = {}, SecretStore *store = nullptr, FileOps *ops = nullptr)
     {
         if (!file.isNull())
             writeFile(dir.filePath(TalentaConnector::fileName), file);
-        connector = std::make_unique<TalentaConnector>(dir.path(), store ? *store : secrets, clock, fileOps, config);
+        connector = std::make_unique<TalentaConnector>(dir.path(), store ? *store : secrets, clock, ops ? *ops : fileOps,
+                                                       config);
         connector->setTimings(quick());
         connector->setWeb(&web);
         signedIn(web.site);
     }
-    QString log() const { return QString::fromUtf8(readFile(dir.filePath(TalentaConnector::logFileName))); }
+    // The log as written once the connector's writes are done.
+    QString log() const
+    {
+        connector->waitForWrites();
+        return QString::fromUtf8(readFile(dir.filePath(TalentaConnector::logFileName)));
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // A run, and the files and secrets it writes.
     bool runSync()
     {
         connector->sync();
-        return QTest::qWaitFor([this]() { return !connector->isSyncing(); }, 10000);
+        const bool ended = QTest::qWaitFor([this]() { return !connector->isSyncing(); }, 10000);
+        connector->waitForWrites();
+        return ended;
     }
 };
+
+bool isFifo(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// Puts what the row names in place of a file: "fifo", "device" (a link to
+// /dev/zero), "large" (a sparse file just over bound), or "foreign" (a file
+// of another owner, refused by ops).
+bool plant(const QString &kind, const QString &path, qint64 bound, UnreadableFileOps &ops)
+{
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == QLatin1String("device"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("large")) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(bound + 1);
+    }
+    ops.refuse(path);
+    return writeFile(path, "milik pengguna lain\n");
+}
+
+struct Planted
+{
+    bool fifo;
+    bool link;
+    qint64 size;
+    QByteArray data;
+};
+
+Planted plantedAt(const QString &path)
+{
+    const QFileInfo info(path);
+    const bool regular = info.isFile() && !info.isSymLink() && info.size() < (1 << 20);
+    return {isFifo(path), info.isSymLink(), info.isSymLink() ? 0 : info.size(), regular ? readFile(path) : QByteArray()};
+}
+
+// A link in the log's place counts as no log: it is replaced (tested apart).
+void addPlantedRows(bool withLink)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    if (withLink)
+        QTest::newRow("link to a device") << QStringLiteral("device");
+    QTest::newRow("far too large") << QStringLiteral("large");
+    QTest::newRow("file of another owner") << QStringLiteral("foreign");
+}
 
 } // namespace
 
@@ -188,6 +251,29 @@ private Q_SLOTS:
             QCOMPARE(readFile(fixture.dir.filePath(TalentaConnector::fileName)), file);
     }
 
+    // Nothing in the snapshot's place holds up the start, and what cannot
+    // be read is left where it is.
+    void snapshotThatCannotBeReadIsLeftAlone_data() { addPlantedRows(true); }
+    void snapshotThatCannotBeReadIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        UnreadableFileOps ops;
+        const QString path = dir.filePath(TalentaConnector::fileName);
+        QVERIFY(plant(kind, path, TalentaConnector::maxFileBytes, ops));
+        const Planted before = plantedAt(path);
+        FakeClock clock;
+        InMemorySecretStore secrets;
+        TalentaConnector connector(dir.path(), secrets, clock, ops, config);
+        QCOMPARE(connector.state(), TalentaConnector::State::notConnected);
+        QCOMPARE(connector.snapshot(), TalentaSnapshot());
+        const Planted after = plantedAt(path);
+        QCOMPARE(after.fifo, before.fifo);
+        QCOMPARE(after.link, before.link);
+        QCOMPARE(after.size, before.size);
+        QCOMPARE(after.data, before.data);
+    }
+
     void staleness_data()
     {
         QTest::addColumn<qint64>("age");
@@ -242,7 +328,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("Cuti terpakai terbaca: 1 hari\n")));
         QVERIFY(log.endsWith(QStringLiteral("Sinkron OK: 2 hari, 2 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n\n")));
         QVERIFY(fixture.secrets.read(TalentaSessionVault::account));
-        QCOMPARE(fixture.web.lastPage, nullptr);
+        QTRY_COMPARE(fixture.web.lastPage, nullptr);
 
         // The next run keeps days the table no longer shows and names its age.
         fixture.clock.advance(125);
@@ -371,6 +457,7 @@ private Q_SLOTS:
         fixture.connector->disconnect();
         QCOMPARE(fixture.connector->state(), TalentaConnector::State::notConnected);
         QCOMPARE(synced.size(), 1);
+        fixture.connector->waitForWrites();
         QVERIFY(!QFile::exists(fixture.dir.filePath(TalentaConnector::fileName)));
         QCOMPARE(fixture.web.cleared, 1);
         // The old run ends without saving or reconnecting.
@@ -399,7 +486,7 @@ private Q_SLOTS:
         present.setValue("newer");
         fixture.web.jar = {present};
         fixture.connector->restoreSession();
-        QCOMPARE(fixture.web.jar.size(), 2);
+        QTRY_COMPARE(fixture.web.jar.size(), 2);
         QCOMPARE(fixture.web.jar.first().value(), QByteArray("newer"));
         QCOMPARE(fixture.log(), QStringLiteral("=== 2025-03-05T09:00:00Z · Aplikasi dibuka · sesi dipulihkan dari Secret Service: 1 cookie\n\n"));
         fixture.connector->restoreSession();
@@ -421,6 +508,97 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.connector->isSyncing(), false);
         QCOMPARE(fixture.connector->state(), TalentaConnector::State::connected);
         QCOMPARE(fixture.connector->snapshot().employeeID, std::optional<qint64>(57));
+    }
+
+    // Both HR files are the user's alone whatever the umask; a file that
+    // was open to others is tightened by the next write.
+    void hrFilesAreOwnerOnly()
+    {
+        const ScopedUmask scoped(022);
+        Fixture fixture;
+        for (const QString &name : {TalentaConnector::fileName, TalentaConnector::logFileName}) {
+            QVERIFY(writeFile(fixture.path(name), "{}"));
+            QCOMPARE(::chmod(QFile::encodeName(fixture.path(name)).constData(), 0644), 0);
+        }
+        QVERIFY(fixture.runSync());
+        QCOMPARE(fixture.connector->state(), TalentaConnector::State::connected);
+        QCOMPARE(unixMode(fixture.path(TalentaConnector::fileName)), 0600);
+        QCOMPARE(unixMode(fixture.path(TalentaConnector::logFileName)), 0600);
+    }
+
+    // A link planted at either HR file never makes the program write, read
+    // into its log, or widen a file elsewhere: the link itself is replaced.
+    void linksInPlaceOfHrFilesAreReplaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("snapshot") << TalentaConnector::fileName;
+        QTest::newRow("sync log") << TalentaConnector::logFileName;
+    }
+    void linksInPlaceOfHrFilesAreReplaced()
+    {
+        QFETCH(QString, name);
+        const ScopedUmask scoped(022);
+        Fixture fixture;
+        const QString elsewhere = fixture.path(QStringLiteral("elsewhere/private.txt"));
+        QVERIFY(writeFile(elsewhere, "rahasia"));
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0600), 0);
+        QVERIFY(QFile::link(elsewhere, fixture.path(name)));
+        QVERIFY(fixture.runSync());
+        QCOMPARE(fixture.connector->state(), TalentaConnector::State::connected);
+        QVERIFY(!QFileInfo(fixture.path(name)).isSymLink());
+        QCOMPARE(unixMode(fixture.path(name)), 0600);
+        QVERIFY(!readFile(fixture.path(name)).isEmpty());
+        QVERIFY(!readFile(fixture.path(name)).contains("rahasia"));
+        QCOMPARE(readFile(elsewhere), QByteArray("rahasia"));
+        QCOMPARE(unixMode(elsewhere), 0600);
+    }
+
+    // A log that is there but cannot be read is never replaced: its text
+    // would be lost. The run itself goes on and saves its snapshot.
+    void logThatCannotBeReadIsNeverReplaced_data() { addPlantedRows(false); }
+    void logThatCannotBeReadIsNeverReplaced()
+    {
+        QFETCH(QString, kind);
+        UnreadableFileOps ops;
+        Fixture fixture({}, nullptr, &ops);
+        const QString path = fixture.path(TalentaConnector::logFileName);
+        QVERIFY(plant(kind, path, TalentaSyncLog::maxFileBytes, ops));
+        const Planted before = plantedAt(path);
+        QVERIFY(fixture.runSync());
+        QCOMPARE(fixture.connector->state(), TalentaConnector::State::connected);
+        QVERIFY(QFileInfo::exists(fixture.path(TalentaConnector::fileName)));
+        const Planted after = plantedAt(path);
+        QCOMPARE(after.fifo, before.fifo);
+        QCOMPARE(after.link, before.link);
+        QCOMPARE(after.size, before.size);
+        QCOMPARE(after.data, before.data);
+    }
+
+    // A full disk or a failing device leaves both HR files as they were and
+    // no temporary file behind.
+    void fullDiskKeepsHrFiles_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<bool>("failSync");
+        QTest::newRow("no room") << qint64(0) << false;
+        QTest::newRow("a few bytes") << qint64(1) << false;
+        QTest::newRow("less than either file") << qint64(40) << false;
+        QTest::newRow("sync fails") << qint64(-1) << true;
+    }
+    void fullDiskKeepsHrFiles()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, failSync);
+        const QByteArray snapshot = R"({"employeeID":57})";
+        const QByteArray log = "=== 2025-03-04T09:00:00Z · Sinkron\nSinkron OK: 0 hari, 0 saldo\n\n";
+        FullDiskFileOps full(room, failSync);
+        Fixture fixture(snapshot, nullptr, &full);
+        QVERIFY(writeFile(fixture.path(TalentaConnector::logFileName), log));
+        QVERIFY(fixture.runSync());
+        QCOMPARE(readFile(fixture.path(TalentaConnector::fileName)), snapshot);
+        QCOMPARE(readFile(fixture.path(TalentaConnector::logFileName)), log);
+        QCOMPARE(QDir(fixture.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{TalentaConnector::logFileName, TalentaConnector::fileName}));
     }
 
     void logKeepsItsNewestCharacters()

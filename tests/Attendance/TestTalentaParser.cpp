@@ -3,6 +3,7 @@
 
 #include "Attendance/TalentaData.h"
 #include "Attendance/TalentaParser.h"
+#include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -82,6 +83,13 @@ private Q_SLOTS:
                                                << false;
         QTest::newRow("bad date") << QByteArray(R"({"syncedAt":"gestern"})") << false;
         QTest::newRow("not JSON") << QByteArray("{") << false;
+        // Whole numbers a JSON number holds exactly, checked before any cast.
+        QTest::newRow("largest employee ID") << QByteArray(R"({"employeeID":9007199254740991})") << true;
+        QTest::newRow("lowest employee ID") << QByteArray(R"({"employeeID":-9007199254740991})") << true;
+        QTest::newRow("employee ID past 2^53") << QByteArray(R"({"employeeID":9007199254740993})") << false;
+        QTest::newRow("employee ID of 64 bits") << QByteArray(R"({"employeeID":9223372036854775807})") << false;
+        QTest::newRow("employee ID 1e20") << QByteArray(R"({"employeeID":1e20})") << false;
+        QTest::newRow("employee ID 1e300") << QByteArray(R"({"employeeID":-1e300})") << false;
     }
     void snapshotReading()
     {
@@ -167,6 +175,19 @@ private Q_SLOTS:
         QTest::newRow("no id") << QByteArray(R"({"data":{}})") << qint64(0) << "identity.id";
         QTest::newRow("data array") << QByteArray(R"({"data":[]})") << qint64(0) << "identity";
         QTest::newRow("empty object") << QByteArray("{}") << qint64(0) << "identity";
+        // An ID the snapshot file cannot hold exactly is refused where it
+        // enters, never saved to fail the whole snapshot at the next start.
+        QTest::newRow("largest ID") << QByteArray(R"({"data":{"id":9007199254740991}})") << qint64(9007199254740991)
+                                    << QString();
+        QTest::newRow("largest ID as text") << QByteArray(R"({"data":{"id":"9007199254740991"}})")
+                                            << qint64(9007199254740991) << QString();
+        QTest::newRow("ID past 2^53") << QByteArray(R"({"data":{"id":9007199254740992}})") << qint64(0)
+                                      << "identity.id";
+        QTest::newRow("ID of 64 bits as text") << QByteArray(R"({"data":{"id":"9223372036854775807"}})") << qint64(0)
+                                               << "identity.id";
+        QTest::newRow("ID 1e20") << QByteArray(R"({"data":{"id":1e20}})") << qint64(0) << "identity.id";
+        QTest::newRow("ID 1e300") << QByteArray(R"({"data":{"id":1e300}})") << qint64(0) << "identity.id";
+        QTest::newRow("ID -1e300") << QByteArray(R"({"data":{"id":-1e300}})") << qint64(0) << "identity.id";
     }
     void identity()
     {
@@ -176,6 +197,10 @@ private Q_SLOTS:
         const auto read = TalentaParser::identity(json);
         if (error.isEmpty()) {
             QCOMPARE(read->employeeID, id);
+            // What is taken in is saved and read back the same.
+            TalentaSnapshot snapshot;
+            snapshot.employeeID = read->employeeID;
+            QCOMPARE(TalentaSnapshot::fromJson(snapshot.toJson()).value(), snapshot);
         } else {
             QVERIFY(!read);
             QVERIFY(TalentaParser::isFormatChanged(read.error(), error));
@@ -208,6 +233,41 @@ private Q_SLOTS:
                                                QStringLiteral("time-off-balance")));
         QVERIFY(TalentaParser::isFormatChanged(TalentaParser::balances(R"({"data":[1]})").error(),
                                                QStringLiteral("time-off-balance")));
+    }
+
+    // Policy IDs and amounts from outside: checked as doubles before any
+    // cast, and never a number the snapshot file would write as null.
+    void balanceNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("policyID");
+        QTest::addColumn<double>("balance");
+        QTest::newRow("largest exact ID") << QByteArray(R"("policy_id":9007199254740991,"balance":1)")
+                                          << QStringLiteral("9007199254740991") << 1.0;
+        QTest::newRow("ID 1e20 takes the name") << QByteArray(R"("policy_id":1e20,"balance":1)") << QStringLiteral("Cuti")
+                                                << 1.0;
+        QTest::newRow("ID 1e300 takes the name") << QByteArray(R"("policy_id":-1e300,"balance":1)")
+                                                 << QStringLiteral("Cuti") << 1.0;
+        QTest::newRow("balance NaN as text") << QByteArray(R"("policy_id":1,"balance":"nan")") << QStringLiteral("1")
+                                             << 0.0;
+        QTest::newRow("balance infinite as text") << QByteArray(R"("policy_id":1,"balance":"inf")") << QStringLiteral("1")
+                                                  << 0.0;
+        QTest::newRow("balance 1e400 as text") << QByteArray(R"("policy_id":1,"balance":"1e400")") << QStringLiteral("1")
+                                               << 0.0;
+    }
+    void balanceNumbers()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, policyID);
+        QFETCH(double, balance);
+        const auto read = TalentaParser::balances(R"({"data":[{"policy_name":"Cuti",)" + entry + "}]}");
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        QCOMPARE(read->first().policyID, policyID);
+        QCOMPARE(read->first().balance, balance);
+        TalentaSnapshot snapshot;
+        snapshot.balances = *read;
+        QCOMPARE(TalentaSnapshot::fromJson(snapshot.toJson()).value(), snapshot);
     }
 
     void dates_data()
@@ -349,6 +409,28 @@ private Q_SLOTS:
         const auto days = TalentaParser::attendanceRows(
             {QStringLiteral("Date"), QStringLiteral("Clock In"), QStringLiteral("Clock Out")}, rows);
         QVERIFY(!days);
+    }
+
+    // Whatever the bytes, a snapshot file reads or fails; what reads is
+    // written and read back the same, so a saved snapshot never fails the
+    // next start. Known inputs: data/random/talenta-snapshot.
+    void randomSnapshotFiles()
+    {
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("talenta-snapshot");
+        inputs.seeds = {sampleSnapshot().toJson(), TalentaSnapshot().toJson()};
+        inputs.dictionary = {"\"employeeID\":", "\"balance\":", "\"syncedAt\":\"", "\"days\":{", "\"total\":",
+                             "\"timeOffTaken\":[", "null", "\"", "{", "[", ",", ":", "]", "}"};
+        const int tried = inputs.run([](const QByteArray &input) {
+            const auto read = TalentaSnapshot::fromJson(input);
+            if (!read)
+                return;
+            const QByteArray written = read->toJson();
+            const auto again = TalentaSnapshot::fromJson(written);
+            QVERIFY2(again, written.constData());
+            QCOMPARE(again->toJson(), written);
+        });
+        QVERIFY(tried > 100);
     }
 
     // Random bytes and texts: every parser answers, none crashes or hangs.

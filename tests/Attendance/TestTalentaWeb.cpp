@@ -1,5 +1,9 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -37,9 +41,98 @@ public:
     }
 };
 
+// Everything under folder, searched for value as UTF-8 and as UTF-16.
+QStringList filesHolding(const QString &folder, const QByteArray &value)
+{
+    const QString text = QString::fromUtf8(value);
+    const QByteArray wide(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QStringList found;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (bytes.contains(value) || bytes.contains(wide))
+            found.append(file.fileName());
+    }
+    return found;
+}
+
+// The connector with its browser made on demand, as the program runs it.
+struct Fixture
+{
+    FakeHrServer server;
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(QDate(2025, 3, 5), QTime(9, 0), Qt::UTC)};
+    FileOps fileOps;
+    InMemoryKeyValueStore values;
+    AppSettings settings{values};
+    AppAttendancePreferences preferences{settings};
+    CountingNotifier *notices = nullptr;
+    InMemorySecretStore *secretStore = nullptr;
+    std::unique_ptr<AttendanceService> service;
+    int browsersMade = 0;
+
+    Fixture()
+    {
+        auto notifier = std::make_unique<CountingNotifier>();
+        notices = notifier.get();
+        auto secrets = std::make_unique<InMemorySecretStore>();
+        secretStore = secrets.get();
+        AttendanceServiceParts parts;
+        parts.notifier = std::move(notifier);
+        parts.secrets = std::move(secrets);
+        parts.talentaConfig = {server.origin(), {QStringLiteral("127.0.0.1")}};
+        parts.zone = QTimeZone(QByteArrayLiteral("Asia/Jakarta"));
+        service = std::make_unique<AttendanceService>(dir.path(), preferences, clock, fileOps, std::move(parts));
+        TalentaTimings timings;
+        timings.settle = std::chrono::milliseconds(100);
+        timings.pass = std::chrono::milliseconds(100);
+        timings.tableRetry = std::chrono::milliseconds(200);
+        timings.loginDelay = std::chrono::milliseconds(100);
+        timings.passes = 20;
+        talenta().setTimings(timings);
+        talenta().setWebFactory([this]() {
+            ++browsersMade;
+            return std::make_unique<WebEngineTalentaWeb>();
+        });
+    }
+
+    TalentaConnector &talenta() { return service->talenta(); }
+    WebEngineTalentaWeb *web() { return qobject_cast<WebEngineTalentaWeb *>(talenta().web()); }
+
+    // The user signs in in the login window; the program only watches, then
+    // syncs.
+    bool signIn()
+    {
+        talenta().showLogin();
+        if (!web() || !web()->isLoginOpen())
+            return false;
+        if (!QTest::qWaitFor([this]() { return web()->loginPage()->url().path() == u"/login"; }, 20000))
+            return false;
+        QTest::qWait(300);
+        web()->loginPage()->runJavaScript(QStringLiteral("document.querySelector('form').submit()"));
+        return QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
+               && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
+               && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
+               && talenta().state() == TalentaConnector::State::connected;
+    }
+};
+
+QVariant runScript(TalentaWebPage &page, const QString &script)
+{
+    QFuture<QVariant> answer = page.runScript(script, TalentaWebPage::World::page);
+    if (!QTest::qWaitFor([&answer]() { return answer.isFinished(); }, 10000) || answer.resultCount() == 0)
+        return {};
+    return answer.result();
+}
+
 } // namespace
 
-// The HR connector in a real browser profile against a local HR server.
+// The HR connector in a real browser profile against a local HR server. The
+// test's home folder is a temporary one, so anything the browser writes to
+// disk lands there.
 class TestTalentaWeb : public QObject
 {
     Q_OBJECT
@@ -47,46 +140,17 @@ class TestTalentaWeb : public QObject
 private Q_SLOTS:
     void signInSyncExpiryAndDisconnect()
     {
-        FakeHrServer server;
-        QTemporaryDir dir;
-        FakeClock clock(QDateTime(QDate(2025, 3, 5), QTime(9, 0), Qt::UTC));
-        FileOps fileOps;
-        InMemoryKeyValueStore values;
-        AppSettings settings(values);
-        AppAttendancePreferences preferences(settings);
-        auto notifier = std::make_unique<CountingNotifier>();
-        CountingNotifier *notices = notifier.get();
-        auto secrets = std::make_unique<InMemorySecretStore>();
-        InMemorySecretStore *secretStore = secrets.get();
-        AttendanceServiceParts parts;
-        parts.notifier = std::move(notifier);
-        parts.secrets = std::move(secrets);
-        parts.talentaConfig = {server.origin(), {QStringLiteral("127.0.0.1")}};
-        parts.zone = QTimeZone(QByteArrayLiteral("Asia/Jakarta"));
-        WebEngineTalentaWeb web(dir.filePath(QStringLiteral("profile")));
-        AttendanceService service(dir.path(), preferences, clock, fileOps, std::move(parts));
-        TalentaTimings timings;
-        timings.settle = std::chrono::milliseconds(100);
-        timings.pass = std::chrono::milliseconds(100);
-        timings.tableRetry = std::chrono::milliseconds(200);
-        timings.loginDelay = std::chrono::milliseconds(100);
-        timings.passes = 20;
-        TalentaConnector &talenta = service.talenta();
-        talenta.setTimings(timings);
-        talenta.setWeb(&web);
-        service.activate();
+        Fixture f;
+        TalentaConnector &talenta = f.talenta();
+        // A user who never connected: no browser at all.
+        f.service->activate();
+        talenta.syncIfStale(0);
+        QCOMPARE(talenta.web(), nullptr);
+        QCOMPARE(f.browsersMade, 0);
 
-        // The user signs in in the login window; the program only watches.
-        talenta.showLogin();
-        QVERIFY(web.isLoginOpen());
-        QCOMPARE(web.loginPage()->profile()->storageName(), WebEngineTalentaWeb::profileName);
-        QTRY_COMPARE_WITH_TIMEOUT(web.loginPage()->url().path(), QStringLiteral("/login"), 20000);
-        QTest::qWait(300);
-        web.loginPage()->runJavaScript(QStringLiteral("document.querySelector('form').submit()"));
-        QTRY_VERIFY_WITH_TIMEOUT(!web.isLoginOpen(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(talenta.state(), TalentaConnector::State::connected, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!talenta.isSyncing(), 30000);
-        QCOMPARE(talenta.state(), TalentaConnector::State::connected);
+        QVERIFY(f.signIn());
+        QCOMPARE(f.browsersMade, 1);
+        QVERIFY(f.web()->profile()->isOffTheRecord());
 
         const QByteArray expected = QByteArrayLiteral(
             R"({"balances":[{"balance":7.5,"policyID":"12","policyName":"Cuti Tahunan","total":12}],)"
@@ -96,36 +160,101 @@ private Q_SLOTS:
             R"("timeOffCode":"CT"}},"employeeID":57,"syncedAt":"2025-03-05T09:00:00Z",)"
             R"("timeOffSyncedAt":"2025-03-05T09:00:00Z","timeOffTaken":[{"code":"CT","dayKey":"2025-03-03",)"
             R"("days":0.5},{"code":"CS","dayKey":"2025-03-04","days":1}]})");
-        QCOMPARE(readFile(dir.filePath(TalentaConnector::fileName)), expected);
-        const QString log = QString::fromUtf8(readFile(dir.filePath(TalentaConnector::logFileName)));
+        QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
+        const QString log = QString::fromUtf8(readFile(f.dir.filePath(TalentaConnector::logFileName)));
         QVERIFY2(log.contains(QStringLiteral("Sinkron OK: 2 hari, 1 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n")),
                  qPrintable(log));
-        QVERIFY(secretStore->read(TalentaSessionVault::account));
-        QVERIFY(!log.contains(QString::fromUtf8(server.validSession)));
+        QVERIFY(f.secretStore->read(TalentaSessionVault::account));
+        QVERIFY(!log.contains(QString::fromUtf8(f.server.validSession)));
 
         // The session ends on the server: the sign-in form stops the run.
-        server.validSession = "n3w";
+        f.server.validSession = "n3w";
         talenta.sync();
         QTRY_COMPARE_WITH_TIMEOUT(talenta.state(), TalentaConnector::State::needsLogin, 30000);
         QTRY_VERIFY(!talenta.isSyncing());
-        QVERIFY(!secretStore->read(TalentaSessionVault::account));
-        QTRY_COMPARE(notices->loginNotices, 1);
+        QVERIFY(!f.secretStore->read(TalentaSessionVault::account));
+        QTRY_COMPARE(f.notices->loginNotices, 1);
         talenta.sync();
         QTRY_VERIFY_WITH_TIMEOUT(!talenta.isSyncing(), 30000);
-        QCOMPARE(notices->loginNotices, 1);
-        QCOMPARE(readFile(dir.filePath(TalentaConnector::fileName)), expected);
+        QCOMPARE(f.notices->loginNotices, 1);
+        QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
 
-        // Disconnecting forgets the profile's cookies and the snapshot.
-        QVERIFY(!web.cookies().isEmpty());
+        // Disconnecting ends the browser with its cookies, and the snapshot.
+        QPointer<WebEngineTalentaWeb> web = f.web();
+        QVERIFY(!web->cookies().isEmpty());
         talenta.disconnect();
-        QVERIFY(web.cookies().isEmpty());
+        QCOMPARE(talenta.web(), nullptr);
+        QTRY_VERIFY(web.isNull());
         QCOMPARE(talenta.state(), TalentaConnector::State::notConnected);
-        QVERIFY(!QFile::exists(dir.filePath(TalentaConnector::fileName)));
+        QVERIFY(!QFile::exists(f.dir.filePath(TalentaConnector::fileName)));
+    }
+
+    // Nothing the HR pages store reaches the disk, the persistent cookie of
+    // the sign-in included, and a disconnect leaves nothing of it behind for
+    // the next connection.
+    void pageStorageNeverOutlivesTheConnection()
+    {
+        Fixture f;
+        QVERIFY(f.signIn());
+        std::unique_ptr<TalentaWebPage> page = f.web()->createPage();
+        QSignalSpy loaded(page.get(), &TalentaWebPage::loadFinished);
+        page->load(f.server.origin().resolved(QUrl(QStringLiteral("/storage"))));
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(QTest::qWaitFor([&page]() { return runScript(*page, QStringLiteral("window.__planted === true")).toBool(); },
+                                20000));
+        QCOMPARE(runScript(*page, QStringLiteral("window.__error || ''")).toString(), QString());
+        QCOMPARE(runScript(*page, QStringLiteral("localStorage.getItem('plant') + sessionStorage.getItem('plant') "
+                                                 "+ window.httpCached"))
+                     .toString(),
+                 QStringLiteral("plantLS7f3aplantSS7f3aplantHTTP7f3a"));
+        QVERIFY(std::any_of(f.web()->cookies().cbegin(), f.web()->cookies().cend(), [](const QNetworkCookie &cookie) {
+            return cookie.value() == FakeHrServer::rememberValue && !cookie.isSessionCookie();
+        }));
+        QTest::qWait(1500); // time for anything the browser would flush
+        const QString home = QDir::homePath();
+        for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue})
+            QVERIFY2(filesHolding(home, value).isEmpty(), qPrintable(value + ": " + filesHolding(home, value).join(u' ')));
+
+        page.reset();
+        QPointer<WebEngineTalentaWeb> web = f.web();
+        f.talenta().disconnect();
+        QTRY_VERIFY(web.isNull());
+
+        // The next connection starts from nothing: signed out, and none of
+        // the stored values in a page of the same site.
+        f.talenta().showLogin();
+        QCOMPARE(f.browsersMade, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.web()->loginPage()->url().path(), QStringLiteral("/login"), 20000);
+        QVERIFY(f.web()->cookies().isEmpty());
+        std::unique_ptr<TalentaWebPage> fresh = f.web()->createPage();
+        QSignalSpy freshLoaded(fresh.get(), &TalentaWebPage::loadFinished);
+        fresh->load(f.server.origin().resolved(QUrl(QStringLiteral("/sw.js"))));
+        QVERIFY(freshLoaded.wait(20000));
+        const QString probe = QStringLiteral(
+            "window.__seen = null;"
+            "Promise.all([caches.keys(), navigator.serviceWorker.getRegistrations(), indexedDB.databases()])"
+            ".then(function (r) { window.__seen = [localStorage.getItem('plant'), sessionStorage.getItem('plant'),"
+            " r[0].length, r[1].length, r[2].length].join('|'); }, function (e) { window.__seen = String(e); });"
+            "true");
+        QVERIFY(runScript(*fresh, probe).toBool());
+        QString seen;
+        QVERIFY(QTest::qWaitFor([&]() {
+            seen = runScript(*fresh, QStringLiteral("window.__seen")).toString();
+            return !seen.isEmpty();
+        }, 10000));
+        QCOMPARE(seen, QStringLiteral("||0|0|0"));
+        fresh.reset();
+        f.web()->closeLogin();
     }
 };
 
 int main(int argc, char *argv[])
 {
+    // A home folder of the test's own: what the browser writes is searched.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestTalentaWeb test;

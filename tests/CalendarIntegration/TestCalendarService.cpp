@@ -21,8 +21,8 @@ using namespace Lumio;
 namespace {
 
 const QString desktopId = QStringLiteral("evolution/system");
-const QString refusedText = QStringLiteral("Akses Kalender tidak diberikan. Buka halaman Kalender, lalu izinkan "
-                                           "Lumio Duradu Divudoduv membaca kalender Anda.");
+const QString refusedText = QStringLiteral("Akses Kalender tidak diberikan. Klik Buka Pengaturan Privasi untuk "
+                                           "mengizinkan Lumio Duradu Divudoduv membaca kalender Anda.");
 
 QByteArray fixtureData(const QString &name)
 {
@@ -161,6 +161,16 @@ private Q_SLOTS:
         m_all = std::make_unique<Fixture>(allFixtures);
         QVERIFY(Test::writeFile(m_all->desktopPath(), fixtureData(QStringLiteral("evolution-calendar.ics"))));
         m_all->loadDecember();
+    }
+
+    // The folder the user copies calendars into is theirs alone.
+    void calendarsFolderIsOwnerOnly()
+    {
+        const Test::ScopedUmask scoped(022);
+        Fixture fixture({});
+        QVERIFY(!QFileInfo::exists(fixture.calendarsFolder()));
+        fixture.service();
+        QCOMPARE(Test::unixMode(fixture.calendarsFolder()), 0700);
     }
 
     void listsCalendarsInStoreOrder()
@@ -363,6 +373,21 @@ private Q_SLOTS:
         QTest::newRow("host without a path") << QString() << QString() << u"https://meet.google.com/ ya"_qs
                                              << QString();
         QTest::newRow("nothing") << QString() << QString() << QString() << QString();
+        // The sentence around a link is not part of it.
+        QTest::newRow("full stop after the link")
+            << QString() << QString() << u"Gabung di https://meet.google.com/abc-defg-hij."_qs << meet;
+        QTest::newRow("closing bracket and comma after the link")
+            << QString() << QString() << u"Zoom (https://zoom.us/j/5551112222), sandi 1234"_qs
+            << u"https://zoom.us/j/5551112222"_qs;
+        QTest::newRow("brackets within the link stay")
+            << QString() << QString() << u"https://teams.microsoft.com/l/meetup-join/19(a)b!"_qs
+            << u"https://teams.microsoft.com/l/meetup-join/19(a)b"_qs;
+        QTest::newRow("question mark and semicolon after the query")
+            << QString() << QString() << u"Sudah coba https://zoom.us/j/1?pwd=x;?"_qs << u"https://zoom.us/j/1?pwd=x"_qs;
+        QTest::newRow("a character no URI holds ends it")
+            << QString() << QString() << u"https://meet.google.com/abc-defg-hij\u00a0(ruang 2)"_qs << meet;
+        QTest::newRow("nothing left but the host")
+            << QString() << QString() << u"https://meet.google.com/."_qs << QString();
     }
     void meetingLink()
     {
@@ -402,6 +427,64 @@ private Q_SLOTS:
         sorted.sort();
         QCOMPARE(sorted, calendarIds);
         QCOMPARE(service.version(), 1); // a load happened even when nothing was chosen
+    }
+
+    // Calendars as other programs export them, one small file for each way
+    // they are written: every entry of December 2025 with its start and end.
+    void exportedCalendars_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("repeat dates given as spans, each with its own length")
+            << u"rentang.ics"_qs << u"Rentang"_qs
+            << QStringList{u"Lokakarya Berseri 2025-12-01 10:00 \u2013 2025-12-01 11:00"_qs,
+                           u"Lokakarya Berseri 2025-12-10 14:00 \u2013 2025-12-10 16:30"_qs,
+                           u"Lokakarya Berseri 2025-12-15 09:00 \u2013 2025-12-15 11:00"_qs,
+                           u"Sesi Amsterdam 2025-12-02 15:00 \u2013 2025-12-02 15:30"_qs,
+                           u"Sesi Amsterdam 2025-12-09 16:00 \u2013 2025-12-09 16:45"_qs};
+        QTest::newRow("several VCALENDAR blocks, a zone defined in the second")
+            << u"gabungan.ics"_qs << u"Ekspor Gabungan"_qs
+            << QStringList{u"Dari Blok Pertama 2025-12-02 15:00 \u2013 2025-12-02 16:00"_qs,
+                           u"Dari Blok Kedua 2025-12-03 09:00 \u2013 2025-12-03 10:00"_qs};
+        QTest::newRow("cancelled meeting and cancelled occurrence left out")
+            << u"batal.ics"_qs << QString()
+            << QStringList{u"Koordinasi Mingguan 2025-12-01 13:00 \u2013 2025-12-01 14:00"_qs,
+                           u"Koordinasi Mingguan 2025-12-15 13:00 \u2013 2025-12-15 14:00"_qs,
+                           u"Koordinasi Mingguan 2025-12-22 13:00 \u2013 2025-12-22 14:00"_qs,
+                           u"Rapat Tentatif 2025-12-03 15:00 \u2013 2025-12-03 16:00"_qs};
+        QTest::newRow("a duration too long to add up ends a hundred years on")
+            << u"durasi.ics"_qs << QString()
+            << QStringList{u"Tanpa Akhir 2025-12-04 09:00 \u2013 2126-02-18 09:00"_qs,
+                           u"Seharian Tanpa Akhir 2025-12-05 00:00 \u2013 2126-02-19 00:00"_qs,
+                           u"Durasi Biasa 2025-12-04 13:00 \u2013 2025-12-04 14:30"_qs};
+    }
+    void exportedCalendars()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        const auto document = ICalendarDocument::parse(fixtureData(file));
+        QVERIFY(document);
+        QCOMPARE(document->name(), name);
+        QStringList found;
+        const QDateTime from(QDate(2025, 12, 1), QTime(0, 0));
+        const QDateTime to(QDate(2026, 1, 1), QTime(0, 0));
+        for (const CalendarEvent &event : document->events(file, from, to)) {
+            QVERIFY2(event.end >= event.start, qPrintable(event.title));
+            found << event.title + u' ' + stamp(event.start) + u" \u2013 "_qs + stamp(event.end);
+        }
+        QCOMPARE(found, expected);
+    }
+
+    // Cancelled entries are gone from the days too, where the page counts
+    // them and the name suggestions look for meetings.
+    void cancelledEntriesLeaveTheDay()
+    {
+        Fixture fixture({u"batal.ics"_qs});
+        CalendarService &service = fixture.loadDecember();
+        QCOMPARE(titles(service.events(QDateTime(QDate(2025, 12, 8), QTime(12, 0)))), QStringList());
+        QCOMPARE(titles(service.events(QDateTime(QDate(2025, 12, 3), QTime(12, 0)))), QStringList{u"Rapat Tentatif"_qs});
     }
 
     void skipsMalformedFiles_data()
@@ -563,11 +646,12 @@ private Q_SLOTS:
         // The linked file changes where it is kept.
         QByteArray renamed = fixtureData(u"zona.ics"_qs);
         renamed.replace("VERSION:2.0\n", "VERSION:2.0\nX-WR-CALNAME:Zona Waktu\n");
-        QVERIFY(FileOps().writeAtomically(fixture.path(u"elsewhere/zona.ics"_qs), renamed));
+        QVERIFY(FileOps().writeAtomically(fixture.path(u"elsewhere/zona.ics"_qs), renamed, FileKind::document));
         QTRY_COMPARE(service.calendars().constLast().title, u"Zona Waktu"_qs);
 
         // The desktop calendar appears, written by renaming into place.
-        QVERIFY(FileOps().writeAtomically(fixture.desktopPath(), fixtureData(u"evolution-calendar.ics"_qs)));
+        QVERIFY(FileOps().writeAtomically(fixture.desktopPath(), fixtureData(u"evolution-calendar.ics"_qs),
+                                          FileKind::document));
         QTRY_COMPARE(service.calendars().size(), 4);
         QCOMPARE(service.calendars().constFirst().id, desktopId);
 
@@ -655,7 +739,7 @@ private Q_SLOTS:
         QCOMPARE(statusSpy.count(), 1);
         QCOMPARE(textSpy.count(), 1);
         QVERIFY(service.isDenied());
-        QCOMPARE(service.statusText(), u"Ditolak — izinkan lewat halaman Kalender"_qs);
+        QCOMPARE(service.statusText(), u"Ditolak — izinkan lewat Buka Pengaturan Privasi di halaman Kalender"_qs);
         QVERIFY(service.calendars().isEmpty());
         QVERIFY(service.events().isEmpty());
         QCOMPARE(service.version(), 1);

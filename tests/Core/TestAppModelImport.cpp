@@ -22,9 +22,9 @@ namespace {
 class GatedCopies final : public FileOps
 {
 public:
-    Result<void> copyNoReplace(const QString &from, const QString &to) override
+    Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind) override
     {
-        Result<void> copied = FileOps::copyNoReplace(from, to);
+        Result<void> copied = FileOps::copyNoReplace(from, to, kind);
         copiedOne.release();
         gate.acquire();
         return copied;

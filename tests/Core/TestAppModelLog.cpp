@@ -50,7 +50,7 @@ public:
             return makeError(ErrorCode::Io, u"gagal"_s);
         return target;
     }
-    Result<void> writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions) override
+    Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind) override
     {
         {
             QMutexLocker locker(&m_lock);
@@ -58,16 +58,16 @@ public:
                 return makeError(ErrorCode::Busy, u"File sedang dipakai aplikasi lain."_s);
             m_writes.append(path);
         }
-        return FileOps::writeAtomically(path, data, permissions);
+        return FileOps::writeAtomically(path, data, kind);
     }
-    Result<void> copyNoReplace(const QString &from, const QString &to) override
+    Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind) override
     {
         {
             QMutexLocker locker(&m_lock);
             if (m_refuse && m_refuse(to))
                 return makeError(ErrorCode::PermissionDenied, u"Akses ditolak."_s);
         }
-        return FileOps::copyNoReplace(from, to);
+        return FileOps::copyNoReplace(from, to, kind);
     }
 
     void refuse(std::function<bool(const QString &)> which)
@@ -103,15 +103,15 @@ private:
 class HeldFileOps final : public FileOps
 {
 public:
-    Result<void> writeAtomically(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions) override
+    Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind) override
     {
         pass();
-        return FileOps::writeAtomically(path, data, permissions);
+        return FileOps::writeAtomically(path, data, kind);
     }
-    Result<void> copyNoReplace(const QString &from, const QString &to) override
+    Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind) override
     {
         pass();
-        return FileOps::copyNoReplace(from, to);
+        return FileOps::copyNoReplace(from, to, kind);
     }
     void open() { m_gate.release(); }
 
@@ -982,7 +982,9 @@ private Q_SLOTS:
         const ReportPeriod march(2026, 3);
         const QString link = u"  https://drive.google.com/drive/folders/TARGET_FOLDER_0123?usp=sharing\n"_s;
         QCOMPARE(await(model.connectDriveLink(link, march)),
-                 std::optional(u"Google Drive for desktop belum tersambung. Pasang dan masuk dulu ke Google Drive for desktop."_s));
+                 std::optional(u"Folder Google Drive tersinkron belum ditemukan di "_s
+                               + QDir::toNativeSeparators(cloud.filePath(u"CloudStorage"_s))
+                               + u". Sinkronkan dulu Google Drive Anda ke folder GoogleDrive-<e-mail> di sana."_s));
 
         const QString shared = cloud.filePath(u"CloudStorage/GoogleDrive-rina@x.id/Shared drives"_s);
         const QString target = shared + u"/Laporan/Log Aktivitas Harian 2026/03-Maret/Literasi/Maret - Rina Ayu - Literasi"_s;

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include "Core/AppModel.h"
+#include "Core/IntakeSteps.h"
 #include "LocalLog/TaskCatalogStore.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
@@ -66,6 +67,44 @@ class TestAppModelRenaming : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A date the record file cannot hold never enters a record: saved, it
+    // would make the next start refuse every record. The edge itself does,
+    // and reads back.
+    void datesBeyondTheRecordFileAreRefused()
+    {
+        ModelHarness h;
+        h.build();
+        AppModel &model = h.model();
+        const QList<QUuid> ids = shotsInMonth(h, {QStringLiteral("a.png")});
+        QCOMPARE(ids.size(), 1);
+        const QUuid a = ids.first();
+        const auto before = model.record(a)->activityDate;
+        const auto sourceBefore = model.record(a)->dateSource;
+        model.confirmDate(a, QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()));
+        QVERIFY(model.alert());
+        QCOMPARE(model.alert()->title, QStringLiteral("Tanggal tidak dapat dipakai"));
+        QCOMPARE(model.record(a)->activityDate, before);
+        QCOMPARE(model.record(a)->dateSource, sourceBefore);
+        model.setAlert(std::nullopt);
+
+        const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
+        model.confirmDate(a, last);
+        QVERIFY(!model.alert());
+        QTRY_VERIFY(h.isIdle());
+        h.build();
+        QVERIFY2(!h.model().alert(), qPrintable(h.model().alert() ? h.model().alert()->message : QString()));
+        QCOMPARE(h.model().record(a)->activityDate->toDateTime(), last);
+
+        // A file dated beyond them (year 30000 by its clock) gets no date.
+        ScreenshotImporter::Analysis analysis;
+        analysis.dates = {QDateTime(QDate(30000, 1, 1), QTime(9, 0), QTimeZone::utc()), DateSource::fileCreation, true};
+        const ActivityRecord fresh = IntakeSteps::newRecord(h.sources() + QStringLiteral("/b.png"), analysis,
+                                                            ReportPeriod(2026, 3), Moment::fromDateTime(noon(3, 20)));
+        QCOMPARE(fresh.activityDate, std::nullopt);
+        QCOMPARE(fresh.dateSource, std::nullopt);
+        QVERIFY(fresh.dateNeedsConfirmation);
+    }
+
     void renamesOnDiskWithRefusalsInOrder()
     {
         ModelHarness h;

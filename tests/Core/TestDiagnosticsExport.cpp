@@ -10,6 +10,7 @@
 
 #include "Core/DiagnosticsExporter.h"
 #include "Core/DiagnosticsInfo.h"
+#include "Core/DiagnosticsRedactor.h"
 #include "LocalLog/ArchiveCheck.h"
 #include "Platform/AppEnvironment.h"
 #include "Platform/FileOps.h"
@@ -186,6 +187,9 @@ private slots:
         QTest::newRow("web address keeps its path, not its query")
             << QStringLiteral("GET https://accounts.example.com/o/oauth2/v2/auth?client_id=abc&scope=email 302")
             << QStringLiteral("GET https://accounts.example.com/o/oauth2/v2/auth?client_id=[rahasia]&scope=[rahasia] 302");
+        QTest::newRow("web address without scheme stays")
+            << QStringLiteral("buka hr.example-perusahaan.co.id/api/v1/attendance/clock-in/riwayat")
+            << QStringLiteral("buka hr.example-perusahaan.co.id/api/v1/attendance/clock-in/riwayat");
         QTest::newRow("long file path stays")
             << QStringLiteral("gagal membaca /home/budi/.local/share/id.lumio.duradu/activities.json")
             << QStringLiteral("gagal membaca /home/budi/.local/share/id.lumio.duradu/activities.json");
@@ -204,6 +208,104 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(DiagnosticsExporter::redact(text), expected);
+    }
+
+    // Lines as a log or summary may carry them, for a user "Budi Santoso"
+    // whose home folder is /home/budi.santoso.
+    void redactsPersonalData_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *text, const char *expected) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(expected);
+        };
+        row("mobile with dashes", "hubungi 0812-3456-7890 segera", "hubungi … segera");
+        row("mobile with spaces", "hp 0812 3456 7890.", "hp ….");
+        row("mobile, country code", "WA +62 812 3456 7890", "WA …");
+        row("mobile, country code without plus", "WA 62812-3456-7890", "WA …");
+        row("fixed line", "kantor (021) 555-1234 ext 5", "kantor … ext 5");
+        row("fixed line with dashes", "kantor 0274-512-345", "kantor …");
+        row("sheet address", "sheet https://docs.google.com/spreadsheets/d/1AbCdEfG/edit#gid=0",
+            "sheet https://docs.google.com/spreadsheets/d/[id]/edit#gid=[rahasia]");
+        row("api address after //", "GET //www.googleapis.com/drive/v3/files/abc_12-3?fields=id 200",
+            "GET //www.googleapis.com/drive/v3/files/[id]?fields=[rahasia] 200");
+        row("sheet method", "POST https://sheets.googleapis.com/v4/spreadsheets/Zx9yW8:batchUpdate gagal",
+            "POST https://sheets.googleapis.com/v4/spreadsheets/[id]:batchUpdate gagal");
+        row("folder without scheme", "folder drive.google.com/drive/u/0/folders/0AbCd",
+            "folder drive.google.com/drive/u/0/folders/[id]");
+        row("long ID anywhere in the path", "https://drive.google.com/open/1a2B3c4D5e6F7g8H9i0JkLmNoPqRsTuVwX/view",
+            "https://drive.google.com/open/[id]/view");
+        row("other hosts keep their paths", "https://hr.example.co.id/spreadsheets/d/abc",
+            "https://hr.example.co.id/spreadsheets/d/abc");
+        row("session pair", "Set sid=Q1w2E3 lang=id", "Set sid=[rahasia] lang=[rahasia]");
+        row("session JSON", R"({"sid":"Q1w2E3","user":"x7","n":3})", R"({"sid":"[rahasia]","user":"[rahasia]","n":3})");
+        row("csrf pair", "form csrf=Zz9 next=/beranda", "form csrf=[rahasia] next=[rahasia]");
+        row("session line", "session ok: remember=1; theme=dark", "session ok: remember=[rahasia]; theme=[rahasia]");
+        row("other pairs stay", "Pengaturan: pengingat absen=true, jadwal Talenta=false",
+            "Pengaturan: pengingat absen=true, jadwal Talenta=false");
+        row("home folder", "baca /home/budi.santoso/Dokumen/log.txt", "baca ~/Dokumen/log.txt");
+        row("home folder alone", "HOME=/home/budi.santoso", "HOME=~");
+        row("home folder in a file address", "file:///home/budi.santoso/a.png", "file://~/a.png");
+        row("another user's home keeps the name masked", "lain /mnt/cadangan/home/budi.santoso/x",
+            "lain /mnt/cadangan/home/[nama]/x");
+        row("name in a folder", "Drive: /data/Google Drive/Laporan/Budi Santoso/Maret",
+            "Drive: /data/Google Drive/Laporan/[nama]/Maret");
+        row("name in other spellings", "dari budi.santoso, BUDI_SANTOSO dan BudiSantoso",
+            "dari [nama], [nama] dan [nama]");
+        row("name inside a longer word stays", "/home/budi.santoso2/x dan Budi Santosowati",
+            "/home/budi.santoso2/x dan Budi Santosowati");
+        row("e-mail with the name", "akun budi.santoso@kantor.go.id", "akun [email]");
+        row("NPWP with dots and dash", "NPWP 01.234.567.8-901.000", "NPWP …");
+        row("NPWP with dashes", "NPWP 01-234-567-8-901-000", "NPWP …");
+        row("NPWP of 16 digits", "NPWP 0123.4567.8901.2345", "NPWP …");
+        row("NIK", "NIK 3201234567890001.", "NIK ….");
+        row("dates and times stay", "tanggal 01-02-2026 10:00, 2026-03-10T09:00:00Z",
+            "tanggal 01-02-2026 10:00, 2026-03-10T09:00:00Z");
+        row("versions stay", "Linux 6.1.0 · Qt 6.4.2 · build 87", "Linux 6.1.0 · Qt 6.4.2 · build 87");
+        row("sync lines stay", "Sesi disimpan ke Secret Service: 1 cookie sesi",
+            "Sesi disimpan ke Secret Service: 1 cookie sesi");
+    }
+    void redactsPersonalData()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const DiagnosticsRedactor redactor({QStringLiteral("/home/budi.santoso"), {QStringLiteral("Budi Santoso")}});
+        QCOMPARE(redactor.redact(text), expected);
+    }
+
+    // Every value planted in the summary and the log, searched for in the
+    // archive's bytes (its entries are stored, not compressed).
+    void archiveCarriesNoPlantedValue()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QStringList planted{QStringLiteral("0812-3456-7890"), QStringLiteral("0812 3456 7890"),
+                                  QStringLiteral("+62 812 3456 7890"), QStringLiteral("(021) 555-1234"),
+                                  QStringLiteral("1AbCdEfG"), QStringLiteral("Zx9yW8"), QStringLiteral("0AbCd"),
+                                  QStringLiteral("Q1w2E3"), QStringLiteral("Zz9"), QStringLiteral("/home/budi.santoso"),
+                                  QStringLiteral("budi.santoso"), QStringLiteral("Budi Santoso"),
+                                  QStringLiteral("01.234.567.8-901.000"), QStringLiteral("3201234567890001"),
+                                  QStringLiteral("budi.s@kantor.go.id")};
+        const QString log = QStringLiteral("2026-03-10 09:00:01 hp 0812-3456-7890, 0812 3456 7890, +62 812 3456 7890, (021) 555-1234\n"
+                             "2026-03-10 09:00:02 GET https://docs.google.com/spreadsheets/d/1AbCdEfG/edit\n"
+                             "2026-03-10 09:00:03 POST //sheets.googleapis.com/v4/spreadsheets/Zx9yW8:batchUpdate\n"
+                             "2026-03-10 09:00:04 folder drive.google.com/drive/folders/0AbCd\n"
+                             "2026-03-10 09:00:05 Set sid=Q1w2E3 {\"sid\":\"Q1w2E3\"} csrf=Zz9\n"
+                             "2026-03-10 09:00:06 baca /home/budi.santoso/Google Drive/Budi Santoso/Maret\n"
+                             "2026-03-10 09:00:07 NPWP 01.234.567.8-901.000 NIK 3201234567890001 budi.s@kantor.go.id\n"
+                             "2026-03-10 09:00:08 selesai 31 hari\n");
+        QVERIFY(writeFile(QDir(data.path()).filePath(QStringLiteral("talenta-sync.log")), log.toUtf8()));
+        const QString info = sampleInfo().text() + QStringLiteral("\nProfil: Budi Santoso · hp 0812 3456 7890");
+
+        FileOps ops;
+        const DiagnosticsRedactor::Context personal{QStringLiteral("/home/budi.santoso"), {QStringLiteral("Budi Santoso")}};
+        const auto path = DiagnosticsExporter::exportArchive(info, data.path(), downloads.path(), exportTime, ops, personal);
+        QVERIFY(path);
+        const QByteArray archive = readFile(*path);
+        for (const QString &value : planted)
+            QVERIFY2(!archive.contains(value.toUtf8()), qPrintable(value));
+        QVERIFY(archive.contains("selesai 31 hari"));
+        QVERIFY(archive.contains("Profil: [nama]"));
     }
 
     void archiveHoldsMaskedSummaryAndLog()
@@ -327,6 +429,57 @@ private slots:
         QCOMPARE(second.entries.value(infoEntry).toString(), QStringLiteral("kedua"));
         QCOMPARE(QDir(nested).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{folderName + QStringLiteral(".zip")});
+    }
+
+    // The archive is the user's alone whatever the umask; a Downloads
+    // folder the program makes is too, one that exists keeps its mode; a
+    // link planted at the archive's name is replaced, never written through.
+    void archiveIsOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("downloads");
+        QTest::newRow("Downloads made by the program") << QString();
+        QTest::newRow("Downloads of the user") << QStringLiteral("existing");
+        QTest::newRow("link at the archive's name") << QStringLiteral("link");
+    }
+    void archiveIsOwnerOnly()
+    {
+        QFETCH(QString, downloads);
+        const ScopedUmask scoped(022);
+        QTemporaryDir data;
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Downloads"));
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere/private.txt"));
+        if (!downloads.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        }
+        if (downloads == QLatin1String("link")) {
+            QVERIFY(writeFile(elsewhere, "rahasia"));
+            QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0600), 0);
+            QVERIFY(QFile::link(elsewhere, QDir(folder).filePath(folderName + QStringLiteral(".zip"))));
+        }
+        const Archive archive = exportAndRead(QStringLiteral("info"), data.path(), folder);
+        QCOMPARE(archive.entries.size(), 2);
+        QVERIFY(!QFileInfo(archive.path).isSymLink());
+        QCOMPARE(unixMode(archive.path), 0600);
+        QCOMPARE(unixMode(folder), downloads.isEmpty() ? 0700 : 0755);
+        if (downloads == QLatin1String("link")) {
+            QCOMPARE(readFile(elsewhere), QByteArray("rahasia"));
+            QCOMPARE(unixMode(elsewhere), 0600);
+        }
+    }
+
+    // A link planted in the log's place never brings the file it names
+    // into the archive.
+    void linkedLogIsLeftOut()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString elsewhere = downloads.filePath(QStringLiteral("elsewhere/private.txt"));
+        QVERIFY(writeFile(elsewhere, "kunci pribadi\n"));
+        QVERIFY(QFile::link(elsewhere, data.filePath(QStringLiteral("talenta-sync.log"))));
+        const Archive archive = exportAndRead(QStringLiteral("info"), data.path(), downloads.path());
+        QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(belum ada)\n"));
     }
 
     void unusableDestinationFails()

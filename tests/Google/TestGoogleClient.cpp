@@ -293,6 +293,69 @@ private slots:
             QCOMPARE(sheets.requests.last().headers.value("authorization"), QByteArray("Bearer t2"));
     }
 
+    // Tab IDs and row counts from outside are 32-bit integers, checked as
+    // doubles before any cast; anything else makes the answer unusable.
+    void sheetNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::addColumn<qint64>("sheetID"); // -1: refused
+        QTest::addColumn<qint64>("rowCount");
+        QTest::newRow("usual") << QByteArray(R"("sheetId":615049820,"gridProperties":{"rowCount":2000})")
+                               << qint64(615049820) << qint64(2000);
+        QTest::newRow("missing ID and rows") << QByteArray() << qint64(0) << qint64(1000);
+        QTest::newRow("largest ID") << QByteArray(R"("sheetId":2147483647)") << qint64(2147483647) << qint64(1000);
+        QTest::newRow("ID past 32 bits") << QByteArray(R"("sheetId":2147483648)") << qint64(-1) << qint64(0);
+        QTest::newRow("ID 1e20") << QByteArray(R"("sheetId":1e20)") << qint64(-1) << qint64(0);
+        QTest::newRow("ID -1e300") << QByteArray(R"("sheetId":-1e300)") << qint64(-1) << qint64(0);
+        QTest::newRow("ID with a fraction") << QByteArray(R"("sheetId":1.5)") << qint64(-1) << qint64(0);
+        QTest::newRow("rows 1e300") << QByteArray(R"("sheetId":1,"gridProperties":{"rowCount":1e300})") << qint64(-1)
+                                    << qint64(0);
+    }
+    void sheetNumbers()
+    {
+        QFETCH(QByteArray, properties);
+        QFETCH(qint64, sheetID);
+        QFETCH(qint64, rowCount);
+        const QByteArray body = R"({"sheets":[{"properties":{"title":"Sheet1")"
+            + (properties.isEmpty() ? QByteArray() : "," + properties) + "}}]}";
+        FakeHttpServer sheets([&](const FakeRequest &) { return FakeReply::json(body); });
+        QNetworkAccessManager network;
+        GoogleEndpoints endpoints;
+        endpoints.sheets = sheets.url();
+        GoogleAPI api([]() -> QCoro::Task<GoogleResult<QString>> { co_return u"t"_qs; },
+                      []() -> QCoro::Task<GoogleResult<QString>> { co_return u"t"_qs; }, network, endpoints,
+                      [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
+        const auto read = awaitTask(api.sheets(u"sheet-1"_qs));
+        if (sheetID < 0) {
+            QVERIFY(!read);
+            QCOMPARE(read.error().kind, GoogleError::Kind::server);
+            return;
+        }
+        QVERIFY(read);
+        QCOMPARE(read->size(), 1);
+        QCOMPARE(read->first().sheetID, sheetID);
+        QCOMPARE(read->first().rowCount, rowCount);
+    }
+
+    void validIDs_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("sheet ID") << u"1QbTgPzKa2_WmRcYd8HxLuNf5JsEoV3pGk9ZiAq6MtBw"_qs << true;
+        QTest::newRow("dash") << u"a-b"_qs << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("final line feed") << u"abc\n"_qs << false;
+        QTest::newRow("lone surrogate") << (u"abc"_qs + QChar(0xD800)) << false;
+        QTest::newRow("letter of another script") << u"abcé"_qs << false;
+        QTest::newRow("slash") << u"a/b"_qs << false;
+    }
+    void validIDs()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, valid);
+        QCOMPARE(GoogleAPI::isValidID(id), valid);
+    }
+
     void readsValuesAndUploads()
     {
         FakeHttpServer google([](const FakeRequest &request) {

@@ -64,21 +64,6 @@ struct Browser
     }
 };
 
-// Sends request and collects the answer until the server closes; the event
-// loop keeps running meanwhile (the server lives on this thread).
-QByteArray rawRequest(quint16 port, const QByteArray &request)
-{
-    QTcpSocket socket;
-    QByteArray answer;
-    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&]() { answer += socket.readAll(); });
-    QObject::connect(&socket, &QTcpSocket::connected, &socket, [&]() { socket.write(request); });
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    const bool closed = QTest::qWaitFor([&]() { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
-    Q_UNUSED(closed)
-    answer += socket.readAll();
-    return answer;
-}
-
 } // namespace
 
 class TestGooglePicker : public QObject
@@ -115,6 +100,13 @@ private slots:
             << "POST /picked?s=SECRET HTTP/1.1\r\nHost: evil.example:PORT\r\n" + length + "\r\n" + body << QByteArray("403");
         QTest::newRow("post from a foreign origin")
             << "POST /picked?s=SECRET HTTP/1.1\r\nHost: localhost:PORT\r\nOrigin: http://evil.example\r\n" + length + "\r\n" + body
+            << QByteArray("403");
+        QTest::newRow("post from an origin with a doubled scheme")
+            << "POST /picked?s=SECRET HTTP/1.1\r\nHost: localhost:PORT\r\nOrigin: http://http://localhost:PORT\r\n" + length
+                   + "\r\n" + body
+            << QByteArray("403");
+        QTest::newRow("post from another port")
+            << "POST /picked?s=SECRET HTTP/1.1\r\nHost: localhost:PORT\r\nOrigin: http://localhost:1\r\n" + length + "\r\n" + body
             << QByteArray("403");
         QTest::newRow("post without the secret in its body")
             << QByteArray("POST /picked?s=SECRET HTTP/1.1\r\nHost: localhost:PORT\r\nContent-Length: 2\r\n\r\n{}")
@@ -153,6 +145,38 @@ private slots:
                                               + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QTRY_VERIFY(done);
         QCOMPARE(result.error().kind, GoogleError::Kind::cancelled);
+    }
+
+    // The grant page offers one file; a post naming another one is refused
+    // and the page may still send the right one.
+    void masterSheetGrantTakesOnlyItsFile()
+    {
+        QUrl page;
+        GooglePicker::Options options;
+        options.timeout = std::chrono::seconds(20);
+        bool done = false;
+        GoogleResult<GooglePicker::PickedFile> result = GoogleError::of(GoogleError::Kind::server);
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await GooglePicker::pickSpreadsheet(config(), u"tok"_qs, u"master-1"_qs, u"Master"_qs,
+                                                            std::nullopt, [&page](const QUrl &url) { page = url; }, options);
+            done = true;
+        };
+        auto running = run();
+        QTRY_VERIFY(page.isValid());
+        const QByteArray secret = QUrlQuery(page).queryItemValue(u"s"_qs).toLatin1();
+        const QByteArray port = QByteArray::number(page.port());
+        const auto post = [&](const QByteArray &id) {
+            const QByteArray body = "{\"id\":\"" + id + "\",\"name\":\"Master\",\"secret\":\"" + secret + "\"}";
+            return rawRequest(quint16(page.port()), "POST /picked?s=" + secret + " HTTP/1.1\r\nHost: localhost:" + port
+                                                        + "\r\nContent-Length: " + QByteArray::number(body.size())
+                                                        + "\r\n\r\n" + body);
+        };
+        QVERIFY(post("other-2").startsWith("HTTP/1.1 403"));
+        QVERIFY(!done);
+        QVERIFY(post("master-1").startsWith("HTTP/1.1 200"));
+        QTRY_VERIFY(done);
+        QVERIFY(result);
+        QCOMPARE(result->id, u"master-1"_qs);
     }
 
     void pagesRunInTheBrowser_data()

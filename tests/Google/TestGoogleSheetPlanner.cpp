@@ -146,6 +146,10 @@ private slots:
         QTest::newRow("serial with time") << QJsonValue(serial(3, 5) + 0.9) << u"2026-03-05"_qs;
         QTest::newRow("long text") << QJsonValue(u" 2026-03-05 extra"_qs) << u"2026-03-05"_qs;
         QTest::newRow("boolean") << QJsonValue(true) << u"true"_qs;
+        // Serials from outside are checked before any cast.
+        QTest::newRow("serial 1e20") << QJsonValue(1e20) << QString();
+        QTest::newRow("serial -1e300") << QJsonValue(-1e300) << QString();
+        QTest::newRow("serial of year 9999") << QJsonValue(2958465.5) << u"9999-12-31"_qs;
     }
     void dayStrings()
     {

@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -98,6 +100,37 @@ private slots:
         QCOMPARE(parsed.request.body, body);
     }
 
+    // A head near the limit gets the same answer whether it comes in one
+    // piece or split anywhere, the blank line that ends it too.
+    void headAtTheLimitHasOneRule_data()
+    {
+        QTest::addColumn<int>("overLimit"); // head length minus the limit
+        QTest::addColumn<State>("state");
+        QTest::newRow("one byte short") << -1 << State::complete;
+        QTest::newRow("exactly the limit") << 0 << State::complete;
+        QTest::newRow("one byte over") << 1 << State::refused;
+        QTest::newRow("three bytes over") << 3 << State::refused;
+        QTest::newRow("four bytes over") << 4 << State::refused;
+    }
+    void headAtTheLimitHasOneRule()
+    {
+        QFETCH(int, overLimit);
+        QFETCH(State, state);
+        const LoopbackLimits limits;
+        const QByteArray start = "GET /picker HTTP/1.1\r\nX: ";
+        const QByteArray head = start + QByteArray(limits.maxHead + overLimit - start.size(), 'a');
+        const QByteArray request = head + "\r\n\r\n";
+        QCOMPARE(LoopbackServer::parse(request, limits).state, state);
+        // Split at every point of the last bytes, read as the server reads:
+        // each piece appended, parsed, until an answer.
+        for (qsizetype split = head.size() - 3; split < request.size(); ++split) {
+            State seen = LoopbackServer::parse(request.left(split), limits).state;
+            if (seen == State::incomplete)
+                seen = LoopbackServer::parse(request, limits).state;
+            QVERIFY2(seen == state, qPrintable(QStringLiteral("split after %1 bytes").arg(split)));
+        }
+    }
+
     void queryKeepsLastValueAndPlus()
     {
         const auto parsed = LoopbackServer::parse(
@@ -169,7 +202,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         int handled = 0;
         LoopbackLimits limits;
-        limits.idle = std::chrono::milliseconds(300);
+        limits.headDeadline = std::chrono::milliseconds(300);
+        limits.requestDeadline = std::chrono::milliseconds(600);
         auto session = start(std::nullopt, {}, [&](const LoopbackRequest &) {
             ++handled;
             return LoopbackResponse::notFound();
@@ -183,6 +217,139 @@ private slots:
         QCOMPARE(handled, 0);
         session.server->stop();
         LoopbackServer::finish(session.id);
+    }
+
+    // Bytes trickling in never extend a connection's time: the head has
+    // its deadline, the whole request its own.
+    void deadlinesHoldWhileBytesTrickle_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("drip");
+        QTest::addColumn<int>("droppedAfterMs"); // at the earliest
+        QTest::newRow("head never finished") << QByteArray("GET /page HTTP/1.1\r\nX: ") << QByteArray("a") << 400;
+        QTest::newRow("body never finished")
+            << QByteArray("POST /page HTTP/1.1\r\nContent-Length: 100000\r\n\r\n") << QByteArray("b") << 1200;
+    }
+    void deadlinesHoldWhileBytesTrickle()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, drip);
+        QFETCH(int, droppedAfterMs);
+        LoopbackLimits limits;
+        limits.headDeadline = std::chrono::milliseconds(400);
+        limits.requestDeadline = std::chrono::milliseconds(1200);
+        int handled = 0;
+        auto session = start(std::nullopt, {}, [&](const LoopbackRequest &) {
+            ++handled;
+            return LoopbackResponse::notFound();
+        }, limits);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, session.server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        socket.write(head);
+        QTimer dripping;
+        dripping.setInterval(50);
+        connect(&dripping, &QTimer::timeout, &socket, [&]() { socket.write(drip); });
+        dripping.start();
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+        QVERIFY(elapsed.elapsed() >= droppedAfterMs - 50);
+        QCOMPARE(socket.readAll(), QByteArray());
+        QCOMPARE(handled, 0);
+        session.server->stop();
+        LoopbackServer::finish(session.id);
+    }
+
+    // Local processes holding many slow connections open cannot keep the
+    // browser's request out: the server keeps at most 32 connections and
+    // drops the one idle longest to take a new one.
+    void slowSendersCannotStarveARequest()
+    {
+        LoopbackLimits limits;
+        limits.headDeadline = std::chrono::milliseconds(3000);
+        limits.requestDeadline = std::chrono::milliseconds(6000);
+        int handled = 0;
+        int mostOpen = 0;
+        auto session = start(std::nullopt, {}, [&](const LoopbackRequest &request) {
+            ++handled;
+            return request.path == u"/page" ? LoopbackResponse::html(u"ok"_qs) : LoopbackResponse::notFound();
+        }, limits);
+        const quint16 port = session.server->port();
+        std::vector<std::unique_ptr<QTcpSocket>> senders;
+        for (int i = 0; i < 200; ++i) {
+            senders.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket *sender = senders.back().get();
+            connect(sender, &QTcpSocket::connected, sender, [sender]() { sender->write("G"); });
+            sender->connectToHost(QHostAddress::LocalHost, port);
+        }
+        const auto connectedSenders = [&senders]() {
+            return std::count_if(senders.begin(), senders.end(), [](const std::unique_ptr<QTcpSocket> &sender) {
+                return sender->state() == QAbstractSocket::ConnectedState;
+            });
+        };
+        // One byte every 100 ms from each sender still connected.
+        QTimer dripping;
+        dripping.setInterval(100);
+        connect(&dripping, &QTimer::timeout, this, [&]() {
+            for (const auto &sender : senders) {
+                if (sender->state() == QAbstractSocket::ConnectedState)
+                    sender->write("E");
+            }
+            mostOpen = std::max(mostOpen, session.server->openConnections());
+        });
+        dripping.start();
+        QTRY_VERIFY_WITH_TIMEOUT(connectedSenders() <= limits.maxConnections, 10000);
+        QTest::qWait(300);
+        QCOMPARE(session.server->openConnections(), limits.maxConnections);
+
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(
+            network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(port)))));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->readAll(), QByteArray("ok"));
+        QCOMPARE(handled, 1);
+
+        // Still sending, never finishing their heads: all dropped in time.
+        QTRY_COMPARE_WITH_TIMEOUT(connectedSenders(), 0, 10000);
+        QTRY_COMPARE(session.server->openConnections(), 0);
+        QVERIFY(mostOpen <= limits.maxConnections);
+        QCOMPARE(handled, 1);
+        session.server->stop();
+        LoopbackServer::finish(session.id);
+    }
+
+    void hostAndOriginChecks_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("127.0.0.1, no origin") << u"127.0.0.1:8765"_qs << QString() << true;
+        QTest::newRow("localhost in capitals") << u"LOCALHOST:8765"_qs << u"http://LocalHost:8765"_qs << true;
+        QTest::newRow("IPv6") << u"[::1]:8765"_qs << u"http://[::1]:8765"_qs << true;
+        QTest::newRow("foreign host") << u"evil.example:8765"_qs << QString() << false;
+        QTest::newRow("no host") << QString() << QString() << false;
+        QTest::newRow("other port") << u"localhost:8766"_qs << QString() << false;
+        QTest::newRow("host without port") << u"localhost"_qs << QString() << false;
+        QTest::newRow("doubled scheme") << u"localhost:8765"_qs << u"http://http://localhost:8765"_qs << false;
+        QTest::newRow("foreign origin") << u"localhost:8765"_qs << u"http://evil.example:8765"_qs << false;
+        QTest::newRow("origin of another port") << u"localhost:8765"_qs << u"http://localhost:8766"_qs << false;
+        QTest::newRow("https origin") << u"localhost:8765"_qs << u"https://localhost:8765"_qs << false;
+        QTest::newRow("origin with a user") << u"localhost:8765"_qs << u"http://evil@localhost:8765"_qs << false;
+        QTest::newRow("origin with a path") << u"localhost:8765"_qs << u"http://localhost:8765/x"_qs << false;
+        QTest::newRow("opaque origin") << u"localhost:8765"_qs << u"null"_qs << false;
+        QTest::newRow("origin host ending in ours") << u"localhost:8765"_qs << u"http://localhost.evil:8765"_qs << false;
+    }
+    void hostAndOriginChecks()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, origin);
+        QFETCH(bool, own);
+        LoopbackRequest request;
+        request.host = host;
+        request.origin = origin;
+        QCOMPARE(LoopbackServer::isOwnHost(request, 8765), own);
     }
 
     void newSessionCancelsTheCurrentOne()

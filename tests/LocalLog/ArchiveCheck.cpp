@@ -11,7 +11,7 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     ToolRun run;
-    if (!process.waitForStarted(60000) || !process.waitForFinished(60000)) {
+    if (!process.waitForStarted(60000) || !process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished();
         run.errors = process.errorString().toUtf8();

@@ -232,6 +232,17 @@ private slots:
         QTest::newRow("bare 20") << QString(20, u'a') << std::optional(QString(20, u'a'));
         QTest::newRow("bare with dot") << (QString(20, u'a') + u"."_s) << std::optional<QString>();
         QTest::newRow("bare with space") << (QString(10, u'a') + u" "_s + QString(10, u'a')) << std::optional<QString>();
+        // Drive IDs are ASCII letters, digits, "-" and "_" only.
+        QTest::newRow("lone surrogate ends the run")
+            << (u"https://drive.google.com/drive/folders/1AbCdEfGhIjK_-lmn"_s + QChar(0xD800) + u"x"_s) << id;
+        QTest::newRow("lone surrogate paired with a letter")
+            << (u"https://drive.google.com/drive/folders/1AbCdEfGhI"_s + QChar(0xD800) + u"jK"_s)
+            << std::optional(u"1AbCdEfGhI"_s);
+        QTest::newRow("bare with a lone surrogate") << (QString(20, u'a') + QChar(0xDBFF) + u"a"_s)
+                                                    << std::optional<QString>();
+        QTest::newRow("letters of another script") << u"https://drive.google.com/drive/folders/ДискПапка123"_s
+                                                   << std::optional<QString>();
+        QTest::newRow("bare of another script") << QString(20, QChar(0x00E9)) << std::optional<QString>();
     }
     void folderIDFromLink()
     {

@@ -422,6 +422,7 @@ private slots:
 
     void refreshFromTheSheetExport()
     {
+        const Lumio::Test::ScopedUmask scoped(022);
         QTemporaryDir dir;
         SheetServer server;
         server.set(QStringLiteral("/spreadsheets/d/SHEET_1/gviz/tq"), planningCsv);
@@ -442,8 +443,10 @@ private slots:
         QCOMPARE(store.catalog().source, std::optional(QStringLiteral("Google Sheet Plan A")));
         QCOMPARE(store.catalog().tasks[0].task, QStringLiteral("[BMC] Dasbor, tahap 1"));
         QCOMPARE(store.catalog().tasks[1].task, QStringLiteral("=1+1"));
-        // The saved file gives the same catalog to the next start.
+        // The saved file gives the same catalog to the next start, and is
+        // the user's alone.
         QCOMPARE(TaskCatalogStore(dir.path(), std::nullopt).catalog(), store.catalog());
+        QCOMPARE(Lumio::Test::unixMode(*store.filePath()), 0600);
 
         // A failed download, a page that is no CSV, a sheet without the
         // columns: the catalog and its file stay.

@@ -190,7 +190,7 @@ private slots:
         QFETCH(Files, files);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"diagnostik.zip"_s);
-        const auto written = ZipWriter::writeFile(m_fileOps, path, files);
+        const auto written = ZipWriter::writeFile(m_fileOps, path, files, FileKind::personal);
         QVERIFY2(written, qPrintable(written ? QString() : written.error().detail));
 
         // unzip warns about an empty archive (exit code 1) and lists nothing.
@@ -251,7 +251,7 @@ private slots:
         QFETCH(QJsonArray, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"waktu.zip"_s);
-        QVERIFY(ZipWriter::writeFile(m_fileOps, path, {{u"a.txt"_s, "a", modified}}));
+        QVERIFY(ZipWriter::writeFile(m_fileOps, path, {{u"a.txt"_s, "a", modified}}, FileKind::personal));
         const QJsonArray entries = runPython(ListScript, {path}).object().value(u"entries"_s).toArray();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.at(0).toObject().value(u"date"_s).toArray(), expected);
@@ -350,7 +350,7 @@ private slots:
         if (oldFile)
             QVERIFY(writeFile(path, "arsip lama"));
         FullDiskFileOps full(limit);
-        const auto written = ZipWriter::writeFile(full, path, sampleFiles());
+        const auto written = ZipWriter::writeFile(full, path, sampleFiles(), FileKind::personal);
         QVERIFY(!written);
         QCOMPARE(written.error().code, ErrorCode::Io);
         QCOMPARE(visibleAndHidden(dir.path()), oldFile ? QStringList{u"diagnostik.zip"_s} : QStringList());
@@ -363,7 +363,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"diagnostik.zip"_s);
         QVERIFY(writeFile(path, "arsip lama"));
-        const auto written = ZipWriter::writeFile(m_fileOps, path, {{u"../luar.txt"_s, "x", QDateTime()}});
+        const auto written = ZipWriter::writeFile(m_fileOps, path, {{u"../luar.txt"_s, "x", QDateTime()}},
+                                                  FileKind::personal);
         QVERIFY(!written);
         QCOMPARE(written.error().code, ErrorCode::InvalidInput);
         QCOMPARE(visibleAndHidden(dir.path()), QStringList{u"diagnostik.zip"_s});
@@ -375,12 +376,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"diagnostik.zip"_s);
         QVERIFY(writeFile(path, "arsip lama"));
-        QVERIFY(ZipWriter::writeFile(m_fileOps, path, sampleFiles(), FileOps::ownerOnlyFile()));
+        QVERIFY(ZipWriter::writeFile(m_fileOps, path, sampleFiles(), FileKind::personal));
         QCOMPARE(readFile(path), inMemory(sampleFiles()));
         QCOMPARE(unixMode(path), 0600);
         QCOMPARE(visibleAndHidden(dir.path()), QStringList{u"diagnostik.zip"_s});
 
-        const auto missingFolder = ZipWriter::writeFile(m_fileOps, dir.filePath(u"tidak-ada/arsip.zip"_s), sampleFiles());
+        const auto missingFolder = ZipWriter::writeFile(m_fileOps, dir.filePath(u"tidak-ada/arsip.zip"_s), sampleFiles(),
+                                                        FileKind::personal);
         QVERIFY(!missingFolder);
         QCOMPARE(missingFolder.error().code, ErrorCode::Io);
     }

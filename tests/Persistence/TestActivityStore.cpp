@@ -45,7 +45,7 @@ class FailingWrite final : public FileOps
 public:
     // Writes part of the data, then the disk is full.
     Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                                  QFileDevice::Permissions permissions) override
+                                  FileKind kind) override
     {
         return FileOps::streamAtomically(
             path,
@@ -57,7 +57,7 @@ public:
                 file.write(data.left(data.size() / 2));
                 return false;
             },
-            permissions);
+            kind);
     }
 };
 
@@ -162,6 +162,45 @@ private slots:
         QCOMPARE(ActivityStore::encode(records), JsonWriter::write(envelope));
     }
 
+    // What may be saved reads back: a moment is taken in only when the
+    // record file can hold it, and those at the edges of that range
+    // round-trip.
+    void datesAtTheEdges_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<bool>("storable");
+        const QTimeZone jakarta(QByteArrayLiteral("Asia/Jakarta"));
+        const QTimeZone honolulu(QByteArrayLiteral("Pacific/Honolulu"));
+        QTest::newRow("last second of 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc())
+                                             << true;
+        QTest::newRow("first second of 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()) << false;
+        QTest::newRow("last evening of 9999 west of UTC") << QDateTime(QDate(9999, 12, 31), QTime(20, 0), honolulu)
+                                                          << false;
+        QTest::newRow("first second of year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()) << true;
+        QTest::newRow("first morning of year 1 east of UTC") << QDateTime(QDate(1, 1, 1), QTime(6, 0), jakarta)
+                                                             << false;
+        QTest::newRow("year 30000") << QDateTime(QDate(30000, 6, 1), QTime(12, 0), QTimeZone::utc()) << false;
+        QTest::newRow("invalid") << QDateTime() << false;
+    }
+    void datesAtTheEdges()
+    {
+        QFETCH(QDateTime, moment);
+        QFETCH(bool, storable);
+        const auto stored = Moment::storable(moment);
+        QCOMPARE(stored.has_value(), storable);
+        if (!stored)
+            return;
+        StoreFixture f;
+        ActivityRecord record = fullRecord(0);
+        record.activityDate = *stored;
+        record.createdAt = *stored;
+        QVERIFY(f.store.save({record}));
+        const auto loaded = f.store.load();
+        QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().description()));
+        QCOMPARE(loaded->first().activityDate, std::optional(*stored));
+        QCOMPARE(loaded->first().activityDate->toDateTime(), moment.toUTC());
+    }
+
     void missingFolderIsCreatedOnSave()
     {
         StoreFixture f;
@@ -180,6 +219,7 @@ private slots:
 
     void saveMakesFileOwnerOnly()
     {
+        const ScopedUmask scoped(022);
         StoreFixture f;
         QVERIFY(writeFile(f.recordFile(), envelope("1")));
         QVERIFY(QFile::setPermissions(f.recordFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -274,6 +314,9 @@ private slots:
         QTest::newRow("date of 9e15 seconds")
             << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
                           "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"activityDate\":9e15}]}");
+        QTest::newRow("date one second past 9999-12-31")
+            << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                          "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"activityDate\":252423993600}]}");
         QTest::newRow("date of -1e300 seconds")
             << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
                           "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"createdAt\":-1e300}]}");

@@ -29,10 +29,11 @@ QByteArray payload(qsizetype size)
     return data;
 }
 
-Result<void> saveWith(FileOps &ops, Writer writer, const QString &path, const QByteArray &data)
+Result<void> saveWith(FileOps &ops, Writer writer, const QString &path, const QByteArray &data,
+                      FileKind kind = FileKind::personal)
 {
     if (writer == Writer::whole)
-        return ops.writeAtomically(path, data);
+        return ops.writeAtomically(path, data, kind);
     return ops.streamAtomically(path, [&](QIODevice &file) {
         for (qsizetype at = 0; at < data.size(); at += 4000) {
             const QByteArray piece = data.mid(at, 4000);
@@ -41,7 +42,7 @@ Result<void> saveWith(FileOps &ops, Writer writer, const QString &path, const QB
                 return false;
         }
         return true;
-    });
+    }, kind);
 }
 
 QStringList entriesOf(const QString &folder)
@@ -59,6 +60,8 @@ bool run(const QString &program, const QStringList &arguments)
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(Lumio::FileKind)
+Q_DECLARE_METATYPE(Lumio::FileOps::Links)
 
 class TestFileOps : public QObject
 {
@@ -98,11 +101,11 @@ private slots:
         FileOps ops;
         const QString target = dir.filePath(QStringLiteral("month/copy.png"));
         QVERIFY(ops.makePath(dir.filePath(QStringLiteral("month"))));
-        QVERIFY(ops.copyNoReplace(source, target));
+        QVERIFY(ops.copyNoReplace(source, target, FileKind::document));
         QCOMPARE(readFile(target), readFile(source));
         QCOMPARE(QFileInfo(target).lastModified(), old);
 
-        const auto again = ops.copyNoReplace(source, target);
+        const auto again = ops.copyNoReplace(source, target, FileKind::document);
         QVERIFY(!again);
         QCOMPARE(again.error().code, ErrorCode::AlreadyExists);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("month"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -113,21 +116,153 @@ private slots:
         QTemporaryDir dir;
         FileOps ops;
         const QString target = dir.filePath(QStringLiteral("out.png"));
-        QVERIFY(!ops.copyNoReplace(dir.filePath(QStringLiteral("missing.png")), target));
+        QVERIFY(!ops.copyNoReplace(dir.filePath(QStringLiteral("missing.png")), target, FileKind::document));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
-    void atomicWriteSetsModeBeforeReplacing()
+    // Modes are decided by what a file holds, never by the umask alone for
+    // personal data, and a replaced file's tighter mode is kept.
+    void modeFollowsKindAndOldFile_data()
     {
+        QTest::addColumn<FileKind>("kind");
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("oldMode"); // -1: no old file
+        QTest::addColumn<int>("expected");
+        const FileKind personal = FileKind::personal;
+        const FileKind settings = FileKind::settings;
+        const FileKind document = FileKind::document;
+        QTest::newRow("personal, new") << personal << 022 << -1 << 0600;
+        QTest::newRow("personal over 0644") << personal << 022 << 0644 << 0600;
+        QTest::newRow("personal over 0666, lax umask") << personal << 0 << 0666 << 0600;
+        QTest::newRow("personal, umask without owner write") << personal << 0277 << -1 << 0600;
+        QTest::newRow("settings over 0644") << settings << 022 << 0644 << 0600;
+        QTest::newRow("document, new, umask 022") << document << 022 << -1 << 0644;
+        QTest::newRow("document, new, umask 002") << document << 002 << -1 << 0664;
+        QTest::newRow("document, new, umask 077") << document << 077 << -1 << 0600;
+        QTest::newRow("document over a tightened 0600") << document << 022 << 0600 << 0600;
+        QTest::newRow("document over 0640") << document << 022 << 0640 << 0640;
+        QTest::newRow("document over 0666 stays within the umask") << document << 022 << 0666 << 0644;
+    }
+    void modeFollowsKindAndOldFile()
+    {
+        QFETCH(FileKind, kind);
+        QFETCH(int, umask);
+        QFETCH(int, oldMode);
+        QFETCH(int, expected);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("activities.json"));
-        QVERIFY(writeFile(path, "old"));
-        QFile::setPermissions(path, FileOps::defaultFilePermissions());
+        const QString path = dir.filePath(QStringLiteral("data.json"));
+        if (oldMode >= 0) {
+            QVERIFY(writeFile(path, "lama"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+        }
+        const ScopedUmask scoped(umask);
         FileOps ops;
-        QVERIFY(ops.writeAtomically(path, "new", FileOps::ownerOnlyFile()));
-        QCOMPARE(readFile(path), QByteArray("new"));
-        QCOMPARE(unixMode(path), 0600);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        for (const Writer writer : {Writer::whole, Writer::piecesChecked}) {
+            if (writer == Writer::whole)
+                QVERIFY(ops.writeAtomically(path, "baru", kind));
+            else
+                QVERIFY(ops.streamAtomically(path, [](QIODevice &file) { return file.write("baru") == 4; }, kind));
+            QCOMPARE(readFile(path), QByteArray("baru"));
+            QCOMPARE(unixMode(path), expected);
+            QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("data.json")});
+        }
+        // New files get the kind's mode as well.
+        if (oldMode < 0) {
+            const QString source = dir.filePath(QStringLiteral("sumber.png"));
+            QVERIFY(writeFile(source, "gambar"));
+            QVERIFY(ops.copyNoReplace(source, dir.filePath(QStringLiteral("salinan.png")), kind));
+            QCOMPARE(unixMode(dir.filePath(QStringLiteral("salinan.png"))), expected);
+            QVERIFY(ops.writeNewFile(dir.filePath(QStringLiteral("baru.png")), "gambar", kind));
+            QCOMPARE(unixMode(dir.filePath(QStringLiteral("baru.png"))), expected);
+        }
+    }
+
+    // A link in place of a data file: personal data replaces the link and
+    // never touches, nor widens, its target; settings and documents are
+    // written through it, as editors do.
+    void linkInPlaceOfAFile_data()
+    {
+        QTest::addColumn<FileKind>("kind");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("personal data") << FileKind::personal << false;
+        QTest::newRow("personal data, dangling link") << FileKind::personal << true;
+        QTest::newRow("settings") << FileKind::settings << false;
+        QTest::newRow("document") << FileKind::document << false;
+    }
+    void linkInPlaceOfAFile()
+    {
+        QFETCH(FileKind, kind);
+        QFETCH(bool, dangling);
+        const ScopedUmask scoped(022);
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/secret.txt"));
+        if (!dangling) {
+            QVERIFY(writeFile(elsewhere, "milik orang lain"));
+            QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0600), 0);
+        }
+        const QString path = dir.filePath(QStringLiteral("data/attendance.json"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+        QVERIFY(QFile::link(elsewhere, path));
+
+        FileOps ops;
+        for (const Writer writer : {Writer::whole, Writer::piecesChecked})
+            QVERIFY(saveWith(ops, writer, path, "{}", kind));
+        if (kind == FileKind::personal) {
+            QVERIFY(!QFileInfo(path).isSymLink());
+            QCOMPARE(readFile(path), QByteArray("{}"));
+            QCOMPARE(unixMode(path), 0600);
+            QCOMPARE(QFileInfo::exists(elsewhere), !dangling);
+            if (!dangling) {
+                QCOMPARE(readFile(elsewhere), QByteArray("milik orang lain"));
+                QCOMPARE(unixMode(elsewhere), 0600);
+            }
+        } else {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(readFile(elsewhere), QByteArray("{}"));
+            // The target's tighter mode is kept.
+            QCOMPARE(unixMode(elsewhere), 0600);
+        }
+        QCOMPARE(entriesOf(dir.filePath(QStringLiteral("data"))), QStringList{QStringLiteral("attendance.json")});
+    }
+
+    void privateFolder_data()
+    {
+        QTest::addColumn<QString>("existing"); // "", "folder" or "file"
+        QTest::addColumn<int>("oldMode");
+        QTest::addColumn<int>("expected"); // -1: refused
+        QTest::newRow("missing, with its parent") << QString() << -1 << 0700;
+        QTest::newRow("open to all") << QStringLiteral("folder") << 0755 << 0700;
+        QTest::newRow("open to the group") << QStringLiteral("folder") << 0750 << 0700;
+        QTest::newRow("others may only enter") << QStringLiteral("folder") << 0701 << 0700;
+        QTest::newRow("already owner-only") << QStringLiteral("folder") << 0700 << 0700;
+        QTest::newRow("tighter still is kept") << QStringLiteral("folder") << 0500 << 0500;
+        QTest::newRow("a file in its place") << QStringLiteral("file") << 0644 << -1;
+    }
+    void privateFolder()
+    {
+        QFETCH(QString, existing);
+        QFETCH(int, oldMode);
+        QFETCH(int, expected);
+        const ScopedUmask scoped(022);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("share/id.lumio.duradu"));
+        if (existing == QStringLiteral("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (existing == QStringLiteral("file"))
+            QVERIFY(writeFile(path, "x"));
+        if (oldMode >= 0)
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+        const auto made = FileOps().makePrivateFolder(path);
+        if (expected < 0) {
+            QVERIFY(!made);
+            QCOMPARE(made.error().code, ErrorCode::AlreadyExists);
+            QCOMPARE(readFile(path), QByteArray("x"));
+            return;
+        }
+        QVERIFY(made);
+        QCOMPARE(unixMode(path), expected);
+        if (existing.isEmpty())
+            QCOMPARE(unixMode(dir.filePath(QStringLiteral("share"))), 0700);
     }
 
     void atomicWriteOnFullDiskKeepsOldFile_data()
@@ -186,15 +321,18 @@ private slots:
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bulan"))));
         for (const qint64 room : {qint64(0), qint64(data.size() / 2), qint64(data.size() - 1)}) {
             FullDiskFileOps full(room);
-            const auto written = copy ? full.copyNoReplace(source, target) : full.writeNewFile(target, data);
+            const auto written = copy ? full.copyNoReplace(source, target, FileKind::document)
+                                      : full.writeNewFile(target, data, FileKind::document);
             QVERIFY(!written);
             QCOMPARE(entriesOf(dir.filePath(QStringLiteral("bulan"))), QStringList());
         }
         FullDiskFileOps failingSync(-1, true);
-        QVERIFY(!(copy ? failingSync.copyNoReplace(source, target) : failingSync.writeNewFile(target, data)));
+        QVERIFY(!(copy ? failingSync.copyNoReplace(source, target, FileKind::document)
+                     : failingSync.writeNewFile(target, data, FileKind::document)));
         QCOMPARE(entriesOf(dir.filePath(QStringLiteral("bulan"))), QStringList());
         FullDiskFileOps exact(data.size());
-        QVERIFY(copy ? exact.copyNoReplace(source, target) : exact.writeNewFile(target, data));
+        QVERIFY(copy ? exact.copyNoReplace(source, target, FileKind::document)
+                     : exact.writeNewFile(target, data, FileKind::document));
         QCOMPARE(readFile(target), data);
     }
 
@@ -204,7 +342,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("settings.json"));
         QVERIFY(writeFile(path, "lama"));
         FullDiskFileOps ops(-1, true);
-        const auto saved = ops.writeAtomically(path, payload(1000));
+        const auto saved = ops.writeAtomically(path, payload(1000), FileKind::settings);
         QVERIFY(!saved);
         QCOMPARE(saved.error().code, ErrorCode::Io);
         QCOMPARE(readFile(path), QByteArray("lama"));
@@ -225,7 +363,7 @@ private slots:
         const QString path = QDir(mount).filePath(QStringLiteral("activities.json"));
         FileOps ops;
         const QByteArray old = payload(20000);
-        QVERIFY(ops.writeAtomically(path, old));
+        QVERIFY(ops.writeAtomically(path, old, FileKind::personal));
         for (const Writer writer : {Writer::whole, Writer::piecesChecked, Writer::piecesIgnored}) {
             const auto saved = saveWith(ops, writer, path, payload(60000));
             QVERIFY(!saved);
@@ -234,38 +372,37 @@ private slots:
         }
     }
 
-    void atomicWriteFollowsLink()
-    {
-        QTemporaryDir dir;
-        const QString real = dir.filePath(QStringLiteral("dotfiles/settings.json"));
-        QVERIFY(writeFile(real, "lama"));
-        const QString link = dir.filePath(QStringLiteral("settings.json"));
-        QVERIFY(QFile::link(real, link));
-        QVERIFY(FileOps().writeAtomically(link, "baru"));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readFile(real), QByteArray("baru"));
-    }
-
     void readsOnlyRegularFilesWithinBound_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("bound");
+        QTest::addColumn<FileOps::Links>("links");
         QTest::addColumn<ErrorCode>("expected"); // Unknown: read
-        QTest::newRow("regular file") << QStringLiteral("file") << qint64(100) << ErrorCode::Unknown;
-        QTest::newRow("exactly the bound") << QStringLiteral("file") << qint64(11) << ErrorCode::Unknown;
-        QTest::newRow("above the bound") << QStringLiteral("file") << qint64(10) << ErrorCode::InvalidInput;
-        QTest::newRow("link to a file") << QStringLiteral("link") << qint64(100) << ErrorCode::Unknown;
-        QTest::newRow("FIFO") << QStringLiteral("fifo") << qint64(100) << ErrorCode::InvalidInput;
-        QTest::newRow("link to a FIFO") << QStringLiteral("fifo link") << qint64(100) << ErrorCode::InvalidInput;
-        QTest::newRow("link to a device") << QStringLiteral("device link") << qint64(100) << ErrorCode::InvalidInput;
-        QTest::newRow("folder") << QStringLiteral("folder") << qint64(100) << ErrorCode::InvalidInput;
-        QTest::newRow("dangling link") << QStringLiteral("dangling") << qint64(100) << ErrorCode::NotFound;
-        QTest::newRow("missing") << QStringLiteral("missing") << qint64(100) << ErrorCode::NotFound;
+        const auto follow = FileOps::Links::follow;
+        const auto refuse = FileOps::Links::refuse;
+        QTest::newRow("regular file") << QStringLiteral("file") << qint64(100) << follow << ErrorCode::Unknown;
+        QTest::newRow("exactly the bound") << QStringLiteral("file") << qint64(11) << follow << ErrorCode::Unknown;
+        QTest::newRow("above the bound") << QStringLiteral("file") << qint64(10) << follow << ErrorCode::InvalidInput;
+        QTest::newRow("link to a file") << QStringLiteral("link") << qint64(100) << follow << ErrorCode::Unknown;
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << qint64(100) << follow << ErrorCode::InvalidInput;
+        QTest::newRow("link to a FIFO") << QStringLiteral("fifo link") << qint64(100) << follow << ErrorCode::InvalidInput;
+        QTest::newRow("link to a device") << QStringLiteral("device link") << qint64(100) << follow
+                                          << ErrorCode::InvalidInput;
+        QTest::newRow("folder") << QStringLiteral("folder") << qint64(100) << follow << ErrorCode::InvalidInput;
+        QTest::newRow("dangling link") << QStringLiteral("dangling") << qint64(100) << follow << ErrorCode::NotFound;
+        QTest::newRow("missing") << QStringLiteral("missing") << qint64(100) << follow << ErrorCode::NotFound;
+        QTest::newRow("regular file, links refused") << QStringLiteral("file") << qint64(100) << refuse
+                                                     << ErrorCode::Unknown;
+        QTest::newRow("link to a file, links refused") << QStringLiteral("link") << qint64(100) << refuse
+                                                       << ErrorCode::NotFound;
+        QTest::newRow("link to a device, links refused") << QStringLiteral("device link") << qint64(100) << refuse
+                                                         << ErrorCode::NotFound;
     }
     void readsOnlyRegularFilesWithinBound()
     {
         QFETCH(QString, kind);
         QFETCH(qint64, bound);
+        QFETCH(FileOps::Links, links);
         QFETCH(ErrorCode, expected);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("data.json"));
@@ -287,7 +424,7 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else if (kind == QStringLiteral("dangling"))
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
-        const auto read = FileOps::readRegularFile(path, bound);
+        const auto read = FileOps::readRegularFile(path, bound, links);
         if (expected == ErrorCode::Unknown) {
             QVERIFY(read);
             QCOMPARE(read.value(), QByteArray("{\"a\": true}"));
@@ -302,8 +439,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.txt"));
         FileOps ops;
-        QVERIFY(ops.writeNewFile(path, "one"));
-        QVERIFY(!ops.writeNewFile(path, "two"));
+        QVERIFY(ops.writeNewFile(path, "one", FileKind::document));
+        QVERIFY(!ops.writeNewFile(path, "two", FileKind::document));
         QCOMPARE(readFile(path), QByteArray("one"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }

@@ -15,6 +15,7 @@
 #include "Support/FakeClock.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -25,7 +26,7 @@ namespace {
 class FailingWrites final : public FileOps
 {
 public:
-    Result<void> writeAtomically(const QString &, const QByteArray &, QFileDevice::Permissions) override
+    Result<void> writeAtomically(const QString &, const QByteArray &, FileKind) override
     {
         return makeError(ErrorCode::Io, QStringLiteral("File tidak dapat disimpan."), QStringLiteral("disk full"));
     }
@@ -77,6 +78,7 @@ private slots:
 
     void fileIsOwnerOnlyJsonInAMissingFolder()
     {
+        const ScopedUmask scoped(022);
         QTemporaryDir dir;
         FakeClock clock;
         FileOps ops;
@@ -88,6 +90,34 @@ private slots:
         QCOMPARE(store.filePath(), path);
         QCOMPARE(unixMode(path), 0600);
         QCOMPARE(readFile(path), QByteArray("{\n  \"dailyTarget\" : 3\n}\n"));
+        QCOMPARE(unixMode(folder), 0700);
+        // A settings file opened up to others is tightened by the next write.
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        QVERIFY(store.setValue(QStringLiteral("dailyTarget"), qint64(4)));
+        QCOMPARE(unixMode(path), 0600);
+    }
+
+    // Unlike the data files, the settings file may be a link on purpose
+    // (settings kept with the user's other dotfiles): it is followed, and its
+    // target keeps an owner-only mode.
+    void linkedSettingsFileIsFollowed()
+    {
+        const ScopedUmask scoped(022);
+        QTemporaryDir dir;
+        FakeClock clock;
+        FileOps ops;
+        const QString real = dir.filePath(QStringLiteral("dotfiles/lumio.json"));
+        QVERIFY(writeFile(real, "{\"dailyTarget\": 5}"));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0644), 0);
+        const QString path = dir.filePath(QStringLiteral("id.lumio.duradu.json"));
+        QVERIFY(QFile::link(real, path));
+        JsonFileKeyValueStore store(dir.path(), QStringLiteral("id.lumio.duradu"), clock, ops);
+        QCOMPARE(store.value(QStringLiteral("dailyTarget")), std::optional(QJsonValue(5)));
+        QVERIFY(store.setValue(QStringLiteral("dailyTarget"), qint64(6)));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(real), QByteArray("{\n  \"dailyTarget\" : 6\n}\n"));
+        QCOMPARE(unixMode(real), 0600);
+        QCOMPARE(store.unreadableReason(), std::nullopt);
     }
 
     void removeAndSignal()
@@ -165,13 +195,15 @@ private slots:
         QTest::newRow("FIFO") << QStringLiteral("fifo");
         QTest::newRow("link to a device") << QStringLiteral("device");
         QTest::newRow("far too large") << QStringLiteral("large");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+        QTest::newRow("file of another owner") << QStringLiteral("foreign");
     }
     void fileThatCannotBeOpenedIsNeverOverwritten()
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;
         FakeClock clock;
-        FileOps ops;
+        UnreadableFileOps ops;
         const QString path = dir.filePath(QStringLiteral("suite.json"));
         if (kind == QStringLiteral("folder")) {
             // A folder in the file's place cannot be read as a file.
@@ -181,11 +213,24 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (kind == QStringLiteral("device")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QStringLiteral("dangling")) {
+            // Say a folder that is not mounted yet.
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("unmounted/suite.json")), path));
+        } else if (kind == QStringLiteral("foreign")) {
+            QVERIFY(writeFile(path, "{\"profileName\": \"Budi\"}"));
+            ops.refuse(path);
         } else {
             QVERIFY(writeFile(path, "{\"a\": \"" + QByteArray(5 << 20, 'x') + "\"}"));
         }
         const QFileInfo before(path);
         JsonFileKeyValueStore store(dir.path(), QStringLiteral("suite"), clock, ops);
+        // The window tells the user; nothing is set aside.
+        QVERIFY(store.unreadableReason());
+        QVERIFY(!store.unreadableReason()->isEmpty());
+        QCOMPARE(store.setAsideCopy(), std::nullopt);
+        if (kind == QStringLiteral("dangling"))
+            QVERIFY2(store.unreadableReason()->contains(QStringLiteral("unmounted/suite.json")),
+                     qPrintable(*store.unreadableReason()));
         const auto written = store.setValue(QStringLiteral("profileName"), QStringLiteral("Rina"));
         QVERIFY(!written);
         QCOMPARE(written.error().code, ErrorCode::Io);

@@ -24,13 +24,12 @@ namespace {
 class FaultyFileOps : public FileOps
 {
 public:
-    Result<void> writeAtomically(const QString &path, const QByteArray &data,
-                                 QFileDevice::Permissions permissions) override
+    Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind) override
     {
         ++writes;
         if (failWrites)
             return makeError(ErrorCode::Io, QStringLiteral("disk penuh"), QStringLiteral("test"));
-        return FileOps::writeAtomically(path, data, permissions);
+        return FileOps::writeAtomically(path, data, kind);
     }
     Result<void> renameNoReplace(const QString &from, const QString &to) override
     {
@@ -240,6 +239,24 @@ private slots:
         QCOMPARE(QFileInfo(patternsFile(dir)).isDir(), before.isDir());
         QCOMPARE(QFileInfo(patternsFile(dir)).isSymLink(), before.isSymLink());
         QCOMPARE(store.patterns().size(), 1); // still offered this session
+    }
+
+    // The learned names are the user's alone whatever the umask; a file
+    // opened up to others is tightened by the next write.
+    void fileIsOwnerOnly()
+    {
+        const ScopedUmask scoped(022);
+        QTemporaryDir dir;
+        FileOps ops;
+        FakeClock clock;
+        const QString folder = dir.filePath(QStringLiteral("share/id.lumio.duradu"));
+        QVERIFY(LearnedPatternStore(folder, ops, clock).learn(QStringLiteral("Pertama"), {}, {}, {}, {}, start));
+        const QString path = QDir(folder).filePath(QStringLiteral("learned-patterns.json"));
+        QCOMPARE(unixMode(path), 0600);
+        QCOMPARE(unixMode(folder), 0700);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        QVERIFY(LearnedPatternStore(folder, ops, clock).learn(QStringLiteral("Kedua"), {}, {}, {}, {}, start));
+        QCOMPARE(unixMode(path), 0600);
     }
 
     void fullDiskKeepsOldFile()

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,8 @@ private slots:
         QTest::newRow("trailing dots") << QStringLiteral("Laporan final...") << QStringLiteral("Laporan final");
         QTest::newRow("leading dot") << QStringLiteral(".hidden") << QStringLiteral("hidden");
         QTest::newRow("emoji kept") << QStringLiteral("Rapat \U0001F600") << QStringLiteral("Rapat \U0001F600");
+        QTest::newRow("lone surrogates go") << (QStringLiteral("Ra") + QChar(0xD800) + QStringLiteral("pat ") + QChar(0xDC00))
+                                            << QStringLiteral("Rapat");
     }
     void sanitizeTitle()
     {
@@ -99,6 +102,28 @@ private slots:
         QTest::newRow("emoji") << QStringLiteral("\U0001F600");
         QTest::newRow("combining accent") << QStringLiteral("e\u0301");
         QTest::newRow("family emoji") << QStringLiteral("\U0001F469\U0001F3FD");
+    }
+
+    // Titles no keyboard types: the name stays within the cap and valid.
+    void strangeTitlesStayWithinTheCap_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("lone high surrogates") << QString(300, QChar(0xD800));
+        QTest::newRow("lone low surrogates") << QString(300, QChar(0xDC00));
+        QTest::newRow("high surrogates before letters") << (QString(QChar(0xD83D)) + QStringLiteral("a")).repeated(200);
+        QTest::newRow("surrogates among three-byte letters")
+            << (QStringLiteral("\u4E2D") + QChar(0xDFFF) + QStringLiteral("\u4E2D") + QChar(0xD800)).repeated(100);
+        QTest::newRow("reversed pairs") << (QString(QChar(0xDE00)) + QChar(0xD83D)).repeated(200);
+    }
+    void strangeTitlesStayWithinTheCap()
+    {
+        QFETCH(QString, title);
+        const QString name = FileRenamer::filename(QDate(2026, 3, 14), title, QStringLiteral("png"));
+        const QByteArray bytes = QFile::encodeName(name);
+        QVERIFY2(bytes.size() <= FileRenamer::maxFilenameBytes, qPrintable(QString::number(bytes.size())));
+        QVERIFY(isValidUtf8(bytes));
+        QVERIFY(name.startsWith(QStringLiteral("03-14_")));
+        QVERIFY(name.endsWith(QStringLiteral(".png")));
     }
     void longTitlesAreCutByWholeCharacters()
     {

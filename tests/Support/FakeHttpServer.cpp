@@ -1,6 +1,7 @@
 #include "Support/FakeHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTest>
 
 namespace Lumio::Test {
 
@@ -80,6 +81,19 @@ FakeHttpServer::FakeHttpServer(Handler handler) : m_handler(std::move(handler))
 QUrl FakeHttpServer::url() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+QByteArray rawRequest(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    QByteArray answer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&]() { answer += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::connected, &socket, [&]() { socket.write(request); });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    const bool closed = QTest::qWaitFor([&]() { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    Q_UNUSED(closed)
+    answer += socket.readAll();
+    return answer;
 }
 
 } // namespace Lumio::Test

@@ -59,4 +59,8 @@ private:
     Handler m_handler;
 };
 
+// Sends request as it stands to 127.0.0.1:port and returns everything that
+// comes back until the server closes (at most 5 seconds).
+QByteArray rawRequest(quint16 port, const QByteArray &request);
+
 } // namespace Lumio::Test

@@ -38,4 +38,11 @@ int unixMode(const QString &path)
     return int(info.st_mode & 07777);
 }
 
+ScopedUmask::ScopedUmask(int mask) : m_old(int(::umask(mode_t(mask)))) {}
+
+ScopedUmask::~ScopedUmask()
+{
+    ::umask(mode_t(m_old));
+}
+
 } // namespace Lumio::Test

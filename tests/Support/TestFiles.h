@@ -17,4 +17,18 @@ QString dataPath(const QString &relative);
 // The POSIX mode bits (e.g. 0600) of a file or folder; -1 when missing.
 int unixMode(const QString &path);
 
+// The process's umask for the life of the object, as a login shell sets it;
+// the old one comes back at the end.
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(int mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    int m_old;
+};
+
 } // namespace Lumio::Test

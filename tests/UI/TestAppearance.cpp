@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "Platform/ColorSchemePortal.h"
 #include "Platform/InMemoryKeyValueStore.h"
 #include "UI/Appearance.h"
 #include "UI/AppearanceController.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/SettingsPortal.h"
 
 using namespace Lumio;
 
@@ -98,6 +100,44 @@ private Q_SLOTS:
         QVERIFY(settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("system")));
         QVERIFY(!controller.isDark());
         QVERIFY(QApplication::palette().color(QPalette::Window).lightness() > 128);
+    }
+
+    // The desktop's portal in another process: the window takes its
+    // preference at start and follows every change it announces. The first
+    // row is the program's first use of the bus, as at start-up: no D-Bus
+    // type is known yet.
+    void followsTheDesktopPortalLive_data()
+    {
+        QTest::addColumn<uint>("version");
+        QTest::newRow("current portal") << 2u;
+        QTest::newRow("older portal, Read only") << 1u;
+    }
+    void followsTheDesktopPortalLive()
+    {
+        QFETCH(uint, version);
+        Test::SettingsPortal desktop(1, version);
+        if (!desktop.available())
+            QSKIP("dbus-daemon or python3-dbusmock missing");
+        InMemoryKeyValueStore settings;
+        ColorSchemePortal portal(desktop.connection(QStringLiteral("lumio-app")));
+        AppearanceController controller(settings, &portal);
+        controller.apply();
+        QWidget window;
+        auto *title = new Kit::KitLabel(QStringLiteral("Dashboard"), Kit::bodyFont(), Theme::accentText(), &window);
+        window.show();
+        QTRY_VERIFY(controller.isDark());
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().dark);
+
+        QVERIFY(desktop.setColorScheme(2));
+        QTRY_VERIFY(!controller.isDark());
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().light);
+        QVERIFY(desktop.setColorScheme(1));
+        QTRY_VERIFY(controller.isDark());
+        QTRY_VERIFY(Kit::isDark(&window));
+        QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().dark);
+        QVERIFY(desktop.setColorScheme(0)); // no preference: light
+        QTRY_VERIFY(!controller.isDark());
+        QVERIFY(!Kit::isDark(&window));
     }
 };
 

@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimeEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,11 +18,17 @@
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Appearance.h"
 #include "UI/Attendance/AttendanceCard.h"
+#include "UI/Attendance/AttendanceLogCard.h"
+#include "UI/Attendance/AttendancePage.h"
+#include "UI/Attendance/AttendanceSettingsCard.h"
+#include "UI/Attendance/LeaveQuotaCard.h"
+#include "UI/Attendance/TalentaConnectionCard.h"
 #include "UI/Attendance/TalentaConnectStep.h"
 #include "UI/Attendance/TalentaInviteCard.h"
 #include "UI/Attendance/TalentaOnboardingSheet.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Kit/AmbientBackground.h"
+#include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/Pill.h"
@@ -303,6 +313,169 @@ private Q_SLOTS:
         }
     }
 
+
+    // The balance editor of a local tile: its first text, what it stores,
+    // what it refuses (the stored balance stays and the editor says why),
+    // "Batal", and the empty text that clears.
+    void balanceEditor()
+    {
+        Fixture f;
+        LeaveQuotaCard card(f.attendance(), f.h.settings());
+        QVERIFY(!card.editing());
+        card.edit(LeaveType::annual);
+        QCOMPARE(card.editing(), LeaveType::annual);
+        QCOMPARE(card.editorField()->text(), QString());
+        QTest::keyClicks(card.editorField(), QStringLiteral(" 7 "));
+        card.findChild<QPushButton *>(QStringLiteral("saveBalance"))->click();
+        QVERIFY(!card.editing());
+        QCOMPARE(f.attendance().balanceEstimate(LeaveType::annual)->balance, 7);
+        QVERIFY(card.tileTexts().at(0).contains(QStringLiteral("| 7 hari |")));
+
+        // Opening it again starts from what remains.
+        card.edit(LeaveType::annual);
+        QCOMPARE(card.editorField()->text(), QStringLiteral("7"));
+        card.editorField()->clear();
+        QTest::keyClicks(card.editorField(), QStringLiteral("5,5"));
+        card.findChild<QPushButton *>(QStringLiteral("saveBalance"))->click();
+        QCOMPARE(card.editing(), LeaveType::annual);
+        QVERIFY(!card.editorProblem().isEmpty());
+        QVERIFY(card.findChild<QLabel *>(QStringLiteral("balanceProblem")));
+        QCOMPARE(card.editorField()->text(), QStringLiteral("5,5"));
+        QCOMPARE(f.attendance().balanceEstimate(LeaveType::annual)->balance, 7);
+
+        card.findChild<QPushButton *>(QStringLiteral("cancelBalance"))->click();
+        QVERIFY(!card.editing());
+        QCOMPARE(f.attendance().balanceEstimate(LeaveType::annual)->balance, 7);
+
+        // Another tile's editor closes this one's.
+        card.edit(LeaveType::annual);
+        card.edit(LeaveType::sick);
+        QCOMPARE(card.editing(), LeaveType::sick);
+        card.edit(LeaveType::annual);
+        card.editorField()->clear();
+        card.save();
+        QVERIFY(!f.attendance().balanceEstimate(LeaveType::annual));
+        QVERIFY(card.tileTexts().at(0).contains(QStringLiteral("Saldo belum diisi")));
+    }
+
+    // Reminders switched on where no notification service answers (the
+    // isolated run's notifier has none): every place that shows the switch or
+    // the reminder times says so.
+    void remindersWithoutNotificationService()
+    {
+        Fixture f;
+        AttendanceSettingsCard settings(f.attendance(), f.h.settings());
+        TalentaConnectStep step(f.attendance(), f.h.settings());
+        AttendanceCard today(f.h.model(), false);
+        QVERIFY(!settings.reminderSwitch()->isChecked());
+        QVERIFY(!settings.testButton()->isEnabled());
+        QVERIFY(!settings.clockInEdit()->isEnabled());
+        QCOMPARE(settings.warning(), QString());
+        settings.reminderSwitch()->click();
+        QTRY_VERIFY(f.h.settings().attendanceRemindersEnabled());
+        QVERIFY(settings.reminderSwitch()->isChecked());
+        const QString problem = f.attendance().reminderProblem();
+        QVERIFY(!problem.isEmpty());
+        QCOMPARE(settings.warning(), problem);
+        QCOMPARE(step.reminderWarning(), problem);
+        QVERIFY(step.reminderSwitch()->isChecked());
+        QVERIFY(today.subtitle().startsWith(QStringLiteral("Notifikasi desktop tidak tersedia: pengingat 08.00 & 17.00")));
+        QVERIFY(settings.testButton()->isEnabled());
+        QVERIFY(settings.clockInEdit()->isEnabled());
+        // Off again: no warning anywhere.
+        settings.reminderSwitch()->click();
+        QTRY_VERIFY(!f.h.settings().attendanceRemindersEnabled());
+        QCOMPARE(settings.warning(), QString());
+        QCOMPARE(step.reminderWarning(), QString());
+    }
+
+    void reminderTimesAndAddresses()
+    {
+        Fixture f;
+        f.h.settings().setAttendanceRemindersEnabled(true);
+        AttendanceSettingsCard card(f.attendance(), f.h.settings());
+        QCOMPARE(card.clockInEdit()->time(), QTime(8, 0));
+        card.clockOutEdit()->setTime(QTime(17, 45));
+        QCOMPARE(f.h.settings().clockOutMinutes(), 1065);
+        // A time set elsewhere shows here.
+        f.h.settings().setClockInMinutes(450);
+        QCOMPARE(card.clockInEdit()->time(), QTime(7, 30));
+
+        QCOMPARE(card.addressError(), QString());
+        card.addressField()->clear();
+        QTest::keyClicks(card.addressField(), QStringLiteral("http://hr.talenta.co"));
+        QCOMPARE(f.h.settings().talentaURLString(), QStringLiteral("http://hr.talenta.co"));
+        QCOMPARE(card.addressError(), QStringLiteral("Alamat harus diawali https://"));
+        for (auto *link : card.findChildren<QPushButton *>(QStringLiteral("pageLink")))
+            link->click();
+        QVERIFY(f.opened.isEmpty());
+        card.addressField()->setText(QString());
+        QTest::keyClicks(card.addressField(), QStringLiteral(" https://hr.talenta.co "));
+        QCOMPARE(card.addressError(), QString());
+        for (auto *link : card.findChildren<QPushButton *>(QStringLiteral("pageLink")))
+            link->click();
+        QCOMPARE(f.opened.size(), 3);
+        QCOMPARE(f.opened.at(0).path(), QStringLiteral("/live-attendance"));
+        QVERIFY(!card.logAddressField()->isHidden());
+    }
+
+    // The linked card: sync, disconnect only after its confirmation.
+    void connectionCardDisconnectsAfterConfirming()
+    {
+        Fixture f(4711);
+        QWidget window;
+        auto *card = new TalentaConnectionCard(f.attendance(), f.h.settings(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(card->title(), QStringLiteral("Terhubung ke Talenta"));
+        QCOMPARE(card->detail(), QStringLiteral("ID karyawan 4711 \u00b7 diperbarui 10 Maret 2026 08.41 \u00b7 diperbarui "
+                                                "otomatis \u00b125 menit sekali; tetap login setelah aplikasi dibuka ulang."));
+        QVERIFY(!card->syncButton()->isHidden());
+        QVERIFY(!card->disconnectButton()->isHidden());
+        QVERIFY(card->connectButton()->isHidden());
+
+        card->disconnectButton()->click();
+        QPointer<QMessageBox> box = card->confirmation();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Sesi login Talenta di aplikasi ini dan data yang sudah ditarik akan dihapus. "
+                                             "Akun Talenta Anda tidak berubah."));
+        box->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!box);
+        QVERIFY(f.attendance().talenta().snapshot().employeeID);
+
+        card->disconnectButton()->click();
+        box = card->confirmation();
+        box->findChild<QPushButton *>(QStringLiteral("confirmDisconnect"))->click();
+        QTRY_VERIFY(!f.attendance().talenta().snapshot().employeeID);
+        QCOMPARE(card->title(), QStringLiteral("Talenta belum terhubung"));
+        QVERIFY(card->syncButton()->isHidden());
+        QCOMPARE(card->connectButton()->text(), QStringLiteral("Hubungkan Talenta"));
+        // Not linked, the button opens the onboarding sheet.
+        card->connectButton()->click();
+        QTRY_VERIFY(card->sheet() && card->sheet()->isVisible());
+        card->sheet()->close();
+    }
+
+    void logCardListsTheMonth()
+    {
+        Fixture f;
+        f.attendance().mark(AttendanceKind::clockIn);
+        AttendanceLogCard card(f.h.model());
+        QCOMPARE(card.title(), QStringLiteral("Log presensi Maret 2026"));
+        QCOMPARE(card.pillText(), QString());
+        // Weekdays of March up to today, the 10th, newest first.
+        const auto &lines = card.table()->lines();
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.first().date, QDate(2026, 3, 10));
+        QCOMPARE(lines.first().remark.text, QStringLiteral("Tanda manual"));
+        QCOMPARE(card.sourceNote(),
+                 QStringLiteral("Log ini dari tanda yang Anda buat di aplikasi. Hubungkan Talenta untuk data resmi."));
+        // A month not begun yet.
+        f.h.model().selectPeriod(ReportPeriod(2026, 5));
+        QCOMPARE(card.emptyText(), QStringLiteral("Belum ada hari kerja pada periode ini."));
+        QVERIFY(card.table()->isHidden());
+    }
+
     // Pictures of both cards for a look by eye (LUMIO_SHOT_DIR).
     void pictures_data()
     {
@@ -350,6 +523,44 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QTest::qWait(200);
         QVERIFY(root.grab().save(folder + QStringLiteral("/dashboard-") + tag + QStringLiteral(".png")));
+    }
+
+    // Both pages in the window at its smallest and a larger size, light and
+    // dark, for a look by eye (LUMIO_SHOT_DIR).
+    void pagePictures_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light-1240") << false << QSize(1240, 760);
+        QTest::newRow("dark-1240") << true << QSize(1240, 760);
+        QTest::newRow("light-1600") << false << QSize(1600, 1000);
+        QTest::newRow("dark-1600") << true << QSize(1600, 1000);
+    }
+    void pagePictures()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        const QString folder = qEnvironmentVariable("LUMIO_SHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("LUMIO_SHOT_DIR not set");
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        Fixture f(4711);
+        f.attendance().mark(AttendanceKind::clockIn);
+        f.attendance().setBalance(LeaveType::sick, 5);
+        f.h.settings().setAttendanceRemindersEnabled(true);
+        RootView root(f.h.model());
+        f.h.model().setPage(AppPage::attendance);
+        root.resize(size);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTest::qWait(300);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(root.grab().save(folder + QStringLiteral("/attendance-page-") + tag + QStringLiteral(".png")));
+        // The whole page, scrolled through.
+        auto *page = root.findChild<AttendancePage *>();
+        QWidget *content = page->findChild<QScrollArea *>()->widget();
+        QVERIFY(content->grab().save(folder + QStringLiteral("/attendance-whole-") + tag + QStringLiteral(".png")));
     }
 };
 

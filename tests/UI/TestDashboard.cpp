@@ -21,6 +21,7 @@
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Kit/GlassField.h"
+#include "UI/Rename/RenamePage.h"
 #include "UI/Rename/RenamePanel.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/DashboardPage.h"
@@ -29,12 +30,18 @@
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Dashboard/PageDropOverlay.h"
 #include "UI/Dashboard/TaskDropdown.h"
+#include "UI/Kit/ColumnLayout.h"
+#include "UI/Kit/ElidedLabel.h"
+#include "UI/Kit/GlassDayPicker.h"
+#include "UI/Kit/Pill.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -138,8 +145,9 @@ QScrollBar *pageBar(QWidget *inside)
     return nullptr;
 }
 
-// Cards and headers shown on the list lie one under the other without
-// overlapping, each card on its record's row.
+// The glass of the cards and headers shown on the list lies one under the
+// other without overlapping (a card's shadow may reach under its
+// neighbour), each card on its record's row.
 bool placedInOrder(EvidenceList *list)
 {
     QList<QWidget *> shown;
@@ -147,10 +155,11 @@ bool placedInOrder(EvidenceList *list)
         if (!child->isHidden())
             shown.append(child);
     }
-    std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    const auto glass = [](QWidget *widget) { return widget->geometry().marginsRemoved(Kit::surfaceRoom(widget)); };
+    std::sort(shown.begin(), shown.end(), [&](QWidget *a, QWidget *b) { return glass(a).y() < glass(b).y(); });
     for (int i = 1; i < shown.size(); ++i) {
-        if (shown.at(i)->y() < shown.at(i - 1)->geometry().bottom()) {
-            qWarning() << "overlap at" << shown.at(i)->y();
+        if (glass(shown.at(i)).y() <= glass(shown.at(i - 1)).bottom()) {
+            qWarning() << "overlap at" << glass(shown.at(i)).y();
             return false;
         }
     }
@@ -191,6 +200,69 @@ QMessageBox *openBox(QWidget *root, const QString &name)
     QMessageBox *box = nullptr;
     (void)QTest::qWaitFor([&]() { return (box = root->findChild<QMessageBox *>(name)) != nullptr && box->isVisible(); });
     return box;
+}
+
+// Texts a person would see cut where the Part wants them whole: a one-line
+// label narrower than its text, a wrapping label shorter than its lines, a
+// button, pill or picker narrower than its label, a task title cut short, a
+// calendar caption that lost a word it had room for on two lines. Labels
+// the Parts let shorten (file names in the middle, a card's title after two
+// lines) are ElidedLabels and must keep their beginning and end.
+QStringList cutTexts(QWidget *root)
+{
+    QStringList cut;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (auto *elided = qobject_cast<Kit::ElidedLabel *>(w)) {
+            const QString shown = elided->text();
+            const QString full = elided->fullText();
+            if (elided->isElided() && w->objectName() != u"cardTitle"
+                && (!shown.contains(QChar(0x2026)) || shown.front() != full.front() || shown.back() != full.back()))
+                cut << u"shortened badly: "_s + shown;
+            continue;
+        }
+        if (w->objectName() == u"caption" && w->parentWidget()->objectName().startsWith(u"day-")) {
+            auto *caption = static_cast<QLabel *>(w);
+            const QFontMetrics metrics = caption->fontMetrics();
+            bool wordsFit = true;
+            for (const QString &word : caption->text().split(u' '))
+                wordsFit = wordsFit && metrics.horizontalAdvance(word) <= caption->contentsRect().width();
+            if (caption->text() == u"Akhir pekan"_s
+                && (!wordsFit || caption->height() < caption->heightForWidth(caption->width())))
+                cut << u"calendar: "_s + caption->text();
+            continue;
+        }
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty() || label->textFormat() == Qt::RichText || w->objectName() == u"number")
+                continue;
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height() + 1)
+                    cut << u"wraps beyond its height: "_s + label->text();
+                continue;
+            }
+            const QFontMetrics metrics = label->fontMetrics();
+            for (const QString &line : label->text().split(u'\n')) {
+                if (metrics.horizontalAdvance(line) > label->contentsRect().width() + 1)
+                    cut << u"label: "_s + line;
+            }
+            continue;
+        }
+        if (auto *task = qobject_cast<TaskButton *>(w)) {
+            if (task->height() < task->heightForWidth(task->width()))
+                cut << u"task: "_s + task->text();
+            continue;
+        }
+        // A day picker's weekday may be cut; "Tgl N" never.
+        if (qobject_cast<Kit::GlassDayPicker *>(w) && w->width() < w->minimumSizeHint().width())
+            cut << u"day picker"_s;
+        if (qobject_cast<Kit::SoftButton *>(w) || qobject_cast<Kit::Pill *>(w) || qobject_cast<Kit::PlainButton *>(w)) {
+            if (w->width() < w->sizeHint().width())
+                cut << QString::fromUtf8(w->metaObject()->className()) + u": "_s
+                           + (qobject_cast<QAbstractButton *>(w) ? static_cast<QAbstractButton *>(w)->text() : QString());
+        }
+    }
+    return cut;
 }
 
 } // namespace
@@ -529,7 +601,8 @@ private slots:
         // The figure row spans the page's width and its last card ends
         // inside it (a tile's shadow may spill a little past its slot).
         QWidget *stats = page->statistics();
-        QCOMPARE(stats->mapTo(scroll->widget(), QPoint(stats->width(), 0)).x() + 40, scroll->viewport()->width());
+        const int statsRight = stats->width() - Kit::surfaceRoom(stats).right();
+        QCOMPARE(stats->mapTo(scroll->widget(), QPoint(statsRight, 0)).x() + 40, scroll->viewport()->width());
         const auto tiles = stats->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(tiles.size() >= 4);
         for (QWidget *tile : tiles) {
@@ -549,6 +622,48 @@ private slots:
             QVERIFY2(number->fontMetrics().horizontalAdvance(digits) <= number->contentsRect().width(),
                      qPrintable(digits));
         }
+    }
+
+    // At the smallest window, with long names everywhere, the dashboard and
+    // the rename page show whole every text their Parts want whole.
+    void longNamesAreNotCutWhereTheyMustShowWhole()
+    {
+        Month m(1);
+        const QString longTask = u"[RANVE] Rapat Koordinasi Penyusunan Rencana Kerja dan Anggaran Triwulan Kedua Bersama "
+                                 "Seluruh Mitra Daerah"_s;
+        m.h.settings().setProfileName(u"Rina Ayu Kusumawardhani Prameswari Nugraheni"_s);
+        m.h.settings().setProfileTribes({u"RANVE"_s, u"BMC"_s});
+        m.records[0].currentFilename = u"03-02_Rapat Koordinasi Evaluasi Program Literasi Digital Kabupaten.png"_s;
+        m.records[0].logTask = LogTaskSelection{longTask, u"Tata Kelola"_s, u"Koordinasi"_s};
+        m.records[1].activityTitle = u"Analisis Data Registrasi Layanan Pengaduan Masyarakat dan Rekapitulasi Hasil "
+                                     "Survei Kepuasan Pengguna Aplikasi"_s;
+        QVERIFY(m.h.store().save(m.records));
+        m.h.build();
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        view.resize(1240, 760);
+        QTRY_COMPARE(view.size(), QSize(1240, 760));
+        auto *section = view.findChild<EvidenceSection *>();
+        for (const ActivityRecord &record : m.records)
+            QVERIFY(section->cardFor(record.id));
+        QTest::qWait(50);
+        QStringList cut = cutTexts(view.page());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_s)));
+        // The chosen task's title wraps in its button, whole.
+        auto *task = section->cardFor(m.records.at(0).id)->findChild<TaskButton *>();
+        QCOMPARE(task->text(), longTask);
+        QVERIFY(task->titleLines() > 1);
+        // The card's file name is shortened in the middle: date and extension stay.
+        auto *file = section->cardFor(m.records.at(0).id)->fileLabel();
+        QVERIFY(file->text().startsWith(u"03-02_"_s) && file->text().endsWith(u".png"_s));
+
+        m.h.model().setPage(AppPage::rename);
+        auto *rename = qobject_cast<RenamePage *>(view.page());
+        QVERIFY(rename);
+        QTRY_VERIFY(rename->builtCards() >= 3);
+        QTest::qWait(50);
+        cut = cutTexts(view.page());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_s)));
     }
 
     void dayLogDialog_data()
@@ -600,6 +715,39 @@ private slots:
         EvidenceCard *other = view.findChild<EvidenceSection *>()->cardFor(m.records.at(1).id);
         QVERIFY(!other->logButton()->isEnabled());
         QCOMPARE(other->logButton()->toolTip(), QStringLiteral("Pilih task di dropdown terlebih dahulu."));
+    }
+
+    // A task picked in a card's list shows on that card and counts for the
+    // log buttons at once, without the page being built again.
+    void chosenTaskReachesItsCardAtOnce()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        view.activateWindow();
+        auto *section = view.findChild<EvidenceSection *>();
+        EvidenceCard *card = section->cardFor(m.records.at(0).id);
+        QVERIFY(!card->logButton()->isEnabled());
+        auto *dropdown = card->findChild<TaskDropdown *>();
+        QVERIFY(dropdown->button()->text().contains(QStringLiteral("Pilih task")));
+        dropdown->open();
+        QTRY_VERIFY(dropdown->popup() && dropdown->popup()->isVisible());
+        const auto rows = dropdown->popup()->findChildren<QAbstractButton *>(QStringLiteral("taskRow"));
+        const auto chosen = std::find_if(rows.cbegin(), rows.cend(), [](QAbstractButton *row) {
+            return row->text().contains(tasks().at(1).task);
+        });
+        QVERIFY(chosen != rows.cend());
+        (*chosen)->click();
+        QCOMPARE(section->cardFor(m.records.at(0).id), card);
+        QVERIFY(dropdown->button()->text().contains(tasks().at(1).task));
+        QVERIFY(card->logButton()->isEnabled());
+        const QString day2 = QString::number(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
+        QCOMPARE(section->dayLogButton(day2)->text(), QStringLiteral("Catat ke Log (1)"));
+        QCOMPARE(section->monthLogButton()->text(), QStringLiteral("Catat Semua ke Log (1)"));
+        // Recorded from its button, the draft goes and the card says so.
+        card->logButton()->click();
+        QTRY_COMPARE(card->pillText(), QStringLiteral("Tercatat di Log"));
+        QVERIFY(section->dayLogButton(day2)->text() != QStringLiteral("Catat ke Log (1)"));
     }
 
     void deliveredScreenshotKeepsFileAndDate()
@@ -658,7 +806,7 @@ private slots:
         // The sheet of a record that is gone tells so and still closes.
         QTRY_VERIFY(!detail->showsRecord());
         QVERIFY(view.detailSheet()->findChild<QLabel *>(QStringLiteral("notFound")));
-        view.detailSheet()->findChild<QPushButton *>(QStringLiteral("closeDetail"))->click();
+        view.detailSheet()->findChild<QAbstractButton *>(QStringLiteral("closeDetail"))->click();
         QTRY_VERIFY(!m.h.model().detailRecordID());
     }
 

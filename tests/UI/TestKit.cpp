@@ -5,6 +5,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -17,12 +19,20 @@
 #include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Appearance.h"
+#include "UI/Kit/GlassDateField.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
+#include "UI/Kit/KitPopup.h"
+#include "UI/Kit/PlainButton.h"
+#include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
 #include "UI/Kit/WindowTranslucency.h"
 
 using namespace Lumio;
 using namespace Lumio::Kit;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,6 +70,128 @@ class TestKit : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every focusable control of the kit shows the keyboard's focus with a
+    // ring, in the light and the dark look; a click leaves no ring.
+    void focusRingsShowInBothLooks_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            for (const char *name : {"soft", "prominent", "destructive", "select", "dayPicker", "dateField", "switch", "plain"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(name), dark ? u"dark"_s : u"light"_s)))
+                    << QString::fromLatin1(name) << dark;
+        }
+    }
+    void focusRingsShowInBothLooks()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        layout->addWidget(before);
+        QWidget *widget = nullptr;
+        if (control == u"soft" || control == u"prominent" || control == u"destructive") {
+            auto *button = new SoftButton(u"Terapkan Rename\u2026"_s, u"checkmark.circle"_s);
+            button->setProminent(control == u"prominent");
+            button->setDestructive(control == u"destructive");
+            widget = button;
+        } else if (control == u"select") {
+            widget = new GlassSelect(std::nullopt, {{1, u"Satu"_s, std::nullopt}}, 1);
+        } else if (control == u"dayPicker") {
+            widget = new GlassDayPicker(QDate(2026, 3, 2), false);
+        } else if (control == u"dateField") {
+            widget = new GlassDateField(QDate(2026, 3, 2));
+        } else if (control == u"switch") {
+            widget = new GlassSwitch(QString(), nullptr, 54, 24);
+        } else {
+            widget = new PlainButton(u"Ukuran penuh"_s, u"arrow.up.left.and.arrow.down.right"_s, captionFont(),
+                                     Theme::accentText());
+        }
+        layout->addWidget(widget, 0, Qt::AlignLeft);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        const QImage unfocused = widget->grab().toImage();
+        // A click gives no focus at all.
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QVERIFY(!widget->hasFocus());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(widget->hasFocus());
+        const QImage focused = widget->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        // The ring: pixels turned toward the accent blue.
+        int ring = 0;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                const QColor was = unfocused.pixelColor(x, y);
+                const QColor now = focused.pixelColor(x, y);
+                if (now.blue() - now.red() > was.blue() - was.red() + 40)
+                    ++ring;
+            }
+        }
+        QVERIFY2(ring > 60, qPrintable(QString::number(ring)));
+        applyAppearance(AppearanceMode::light, false);
+    }
+
+    // A popover stays inside the screen however close to its edge the
+    // control is, its arrow still pointing at the control; without room
+    // below it opens above.
+    void popupsStayOnScreen()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        auto *anchor = new QPushButton(u"Task"_s, &window);
+        anchor->setGeometry(0, 0, 60, 30);
+        window.resize(60, 30);
+        window.move(area.right() - 70, area.top() + 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *popup = new KitPopup(anchor);
+        popup->resize(420, 300);
+        popup->openBelow(anchor);
+        QVERIFY(area.contains(popup->frameGeometry()));
+        QVERIFY(!popup->opensAbove());
+        const QPoint tip = popup->mapToGlobal(popup->arrowTip().toPoint());
+        QVERIFY(std::abs(tip.x() - anchor->mapToGlobal(anchor->rect().center()).x()) <= 2);
+        QVERIFY(tip.y() >= anchor->mapToGlobal(QPoint(0, anchor->height())).y());
+        popup->close();
+
+        window.move(area.left() + 10, area.bottom() - 50);
+        QTRY_COMPARE(window.pos(), QPoint(area.left() + 10, area.bottom() - 50));
+        popup = new KitPopup(anchor);
+        popup->resize(300, 300);
+        popup->openBelow(anchor);
+        QVERIFY(area.contains(popup->frameGeometry()));
+        QVERIFY(popup->opensAbove());
+        QVERIFY(popup->frameGeometry().bottom() < anchor->mapToGlobal(QPoint(0, 0)).y());
+        popup->close();
+    }
+
+    void menuIsPickedByKeyboard()
+    {
+        QWidget window;
+        auto *anchor = new QPushButton(u"Maret 2026"_s, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList picked;
+        auto *menu = new KitMenu(anchor);
+        for (const QString &month : {u"April 2026"_s, u"Maret 2026"_s, u"Februari 2026"_s})
+            menu->addItem(month, std::nullopt, [&picked, month]() { picked.append(month); });
+        menu->openBelow(anchor);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(picked, QStringList{u"Maret 2026"_s});
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
     void switchFlipsOnClicksOnly()
     {
         GlassSwitch toggle;
@@ -109,7 +241,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(select->title(), QStringLiteral("—"));
-        QCOMPARE(select->width(), 120);
+        QCOMPARE(select->width(), 120 + 2 * focusRoom); // the glass is 120 wide; the rest is the focus ring's
         QSignalSpy picked(select, &GlassSelect::picked);
 
         QTest::mouseClick(select, Qt::LeftButton);
@@ -165,6 +297,11 @@ private Q_SLOTS:
         host.resize(1240, 760);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // The user is in another window: the panel shows the notice too.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(elsewhere.isActiveWindow());
         ToastPresenter presenter(clock, &host, true);
         QSignalSpy closed(&presenter, &ToastPresenter::closeRequested);
         const auto tick = [&]() {
@@ -213,6 +350,42 @@ private Q_SLOTS:
 
         presenter.show(toastFor(0)); // no time at all: closes at once
         QCOMPARE(closed.size(), 2);
+    }
+
+    // The panel is for a notice the window cannot show: while the window
+    // is the active one the user sees only its own copy.
+    void panelShowsOnlyWhileTheWindowIsInactive()
+    {
+        Test::FakeClock clock;
+        QWidget host;
+        host.resize(1240, 760);
+        host.show();
+        host.activateWindow();
+        QTRY_VERIFY(host.isActiveWindow());
+        ToastPresenter presenter(clock, &host, true);
+        presenter.show(toastFor(2.0));
+        QVERIFY(presenter.overlayCard());
+        QVERIFY(!presenter.panel() || !presenter.panel()->isVisible());
+        presenter.countdown().tick();
+        clock.set(clock.now().addMSecs(250));
+        presenter.countdown().tick();
+        const double left = presenter.countdown().remaining();
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(presenter.panel() && presenter.panel()->isVisible());
+        QCOMPARE(presenter.panel()->card()->toast().title, QStringLiteral("Tercatat"));
+        QCOMPARE(presenter.countdown().remaining(), left); // the same notice, counting on
+        QVERIFY(presenter.overlayCard());
+
+        host.activateWindow();
+        QTRY_VERIFY(!presenter.panel()->isVisible());
+        QVERIFY(presenter.overlayCard());
+        presenter.show(std::nullopt);
+        elsewhere.activateWindow();
+        QTest::qWait(50);
+        QVERIFY(!presenter.panel()->isVisible()); // no notice, no panel
     }
 
     void closeButtonAsksToClear()

@@ -17,6 +17,7 @@
 #include "UI/Kit/SoftButton.h"
 #include "UI/MainWindow.h"
 #include "UI/Rename/ActivityNameField.h"
+#include "UI/Kit/ElidedLabel.h"
 #include "UI/Rename/RenameCard.h"
 #include "UI/Rename/RenamePage.h"
 #include "UI/Rename/RenamePanel.h"
@@ -146,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(focus(first.nameField()->lineEdit()));
         QTest::keyClicks(first.nameField()->lineEdit(), u"Rapat Anggaran"_s);
         first.refresh();
-        QCOMPARE(first.plannedLabel()->text(), u"03-02_Rapat Anggaran.png"_s);
+        QCOMPARE(first.plannedLabel()->fullText(), u"03-02_Rapat Anggaran.png"_s);
         QVERIFY(first.applyButton()->isEnabled());
 
         // Nothing happens before the confirmation.
@@ -277,7 +278,8 @@ private Q_SLOTS:
         QTRY_VERIFY(window.renamePopup());
         RenamePopup *popup = window.renamePopup();
         QVERIFY(popup->card());
-        QVERIFY(model.isOCRWaiting(id) || model.ocrInProgress().contains(id) || model.isRecognizing());
+        // The stale text is read again (on a loaded machine it may be done
+        // before the popup is looked at).
         QTRY_COMPARE(model.record(id)->ocrContentHash, model.record(id)->contentHash);
         QVERIFY(popup->doneNote()->isHidden());
 

@@ -16,6 +16,11 @@
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "UI/Appearance.h"
+#include "UI/Attendance/AttendanceCard.h"
+#include "UI/Attendance/AttendancePage.h"
+#include "UI/Attendance/AttendanceSettingsCard.h"
+#include "UI/Calendar/CalendarPage.h"
+#include "UI/Kit/GlassSwitch.h"
 #include "UI/Dashboard/SidebarView.h"
 #include "UI/MainWindow.h"
 #include "UI/Dashboard/EvidenceCard.h"
@@ -173,28 +178,30 @@ private Q_SLOTS:
         QCOMPARE(h.model().records().size(), 1);
     }
 
-    // Reminders switched on where no notification server can show them: the
-    // attendance menu that holds the switch says so.
-    void attendanceMenuWarnsOfRemindersThatCannotShow()
+    // The sidebar's "Kalender" and "Absensi" open their pages; the attendance
+    // page holds what the old attendance menu reached, so the menu is gone.
+    // Reminders switched on where no notification server can show them are
+    // flagged where the switch and the reminder times show.
+    void sidebarOpensTheCalendarAndAttendancePages()
     {
         ModelHarness h;
         h.build();
         MainWindow window(h.model());
-        QMenu *menu = window.findChild<QMenu *>(QStringLiteral("attendanceMenu"));
-        QVERIFY(menu);
-        QAction *problem = menu->actions().at(1);
-        QVERIFY(!problem->isVisible());
-        QAction *reminders = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == QStringLiteral("Pengingat Clock-in dan Clock-out"))
-                reminders = action;
-        }
-        QVERIFY(reminders);
-        reminders->trigger();
-        QTRY_VERIFY(problem->isVisible());
-        QVERIFY(problem->text().contains(QStringLiteral("tidak akan muncul")));
-        QVERIFY(h.settings().attendanceRemindersEnabled());
-        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Talenta: Belum terhubung"));
+        for (QAction *menu : window.menuBar()->actions())
+            QVERIFY(menu->text() != QStringLiteral("&Absensi"));
+        auto *root = window.findChild<RootView *>();
+        QVERIFY(root);
+        QTest::mouseClick(root->sidebar()->rowFor(AppPage::calendar), Qt::LeftButton);
+        QCOMPARE(h.model().page(), AppPage::calendar);
+        QTRY_VERIFY(qobject_cast<CalendarPage *>(root->page()));
+        QTest::mouseClick(root->sidebar()->rowFor(AppPage::attendance), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AttendancePage *>(root->page()));
+        auto *page = qobject_cast<AttendancePage *>(root->page());
+        QCOMPARE(page->settingsCard()->warning(), QString());
+        page->settingsCard()->reminderSwitch()->click();
+        QTRY_VERIFY(h.settings().attendanceRemindersEnabled());
+        QTRY_VERIFY(page->settingsCard()->warning().contains(QStringLiteral("tidak akan muncul")));
+        QVERIFY(page->todayCard()->subtitle().contains(QStringLiteral("tidak akan muncul")));
     }
 
     void droppedScreenshotsAreListedWithTheirText()
@@ -289,20 +296,29 @@ private Q_SLOTS:
     void setAsideSettingsAreToldAfterAWaitingAlert_data()
     {
         QTest::addColumn<bool>("alertWaiting");
-        QTest::newRow("nothing waiting") << false;
-        QTest::newRow("records alert waiting") << true;
+        QTest::addColumn<bool>("setAside"); // else unreadable and left in place
+        QTest::newRow("nothing waiting") << false << true;
+        QTest::newRow("records alert waiting") << true << true;
+        QTest::newRow("unreadable, nothing waiting") << false << false;
+        QTest::newRow("unreadable, records alert waiting") << true << false;
     }
     void setAsideSettingsAreToldAfterAWaitingAlert()
     {
         QFETCH(bool, alertWaiting);
+        QFETCH(bool, setAside);
         ModelHarness h;
         h.build();
         RootView view(h.model());
         const AppAlert waiting = AppAlert::make(QStringLiteral("Gagal memuat data"), QStringLiteral("Rusak."));
         if (alertWaiting)
             h.model().setAlert(waiting);
-        const QString copy = h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json");
-        announceSetAsideSettings(h.model(), copy);
+        const QString copy = setAside ? h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json")
+                                      : h.root() + QStringLiteral("/id.lumio.duradu.json");
+        if (setAside)
+            announceSetAsideSettings(h.model(), copy);
+        else
+            announceUnreadableSettings(h.model(), copy,
+                                       QStringLiteral("“id.lumio.duradu.json” adalah tautan ke /mnt/x, yang tidak ada."));
         QVERIFY(showAndStart(view, h));
 
         QMessageBox *box = nullptr;

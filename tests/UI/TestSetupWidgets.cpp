@@ -155,8 +155,8 @@ private slots:
         auto *field = sheet->findChild<QLineEdit *>(u"linkField"_s);
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(sheet->isVisible());
-        QTRY_COMPARE(sheet->findChild<QLabel *>(u"linkError"_s)->text(),
-                     u"Google Drive for desktop belum tersambung. Pasang dan masuk dulu ke Google Drive for desktop."_s);
+        QTRY_VERIFY(sheet->findChild<QLabel *>(u"linkError"_s)->text().startsWith(
+            u"Folder Google Drive tersinkron belum ditemukan di "_s));
 
         QTest::keyClick(sheet, Qt::Key_Return);
         QTRY_VERIFY(!sheet);
@@ -272,17 +272,25 @@ private slots:
         step.show();
         QVERIFY(step.recheckTimer()->isActive());
         QCOMPARE(step.recheckTimer()->interval(), 3000);
-        QVERIFY(button(&step, u"clientCheckButton"_s));
+        // No client to download here: the note says how to sync a folder.
+        QVERIFY(!button(&step, u"clientCheckButton"_s));
         QVERIFY(step.findChild<QWidget *>(u"afterDownloadNote"_s));
 
         addAccount(u"b@kantor.id"_s);
         addAccount(u"a@kantor.id"_s);
         QVERIFY(QMetaObject::invokeMethod(step.recheckTimer(), "timeout"));
-        QTRY_VERIFY(!button(&step, u"clientCheckButton"_s));
-        QVERIFY(step.checks().account.ok);
-        auto *account = step.findChild<CheckRow *>(u"accountCheck"_s);
-        QCOMPARE(account->check().detail, std::optional(u"a@kantor.id, b@kantor.id"_s));
-        QVERIFY(!step.findChild<QWidget *>(u"afterDownloadNote"_s));
+        QTRY_VERIFY(step.checks().account.ok);
+        // The rows are made afresh; the old ones are hidden on their way out.
+        const auto shownAccount = [&]() -> CheckRow * {
+            for (CheckRow *row : step.findChildren<CheckRow *>(u"accountCheck"_s)) {
+                if (!row->isHidden())
+                    return row;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shownAccount());
+        QCOMPARE(shownAccount()->check().detail, std::optional(u"a@kantor.id, b@kantor.id"_s));
+        QTRY_VERIFY(!step.findChild<QWidget *>(u"afterDownloadNote"_s));
 
         step.hide();
         QVERIFY(!step.recheckTimer()->isActive());

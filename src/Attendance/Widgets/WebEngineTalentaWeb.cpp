@@ -68,19 +68,17 @@ private:
 
 } // namespace
 
-WebEngineTalentaWeb::WebEngineTalentaWeb(const QString &storagePath, QObject *parent)
-    : TalentaWeb(parent), m_profile(std::make_unique<QWebEngineProfile>(profileName))
+WebEngineTalentaWeb::WebEngineTalentaWeb(QObject *parent)
+    // A profile without a storage name is off the record: no folder, no
+    // persistent cookies, its HTTP cache in memory.
+    : TalentaWeb(parent), m_profile(std::make_unique<QWebEngineProfile>())
 {
-    if (!storagePath.isEmpty()) {
-        m_profile->setPersistentStoragePath(storagePath);
-        m_profile->setCachePath(storagePath + QStringLiteral("/cache"));
-    }
-    // Never forced persistent: session cookies are not written to disk.
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    Q_ASSERT(m_profile->isOffTheRecord());
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     QWebEngineCookieStore *store = m_profile->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &WebEngineTalentaWeb::remember);
     connect(store, &QWebEngineCookieStore::cookieRemoved, this, &WebEngineTalentaWeb::forget);
-    store->loadAllCookies();
 }
 
 WebEngineTalentaWeb::~WebEngineTalentaWeb()

@@ -14,22 +14,22 @@ class QWebEngineProfile;
 
 namespace Lumio {
 
-// The HR service's browser: one named, persistent Qt WebEngine profile used
-// for it alone. Session cookies stay in memory (the sign-in is kept by the
-// session vault, not by the browser); the profile's cookie store has no
-// "all cookies" call, so a copy is kept from its added and removed signals.
+// The HR service's browser: a Qt WebEngine profile used for it alone and
+// kept in memory only. Nothing the HR pages store (cookies, local and
+// session storage, databases, service workers, caches) reaches the disk, and
+// all of it ends with this object; the sign-in is kept by the session vault
+// in the Secret Service. The profile's cookie store has no "all cookies"
+// call, so a copy is kept from its added and removed signals.
 class WebEngineTalentaWeb final : public TalentaWeb
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebEngineTalentaWeb)
 
 public:
-    static inline const QString profileName = QStringLiteral("talenta");
     static inline const QString loginTitle =
         QStringLiteral("Masuk ke Talenta — login sendiri; aplikasi hanya membaca data presensi Anda");
 
-    // storagePath: where the profile keeps its data; empty for the default.
-    explicit WebEngineTalentaWeb(const QString &storagePath = {}, QObject *parent = nullptr);
+    explicit WebEngineTalentaWeb(QObject *parent = nullptr);
     ~WebEngineTalentaWeb() override;
 
     std::unique_ptr<TalentaWebPage> createPage() override;
@@ -42,6 +42,7 @@ public:
 
     // The login window's page, while it is open.
     QWebEnginePage *loginPage() const { return m_loginPage; }
+    QWebEngineProfile *profile() const { return m_profile.get(); }
 
 private:
     void remember(const QNetworkCookie &cookie);

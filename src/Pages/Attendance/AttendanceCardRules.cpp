@@ -14,8 +14,14 @@ QString reminderPart(const TodayInputs &in)
         return QStringLiteral("Pengingat mati (atur di Pengaturan)");
     // Linked, the first reminder comes ten minutes before the HR shift.
     const int clockIn = qMax(0, in.plannedIn - (in.linked ? 10 : 0));
-    return QStringLiteral("Pengingat ") + AttendanceTexts::clockText(clockIn) + QStringLiteral(" & ")
+    const QString times = AttendanceTexts::clockText(clockIn) + QStringLiteral(" & ")
         + AttendanceTexts::clockText(in.plannedOut);
+    // The times are no promise while nothing can show the reminders; the
+    // warning leads, so that a shortened line still starts with it.
+    if (!in.reminderProblem.isEmpty())
+        return QStringLiteral("Notifikasi desktop tidak tersedia: pengingat ") + times
+            + QStringLiteral(" tidak akan muncul");
+    return QStringLiteral("Pengingat ") + times;
 }
 
 QString sourcePart(const TodayInputs &in)

@@ -31,6 +31,9 @@ struct TodayInputs
     bool linked = false;
     bool syncing = false;
     bool remindersEnabled = false;
+    // Reminders are on but cannot reach the user (no notification service
+    // answers); empty otherwise.
+    QString reminderProblem;
     int plannedIn = 480;
     int plannedOut = 1020;
     std::optional<RecordedTime> recordedIn;

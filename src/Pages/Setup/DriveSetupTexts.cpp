@@ -42,17 +42,20 @@ QString boldMarkup(const QString &text)
 
 DesktopChecks desktopChecks(bool appExists, const QStringList &accountEmails)
 {
+    // There is no Google Drive client to install on Linux: what counts is a
+    // synced Drive folder where the program reads, one per account.
     const bool signedIn = !accountEmails.isEmpty();
     const bool installed = appExists || signedIn;
     DesktopChecks checks;
-    checks.client = installed ? Check{true, QStringLiteral("Google Drive for desktop sudah terpasang"), std::nullopt}
-                              : Check{false, QStringLiteral("Google Drive for desktop belum terpasang"), std::nullopt};
+    checks.client = installed ? Check{true, QStringLiteral("Folder Google Drive tersinkron tersedia"), std::nullopt}
+                              : Check{false, QStringLiteral("Folder Google Drive tersinkron belum ada"), std::nullopt};
     if (signedIn)
         checks.account = {true, QStringLiteral("Sudah masuk dengan akun Google"), accountEmails.join(QStringLiteral(", "))};
     else
         checks.account = {false, QStringLiteral("Belum masuk dengan akun Google"),
-                          QStringLiteral("Buka Google Drive, lalu masuk (Sign in) dengan akun Google kantor Anda.")};
-    checks.offerDownload = !installed;
+                          QStringLiteral("Sinkronkan Google Drive akun Google kantor Anda ke folder "
+                                         "\u201cGoogleDrive-<e-mail>\u201d, lalu periksa lagi.")};
+    checks.offerDownload = false;
     checks.offerOpen = installed && !signedIn;
     checks.showAfterDownloadNote = !installed;
     return checks;
@@ -71,8 +74,9 @@ QString desktopTitle()
 QString desktopIntro()
 {
     return QStringLiteral("Laporan resmi LUMIO disimpan di Google Drive. Agar aplikasi ini bisa menaruh screenshot dan "
-                          "catatan Anda ke sana, komputer Anda perlu aplikasi gratis **Google Drive for desktop**. "
-                          "Setelah terpasang, Google Drive muncul seperti folder biasa di Pengelola File.");
+                          "catatan Anda ke sana, Google Drive Anda perlu **tersinkron ke sebuah folder** di komputer "
+                          "ini, misalnya lewat Akun Daring (Online Accounts) desktop Anda atau **rclone**. Folder itu "
+                          "lalu terbaca seperti folder biasa di Pengelola File.");
 }
 
 QString howItWorksHeading()
@@ -94,15 +98,16 @@ QStringList howItWorks()
 
 QString afterDownloadNote()
 {
-    return QStringLiteral("Setelah mengunduh: buka file yang terunduh, ikuti petunjuk pemasangan, lalu masuk dengan "
-                          "akun Google Anda. Halaman ini akan berubah centang hijau dengan sendirinya.");
+    return QStringLiteral("Contoh dengan rclone: buat remote Google Drive dengan akun kantor Anda (rclone config), "
+                          "lalu sinkronkan atau pasang ke folder GoogleDrive-<e-mail> di folder yang dibaca aplikasi. "
+                          "Halaman ini akan berubah centang hijau dengan sendirinya.");
 }
 
 QString cloudFolderNote(const QString &cloudFolder)
 {
-    return QStringLiteral("Di Linux, LUMIO membaca folder Google Drive yang disinkronkan di ")
-        + QDir::toNativeSeparators(cloudFolder) + QStringLiteral(": satu folder ") + open
-        + QStringLiteral("GoogleDrive-<e-mail>") + close + QStringLiteral(" untuk setiap akun.");
+    return QStringLiteral("Folder yang dibaca aplikasi: ") + QDir::toNativeSeparators(cloudFolder)
+        + QStringLiteral(", dengan satu folder ") + open + QStringLiteral("GoogleDrive-<e-mail>") + close
+        + QStringLiteral(" di dalamnya untuk setiap akun.");
 }
 
 // --- month folder link ----------------------------------------------------------

@@ -32,14 +32,14 @@ struct DesktopChecks
 {
     Check client;
     Check account;
-    bool offerDownload = false;         // "Unduh Google Drive" beside the client row
-    bool offerOpen = false;             // "Buka Google Drive" beside the account row
+    bool offerDownload = false;         // no client to download on this platform: never offered
+    bool offerOpen = false;             // "Buka Folder" beside the account row
     bool showAfterDownloadNote = false;
     friend bool operator==(const DesktopChecks &, const DesktopChecks &) = default;
 };
 
-// An account folder counts as an installed client even when the client is
-// not at its usual place.
+// The synced Drive folder: an account folder ("GoogleDrive-<e-mail>") in
+// the folder the program reads, also when no client app is in its place.
 DesktopChecks desktopChecks(bool appExists, const QStringList &accountEmails);
 // The same from the disk: whether appPath exists and the account folders
 // of the cloud-storage folder.

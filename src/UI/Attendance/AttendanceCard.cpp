@@ -42,6 +42,7 @@ TodayInputs inputsOf(const AttendanceService &attendance, const AppSettings &set
     in.linked = talenta.snapshot().employeeID.has_value();
     in.syncing = talenta.state() == TalentaConnector::State::syncing;
     in.remindersEnabled = settings.attendanceRemindersEnabled();
+    in.reminderProblem = attendance.reminderProblem();
     in.plannedIn = attendance.plannedMinutes(AttendanceKind::clockIn);
     in.plannedOut = attendance.plannedMinutes(AttendanceKind::clockOut);
     in.recordedIn = recordedTime(attendance, AttendanceKind::clockIn);
@@ -123,6 +124,7 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     connect(&attendance, &AttendanceService::daysChanged, this, &AttendanceCard::refresh);
     connect(&attendance, &AttendanceService::talentaChanged, this, &AttendanceCard::refresh);
     connect(&attendance, &AttendanceService::remindersChanged, this, &AttendanceCard::refresh);
+    connect(&attendance, &AttendanceService::notificationsAllowedChanged, this, &AttendanceCard::refresh);
     connect(&talenta, &TalentaConnector::stateChanged, this, &AttendanceCard::refresh);
     connect(&talenta, &TalentaConnector::snapshotChanged, this, &AttendanceCard::refresh);
     connect(&model.settings(), &AppSettings::changed, this, &AttendanceCard::refresh);

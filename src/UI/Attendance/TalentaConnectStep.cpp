@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
@@ -103,6 +102,12 @@ TalentaConnectStep::TalentaConnectStep(AttendanceService &attendance, AppSetting
         QStringLiteral("Pengingat tampil sebagai notifikasi desktop. Pengingat muncul 10 menit sebelum jadwal masuk dan saat "
                        "jadwal pulang, dan tidak muncul bila Talenta sudah mencatat absen Anda."),
         Kit::captionFont(), card));
+    m_reminderWarning = new QLabel(card);
+    m_reminderWarning->setObjectName(QStringLiteral("reminderWarning"));
+    m_reminderWarning->setFont(Kit::captionFont());
+    m_reminderWarning->setWordWrap(true);
+    m_reminderWarning->setStyleSheet(QStringLiteral("color:%1").arg(Theme::warning().name()));
+    inner->addWidget(m_reminderWarning);
     stack->addWidget(card);
 
     auto *promise = new QHBoxLayout;
@@ -128,6 +133,9 @@ TalentaConnectStep::TalentaConnectStep(AttendanceService &attendance, AppSetting
         if (key == u"attendanceRemindersEnabled")
             showReminderSetting();
     });
+    connect(&attendance, &AttendanceService::remindersChanged, this, &TalentaConnectStep::showReminderSetting);
+    connect(&attendance, &AttendanceService::notificationsAllowedChanged, this,
+            &TalentaConnectStep::showReminderSetting);
     TalentaConnector &talenta = attendance.talenta();
     connect(&talenta, &TalentaConnector::stateChanged, this, &TalentaConnectStep::refresh);
     connect(&talenta, &TalentaConnector::snapshotChanged, this, &TalentaConnectStep::refresh);
@@ -147,6 +155,11 @@ bool TalentaConnectStep::isSpinning() const
     return !m_spinner->isHidden();
 }
 
+QString TalentaConnectStep::reminderWarning() const
+{
+    return m_reminderWarning->isHidden() ? QString() : m_reminderWarning->text();
+}
+
 void TalentaConnectStep::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -156,8 +169,12 @@ void TalentaConnectStep::changeEvent(QEvent *event)
 
 void TalentaConnectStep::showReminderSetting()
 {
-    const QSignalBlocker quiet(m_reminders);
+    // Only a click acts: the stored value moves the knob alone (a blocked
+    // switch would keep its knob where the click left it).
     m_reminders->setChecked(m_settings.attendanceRemindersEnabled());
+    const QString problem = m_attendance.reminderProblem();
+    m_reminderWarning->setText(problem);
+    m_reminderWarning->setVisible(!problem.isEmpty());
 }
 
 void TalentaConnectStep::refresh()

@@ -34,6 +34,8 @@ public:
     // The status beside the button, empty when none shows.
     QString statusText() const;
     bool isSpinning() const;
+    // The warning under the switch while reminders cannot reach the user.
+    QString reminderWarning() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -49,6 +51,7 @@ private:
     QLabel *m_statusIcon = nullptr;
     QLabel *m_status = nullptr;
     Kit::GlassSwitch *m_reminders = nullptr;
+    QLabel *m_reminderWarning = nullptr;
     bool m_refreshing = false;
 };
 

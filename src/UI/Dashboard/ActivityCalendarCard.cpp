@@ -38,25 +38,66 @@ protected:
         QPainter painter(this);
         const QRect area = contentsRect();
         painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), fitted(area.width()));
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
+};
 
-private:
-    // Whole words first ("0/3" rather than "0/3 scr…"), then letters.
-    QString fitted(int width) const
+// The padding of a day's tile in the narrowest column.
+constexpr int narrowPad = 4;
+
+// A day's caption: its words wrap onto a second line in a narrow column
+// ("Akhir" over "pekan"), so that the caption shows whole. Only a word that
+// fits no line at all is left out, from the end ("0/3" without
+// "screenshot" in the narrowest window).
+class DayCaption : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    static constexpr int maxLines = 2;
+
+    QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
+    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(text()), fontMetrics().height()); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QMargins m = contentsMargins();
+        return int(std::max<qsizetype>(1, lines(width - m.left() - m.right()).size())) * fontMetrics().lineSpacing();
+    }
+    // The lines shown at width.
+    QStringList lines(int width) const
     {
         const QFontMetrics metrics = fontMetrics();
-        const QString full = text();
-        if (metrics.horizontalAdvance(full) <= width)
-            return full;
-        QStringList words = full.split(QChar(u' '), Qt::SkipEmptyParts);
-        while (words.size() > 1) {
+        QStringList words = text().split(QChar(u' '), Qt::SkipEmptyParts);
+        while (!words.isEmpty()) {
+            QStringList out;
+            bool fits = true;
+            for (const QString &word : std::as_const(words)) {
+                if (metrics.horizontalAdvance(word) > width) {
+                    fits = false;
+                    break;
+                }
+                if (!out.isEmpty() && metrics.horizontalAdvance(out.last() + u' ' + word) <= width)
+                    out.last() += u' ' + word;
+                else
+                    out.append(word);
+            }
+            if (fits && out.size() <= maxLines)
+                return out;
+            if (words.size() == 1)
+                return {metrics.elidedText(words.first(), Qt::ElideRight, width)};
             words.removeLast();
-            const QString shorter = words.join(QChar(u' '));
-            if (metrics.horizontalAdvance(shorter) <= width)
-                return shorter;
         }
-        return metrics.elidedText(full, Qt::ElideRight, width);
+        return {};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines(area.width()).join(u'\n'));
     }
 };
 
@@ -91,7 +132,10 @@ ActivityCalendarCard::ActivityCalendarCard(AppModel &model, QWidget *parent) : Q
     layout->addLayout(header);
 
     m_grid = new QGridLayout;
-    m_grid->setSpacing(10);
+    // The tiles keep room around them for their lift: their glass stands
+    // 2 × room apart.
+    m_grid->setHorizontalSpacing(0);
+    m_grid->setVerticalSpacing(0);
     layout->addLayout(m_grid);
     auto *legend = new QLabel(QStringLiteral("Merah: kosong \u00b7 Oranye: kurang \u00b7 Hijau: terpenuhi \u00b7 Abu-abu: akhir "
                                              "pekan / belum tiba. Klik tanggal untuk menyaring bukti."),
@@ -127,6 +171,8 @@ void ActivityCalendarCard::rebuild()
         label->setFont(Kit::calloutFont(QFont::Medium));
         label->setForegroundRole(QPalette::PlaceholderText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Over the glass of the day tiles below it.
+        label->setContentsMargins(Kit::GlassTile::room, 0, Kit::GlassTile::room, 4);
         m_grid->addWidget(label, 0, column);
         // Seven equal columns, however long a day's caption is.
         m_grid->setColumnStretch(column, 1);
@@ -139,18 +185,34 @@ void ActivityCalendarCard::rebuild()
         const int day = *cells.at(slot);
         auto *tile = new Kit::GlassTile(nullptr, 14);
         tile->setObjectName(QStringLiteral("day-%1").arg(day));
-        tile->setMinimumSize(0, 72);
+        tile->setMinimumSize(0, 72 + 2 * Kit::GlassTile::room);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tile->setCursor(Qt::PointingHandCursor);
         auto *content = new QVBoxLayout(tile);
-        content->setContentsMargins(10 + Kit::GlassTile::room, 10 + Kit::GlassTile::room, 10, 10);
+        // The narrowest padding; a wide column adds to it (fitTile).
+        // Within the tile's glass (the tile keeps its room itself).
+        content->setContentsMargins(narrowPad, 10, narrowPad, 10);
         content->setSpacing(8);
+        auto *top = new QHBoxLayout;
+        top->setContentsMargins(0, 0, 0, 0);
+        top->setSpacing(4);
         auto *number = new ElidingLabel(QString::number(day), tile);
         number->setObjectName(QStringLiteral("number"));
         number->setFont(Kit::font(15, QFont::DemiBold));
-        content->addWidget(number);
-        auto *caption = new ElidingLabel(tile);
+        top->addWidget(number, 1);
+        // The target met: a check at the right, where the column has room
+        // for it beside the whole day number.
+        auto *check = new QLabel(QStringLiteral("\u2714"), tile);
+        check->setObjectName(QStringLiteral("check"));
+        check->setFont(Kit::font(13, QFont::DemiBold));
+        check->setFixedSize(check->sizeHint());
+        top->addWidget(check);
+        content->addLayout(top);
+        auto *caption = new DayCaption(tile);
         caption->setObjectName(QStringLiteral("caption"));
+        QSizePolicy wraps(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        wraps.setHeightForWidth(true);
+        caption->setSizePolicy(wraps);
         caption->setFont(Kit::captionFont(QFont::Medium));
         content->addWidget(caption);
         content->addStretch(1);
@@ -186,9 +248,41 @@ void ActivityCalendarCard::refresh()
         const QString style = QStringLiteral("color:%1").arg(color.name(QColor::HexArgb));
         if (caption->styleSheet() != style)
             caption->setStyleSheet(style);
-        auto *number = tile->findChild<QLabel *>(QStringLiteral("number"));
-        number->setText(QString::number(it.key()) + (look.checkmark ? QStringLiteral("   \u2714") : QString()));
+        auto *check = tile->findChild<QLabel *>(QStringLiteral("check"));
+        check->setProperty("wanted", look.checkmark);
+        const QString checkStyle = QStringLiteral("color:%1").arg(Theme::sentText().resolve(dark).name(QColor::HexArgb));
+        if (check->styleSheet() != checkStyle)
+            check->setStyleSheet(checkStyle);
+        fitTile(tile);
     }
+}
+
+void ActivityCalendarCard::fitTile(Kit::GlassTile *tile)
+{
+    if (!tile->layout())
+        return;
+    // A narrow column keeps its room for the day and its caption rather
+    // than for the padding.
+    const int room = Kit::GlassTile::room;
+    const int pad = tile->width() - 2 * room >= 72 ? 10 : narrowPad;
+    const int inner = tile->width() - 2 * (pad + room);
+    auto *number = tile->findChild<QLabel *>(QStringLiteral("number"));
+    auto *check = tile->findChild<QLabel *>(QStringLiteral("check"));
+    auto *caption = tile->findChild<QLabel *>(QStringLiteral("caption"));
+    // The rest of the padding is the labels' own: it takes effect at once,
+    // without another pass of the tile's layout.
+    const int extra = pad - narrowPad;
+    number->setContentsMargins(extra, 0, 0, 0);
+    caption->setContentsMargins(extra, 0, extra, 0);
+    check->setContentsMargins(0, 0, extra, 0);
+    check->setFixedSize(check->fontMetrics().horizontalAdvance(check->text()) + 2 + extra, check->fontMetrics().height());
+    const bool checkFits = number->fontMetrics().horizontalAdvance(number->text()) + 4 + check->width() - extra <= inner;
+    check->setVisible(check->property("wanted").toBool() && checkFits);
+    // Tall enough for the caption's lines: the tile is at least 72 high.
+    const int needed = 2 * (10 + room) + number->sizeHint().height() + 8 + caption->heightForWidth(inner + 2 * extra);
+    const int height = std::max(72 + 2 * room, needed);
+    if (tile->minimumHeight() != height)
+        tile->setMinimumHeight(height);
 }
 
 void ActivityCalendarCard::clickDay(int day)
@@ -206,12 +300,8 @@ void ActivityCalendarCard::clickDay(int day)
 bool ActivityCalendarCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        // A narrow column keeps its room for the day and its count rather
-        // than for the padding.
-        if (auto *tile = qobject_cast<Kit::GlassTile *>(watched); tile && tile->layout()) {
-            const int pad = tile->width() - 2 * Kit::GlassTile::room >= 72 ? 10 : 2;
-            tile->layout()->setContentsMargins(pad + Kit::GlassTile::room, 10 + Kit::GlassTile::room, pad, 10);
-        }
+        if (auto *tile = qobject_cast<Kit::GlassTile *>(watched))
+            fitTile(tile);
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {

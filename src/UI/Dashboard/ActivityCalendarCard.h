@@ -35,6 +35,9 @@ protected:
 private:
     void rebuild();
     void refresh();
+    // Pads a day's tile for its column's width and makes it tall enough for
+    // its caption.
+    void fitTile(Kit::GlassTile *tile);
 
     AppModel &m_model;
     QLabel *m_subtitle = nullptr;

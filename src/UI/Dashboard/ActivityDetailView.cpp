@@ -1,15 +1,11 @@
 #include "UI/Dashboard/ActivityDetailView.h"
 
-#include <QDateEdit>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
@@ -20,7 +16,13 @@
 #include "Platform/FileReveal.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/TaskDropdown.h"
+#include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
+#include "UI/Kit/ElidedLabel.h"
+#include "UI/Kit/GlassDateField.h"
+#include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
 #include "UI/Rename/RenamePanel.h"
@@ -47,15 +49,32 @@ ActivityDetailView::~ActivityDetailView() = default;
 
 namespace {
 
-void addInfo(QFormLayout *form, const QString &label, const QString &value)
+// An information row: the label in a column 140 wide, the value selectable,
+// at most two lines, shortened in the middle when longer.
+void addInfo(QVBoxLayout *rows, const QString &label, const QString &value, QWidget *parent)
 {
-    auto *text = new QLabel(value);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setWordWrap(true);
-    auto *name = new QLabel(label);
-    name->setForegroundRole(QPalette::PlaceholderText);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *name = new Kit::KitLabel(label, Kit::calloutFont(), Theme::secondary(), parent);
     name->setFixedWidth(140);
-    form->addRow(name, text);
+    row->addWidget(name, 0, Qt::AlignTop);
+    auto *text = new Kit::ElidedLabel(Qt::ElideMiddle, 2, parent);
+    text->setFont(Kit::bodyFont());
+    text->setFullText(value);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(text, 1);
+    rows->addLayout(row);
+}
+
+// A section of the sheet: a card with its title above its rows.
+Kit::Card *section(const QString &title, QWidget *parent)
+{
+    auto *card = new Kit::Card(parent, 18);
+    card->contentLayout()->setSpacing(8);
+    auto *heading = new Kit::KitLabel(title, Kit::headlineFont(), Theme::headerText(), card);
+    heading->setObjectName(QStringLiteral("sectionTitle"));
+    card->contentLayout()->addWidget(heading);
+    return card;
 }
 
 } // namespace
@@ -79,10 +98,11 @@ void ActivityDetailView::rebuild()
     if (!found) {
         delete m_renamePanel;
         m_renamePanel = nullptr;
-        m_body = new QLabel(ActivityDetailRules::notFoundText(), this);
-        m_body->setObjectName(QStringLiteral("notFound"));
-        static_cast<QLabel *>(m_body)->setWordWrap(true);
-        static_cast<QLabel *>(m_body)->setAlignment(Qt::AlignCenter);
+        auto *notFound = new Kit::KitLabel(ActivityDetailRules::notFoundText(), Kit::bodyFont(), Theme::secondary(), this);
+        notFound->setObjectName(QStringLiteral("notFound"));
+        notFound->setWordWrap(true);
+        notFound->setAlignment(Qt::AlignCenter);
+        m_body = notFound;
         m_layout->addWidget(m_body);
         return;
     }
@@ -90,63 +110,60 @@ void ActivityDetailView::rebuild()
     const QString path = record.currentFileURL.toLocalFile();
     const bool exists = QFileInfo(path).isFile();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_body = scroll;
     auto *content = new QWidget;
-    auto *stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 20, 20, 20);
-    stack->setSpacing(16);
-    scroll->setWidget(content);
+    auto *stack = new Kit::ColumnLayout(content, 16);
+    stack->setContentsMargins(24, 20, 24, 20);
+    auto *scroll = new Kit::PageScroll(content, this);
+    m_body = scroll;
     m_layout->addWidget(scroll);
 
     if (!exists) {
-        auto *missing = new QLabel(QStringLiteral("\u26a0 File screenshot tidak ditemukan di lokasi terakhir. Pindai ulang "
-                                                  "folder bila file dipindahkan."),
-                                   content);
+        auto *missing = new Kit::KitLabel(QStringLiteral("\u26a0 File screenshot tidak ditemukan di lokasi terakhir. Pindai ulang "
+                                                         "folder bila file dipindahkan."),
+                                          Kit::bodyFont(QFont::DemiBold), {Theme::warning(), Theme::warning()}, content);
         missing->setObjectName(QStringLiteral("missingFile"));
         missing->setWordWrap(true);
-        missing->setStyleSheet(QStringLiteral("color:orange"));
         stack->addWidget(missing);
     }
     auto *thumbnail = new Kit::ThumbnailView(m_thumbnails, QSize(560, 340), content);
+    thumbnail->setFrameRadius(16);
+    // The row is the column's width; the picture is fitted in its middle.
+    thumbnail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     thumbnail->setFile(path, record.contentHash);
     thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka ukuran penuh"));
-    stack->addWidget(thumbnail, 0, Qt::AlignHCenter);
+    thumbnail->installEventFilter(this);
+    m_thumbnail = thumbnail;
+    stack->addWidget(thumbnail);
 
-    auto *dateBox = new QGroupBox(QStringLiteral("Tanggal Aktivitas"), content);
-    auto *dateLayout = new QVBoxLayout(dateBox);
-    dateLayout->setSpacing(8);
-    m_dateStatus = new QLabel(content);
+    Kit::Card *dateBox = section(QStringLiteral("Tanggal Aktivitas"), content);
+    m_dateStatus = new Kit::KitLabel(QString(), Kit::bodyFont(), Theme::secondary(), dateBox);
     m_dateStatus->setObjectName(QStringLiteral("dateStatus"));
     m_dateStatus->setWordWrap(true);
     if (record.dateNeedsConfirmation) {
         m_dateStatus->setText(QStringLiteral("\u24d8 ") + ActivityDetailRules::dateWarning(record));
-        m_dateStatus->setStyleSheet(QStringLiteral("color:orange"));
+        m_dateStatus->setColor({Theme::warning(), Theme::warning()});
     } else if (const auto line = ActivityDetailRules::settledDateLine(record)) {
         m_dateStatus->setText(*line);
-        m_dateStatus->setForegroundRole(QPalette::PlaceholderText);
     }
     m_dateStatus->setVisible(!m_dateStatus->text().isEmpty());
-    dateLayout->addWidget(m_dateStatus);
+    dateBox->contentLayout()->addWidget(m_dateStatus);
     auto *dateRow = new QHBoxLayout;
-    m_datePicker = new QDateEdit(m_draftDate.date(), dateBox);
-    m_datePicker->setCalendarPopup(true);
-    m_datePicker->setLocale(Formatters::indonesianLocale());
-    m_datePicker->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    dateRow->setSpacing(8);
+    m_datePicker = new Kit::GlassDateField(m_draftDate.date(), dateBox);
+    m_datePicker->setObjectName(QStringLiteral("datePicker"));
     dateRow->addWidget(m_datePicker);
-    m_dateButton = new QPushButton(ActivityDetailRules::dateButtonTitle(record), dateBox);
+    m_dateButton = new Kit::SoftButton(ActivityDetailRules::dateButtonTitle(record), std::nullopt, dateBox);
     m_dateButton->setObjectName(QStringLiteral("confirmDate"));
+    m_dateButton->setProminent(record.dateNeedsConfirmation);
     m_dateButton->setEnabled(ActivityDetailRules::dateButtonEnabled(record, m_draftDate));
     dateRow->addWidget(m_dateButton);
     dateRow->addStretch(1);
-    dateLayout->addLayout(dateRow);
-    connect(m_datePicker, &QDateEdit::dateChanged, this, [this, record](const QDate &date) {
+    dateBox->contentLayout()->addLayout(dateRow);
+    connect(m_datePicker, &Kit::GlassDateField::dateChanged, this, [this, record](const QDate &date) {
         m_draftDate = QDateTime(date, m_draftDate.time());
         m_dateButton->setEnabled(ActivityDetailRules::dateButtonEnabled(record, m_draftDate));
     });
-    connect(m_dateButton, &QPushButton::clicked, this, [this]() { m_model.confirmDate(m_id, m_draftDate); });
+    connect(m_dateButton, &QAbstractButton::clicked, this, [this]() { m_model.confirmDate(m_id, m_draftDate); });
     stack->addWidget(dateBox);
 
     if (!m_renamePanel)
@@ -156,40 +173,45 @@ void ActivityDetailView::rebuild()
     stack->addWidget(m_renamePanel);
     m_renamePanel->show();
 
-    auto *fileBox = new QGroupBox(QStringLiteral("File"), content);
-    auto *fileForm = new QFormLayout(fileBox);
-    addInfo(fileForm, QStringLiteral("Nama file sekarang"), record.currentFilename);
+    Kit::Card *fileBox = section(QStringLiteral("File"), content);
+    auto *fileRows = new QVBoxLayout;
+    fileRows->setSpacing(6);
+    addInfo(fileRows, QStringLiteral("Nama file sekarang"), record.currentFilename, fileBox);
     if (record.originalFilename != record.currentFilename)
-        addInfo(fileForm, QStringLiteral("Nama file asal"), record.originalFilename);
-    addInfo(fileForm, QStringLiteral("Folder"), QFileInfo(path).absolutePath());
+        addInfo(fileRows, QStringLiteral("Nama file asal"), record.originalFilename, fileBox);
+    addInfo(fileRows, QStringLiteral("Folder"), QFileInfo(path).absolutePath(), fileBox);
     if (record.pixelWidth && record.pixelHeight)
-        addInfo(fileForm, QStringLiteral("Ukuran gambar"),
-                ActivityDetailRules::pixelSizeText(*record.pixelWidth, *record.pixelHeight));
+        addInfo(fileRows, QStringLiteral("Ukuran gambar"),
+                ActivityDetailRules::pixelSizeText(*record.pixelWidth, *record.pixelHeight), fileBox);
     if (record.fileSize)
-        addInfo(fileForm, QStringLiteral("Ukuran file"), Formatters::fileSize(*record.fileSize));
+        addInfo(fileRows, QStringLiteral("Ukuran file"), Formatters::fileSize(*record.fileSize), fileBox);
+    fileBox->contentLayout()->addLayout(fileRows);
     stack->addWidget(fileBox);
 
-    auto *logBox = new QGroupBox(QStringLiteral("Log Excel"), content);
-    auto *logForm = new QFormLayout(logBox);
-    addInfo(logForm, QStringLiteral("Status"), ActivityDetailRules::logStatusText(record));
+    Kit::Card *logBox = section(QStringLiteral("Log Excel"), content);
+    auto *logRows = new QVBoxLayout;
+    logRows->setSpacing(6);
+    addInfo(logRows, QStringLiteral("Status"), ActivityDetailRules::logStatusText(record), logBox);
     if (record.logTask)
-        addInfo(logForm, QStringLiteral("Task"), record.logTask->task);
+        addInfo(logRows, QStringLiteral("Task"), record.logTask->task, logBox);
+    logBox->contentLayout()->addLayout(logRows);
     if (record.renameStatus == RenameStatus::renamed)
-        logForm->addRow(new TaskDropdown(m_model, m_id, 560, logBox));
+        logBox->contentLayout()->addWidget(new TaskDropdown(m_model, m_id, 560, logBox));
     stack->addWidget(logBox);
 
     auto *buttons = new QHBoxLayout;
-    auto *reveal = new QPushButton(QStringLiteral("Tampilkan di Pengelola File"), content);
+    buttons->setSpacing(10);
+    auto *reveal = new Kit::SoftButton(QStringLiteral("Tampilkan di Pengelola File"), QStringLiteral("folder"), content);
     reveal->setEnabled(exists);
-    connect(reveal, &QPushButton::clicked, this, [path]() { FileReveal::reveal(path); });
+    connect(reveal, &QAbstractButton::clicked, this, [path]() { FileReveal::reveal(path); });
     buttons->addWidget(reveal);
-    auto *open = new QPushButton(QStringLiteral("Buka Gambar Ukuran Penuh"), content);
+    auto *open = new Kit::SoftButton(QStringLiteral("Buka Gambar Ukuran Penuh"), QStringLiteral("photo"), content);
     open->setEnabled(exists);
-    connect(open, &QPushButton::clicked, this, [path]() { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    connect(open, &QAbstractButton::clicked, this, [path]() { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     buttons->addWidget(open);
     buttons->addStretch(1);
     if (exists) {
-        m_trash = new Kit::SoftButton(QStringLiteral("Pindahkan ke Trash\u2026"), std::nullopt, content);
+        m_trash = new Kit::SoftButton(QStringLiteral("Pindahkan ke Trash\u2026"), QStringLiteral("trash"), content);
         m_trash->setObjectName(QStringLiteral("trash"));
         m_trash->setDestructive(true);
         m_trash->setEnabled(EvidenceStatus::canTrash(record));
@@ -197,14 +219,24 @@ void ActivityDetailView::rebuild()
         connect(m_trash, &Kit::SoftButton::clicked, this, &ActivityDetailView::confirmTrash);
         buttons->addWidget(m_trash);
     } else {
-        m_remove = new Kit::SoftButton(QStringLiteral("Hapus dari Daftar"), std::nullopt, content);
+        m_remove = new Kit::SoftButton(QStringLiteral("Hapus dari Daftar"), QStringLiteral("trash"), content);
         m_remove->setObjectName(QStringLiteral("removeFromList"));
         m_remove->setDestructive(true);
         connect(m_remove, &Kit::SoftButton::clicked, this, [this]() { m_model.removeFromList(m_id); });
         buttons->addWidget(m_remove);
     }
-    stack->addLayout(buttons);
-    stack->addStretch(1);
+    const QMargins buttonRoom = Kit::SoftButton::shadowRoom();
+    stack->addLayout(buttons, QMargins(buttonRoom.left(), 0, buttonRoom.right(), 0));
+}
+
+bool ActivityDetailView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_thumbnail && event->type() == QEvent::MouseButtonDblClick) {
+        if (const auto record = m_model.record(m_id))
+            QDesktopServices::openUrl(record->currentFileURL);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ActivityDetailView::confirmTrash()

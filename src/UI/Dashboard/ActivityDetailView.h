@@ -4,9 +4,6 @@
 #include <QUuid>
 #include <QWidget>
 
-class QDateEdit;
-class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace Lumio {
@@ -15,7 +12,10 @@ class AppModel;
 class RenamePanel;
 class ThumbnailLoader;
 namespace Kit {
+class GlassDateField;
+class KitLabel;
 class SoftButton;
+class ThumbnailView;
 }
 
 // Everything about one screenshot and the actions on it; shown in the
@@ -31,13 +31,16 @@ public:
     ~ActivityDetailView() override;
 
     bool showsRecord() const { return m_found; }
-    QPushButton *dateButton() const { return m_dateButton; }
-    QDateEdit *datePicker() const { return m_datePicker; }
+    Kit::SoftButton *dateButton() const { return m_dateButton; }
+    Kit::GlassDateField *datePicker() const { return m_datePicker; }
     Kit::SoftButton *trashButton() const { return m_trash; }
     Kit::SoftButton *removeButton() const { return m_remove; }
-    QLabel *dateStatus() const { return m_dateStatus; }
+    Kit::KitLabel *dateStatus() const { return m_dateStatus; }
 
     void confirmTrash();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -49,9 +52,10 @@ private:
     QDateTime m_draftDate;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_body = nullptr;
-    QPushButton *m_dateButton = nullptr;
-    QDateEdit *m_datePicker = nullptr;
-    QLabel *m_dateStatus = nullptr;
+    Kit::SoftButton *m_dateButton = nullptr;
+    Kit::GlassDateField *m_datePicker = nullptr;
+    Kit::KitLabel *m_dateStatus = nullptr;
+    Kit::ThumbnailView *m_thumbnail = nullptr;
     Kit::SoftButton *m_trash = nullptr;
     Kit::SoftButton *m_remove = nullptr;
     RenamePanel *m_renamePanel = nullptr;

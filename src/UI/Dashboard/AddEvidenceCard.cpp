@@ -79,7 +79,8 @@ QStringList droppedPaths(const QList<QUrl> &urls)
 AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setAcceptDrops(true);
-    setFixedWidth(360);
+    // Its glass is 360 wide; the shadow takes the room around it.
+    setFixedWidth(360 + Kit::Card::shadowRoom().left() + Kit::Card::shadowRoom().right());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new Kit::Card(this, 26);

@@ -6,6 +6,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/StatCard.h"
 #include "UI/Kit/TextFit.h"
 
 namespace Lumio {
@@ -13,18 +14,30 @@ namespace Lumio {
 CompletionCard::CompletionCard(const CompletionProgress &progress, const QString &reportedLabel, QWidget *parent)
     : QWidget(parent), m_progress(progress), m_reportedLabel(reportedLabel)
 {
-    setFixedHeight(200);
+    const QMargins room = shadowRoom();
+    setFixedHeight(200 + room.top() + room.bottom());
 }
 
 CompletionCard::~CompletionCard() = default;
+
+QMargins CompletionCard::shadowRoom()
+{
+    return Kit::StatCard::shadowRoom();
+}
+
+QRectF CompletionCard::surfaceRect() const
+{
+    return QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
+}
 
 void CompletionCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Kit::isDark(this);
-    const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.fillPath(Kit::roundedPath(card, 18), Theme::cardFill().resolve(dark));
+    // Raised glass like the figure tiles beside it.
+    const QRectF card = surfaceRect();
+    Kit::paintGlass(painter, card, 18, surfaceLayers(Kit::glassMode(), dark, {std::nullopt, true, 1}));
     const QRectF inner = card.adjusted(16, 16, -16, -16);
 
     // Texts shrink a little, then end in an ellipsis, on a narrow card.

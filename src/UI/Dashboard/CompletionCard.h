@@ -17,6 +17,11 @@ public:
     CompletionCard(const CompletionProgress &progress, const QString &reportedLabel, QWidget *parent = nullptr);
     ~CompletionCard() override;
 
+    // The card's glass within the widget, and the room around it that is
+    // only its shadow (the same as a figure tile's).
+    QRectF surfaceRect() const;
+    static QMargins shadowRoom();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -25,6 +25,7 @@
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
@@ -35,14 +36,78 @@
 
 namespace Lumio {
 
+namespace {
+
+// The calendar card beside the add-evidence card, their glass 22 apart and
+// their tops in line; each card's shadow room lies outside the row's column.
+class CalendarRow : public QLayout
+{
+public:
+    CalendarRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        for (QWidget *widget : {calendar, add}) {
+            addChildWidget(widget);
+            m_items.append(new QWidgetItem(widget));
+        }
+    }
+    ~CalendarRow() override { qDeleteAll(m_items); }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    QSize sizeHint() const override { return {720, heightForWidth(720)}; }
+    QSize minimumSize() const override { return {400, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    static constexpr int gap = 22;
+
+    int arrange(const QRect &rect, bool apply) const
+    {
+        // rect is the row's widget, room included: the column lies within it.
+        const QMargins room = Kit::Card::shadowRoom();
+        QLayoutItem *calendar = m_items.value(0);
+        QLayoutItem *add = m_items.value(1);
+        if (!calendar || !add)
+            return 0;
+        const int addWidth = add->sizeHint().width();
+        const int addLeft = rect.right() + 1 - addWidth;
+        const int calendarWidth = std::max(0, addLeft + room.left() - gap + room.right() - rect.left());
+        const int calendarHeight = calendar->heightForWidth(calendarWidth) > 0 ? calendar->heightForWidth(calendarWidth)
+                                                                              : calendar->sizeHint().height();
+        const int addHeight = add->hasHeightForWidth() ? add->heightForWidth(addWidth) : add->sizeHint().height();
+        if (apply) {
+            calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
+            add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
+        }
+        return std::max(calendarHeight, addHeight);
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
+} // namespace
+
 DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
     setAcceptDrops(true);
     auto *content = new QWidget;
-    auto *stack = new QVBoxLayout(content);
+    // One column for every section: text rows and the glass of the cards
+    // line up on both sides and stand 26 apart.
+    auto *stack = new Kit::ColumnLayout(content, 26);
     stack->setContentsMargins(40, 34, 40, 34);
-    stack->setSpacing(26);
 
     m_headerHost = new QWidget(content);
     new QVBoxLayout(m_headerHost);
@@ -66,24 +131,27 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
 
     m_stats = new QWidget(content);
     m_stats->setObjectName(QStringLiteral("statistics"));
-    m_stats->setFixedHeight(200);
+    // The tiles' glass is 200 high and spans the column; their shadows
+    // take the room around it.
+    const QMargins tileRoom = Kit::StatCard::shadowRoom();
+    Kit::setSurfaceRoom(m_stats, tileRoom);
+    m_stats->setFixedHeight(200 + tileRoom.top() + tileRoom.bottom());
     // The tiles are placed by hand from the row's width (sizeStats), so
     // the row never asks the page for more width than it is given.
     m_stats->installEventFilter(this);
     stack->addWidget(m_stats);
 
-    auto *calendarRow = new QHBoxLayout;
-    calendarRow->setSpacing(22);
-    m_calendar = new ActivityCalendarCard(model, content);
-    calendarRow->addWidget(m_calendar, 1, Qt::AlignTop);
-    m_add = new AddEvidenceCard(model, content);
-    calendarRow->addWidget(m_add);
-    stack->addLayout(calendarRow);
+    auto *calendarRow = new QWidget(content);
+    calendarRow->setObjectName(QStringLiteral("calendarRow"));
+    Kit::setSurfaceRoom(calendarRow, Kit::Card::shadowRoom());
+    m_calendar = new ActivityCalendarCard(model, calendarRow);
+    m_add = new AddEvidenceCard(model, calendarRow);
+    new CalendarRow(calendarRow, m_calendar, m_add);
+    stack->addWidget(calendarRow);
 
     m_evidence = new EvidenceSection(model, thumbnails, content);
     m_evidence->setObjectName(QStringLiteral("evidence"));
     stack->addWidget(m_evidence);
-    stack->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -272,8 +340,10 @@ void DashboardPage::refreshStats()
 void DashboardPage::sizeStats()
 {
     constexpr double gap = 12;
-    const double unit = DashboardTexts::statUnitWidth(m_stats->width(), m_tiles, m_completion != nullptr);
-    double x = 0;
+    const QMargins room = Kit::surfaceRoom(m_stats);
+    const double unit = DashboardTexts::statUnitWidth(m_stats->width() - room.left() - room.right(), m_tiles,
+                                                      m_completion != nullptr);
+    double x = room.left();
     // A tile's glass surface is the slot; its shadow spills into the gaps.
     for (Kit::StatCard *tile : std::as_const(m_statCards)) {
         const QRectF surface = tile->surfaceRect();
@@ -281,8 +351,12 @@ void DashboardPage::sizeStats()
         tile->setGeometry(qRound(x - surface.left()), 0, qRound(width), m_stats->height());
         x += unit + gap;
     }
-    if (m_completion)
-        m_completion->setGeometry(qRound(x), 0, qRound(2 * unit + gap), m_stats->height());
+    if (m_completion) {
+        const QMargins completionRoom = CompletionCard::shadowRoom();
+        m_completion->setGeometry(qRound(x) - completionRoom.left(), 0,
+                                  qRound(2 * unit + gap) + completionRoom.left() + completionRoom.right(),
+                                  m_stats->height());
+    }
 }
 
 bool DashboardPage::eventFilter(QObject *watched, QEvent *event)

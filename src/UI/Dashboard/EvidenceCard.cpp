@@ -5,11 +5,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
@@ -23,10 +21,15 @@
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ContentWarningNotice.h"
+#include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDayCalendar.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
+#include "UI/Kit/KitPopup.h"
 #include "UI/Kit/Pill.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
 
@@ -54,6 +57,9 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
     m_card->contentLayout()->addLayout(row);
 
     m_thumbnail = new Kit::ThumbnailView(thumbnails, EvidenceStatus::thumbnailSize(160), m_card);
+    // Every card's text column starts at the same place: the picture's size
+    // follows only the card's width (see resizeEvent).
+    m_thumbnail->setFixedSize(EvidenceStatus::thumbnailSize(160));
     m_thumbnail->setFrameRadius(10);
     m_thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka ukuran penuh"));
     m_thumbnail->installEventFilter(this);
@@ -64,12 +70,14 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
     m_dateLine = new QLabel(m_card);
     m_dateLine->setFont(Kit::calloutFont());
     text->addWidget(m_dateLine);
-    m_title = new QLabel(m_card);
+    // The title takes two lines at most; the file name one, shortened in
+    // the middle so that its date and extension stay.
+    m_title = new Kit::ElidedLabel(Qt::ElideRight, 2, m_card);
     m_title->setObjectName(QStringLiteral("cardTitle"));
-    m_title->setFont(Kit::title3Font());
-    m_title->setWordWrap(true);
+    m_title->setFont(Kit::font(15, QFont::DemiBold));
     text->addWidget(m_title);
-    m_file = new QLabel(m_card);
+    m_file = new Kit::ElidedLabel(Qt::ElideMiddle, 1, m_card);
+    m_file->setObjectName(QStringLiteral("cardFile"));
     m_file->setFont(Kit::calloutFont());
     text->addWidget(m_file);
     m_warnings = new Kit::ContentWarningNotice(m_card);
@@ -90,14 +98,11 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
     actions->addWidget(m_pill, 0, Qt::AlignRight);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_more = new QToolButton(m_card);
+    m_more = new Kit::PlainButton(QString(), QStringLiteral("ellipsis"), Kit::title3Font(), AdaptiveColor{Theme::accent(), Theme::accent()}, m_card);
     m_more->setObjectName(QStringLiteral("moreMenu"));
-    m_more->setText(QStringLiteral("\u2026"));
-    m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setStyleSheet(QStringLiteral("QToolButton{border:none;font-weight:bold}QToolButton::menu-indicator{image:none}"));
-    m_menu = new QMenu(m_more);
-    m_more->setMenu(m_menu);
-    connect(m_menu, &QMenu::aboutToShow, this, &EvidenceCard::fillMenu);
+    m_more->setIconSize(20);
+    m_more->setToolTip(QStringLiteral("Opsi lainnya"));
+    connect(m_more, &QAbstractButton::clicked, this, &EvidenceCard::openMoreMenu);
     buttons->addWidget(m_more);
     m_rename = new Kit::SoftButton(QStringLiteral("Rename"), symbol(QStringLiteral("pencil")), m_card);
     m_rename->setObjectName(QStringLiteral("renameButton"));
@@ -142,8 +147,14 @@ void EvidenceCard::setRecord(const ActivityRecord &record)
         QStringLiteral("color:%1").arg(toneColor(EvidenceStatus::dateLineTone(record), dark).name(QColor::HexArgb));
     if (m_dateLine->styleSheet() != dateStyle)
         m_dateLine->setStyleSheet(dateStyle);
-    setTextIfChanged(m_title, record.displayTitle());
-    setTextIfChanged(m_file, record.currentFilename);
+    m_title->setFullText(record.displayTitle());
+    m_file->setFullText(record.currentFilename);
+    const QString fileStyle = QStringLiteral("color:%1").arg(
+        (logged ? Theme::sentSecondaryText() : Theme::secondary()).resolve(dark).name(QColor::HexArgb));
+    if (m_file->styleSheet() != fileStyle)
+        m_file->setStyleSheet(fileStyle);
+    m_more->setColor(logged ? Theme::sentIcon() : AdaptiveColor{Theme::accent(), Theme::accent()});
+    m_card->setTint(logged ? std::optional(Theme::sentGlass().resolve(dark)) : std::nullopt);
 
     const auto duplicate = m_model.duplicateNameWarning(record);
     QList<ScreenshotContentWarning> warnings;
@@ -190,16 +201,6 @@ QString EvidenceCard::pillText() const
     return m_pillText;
 }
 
-void EvidenceCard::paintEvent(QPaintEvent *)
-{
-    if (!m_tinted)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(Kit::roundedPath(QRectF(rect()).adjusted(2, 2, -2, -2), 22),
-                     Theme::sentGlass().resolve(Kit::isDark(this)));
-}
-
 bool EvidenceCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_thumbnail && event->type() == QEvent::MouseButtonDblClick) {
@@ -210,33 +211,52 @@ bool EvidenceCard::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void EvidenceCard::fillMenu()
+void EvidenceCard::resizeEvent(QResizeEvent *event)
 {
-    m_menu->clear();
+    QWidget::resizeEvent(event);
+    // In the narrowest window a smaller picture leaves the buttons and the
+    // task their room; all cards are as wide, so all change alike.
+    const QSize wanted = EvidenceStatus::thumbnailSize(width() >= narrowCardWidth ? 160 : 120);
+    if (m_thumbnail->size() != wanted)
+        m_thumbnail->setFixedSize(wanted);
+}
+
+QAbstractButton *EvidenceCard::moreButton() const
+{
+    return m_more;
+}
+
+Kit::KitMenu *EvidenceCard::openMoreMenu()
+{
     const auto record = m_model.record(m_id);
     if (!record)
-        return;
+        return nullptr;
+    auto *menu = new Kit::KitMenu(m_more);
+    menu->setObjectName(QStringLiteral("moreMenuList"));
     const QStringList items = EvidenceStatus::moreMenuItems(record->isLocallyLogged(), m_model.isGoogleReady(m_model.period()));
     const QString path = record->currentFileURL.toLocalFile();
     for (const QString &item : items) {
         if (item.isEmpty()) {
-            m_menu->addSeparator();
+            menu->addSeparator();
             continue;
         }
-        QAction *action = m_menu->addAction(item);
+        std::function<void()> action;
         if (item.startsWith(QStringLiteral("Detail")))
-            connect(action, &QAction::triggered, this, [this]() { m_model.setDetailRecordID(m_id); });
+            action = [this]() { m_model.setDetailRecordID(m_id); };
         else if (item.startsWith(QStringLiteral("Rename")))
-            connect(action, &QAction::triggered, this, [this]() { m_model.setRenamePopupID(m_id); });
+            action = [this]() { m_model.setRenamePopupID(m_id); };
         else if (item == QStringLiteral("Hapus dari Log"))
-            connect(action, &QAction::triggered, this, [this]() { m_model.removeFromLog(m_id); });
+            action = [this]() { m_model.removeFromLog(m_id); };
         else if (item == QStringLiteral("Buka Log Excel"))
-            connect(action, &QAction::triggered, this, [this]() { m_model.openLogFile(m_model.period()); });
+            action = [this]() { m_model.openLogFile(m_model.period()); };
         else if (item.startsWith(QStringLiteral("Tampilkan")))
-            connect(action, &QAction::triggered, this, [path]() { FileReveal::reveal(path); });
+            action = [path]() { FileReveal::reveal(path); };
         else
-            connect(action, &QAction::triggered, this, [path]() { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+            action = [path]() { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+        menu->addItem(item, std::nullopt, action);
     }
+    menu->openBelow(m_more);
+    return menu;
 }
 
 void EvidenceCard::confirmTrash()
@@ -263,21 +283,23 @@ void EvidenceCard::openDatePicker()
     std::optional<int> selected;
     if (record->activityDate)
         selected = record->activityDate->toDateTime().toLocalTime().date().day();
-    auto *popup = new QWidget(this, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto *popup = new Kit::KitPopup(m_date);
+    popup->setObjectName(QStringLiteral("datePopup"));
     auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto *calendar = new Kit::GlassDayCalendar(month, selected, popup);
     layout->addWidget(calendar);
-    auto *note = new QLabel(QStringLiteral("Nama file ikut menyesuaikan saat Anda menerapkan rename."), popup);
-    note->setFont(Kit::captionFont());
+    auto *note = new Kit::KitLabel(QStringLiteral("Nama file ikut menyesuaikan saat Anda menerapkan rename."),
+                                   Kit::captionFont(), Theme::secondary(), popup);
+    note->setContentsMargins(18, 0, 18, 14);
     layout->addWidget(note);
     connect(calendar, &Kit::GlassDayCalendar::picked, this, [this, popup, month](int day) {
         if (const auto date = EvidenceStatus::pickedDate(month, day))
             m_model.confirmDate(m_id, *date);
         popup->close();
     });
-    popup->move(m_date->mapToGlobal(QPoint(0, m_date->height())));
-    popup->show();
+    popup->openBelow(m_date);
 }
 
 } // namespace Lumio

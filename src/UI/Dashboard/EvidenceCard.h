@@ -6,9 +6,8 @@
 
 #include "OCR/ScreenshotContentWarning.h"
 
+class QAbstractButton;
 class QLabel;
-class QMenu;
-class QToolButton;
 
 namespace Lumio {
 
@@ -18,6 +17,9 @@ class TaskDropdown;
 namespace Kit {
 class Card;
 class ContentWarningNotice;
+class ElidedLabel;
+class KitMenu;
+class PlainButton;
 class Pill;
 class SoftButton;
 class ThumbnailView;
@@ -46,17 +48,23 @@ public:
     Kit::SoftButton *renameButton() const { return m_rename; }
     Kit::SoftButton *trashButton() const { return m_trash; }
     Kit::SoftButton *dateButton() const { return m_date; }
-    QMenu *moreMenu() const { return m_menu; }
+    QAbstractButton *moreButton() const;
+    // Opens the "…" menu, made afresh for the record as it is now.
+    Kit::KitMenu *openMoreMenu();
     bool isTinted() const { return m_tinted; }
+    Kit::ElidedLabel *titleLabel() const { return m_title; }
+    Kit::ElidedLabel *fileLabel() const { return m_file; }
+
+    // Below this width a card shows a smaller picture.
+    static constexpr int narrowCardWidth = 960;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void confirmTrash();
     void openDatePicker();
-    void fillMenu();
 
     AppModel &m_model;
     QUuid m_id;
@@ -67,14 +75,13 @@ private:
     Kit::Card *m_card = nullptr;
     Kit::ThumbnailView *m_thumbnail = nullptr;
     QLabel *m_dateLine = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_file = nullptr;
+    Kit::ElidedLabel *m_title = nullptr;
+    Kit::ElidedLabel *m_file = nullptr;
     Kit::ContentWarningNotice *m_warnings = nullptr;
     TaskDropdown *m_tasks = nullptr;
     QLabel *m_reading = nullptr;
     Kit::Pill *m_pill = nullptr;
-    QToolButton *m_more = nullptr;
-    QMenu *m_menu = nullptr;
+    Kit::PlainButton *m_more = nullptr;
     Kit::SoftButton *m_rename = nullptr;
     Kit::SoftButton *m_log = nullptr;
     Kit::SoftButton *m_date = nullptr;

@@ -10,6 +10,7 @@
 
 #include "Core/AppModel.h"
 #include "UI/Dashboard/EvidenceCard.h"
+#include "UI/Kit/Card.h"
 
 namespace Lumio {
 
@@ -137,8 +138,7 @@ QRect EvidenceList::rowRect(const QUuid &id) const
     const auto at = m_slotOf.constFind(id);
     if (at == m_slotOf.constEnd())
         return {};
-    const Slot &slot = m_slots.at(*at);
-    return {0, slot.y, width(), slot.height};
+    return slotRect(m_slots.at(*at));
 }
 
 int EvidenceList::guessHeight(const Slot &slot) const
@@ -174,17 +174,36 @@ void EvidenceList::noteHeight(const QUuid &id, int kind, int height)
 
 void EvidenceList::computePositions()
 {
-    int y = 0;
+    // The glass of every row stands rowSpacing below the row above; a card's
+    // widget reaches beyond its glass by its shadow's room, into the gap.
+    const QMargins room = Kit::Card::shadowRoom();
+    int surfaceBottom = 0;
+    int total = 0;
+    bool first = true;
     for (Slot &slot : m_slots) {
         slot.height = guessHeight(slot);
-        slot.y = y;
-        y += slot.height + rowSpacing;
+        const int top = slot.header ? 0 : room.top();
+        const int bottom = slot.header ? 0 : room.bottom();
+        slot.y = (first ? top : surfaceBottom + rowSpacing) - top;
+        first = false;
+        surfaceBottom = slot.y + slot.height - bottom;
+        total = std::max(total, slot.y + slot.height);
     }
-    const int total = m_slots.isEmpty() ? 0 : y - rowSpacing;
     if (total != m_total) {
         m_total = total;
         updateGeometry();
     }
+}
+
+QRect EvidenceList::slotRect(const Slot &slot) const
+{
+    // Day headers are glass themselves: they keep to the column the cards'
+    // glass spans, inside the room the list keeps for the cards' shadows.
+    if (slot.header) {
+        const QMargins room = Kit::Card::shadowRoom();
+        return {room.left(), slot.y, std::max(0, width() - room.left() - room.right()), slot.height};
+    }
+    return {0, slot.y, width(), slot.height};
 }
 
 QRect EvidenceList::visibleArea() const
@@ -378,16 +397,23 @@ void EvidenceList::place()
     }
     if (moved)
         schedulePlace();
-    const int w = width();
+    QList<QWidget *> shown;
     for (const Slot &slot : std::as_const(m_slots)) {
         QWidget *widget = slot.header ? slot.header : (m_placed.contains(slot.record) ? m_cards.value(slot.record) : nullptr);
         if (!widget)
             continue;
-        const QRect geometry(0, slot.y, w, slot.height);
+        const QRect geometry = slotRect(slot);
         if (widget->geometry() != geometry)
             widget->setGeometry(geometry);
         if (widget->isHidden())
             widget->show();
+        shown.append(widget);
+    }
+    // A card is drawn over the shadow of the row above it.
+    if (shown != m_stacked) {
+        for (QWidget *widget : std::as_const(shown))
+            widget->raise();
+        m_stacked = shown;
     }
     trimSpares();
     m_placing = false;

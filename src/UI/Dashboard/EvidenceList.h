@@ -81,6 +81,7 @@ private:
     int guessHeight(const Slot &slot) const;
     void noteHeight(const QUuid &id, int kind, int height);
     void computePositions();
+    QRect slotRect(const Slot &slot) const;
     QRect visibleArea() const;
     void place();
     void schedulePlace();
@@ -98,6 +99,7 @@ private:
     QList<Slot> m_slots;
     QHash<QUuid, int> m_slotOf;
     int m_total = 0;
+    QList<QWidget *> m_stacked; // the rows shown, bottom to top, at the last placing
     QHash<QUuid, EvidenceCard *> m_cards; // every live card, by its record
     QSet<QUuid> m_placed;                 // cards on the list
     QList<QUuid> m_spares;                // cards kept aside, oldest first

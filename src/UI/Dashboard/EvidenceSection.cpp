@@ -18,6 +18,7 @@
 #include "UI/Dashboard/EvidenceList.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
@@ -54,9 +55,15 @@ QList<QUuid> idsOf(const QList<ActivityRecord> &records)
 EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
     : QWidget(parent), m_model(model), m_thumbnails(thumbnails)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    // The cards' shadows reach beyond the page's column: the section takes
+    // that room on both sides and keeps its own rows within the column.
+    const QMargins cardRoom = Kit::Card::shadowRoom();
+    const QMargins sides(cardRoom.left(), 0, cardRoom.right(), 0);
+    Kit::setSurfaceRoom(this, sides);
+    auto *layout = new Kit::ColumnLayout(this, 16);
+    layout->setContentsMargins(sides);
+    const QMargins buttonRoom = Kit::SoftButton::shadowRoom();
+    const QMargins buttonSides(buttonRoom.left(), 0, buttonRoom.right(), 0);
 
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
@@ -84,7 +91,7 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     m_caption->setForegroundRole(QPalette::PlaceholderText);
     logColumn->addWidget(m_caption, 0, Qt::AlignRight);
     header->addLayout(logColumn);
-    layout->addLayout(header);
+    layout->addLayout(header, QMargins(0, 0, buttonSides.right(), 0));
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(12);
@@ -113,7 +120,7 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
         relayout();
     });
     searchRow->addWidget(m_collapse);
-    layout->addLayout(searchRow);
+    layout->addLayout(searchRow, QMargins(0, 0, buttonSides.right(), 0));
 
     m_emptyCard = new Kit::Card(this, 22);
     m_emptyCard->contentLayout()->setContentsMargins(30, 30, 30, 30);
@@ -135,6 +142,7 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
 
     m_list = new EvidenceList(m_model, m_thumbnails, this);
     m_list->setObjectName(QStringLiteral("evidenceList"));
+    Kit::setSurfaceRoom(m_list, sides);
     layout->addWidget(m_list);
 
     connect(&m_model, &AppModel::recordsChanged, this, &EvidenceSection::onRecordsChanged);
@@ -146,6 +154,27 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
         m_reading = reading;
         // A card that grows or shrinks with the notice moves what lies below.
         m_list->updateRecords(changed.values());
+    });
+    // A task picked in a card's list is a draft of the model, not a change
+    // of the record: the cards whose draft came, went or changed follow it,
+    // and the log buttons count it.
+    m_taskDrafts = m_model.logTaskDrafts();
+    connect(&m_model, &AppModel::logTaskDraftsChanged, this, [this]() {
+        const QHash<QUuid, QString> &drafts = m_model.logTaskDrafts();
+        QList<QUuid> changed;
+        for (auto it = drafts.cbegin(); it != drafts.cend(); ++it) {
+            if (m_taskDrafts.value(it.key()) != it.value() || !m_taskDrafts.contains(it.key()))
+                changed.append(it.key());
+        }
+        for (auto it = m_taskDrafts.cbegin(); it != m_taskDrafts.cend(); ++it) {
+            if (!drafts.contains(it.key()))
+                changed.append(it.key());
+        }
+        m_taskDrafts = drafts;
+        if (changed.isEmpty())
+            return;
+        m_list->updateRecords(changed);
+        relayout();
     });
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         // Another month: none of the cards belongs to it.

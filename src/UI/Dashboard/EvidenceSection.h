@@ -75,6 +75,7 @@ private:
     EvidenceList *m_list = nullptr;
     QSet<QString> m_collapsed;
     QSet<QUuid> m_reading; // records whose text was being read at the last look
+    QHash<QUuid, QString> m_taskDrafts; // the tasks picked but not recorded, at the last look
     QHash<QString, QWidget *> m_headers;
     QHash<QString, Kit::SoftButton *> m_dayLogs;
     QHash<QString, QString> m_headerShown; // what each day header shows

@@ -1,7 +1,6 @@
 #include "UI/Dashboard/PeriodControls.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
@@ -10,6 +9,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
 
 namespace Lumio {
 
@@ -28,12 +28,14 @@ public:
 
     QSize sizeHint() const override
     {
+        // Room around the glass for the focus ring.
+        constexpr int room = 2 * Kit::focusRoom;
         if (text().isEmpty())
-            return QSize(40, 40);
+            return QSize(40 + room, 40 + room);
         const QFontMetricsF metrics(font());
         // 16 left and right, 9 above and below, the symbol and 6 before the text.
-        return QSize(qCeil(16 + iconSide + 6 + metrics.horizontalAdvance(text()) + 16),
-                     qCeil(9 + qMax(iconSide, metrics.height()) + 9));
+        return QSize(qCeil(16 + iconSide + 6 + metrics.horizontalAdvance(text()) + 16) + room,
+                     qCeil(9 + qMax(iconSide, metrics.height()) + 9) + room);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -43,8 +45,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = Kit::isDark(this);
-        const QRectF area(rect());
+        const QRectF area = QRectF(rect()).adjusted(Kit::focusRoom, Kit::focusRoom, -Kit::focusRoom, -Kit::focusRoom);
         const double radius = area.height() / 2;
+        if (Kit::showsFocus(this))
+            Kit::paintFocusRing(painter, area, radius, dark);
         Kit::paintGlass(painter, area, radius, surfaceLayers(Kit::glassMode(), dark, {std::nullopt, false, 1}));
         if (isDown())
             painter.fillPath(Kit::roundedPath(area, radius), Theme::withOpacity(Theme::primary().resolve(dark), 0.08));
@@ -56,7 +60,8 @@ protected:
                                                    QSizeF(iconSide, iconSide)), color);
             return;
         }
-        Kit::paintIcon(painter, m_icon, QRectF(16, (area.height() - iconSide) / 2, iconSide, iconSide), color);
+        Kit::paintIcon(painter, m_icon, QRectF(area.left() + 16, area.center().y() - iconSide / 2, iconSide, iconSide),
+                       color);
         painter.setFont(font());
         painter.setPen(color);
         painter.drawText(area.adjusted(16 + iconSide + 6, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
@@ -73,22 +78,23 @@ PeriodControls::PeriodControls(AppModel &model, QWidget *parent) : QWidget(paren
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    layout->setSpacing(10 - 2 * Kit::focusRoom);
 
     m_period = new GlassButton(QStringLiteral("calendar"), this);
     m_period->setObjectName(QStringLiteral("periodMenu"));
-    m_period->setPopupMode(QToolButton::InstantPopup);
     // Kept at its own size: the month's name is never cut.
     m_period->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto *menu = new QMenu(m_period);
-    // The offered months are worked out afresh each time the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, &PeriodControls::fillMenu);
-    m_period->setMenu(menu);
+    connect(m_period, &QToolButton::clicked, this, [this]() {
+        if (m_menu)
+            m_menu->close();
+        else
+            openMenu();
+    });
     layout->addWidget(m_period);
 
     m_rescan = new GlassButton(QStringLiteral("arrow.clockwise"), this);
     m_rescan->setObjectName(QStringLiteral("rescanButton"));
-    m_rescan->setFixedSize(40, 40);
+    m_rescan->setFixedSize(40 + 2 * Kit::focusRoom, 40 + 2 * Kit::focusRoom);
     m_rescan->setToolTip(QStringLiteral("Pindai ulang folder bulan (Ctrl+R)"));
     connect(m_rescan, &QToolButton::clicked, this, [this]() { m_model.rescan(); });
     layout->addWidget(m_rescan);
@@ -107,14 +113,17 @@ void PeriodControls::refresh()
     m_rescan->setEnabled(!m_model.isScanning());
 }
 
-void PeriodControls::fillMenu()
+Kit::KitMenu *PeriodControls::openMenu()
 {
-    QMenu *menu = m_period->menu();
-    menu->clear();
-    for (const ReportPeriod &period : m_model.availablePeriods()) {
-        QAction *action = menu->addAction(period.title());
-        connect(action, &QAction::triggered, this, [this, period]() { m_model.selectPeriod(period); });
-    }
+    // The offered months are worked out afresh each time the menu opens;
+    // the shown month is listed like the others.
+    auto *menu = new Kit::KitMenu(m_period);
+    menu->setObjectName(QStringLiteral("periodList"));
+    for (const ReportPeriod &period : m_model.availablePeriods())
+        menu->addItem(period.title(), std::nullopt, [this, period]() { m_model.selectPeriod(period); });
+    m_menu = menu;
+    menu->openBelow(m_period);
+    return menu;
 }
 
 } // namespace Lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QToolButton;
@@ -7,6 +8,9 @@ class QToolButton;
 namespace Lumio {
 
 class AppModel;
+namespace Kit {
+class KitMenu;
+}
 
 // The month chooser and the rescan button at the end of a page header.
 class PeriodControls : public QWidget
@@ -20,14 +24,16 @@ public:
 
     QToolButton *periodButton() const { return m_period; }
     QToolButton *rescanButton() const { return m_rescan; }
+    // Opens the list of months under the month's button.
+    Kit::KitMenu *openMenu();
 
 private:
     void refresh();
-    void fillMenu();
 
     AppModel &m_model;
     QToolButton *m_period = nullptr;
     QToolButton *m_rescan = nullptr;
+    QPointer<Kit::KitMenu> m_menu;
 };
 
 } // namespace Lumio

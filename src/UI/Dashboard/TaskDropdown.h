@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -8,12 +9,49 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace Lumio {
 
 class AppModel;
+namespace Kit {
+class KitPopup;
+}
+
+// The closed task list: a capsule with the chosen task's title (wrapping
+// onto as many lines as it needs, never cut) or "Pilih task…", at most
+// maxWidth wide.
+class TaskButton : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TaskButton)
+
+public:
+    TaskButton(int maxWidth, QWidget *parent = nullptr);
+    ~TaskButton() override;
+
+    // The chosen task's title, or none.
+    void setChosen(const std::optional<QString> &title);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // The lines the title takes at the button's width.
+    int titleLines() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QFont titleFont() const;
+    double textWidth(int width) const;
+
+    std::optional<QString> m_chosen;
+    int m_maxWidth;
+    bool m_hover = false;
+};
 
 // Picks the master task an activity is recorded under. The tasks are ranked
 // once when the list opens; typing only filters them.
@@ -31,9 +69,9 @@ public:
     // Serves another record from now on.
     void setRecordID(const QUuid &recordID);
     void open();
-    QWidget *popup() const { return m_popup; }
+    QWidget *popup() const;
     QLineEdit *searchField() const { return m_search; }
-    QPushButton *button() const { return m_button; }
+    TaskButton *button() const { return m_button; }
 
 private:
     void fillList();
@@ -42,8 +80,8 @@ private:
     QUuid m_recordID;
     int m_width;
     QLabel *m_caption = nullptr;
-    QPushButton *m_button = nullptr;
-    QPointer<QWidget> m_popup;
+    TaskButton *m_button = nullptr;
+    QPointer<Kit::KitPopup> m_popup;
     QLineEdit *m_search = nullptr;
     QWidget *m_listHost = nullptr;
     QString m_query;

@@ -33,6 +33,12 @@ Card::Card(QWidget *parent, double padding, std::optional<QColor> tint, double t
 
 Card::~Card() = default;
 
+QMargins Card::shadowRoom()
+{
+    const QMarginsF room = cardShadowRoom();
+    return {qRound(room.left()), qRound(room.top()), qRound(room.right()), qRound(room.bottom())};
+}
+
 void Card::setTint(const std::optional<QColor> &tint)
 {
     if (tint == m_tint)

@@ -27,6 +27,8 @@ public:
     void setTint(const std::optional<QColor> &tint);
     // The glass panel within the widget.
     QRectF surfaceRect() const;
+    // The room every card keeps around its panel for the shadow.
+    static QMargins shadowRoom();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -92,8 +92,19 @@ void FloatingToastPanel::hideToast()
     delete m_card;
 }
 
+void FloatingToastPanel::setCover(const std::optional<QRect> &globalCard)
+{
+    m_cover = globalCard;
+    if (m_card)
+        place();
+}
+
 void FloatingToastPanel::place()
 {
+    if (m_cover) {
+        move(m_cover->topLeft() - cardArea().topLeft().toPoint());
+        return;
+    }
     std::optional<QRect> window;
     if (m_anchor && m_anchor->isVisible() && !m_anchor->isMinimized())
         window = m_anchor->frameGeometry();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +36,10 @@ public:
     ToastView *card() const { return m_card; }
     // The card's glass within the panel.
     QRectF cardArea() const;
+    // Lays the card exactly over the window's own copy of the notice (its
+    // glass at globalCard, in screen coordinates), so that the user sees one
+    // notice; none puts it at the window's or the screen's corner.
+    void setCover(const std::optional<QRect> &globalCard);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,6 +50,7 @@ private:
     void updateMask();
 
     QPointer<QWidget> m_anchor;
+    std::optional<QRect> m_cover;
     QPointer<ToastView> m_card;
 };
 

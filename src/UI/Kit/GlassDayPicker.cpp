@@ -19,6 +19,9 @@ GlassDayPicker::GlassDayPicker(const QDate &date, bool expands, QWidget *parent)
 {
     setSizePolicy(expands ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // As on the desktop: a click leaves the keyboard where it was; Tab
+    // reaches the control.
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(tr("Pilih tanggal aktivitas di kalender"));
     connect(this, &QAbstractButton::clicked, this, &GlassDayPicker::toggleOpen);
 }
@@ -48,12 +51,16 @@ QSize GlassDayPicker::sizeHint() const
     const double width = 14 + 16 + 8 + metrics.horizontalAdvance(label()) + 8
                          + metrics.horizontalAdvance(QStringLiteral("· ") + Formatters::weekdayName(m_date)) + 8 + 10
                          + 14;
-    return QSize(qCeil(width), qCeil(metrics.height()) + 16);
+    return QSize(qCeil(width) + 2 * focusRoom, qCeil(metrics.height()) + 16 + 2 * focusRoom);
 }
 
 QSize GlassDayPicker::minimumSizeHint() const
 {
-    return sizeHint();
+    // The weekday is one line that may be cut; "Tgl N" always shows whole.
+    const QFontMetricsF metrics(bodyFont(QFont::DemiBold));
+    const double width = 14 + 16 + 8 + metrics.horizontalAdvance(label()) + 8 + metrics.horizontalAdvance(QStringLiteral("\u00b7 \u2026"))
+                         + 8 + 10 + 14;
+    return QSize(qCeil(width) + 2 * focusRoom, sizeHint().height());
 }
 
 void GlassDayPicker::toggleOpen()
@@ -84,21 +91,24 @@ void GlassDayPicker::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
-    const QRectF r = rect();
+    // The capsule leaves room around it for the focus ring.
+    const QRectF r = QRectF(rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
+    if (showsFocus(this))
+        paintFocusRing(painter, r, r.height() / 2, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
         const QColor primary = Theme::primary().resolve(dark);
         const QColor secondary = Theme::secondary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);
         const QFontMetricsF metrics(f);
         const double baseline = r.center().y() - metrics.height() / 2 + metrics.ascent();
-        double x = 14;
+        double x = r.left() + 14;
         paintIcon(painter, QStringLiteral("calendar"), QRectF(x, r.center().y() - 8, 16, 16), primary);
         x += 16 + 8;
         painter.setFont(f);
         painter.setPen(primary);
         painter.drawText(QPointF(x, baseline), label());
         x += metrics.horizontalAdvance(label()) + 8;
-        const double chevronX = r.width() - 14 - 10;
+        const double chevronX = r.right() - 14 - 10;
         painter.setPen(secondary);
         painter.drawText(QPointF(x, baseline),
                          metrics.elidedText(QStringLiteral("· ") + Formatters::weekdayName(m_date), Qt::ElideRight,

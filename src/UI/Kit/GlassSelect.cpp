@@ -21,6 +21,9 @@ GlassSelect::GlassSelect(const std::optional<QString> &icon, QList<Option> optio
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // As on the desktop: a click leaves the keyboard where it was; Tab
+    // reaches the control.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, &GlassSelect::toggleOpen);
 }
 
@@ -55,7 +58,7 @@ QSize GlassSelect::sizeHint() const
     double width = 16 + (m_icon ? 16 + 8 : 0) + metrics.horizontalAdvance(title()) + 8 + 10 + 16;
     if (m_width)
         width = *m_width;
-    return QSize(qCeil(width), qCeil(metrics.height()) + 18);
+    return QSize(qCeil(width) + 2 * focusRoom, qCeil(metrics.height()) + 18 + 2 * focusRoom);
 }
 
 void GlassSelect::toggleOpen()
@@ -93,7 +96,7 @@ void GlassSelect::toggleOpen()
     layout->addWidget(scroll);
     const int minWidth = std::max(m_width.value_or(0), 230);
     const int wanted = std::max(minWidth, list->sizeHint().width());
-    popup->setFixedSize(wanted, std::min(360, list->sizeHint().height()));
+    popup->resize(wanted, std::min(360, list->sizeHint().height()) + KitPopup::arrowHeight);
     m_popup = popup;
     popup->openBelow(this);
 }
@@ -103,17 +106,20 @@ void GlassSelect::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
-    const QRectF r = rect();
+    // The capsule leaves room around it for the focus ring.
+    const QRectF r = QRectF(rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
+    if (showsFocus(this))
+        paintFocusRing(painter, r, r.height() / 2, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
         const QColor fg = Theme::primary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);
         const QFontMetricsF metrics(f);
-        double x = 16;
+        double x = r.left() + 16;
         if (m_icon) {
             paintIcon(painter, *m_icon, QRectF(x, r.center().y() - 8, 16, 16), fg);
             x += 16 + 8;
         }
-        const double chevronX = r.width() - 16 - 10;
+        const double chevronX = r.right() - 16 - 10;
         painter.setFont(f);
         painter.setPen(fg);
         painter.drawText(QPointF(x, r.center().y() - metrics.height() / 2 + metrics.ascent()),

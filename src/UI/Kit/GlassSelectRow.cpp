@@ -48,11 +48,13 @@ void GlassSelectRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
     const QRectF r = rect();
-    if (m_hover)
+    // The row under the pointer, or the one the keyboard is on.
+    const bool lit = m_hover || hasFocus();
+    if (lit)
         painter.fillPath(roundedPath(r, 6), Theme::accent());
     else if (m_selected)
         painter.fillPath(roundedPath(r, 6), Theme::withOpacity(Theme::accent(), 0.14));
-    const QColor fg = m_hover ? QColor(Qt::white)
+    const QColor fg = lit ? QColor(Qt::white)
                               : (m_selected ? Theme::accentText().resolve(dark) : Theme::primary().resolve(dark));
     double x = 10;
     if (m_selected)

@@ -96,12 +96,13 @@ QSize GlassSwitch::sizeHint() const
     double width = m_width;
     if (!text().isEmpty())
         width += QFontMetricsF(bodyFont()).horizontalAdvance(text()) + labelGap;
-    return QSize(qCeil(width) + 1, qCeil(qMax(m_height, QFontMetricsF(bodyFont()).height())));
+    // Room beyond the track for the focus ring.
+    return QSize(qCeil(width) + 1 + focusRoom, qCeil(qMax(m_height + 2 * focusRoom, QFontMetricsF(bodyFont()).height())));
 }
 
 QRectF GlassSwitch::trackRect() const
 {
-    return QRectF(width() - m_width, (height() - m_height) / 2.0, m_width, m_height);
+    return QRectF(width() - focusRoom - m_width, (height() - m_height) / 2.0, m_width, m_height);
 }
 
 QRectF GlassSwitch::knobRect() const
@@ -192,6 +193,8 @@ void GlassSwitch::paintEvent(QPaintEvent *)
                                           float(off.blueF() + (on.blueF() - off.blueF()) * t),
                                           float(off.alphaF() + (on.alphaF() - off.alphaF()) * t));
     painter.fillPath(roundedPath(track, track.height() / 2), mixed);
+    if (showsFocus(this))
+        paintFocusRing(painter, track, track.height() / 2, dark);
 
     QRectF knob = knobRect();
     if (m_pressed) {

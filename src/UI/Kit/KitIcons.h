@@ -15,7 +15,12 @@ namespace Lumio::Kit {
 // "calendar.badge.exclamationmark", "arrow.uturn.right", "arrow.clockwise",
 // "folder", "pencil.line", "person.badge.clock", "photo.on.rectangle.angled",
 // "slider.horizontal.3", "square.and.arrow.down",
-// "square.and.arrow.down.on.square", "square.grid.2x2", and the two-layer
+// "square.and.arrow.down.on.square", "square.grid.2x2", "ellipsis", "pencil",
+// "trash", "tablecells", "tablecells.badge.ellipsis", "externaldrive",
+// "rectangle.expand.vertical", "rectangle.compress.vertical",
+// "magnifyingglass", "list.bullet.rectangle", "star.fill", "circle",
+// "arrow.up.left.and.arrow.down.right", "checkmark.circle", "chevron.left",
+// "chevron.right", and the two-layer
 // "checkmark.circle.fill", "xmark.circle.fill",
 // "exclamationmark.triangle.fill", "info.circle.fill". A null pixmap for
 // an unknown name.

@@ -1,8 +1,12 @@
 #include "UI/Kit/KitLook.h"
 
 #include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QWidget>
+
+#include "Theme/Palette.h"
 
 namespace Lumio::Kit {
 
@@ -50,6 +54,24 @@ QFont headlineFont() { return Kit::font(13, QFont::Bold); }
 QFont title3Font() { return Kit::font(15); }
 QFont sidebarLabelFont() { return Kit::font(15, QFont::Medium); }
 QFont sidebarSectionFont() { return Kit::font(13, QFont::Bold); }
+
+bool showsFocus(const QWidget *widget)
+{
+    return widget && widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &shape, double radius, bool dark)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring = shape.adjusted(-3, -3, 3, 3);
+    QPainterPath path;
+    path.addRoundedRect(ring, radius + 3, radius + 3);
+    painter.setPen(QPen(Theme::withOpacity(dark ? Theme::accentText().dark : Theme::accent(), dark ? 0.9 : 0.75), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.restore();
+}
 
 void clearLayout(QLayout *layout)
 {

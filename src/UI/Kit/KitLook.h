@@ -5,6 +5,8 @@
 #include "Theme/GlassMode.h"
 
 class QLayout;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace Lumio::Kit {
@@ -31,6 +33,17 @@ QFont title3Font(); // 15
 // crumb line of a page header.
 QFont sidebarLabelFont();
 QFont sidebarSectionFont();
+
+// Whether widget shows that it has the keyboard: it has the focus and the
+// window's focus last moved by keyboard (a click gives no ring).
+bool showsFocus(const QWidget *widget);
+// The room a control keeps on every side of its shape for the focus ring.
+inline constexpr int focusRoom = 5;
+// The kit's focus ring: an accent ring 2.5 px wide, its middle 3 px outside
+// shape (a rounded rectangle of the given radius), clear in the light and
+// the dark look. Controls keep about 4.5 px of room for it around their
+// shape.
+void paintFocusRing(QPainter &painter, const QRectF &shape, double radius, bool dark);
 
 // Takes every item out of layout; widgets are hidden and deleted later, so
 // a button whose press led here survives its own signal.

@@ -14,9 +14,14 @@ namespace Lumio::Kit {
 namespace {
 
 // Room for the filled look's shadow (radius 6, 2 down).
-const QMargins shadowRoom(6, 4, 6, 8);
+const QMargins buttonRoom(6, 4, 6, 8);
 
 } // namespace
+
+QMargins SoftButton::shadowRoom()
+{
+    return buttonRoom;
+}
 
 SoftButton::SoftButton(const QString &title, const std::optional<QString> &icon, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon)
@@ -25,6 +30,9 @@ SoftButton::SoftButton(const QString &title, const std::optional<QString> &icon,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // As on the desktop: a click leaves the keyboard where it was; Tab
+    // reaches the control.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 SoftButton::~SoftButton() = default;
@@ -65,13 +73,13 @@ QSize SoftButton::sizeHint() const
     if (m_icon)
         width += metrics.height() + 6;
     const QMargins m = insets();
-    return QSize(qCeil(width) + m.left() + m.right() + shadowRoom.left() + shadowRoom.right(),
-                 qCeil(metrics.height()) + m.top() + m.bottom() + shadowRoom.top() + shadowRoom.bottom());
+    return QSize(qCeil(width) + m.left() + m.right() + buttonRoom.left() + buttonRoom.right(),
+                 qCeil(metrics.height()) + m.top() + m.bottom() + buttonRoom.top() + buttonRoom.bottom());
 }
 
 QRectF SoftButton::capsuleRect() const
 {
-    return QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom));
+    return QRectF(rect()).marginsRemoved(QMarginsF(buttonRoom));
 }
 
 void SoftButton::paintEvent(QPaintEvent *)
@@ -79,6 +87,8 @@ void SoftButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
+    if (showsFocus(this))
+        paintFocusRing(painter, capsuleRect(), capsuleRect().height() / 2, dark);
     const SoftButtonLook look = softButtonLook(m_prominent, m_destructive, isEnabled(), isDown(), dark);
     painter.setOpacity(look.opacity);
     QRectF capsule = capsuleRect();

@@ -29,6 +29,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The capsule within the widget (the rest is room for the shadow).
     QRectF capsuleRect() const;
+    static QMargins shadowRoom();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -32,6 +32,12 @@ StatCard::StatCard(const QString &title, const QString &value, const QString &ca
 
 StatCard::~StatCard() = default;
 
+QMargins StatCard::shadowRoom()
+{
+    const QMarginsF m = room();
+    return {qRound(m.left()), qRound(m.top()), qRound(m.right()), qRound(m.bottom())};
+}
+
 void StatCard::setValue(const QString &value)
 {
     m_value = value;

@@ -20,6 +20,8 @@ public:
 
     void setValue(const QString &value);
     QRectF surfaceRect() const;
+    // The room a tile keeps around its panel for the shadow.
+    static QMargins shadowRoom();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,6 +1,8 @@
 #include "UI/Kit/ToastPresenter.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
 
@@ -20,9 +22,17 @@ constexpr int panelCopy = 2;
 ToastPresenter::ToastPresenter(const Clock &clock, QWidget *host, bool floatingPanel, QObject *parent)
     : QObject(parent), m_host(host), m_usePanel(floatingPanel), m_countdown(clock)
 {
-    if (m_host)
+    if (m_host) {
         m_host->installEventFilter(this);
+        m_hostWindow = m_host->window();
+        if (m_hostWindow != m_host)
+            m_hostWindow->installEventFilter(this);
+    }
     connect(&m_countdown, &ToastCountdown::finished, this, &ToastPresenter::closeRequested);
+    // Which window has the keyboard decides whether the panel is wanted.
+    connect(qApp, &QApplication::focusWindowChanged, this, [this]() {
+        QMetaObject::invokeMethod(this, &ToastPresenter::syncPanel, Qt::QueuedConnection);
+    });
     m_enter = new Transition(toastSpringMs, toastSpring(), [this](double shown) {
         if (!m_overlay)
             return;
@@ -41,6 +51,8 @@ ToastPresenter::~ToastPresenter()
 {
     if (m_host)
         m_host->removeEventFilter(this);
+    if (m_hostWindow)
+        m_hostWindow->removeEventFilter(this);
 }
 
 void ToastPresenter::follow(ToastView *card, int copy)
@@ -51,6 +63,7 @@ void ToastPresenter::follow(ToastView *card, int copy)
 
 void ToastPresenter::show(const std::optional<AppToast> &toast)
 {
+    m_current = toast;
     if (toast && m_shownId == toast->id) {
         if (m_overlay)
             m_overlay->setToast(*toast);
@@ -62,11 +75,12 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
     m_countdown.stop();
     dismissOverlay();
     m_shownId.reset();
-    if (!toast) {
-        if (m_panel)
-            m_panel->hideToast();
-        return;
+    if (m_panel && m_panel->card()) {
+        m_countdown.setHovered(panelCopy, false);
+        m_panel->hideToast();
     }
+    if (!toast)
+        return;
     m_shownId = toast->id;
     if (m_host) {
         m_overlay = new ToastView(*toast, m_host);
@@ -80,13 +94,49 @@ void ToastPresenter::show(const std::optional<AppToast> &toast)
         m_overlay->raise();
         m_enter->setTarget(1, animated);
     }
-    if (m_usePanel) {
-        if (!m_panel)
-            m_panel = std::make_unique<FloatingToastPanel>(m_host ? m_host->window() : nullptr);
-        follow(m_panel->showToast(*toast), panelCopy);
-    }
+    syncPanel();
     // Last: a toast without time closes at once.
     m_countdown.start(toast->duration);
+}
+
+std::optional<QRect> ToastPresenter::overlayCardOnScreen() const
+{
+    if (!m_overlay || !m_host || !m_hostWindow || !m_hostWindow->isVisible() || m_hostWindow->isMinimized())
+        return std::nullopt;
+    const QRect card = m_overlay->surfaceRect().toRect().translated(overlayPosition(1));
+    return QRect(m_host->mapToGlobal(card.topLeft()), card.size());
+}
+
+bool ToastPresenter::hostIsActive() const
+{
+    if (!m_hostWindow || !m_hostWindow->isVisible())
+        return false;
+    // A sheet or dialog of the window counts as the window itself.
+    for (const QWidget *active = QApplication::activeWindow(); active; active = active->parentWidget()) {
+        if (active == m_hostWindow)
+            return true;
+    }
+    return false;
+}
+
+void ToastPresenter::syncPanel()
+{
+    if (!m_usePanel)
+        return;
+    const bool wanted = m_current && !hostIsActive();
+    const bool shown = m_panel && m_panel->card() && m_panel->isVisible();
+    if (wanted && !shown) {
+        if (!m_panel)
+            m_panel = std::make_unique<FloatingToastPanel>(m_hostWindow);
+        // Over a window that is still in sight, the panel's card lies
+        // exactly on the window's own copy: one notice, not two.
+        m_panel->setCover(overlayCardOnScreen());
+        // A fresh card; the countdown goes on where it stood.
+        follow(m_panel->showToast(*m_current), panelCopy);
+    } else if (!wanted && shown) {
+        m_countdown.setHovered(panelCopy, false);
+        m_panel->hideToast();
+    }
 }
 
 void ToastPresenter::dismissOverlay()
@@ -139,6 +189,16 @@ bool ToastPresenter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         placeOverlay();
+    // The panel's card follows the window's copy it covers.
+    if (((watched == m_host && event->type() == QEvent::Resize) || (watched == m_hostWindow && event->type() == QEvent::Move))
+        && m_panel && m_panel->isVisible())
+        m_panel->setCover(overlayCardOnScreen());
+    if (watched == m_hostWindow
+        && (event->type() == QEvent::ActivationChange || event->type() == QEvent::Hide || event->type() == QEvent::Show
+            || event->type() == QEvent::WindowStateChange)) {
+        // Looked at once the window system has settled who is active.
+        QMetaObject::invokeMethod(this, &ToastPresenter::syncPanel, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 

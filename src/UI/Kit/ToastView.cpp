@@ -129,6 +129,13 @@ void ToastView::applyTexts()
     adjustSize();
 }
 
+QSize ToastView::sizeHint() const
+{
+    const QMargins room = shadowRoom();
+    const int width = cardWidth + room.left() + room.right();
+    return {width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : QWidget::sizeHint().height()};
+}
+
 QRectF ToastView::surfaceRect() const
 {
     return QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
@@ -160,6 +167,9 @@ void ToastView::paintEvent(QPaintEvent *)
     const bool dark = isDark(this);
     const QRectF card = surfaceRect();
     const QColor kind = kindColor(m_toast.kind);
+    // A notice lies over the page: an opaque backing under its glass keeps
+    // the page from showing through it.
+    painter.fillPath(roundedPath(card, cardRadius), dark ? QColor(0x26, 0x26, 0x29) : QColor(0xf7, 0xf8, 0xfa));
     paintGlass(painter, card, cardRadius, cardLayers(m_toast.kind, dark), [&]() {
         const double dpr = devicePixelRatioF();
         const QPixmap symbol = paletteIcon(iconName(m_toast.kind), 30, Qt::white, kind, dpr);

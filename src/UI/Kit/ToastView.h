@@ -29,6 +29,8 @@ public:
     void setToast(const AppToast &toast);
     // The card within the widget (the rest is room for its shadow).
     QRectF surfaceRect() const;
+    // Its fixed width, and the height its texts take at that width.
+    QSize sizeHint() const override;
     // Room kept around the card for its shadow.
     static QMargins shadowRoom();
     QWidget *closeButton() const { return m_close; }

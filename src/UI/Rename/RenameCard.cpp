@@ -16,10 +16,12 @@
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ContentWarningNotice.h"
+#include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/Pill.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
 #include "UI/Rename/ActivityNameField.h"
@@ -104,13 +106,14 @@ void RenameCard::build()
     m_thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka gambar ukuran penuh"));
     m_thumbnail->installEventFilter(new DoubleClickFilter([this]() { openFile(); }, m_thumbnail));
     leftColumn->addWidget(m_thumbnail);
-    auto *full = new QPushButton(QStringLiteral("Ukuran penuh"), left);
-    full->setFlat(true);
-    full->setAutoDefault(false);
-    full->setFont(Kit::captionFont());
-    full->setCursor(Qt::PointingHandCursor);
-    connect(full, &QPushButton::clicked, this, &RenameCard::openFile);
+    auto *full = new Kit::PlainButton(QStringLiteral("Ukuran penuh"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                                      Kit::captionFont(), Theme::accentText(), left);
+    full->setObjectName(QStringLiteral("fullSize"));
+    full->setIconSize(11);
+    connect(full, &QAbstractButton::clicked, this, &RenameCard::openFile);
+    // Its text lines up with the picture's edge; the room is the focus ring's.
     leftColumn->addWidget(full, 0, Qt::AlignLeft);
+    full->setContentsMargins(0, 0, 0, 0);
     m_dateHeading = new Kit::KitLabel(QString(), Kit::font(21, QFont::Bold, -0.4), Theme::primary(), left);
     leftColumn->addWidget(m_dateHeading);
     m_dateRow = new QHBoxLayout;
@@ -150,12 +153,11 @@ void RenameCard::build()
     rightColumn->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    m_filename = new Kit::KitLabel(QString(), Kit::headlineFont(), Theme::primary(), right);
-    m_filename->setMinimumWidth(60);
-    m_filename->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The name is shortened in the middle to the width the label gets.
+    m_filename = new Kit::ElidedLabel(Qt::ElideMiddle, 1, right);
+    m_filename->setObjectName(QStringLiteral("cardFilename"));
+    m_filename->setFont(Kit::headlineFont());
     header->addWidget(m_filename, 1);
-    // The name is shortened to the width the label really gets.
-    m_filename->installEventFilter(this);
     m_chip = new Kit::Pill(QString(), std::nullopt, Theme::accent(), false, right);
     header->addWidget(m_chip);
     rightColumn->addLayout(header);
@@ -186,11 +188,12 @@ void RenameCard::build()
     planned->setSpacing(10);
     m_arrow = coloredLabel(QStringLiteral("→"), Kit::calloutFont(QFont::Bold), Theme::success(), m_editor);
     planned->addWidget(m_arrow);
-    m_planned = new QLabel(m_editor);
+    // One line, shortened in the middle: the date in front and the
+    // extension stay.
+    m_planned = new Kit::ElidedLabel(Qt::ElideMiddle, 1, m_editor);
+    m_planned->setObjectName(QStringLiteral("plannedName"));
     m_planned->setFont(monospaceCallout());
-    m_planned->setTextFormat(Qt::PlainText);
     m_planned->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_planned->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     planned->addWidget(m_planned, 1);
     m_numbered = coloredLabel(QStringLiteral("#"), Kit::calloutFont(QFont::Bold), Theme::warning(), m_editor);
     planned->addWidget(m_numbered);
@@ -229,9 +232,7 @@ void RenameCard::refresh()
     m_dayPicker->setEnabled(!locked);
     m_pickDate->setEnabled(!locked);
 
-    m_fullFilename = record.currentFilename;
-    elideFilename();
-    m_filename->setToolTip(record.currentFilename);
+    m_filename->setFullText(record.currentFilename);
     const EvidenceStatus::Pill pill = RenameCardState::chip(m_model, record, exists);
     m_chip->setText(pill.text);
     m_chip->setTint(toneColor(pill.tint, Kit::isDark(this)));
@@ -257,12 +258,11 @@ void RenameCard::refresh()
     m_numbered->setVisible(change && change->numberAdded);
     QPalette p = m_planned->palette();
     if (change) {
-        m_planned->setText(change->newFilename);
+        m_planned->setFullText(change->newFilename);
         m_planned->setToolTip(RenameCardState::plannedTooltip(*change));
         p.setColor(QPalette::WindowText, Theme::success());
     } else {
-        m_planned->setText(record.currentFilename);
-        m_planned->setToolTip(QString());
+        m_planned->setFullText(record.currentFilename);
         p.setColor(QPalette::WindowText, Theme::secondary().resolve(Kit::isDark(this)));
     }
     m_planned->setPalette(p);
@@ -339,11 +339,9 @@ void RenameCard::refreshBlocks(const ActivityRecord &record)
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new Kit::KitLabel(QStringLiteral("Teks screenshot belum dibaca."), Kit::calloutFont(),
                                             Theme::secondary(), row));
-        auto *again = new QPushButton(QStringLiteral("Baca Ulang Teks"), row);
-        again->setFlat(true);
-        again->setAutoDefault(false);
-        again->setFont(Kit::captionFont());
-        connect(again, &QPushButton::clicked, this, [this]() {
+        auto *again = new Kit::PlainButton(QStringLiteral("Baca Ulang Teks"), std::nullopt, Kit::captionFont(),
+                                           Theme::accentText(), row);
+        connect(again, &QAbstractButton::clicked, this, [this]() {
             m_model.rereadText(m_recordID);
             refresh();
         });
@@ -415,19 +413,6 @@ void RenameCard::openFile()
 {
     if (const auto record = m_model.record(m_recordID))
         QDesktopServices::openUrl(record->currentFileURL);
-}
-
-bool RenameCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_filename && event->type() == QEvent::Resize)
-        elideFilename();
-    return QWidget::eventFilter(watched, event);
-}
-
-void RenameCard::elideFilename()
-{
-    const QFontMetrics metrics(m_filename->font());
-    m_filename->setText(metrics.elidedText(m_fullFilename, Qt::ElideMiddle, std::max(60, m_filename->width())));
 }
 
 } // namespace Lumio

@@ -20,6 +20,7 @@ class ThumbnailLoader;
 namespace Kit {
 class Card;
 class ContentWarningNotice;
+class ElidedLabel;
 class GlassDayPicker;
 class Pill;
 class SoftButton;
@@ -47,18 +48,14 @@ public:
     ActivityNameField *nameField() const { return m_field; }
     Kit::SoftButton *applyButton() const { return m_apply; }
     Kit::SoftButton *deleteButton() const { return m_delete; }
-    QLabel *plannedLabel() const { return m_planned; }
+    Kit::ElidedLabel *plannedLabel() const { return m_planned; }
+    Kit::ElidedLabel *filenameLabel() const { return m_filename; }
     QLabel *errorLabel() const { return m_error; }
     QWidget *screenBlock() const { return m_screenBlock; }
     // The confirmation standing now (rename or delete), if any.
     QMessageBox *openQuestion() const { return m_question; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void elideFilename();
-
     void build();
     void refreshBlocks(const ActivityRecord &record);
     void askRename();
@@ -77,8 +74,7 @@ private:
     QWidget *m_dateSpacer = nullptr;
     Kit::SoftButton *m_delete = nullptr;
     QLabel *m_noDate = nullptr;
-    QLabel *m_filename = nullptr;
-    QString m_fullFilename;
+    Kit::ElidedLabel *m_filename = nullptr;
     Kit::Pill *m_chip = nullptr;
     Kit::ContentWarningNotice *m_notice = nullptr;
     QLabel *m_locked = nullptr;
@@ -88,7 +84,7 @@ private:
     QString m_blocksKey;
     ActivityNameField *m_field = nullptr;
     QLabel *m_arrow = nullptr;
-    QLabel *m_planned = nullptr;
+    Kit::ElidedLabel *m_planned = nullptr;
     QLabel *m_numbered = nullptr;
     Kit::SoftButton *m_apply = nullptr;
     QLabel *m_error = nullptr;

@@ -17,6 +17,7 @@
 #include "Theme/Palette.h"
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/DisclosureChevron.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/GlassSwitch.h"
@@ -119,9 +120,12 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     page->setSpacing(0);
 
     m_content = new QWidget;
-    m_contentLayout = new QVBoxLayout(m_content);
+    // One column: the text rows, the day headers' strips and the cards'
+    // glass line up on both sides and stand 14 apart.
+    m_contentLayout = new Kit::ColumnLayout(m_content, 14);
     m_contentLayout->setContentsMargins(32, 28, 32, 28);
-    m_contentLayout->setSpacing(14);
+    const QMargins cardRoom = Kit::Card::shadowRoom();
+    const QMargins sides(cardRoom.left(), 0, cardRoom.right(), 0);
     m_scroll = new Kit::PageScroll(m_content, this);
     page->addWidget(m_scroll, 1);
 
@@ -150,7 +154,7 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     auto *fold = new Kit::SoftButton(QStringLiteral("Lipat Semua"), QStringLiteral("rectangle.compress.vertical"), m_content);
     connect(fold, &QAbstractButton::clicked, m_state, &RenamePageState::foldAll);
     controls->addWidget(fold);
-    m_contentLayout->addLayout(controls);
+    m_contentLayout->addLayout(controls, QMargins(0, 0, Kit::SoftButton::shadowRoom().right(), 0));
 
     m_errors = new QWidget(m_content);
     new QVBoxLayout(m_errors);
@@ -169,11 +173,11 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     m_shelf = new QWidget(this);
     m_shelf->hide();
     m_sections = new QWidget(m_content);
-    m_sectionsLayout = new QVBoxLayout(m_sections);
-    m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
-    m_sectionsLayout->setSpacing(14);
+    // The cards' shadows take the room beyond the column on both sides.
+    Kit::setSurfaceRoom(m_sections, sides);
+    m_sectionsLayout = new Kit::ColumnLayout(m_sections, 14);
+    m_sectionsLayout->setContentsMargins(sides);
     m_contentLayout->addWidget(m_sections);
-    m_contentLayout->addStretch(1);
 
     // The bar of the apply queue, always in view below the list.
     auto *barRoom = new QWidget(this);
@@ -304,7 +308,7 @@ void RenamePage::buildVisibleCards()
     // The content takes its full height now, not when the scroll area
     // gets round to it, so that the placeholders stand where they will be.
     const int width = std::max(m_scroll->viewport()->width(), m_content->minimumSizeHint().width());
-    m_content->resize(width, std::max(m_contentLayout->sizeHint().height(), m_scroll->viewport()->height()));
+    m_content->resize(width, std::max(m_contentLayout->heightForWidth(width), m_scroll->viewport()->height()));
     m_contentLayout->activate();
     m_sectionsLayout->activate();
     const int top = m_scroll->verticalScrollBar()->value();

@@ -21,6 +21,7 @@ class RenameCard;
 class RenamePageState;
 class ThumbnailLoader;
 namespace Kit {
+class ColumnLayout;
 class GlassSwitch;
 class SoftButton;
 }
@@ -69,14 +70,14 @@ private:
     RenameApplyQueue *m_queue = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
-    QVBoxLayout *m_contentLayout = nullptr;
+    Kit::ColumnLayout *m_contentLayout = nullptr;
     QLabel *m_subtitle = nullptr;
     Kit::GlassSwitch *m_switch = nullptr;
     QWidget *m_errors = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_sections = nullptr;
     QWidget *m_shelf = nullptr;
-    QVBoxLayout *m_sectionsLayout = nullptr;
+    Kit::ColumnLayout *m_sectionsLayout = nullptr;
     QLabel *m_barText = nullptr;
     Kit::SoftButton *m_apply = nullptr;
     QHash<QUuid, RenameCard *> m_cards;

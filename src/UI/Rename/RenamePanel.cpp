@@ -17,6 +17,8 @@
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/ElidedLabel.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/StatusChip.h"
 
 namespace Lumio {
@@ -40,14 +42,16 @@ QLabel *tinted(const QString &text, const QFont &font, const QColor &color, QWid
     return label;
 }
 
-QPushButton *linkButton(const QString &text, QWidget *parent)
+QAbstractButton *linkButton(const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setFont(Kit::captionFont());
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return new Kit::PlainButton(text, std::nullopt, Kit::captionFont(), Theme::accentText(), parent);
+}
+
+// A label of several words that wraps rather than widening the sheet.
+Kit::KitLabel *wrapping(Kit::KitLabel *label)
+{
+    label->setWordWrap(true);
+    return label;
 }
 
 // Empties a holder: its child widgets and the items of its layout.
@@ -88,11 +92,13 @@ private:
 } // namespace
 
 RenamePanel::RenamePanel(AppModel &model, const ActivityRecord &record, QWidget *parent)
-    : QGroupBox(QStringLiteral("Nama Aktivitas"), parent), m_model(model), m_state(model, record)
+    : Kit::Card(parent, 18), m_model(model), m_state(model, record)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
+    QVBoxLayout *column = contentLayout();
     column->setSpacing(10);
+    auto *heading = new Kit::KitLabel(QStringLiteral("Nama Aktivitas"), Kit::headlineFont(), Theme::headerText(), this);
+    heading->setObjectName(QStringLiteral("sectionTitle"));
+    column->addWidget(heading);
     m_locked = new Kit::KitLabel(QStringLiteral("Screenshot sudah dikirim ke Slack, jadi namanya tidak dapat diubah lagi."),
                                  Kit::bodyFont(), Theme::secondary(), this);
     m_locked->setWordWrap(true);
@@ -139,7 +145,7 @@ RenamePanel::RenamePanel(AppModel &model, const ActivityRecord &record, QWidget 
 
     m_plannedCaption = new Kit::KitLabel(QStringLiteral("Nama file baru"), Kit::captionFont(), Theme::secondary(), m_body);
     body->addWidget(m_plannedCaption);
-    m_planned = new QLabel(m_body);
+    m_planned = new Kit::ElidedLabel(Qt::ElideMiddle, 1, m_body);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setPixelSize(12);
     m_planned->setFont(mono);
@@ -199,7 +205,7 @@ void RenamePanel::refresh()
     const auto planned = m_state.plannedName();
     m_plannedCaption->setVisible(planned.has_value());
     m_planned->setVisible(planned.has_value());
-    m_planned->setText(planned.value_or(QString()));
+    m_planned->setFullText(planned.value_or(QString()));
     m_numbered->setVisible(m_state.nameIsNumbered());
     m_dateNote->setVisible(m_state.needsDateConfirmation());
     m_error->setVisible(m_state.errorMessage.has_value());
@@ -215,12 +221,12 @@ void RenamePanel::rebuildSuggestions()
     case RenamePanelState::Section::locked:
         return;
     case RenamePanelState::Section::reading:
-        layout->addWidget(new Kit::KitLabel(QStringLiteral("Membaca konteks lokal dari screenshot…"), Kit::bodyFont(),
-                                            Theme::secondary(), m_suggestions));
+        layout->addWidget(wrapping(new Kit::KitLabel(QStringLiteral("Membaca konteks lokal dari screenshot…"), Kit::bodyFont(),
+                                            Theme::secondary(), m_suggestions)));
         return;
     case RenamePanelState::Section::unavailable:
-        layout->addWidget(new Kit::KitLabel(QStringLiteral("Rekomendasi tidak tersedia. Ketik nama aktivitas secara manual."),
-                                            Kit::bodyFont(), Theme::secondary(), m_suggestions));
+        layout->addWidget(wrapping(new Kit::KitLabel(QStringLiteral("Rekomendasi tidak tersedia. Ketik nama aktivitas secara manual."),
+                                            Kit::bodyFont(), Theme::secondary(), m_suggestions)));
         return;
     case RenamePanelState::Section::ready:
         break;
@@ -235,7 +241,7 @@ void RenamePanel::rebuildSuggestions()
     header->addStretch(1);
     auto *toggle = linkButton(m_state.showOCRText ? QStringLiteral("Sembunyikan teks") : QStringLiteral("Lihat teks"),
                               m_suggestions);
-    connect(toggle, &QPushButton::clicked, this, [this]() {
+    connect(toggle, &QAbstractButton::clicked, this, [this]() {
         m_state.showOCRText = !m_state.showOCRText;
         QMetaObject::invokeMethod(this, &RenamePanel::refresh, Qt::QueuedConnection);
     });
@@ -252,20 +258,20 @@ void RenamePanel::rebuildSuggestions()
         box->setFont(mono);
         layout->addWidget(box);
         auto *again = linkButton(QStringLiteral("Baca Ulang Teks"), m_suggestions);
-        connect(again, &QPushButton::clicked, this, [this]() { m_model.rereadText(m_state.recordID()); });
+        connect(again, &QAbstractButton::clicked, this, [this]() { m_model.rereadText(m_state.recordID()); });
         layout->addWidget(again, 0, Qt::AlignLeft);
     }
     if (!result.hasSufficientText)
         layout->addWidget(tinted(QStringLiteral("Teks pada screenshot terlalu sedikit. Cari di kamus atau ketik nama aktivitas sendiri."),
                                  Kit::bodyFont(), orange, m_suggestions));
     if (!result.candidates.isEmpty()) {
-        layout->addWidget(new Kit::KitLabel(QStringLiteral("Tinjau relevansinya; tidak ada nama yang diterapkan otomatis."),
-                                            Kit::captionFont(), Theme::secondary(), m_suggestions));
+        layout->addWidget(wrapping(new Kit::KitLabel(QStringLiteral("Tinjau relevansinya; tidak ada nama yang diterapkan otomatis."),
+                                            Kit::captionFont(), Theme::secondary(), m_suggestions)));
         for (const ActivityRecommendation &candidate : result.candidates)
             layout->addWidget(candidateRow(candidate, m_suggestions));
     } else if (result.hasSufficientText) {
-        layout->addWidget(new Kit::KitLabel(QStringLiteral("Konteks belum cukup cocok. Gunakan kamus atau ketik nama sendiri."),
-                                            Kit::bodyFont(), Theme::secondary(), m_suggestions));
+        layout->addWidget(wrapping(new Kit::KitLabel(QStringLiteral("Konteks belum cukup cocok. Gunakan kamus atau ketik nama sendiri."),
+                                            Kit::bodyFont(), Theme::secondary(), m_suggestions)));
     }
 }
 
@@ -279,6 +285,7 @@ void RenamePanel::rebuildDictionary()
         m_results->layout()->addWidget(new Kit::KitLabel(
             QStringLiteral("Tidak ada rekomendasi yang cocok. Ketik nama aktivitas langsung."), Kit::captionFont(),
             Theme::secondary(), m_results));
+        static_cast<QLabel *>(m_results->layout()->itemAt(0)->widget())->setWordWrap(true);
         return;
     }
     for (const ActivityRecommendation &candidate : found)
@@ -309,7 +316,7 @@ QWidget *RenamePanel::candidateRow(const ActivityRecommendation &candidate, QWid
     if (candidate.lowConfidence)
         chips->addWidget(new Kit::StatusChip(QStringLiteral("Kecocokan rendah"), orange, button));
     if (const QString matched = RenamePanelState::matchedLine(candidate); !matched.isEmpty())
-        chips->addWidget(new Kit::KitLabel(matched, Kit::captionFont(), Theme::secondary(), button));
+        chips->addWidget(wrapping(new Kit::KitLabel(matched, Kit::captionFont(), Theme::secondary(), button)), 1);
     chips->addStretch(1);
     lines->addLayout(chips);
     row->addLayout(lines, 1);

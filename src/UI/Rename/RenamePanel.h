@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include <QGroupBox>
 #include <QMessageBox>
 #include <QPointer>
 
 #include "Pages/Rename/RenamePanelState.h"
+#include "UI/Kit/Card.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,6 +16,7 @@ namespace Lumio {
 
 class AppModel;
 namespace Kit {
+class ElidedLabel;
 class GlassField;
 class GlassSelect;
 class SoftButton;
@@ -26,7 +27,7 @@ class SoftButton;
 // request), a dictionary search, and an editor for name and project with
 // the planned file name and a confirmed rename. Name and project are the
 // panel's own until renamed.
-class RenamePanel : public QGroupBox
+class RenamePanel : public Kit::Card
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RenamePanel)
@@ -61,7 +62,7 @@ private:
     QWidget *m_projectHolder = nullptr;
     Kit::GlassSelect *m_project = nullptr;
     QLabel *m_plannedCaption = nullptr;
-    QLabel *m_planned = nullptr;
+    Kit::ElidedLabel *m_planned = nullptr;
     QLabel *m_numbered = nullptr;
     QLabel *m_dateNote = nullptr;
     QLabel *m_error = nullptr;

@@ -92,10 +92,10 @@ void DriveDesktopStep::showChecks()
         }
         m_checkColumn->addLayout(row);
     };
-    addRow(m_checks.client, QStringLiteral("clientCheck"), m_checks.offerDownload, QStringLiteral("Unduh Google Drive"),
-           QStringLiteral("arrow.down.circle"), DriveLocator::downloadURL());
-    addRow(m_checks.account, QStringLiteral("accountCheck"), m_checks.offerOpen, QStringLiteral("Buka Google Drive"),
-           QStringLiteral("externaldrive"), DriveLocator::appURL());
+    // No client to download here: the synced folder is the user's to set up.
+    addRow(m_checks.client, QStringLiteral("clientCheck"), false, QString(), QString(), QUrl());
+    addRow(m_checks.account, QStringLiteral("accountCheck"), m_checks.offerOpen, QStringLiteral("Buka Folder"),
+           QStringLiteral("folder"), QUrl::fromLocalFile(DriveLocator::cloudStorageFolder()));
     if (m_checks.showAfterDownloadNote) {
         auto *note = GuideParts::wrapped(DriveSetupTexts::afterDownloadNote(), Kit::calloutFont(), Theme::secondary(),
                                          m_checkCard);

@@ -1,8 +1,17 @@
+#include <limits>
+
 #include <QTest>
 
+#include "Core/AppSettings.h"
+#include "Models/ReportPeriod.h"
 #include "Pages/Attendance/AttendanceCardRules.h"
+#include "Pages/Attendance/AttendanceLogRules.h"
+#include "Pages/Attendance/AttendanceSettingsRules.h"
 #include "Pages/Attendance/AttendanceTexts.h"
+#include "Pages/Attendance/LeaveQuotaRules.h"
+#include "Pages/Attendance/TalentaConnectionRules.h"
 #include "Pages/Attendance/TalentaOnboardingRules.h"
+#include "Platform/InMemoryKeyValueStore.h"
 
 using namespace Lumio;
 using namespace Lumio::AttendanceCardRules;
@@ -85,6 +94,12 @@ private slots:
         in.plannedIn = 5;
         QTest::newRow("linked, never synced, shift just after midnight")
             << in << QStringLiteral("Pengingat 00.00 & 17.00 \u00b7 data dari Talenta.");
+        in = weekday();
+        in.reminderProblem = QStringLiteral("Notifikasi desktop tidak tersedia.");
+        QTest::newRow("reminders on, no notification service")
+            << in
+            << QStringLiteral("Notifikasi desktop tidak tersedia: pengingat 08.00 & 17.00 tidak akan muncul \u00b7 tanda "
+                              "ini catatan Anda, bukan data Talenta.");
         in = weekday();
         in.remindersEnabled = false;
         QTest::newRow("reminders off keep the source")
@@ -297,6 +312,419 @@ private slots:
         QVERIFY(TalentaOnboardingRules::inviteVisible(false, false));
         QVERIFY(!TalentaOnboardingRules::inviteVisible(true, false));
         QVERIFY(!TalentaOnboardingRules::inviteVisible(false, true));
+    }
+
+    void connectionCard_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<std::optional<qint64>>("employeeID");
+        QTest::addColumn<std::optional<QString>>("company");
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<Tone>("tint");
+        QTest::addColumn<QString>("connect");
+        const std::optional<qint64> none;
+        const std::optional<QString> noCompany;
+        const QString automatic = QStringLiteral("diperbarui otomatis \u00b125 menit sekali; tetap login setelah aplikasi "
+                                                 "dibuka ulang.");
+        QTest::newRow("first sign-in still syncing")
+            << State::syncing << none << noCompany << false << QStringLiteral("Menyinkronkan Talenta\u2026")
+            << QStringLiteral("Membaca saldo cuti\u2026") << Tone::accent << QStringLiteral("Hubungkan Talenta");
+        QTest::newRow("failed while linked")
+            << State::failed << std::optional<qint64>(4711) << noCompany << true
+            << QStringLiteral("Sinkronisasi Talenta gagal")
+            << QStringLiteral("Membaca saldo cuti\u2026 Data terakhir tetap ditampilkan.") << Tone::warning << QString();
+        QTest::newRow("connected with company, ID and time")
+            << State::connected << std::optional<qint64>(4711) << std::optional<QString>(QStringLiteral("PT Maju"))
+            << true << QStringLiteral("Terhubung ke Talenta \u00b7 PT Maju")
+            << QStringLiteral("ID karyawan 4711 \u00b7 diperbarui 12 Maret 2025 09.12 \u00b7 ") + automatic
+            << Tone::success << QString();
+        QTest::newRow("connected, ID, never synced")
+            << State::connected << std::optional<qint64>(4711) << noCompany << false
+            << QStringLiteral("Terhubung ke Talenta") << QStringLiteral("ID karyawan 4711 \u00b7 ") + automatic
+            << Tone::success << QString();
+        QTest::newRow("connected without ID or time: no leading separator")
+            << State::connected << none << noCompany << false << QStringLiteral("Terhubung ke Talenta")
+            << QStringLiteral("Diperbarui otomatis \u00b125 menit sekali; tetap login setelah aplikasi dibuka ulang.")
+            << Tone::success << QStringLiteral("Hubungkan Talenta");
+        QTest::newRow("connected, only the time")
+            << State::connected << none << noCompany << true << QStringLiteral("Terhubung ke Talenta")
+            << QStringLiteral("Diperbarui 12 Maret 2025 09.12 \u00b7 ") + automatic << Tone::success
+            << QStringLiteral("Hubungkan Talenta");
+        QTest::newRow("session ended while linked names Login Ulang")
+            << State::needsLogin << std::optional<qint64>(4711) << noCompany << true
+            << QStringLiteral("Sesi Talenta berakhir \u2014 login lagi")
+            << QStringLiteral("Klik Login Ulang dan login lagi. Data terakhir tetap ditampilkan.") << Tone::warning
+            << QStringLiteral("Login Ulang");
+        QTest::newRow("session ended, never linked names Hubungkan Talenta")
+            << State::needsLogin << none << noCompany << false << QStringLiteral("Sesi Talenta berakhir \u2014 login lagi")
+            << QStringLiteral("Klik Hubungkan Talenta dan login lagi. Data terakhir tetap ditampilkan.") << Tone::warning
+            << QStringLiteral("Hubungkan Talenta");
+        QTest::newRow("not connected") << State::notConnected << none << noCompany << false
+                                       << QStringLiteral("Talenta belum terhubung")
+                                       << QStringLiteral("Login sendiri di jendela Talenta di dalam aplikasi. Setelah itu "
+                                                         "aplikasi membaca ID karyawan, saldo cuti, jadwal, dan log "
+                                                         "clock-in/out \u2014 hanya membaca, tidak pernah clock-in atau "
+                                                         "mengajukan cuti.")
+                                       << Tone::accent << QStringLiteral("Hubungkan Talenta");
+    }
+    void connectionCard()
+    {
+        QFETCH(State, state);
+        QFETCH(std::optional<qint64>, employeeID);
+        QFETCH(std::optional<QString>, company);
+        QFETCH(bool, synced);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        QFETCH(Tone, tint);
+        QFETCH(QString, connect);
+        TalentaConnectionRules::Inputs in;
+        in.state = state;
+        in.message = QStringLiteral("Membaca saldo cuti\u2026");
+        in.employeeID = employeeID;
+        in.companyName = company;
+        if (synced)
+            in.syncedAt = at(9, 12).toUTC();
+        in.zone = jakarta;
+        const auto view = TalentaConnectionRules::view(in);
+        QCOMPARE(view.title, title);
+        QCOMPARE(view.detail, detail);
+        QVERIFY(!view.detail.startsWith(QStringLiteral(" \u00b7")));
+        QCOMPARE(view.tint, tint);
+        QCOMPARE(view.connectTitle, connect);
+        QCOMPARE(view.showSyncAndDisconnect, employeeID.has_value());
+        QCOMPARE(view.syncEnabled, state != State::syncing);
+        QCOMPARE(view.spinner, state == State::syncing);
+
+        // Without a browser the HR service can neither sync nor log in again.
+        in.noBrowser = QStringLiteral("Talenta tidak dapat dibuka.");
+        const auto blocked = TalentaConnectionRules::view(in);
+        QVERIFY(!blocked.syncEnabled);
+        QCOMPARE(blocked.connectEnabled, blocked.connect != TalentaConnectionRules::View::Connect::relogin);
+    }
+
+    void days_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << QStringLiteral("12");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+        QTest::newRow("negative zero") << -0.0 << QStringLiteral("0");
+        QTest::newRow("negative whole") << -1.0 << QStringLiteral("-1");
+        QTest::newRow("half") << 0.5 << QStringLiteral("0.5");
+        QTest::newRow("one decimal, rounded") << 1.75 << QStringLiteral("1.8");
+        QTest::newRow("beyond 64 bits") << 1e20 << QStringLiteral("100000000000000000000");
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << QStringLiteral("\u2014");
+    }
+    void days()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(LeaveQuotaRules::days(value), text);
+    }
+
+    void shortDate_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("day key") << QStringLiteral("2026-01-05") << QStringLiteral("5 Januari 2026");
+        QTest::newRow("two parts") << QStringLiteral("2026-01") << QStringLiteral("2026-01");
+        QTest::newRow("not a number") << QStringLiteral("2026-x-05") << QStringLiteral("2026-x-05");
+        QTest::newRow("no such day") << QStringLiteral("2026-02-30") << QStringLiteral("2026-02-30");
+        QTest::newRow("stored without a date") << QStringLiteral("0000-00-00") << QStringLiteral("tanggal tidak tercatat");
+    }
+    void shortDate()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QCOMPARE(LeaveQuotaRules::shortDate(key), text);
+    }
+
+    void balanceEntry_data()
+    {
+        using Kind = LeaveQuotaRules::BalanceEntry::Kind;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("spaces around") << QStringLiteral(" 7 ") << Kind::store << qint64(7);
+        QTest::newRow("tab and wide space") << QStringLiteral("\t12\u2003") << Kind::store << qint64(12);
+        QTest::newRow("negative") << QStringLiteral("-3") << Kind::store << qint64(-3);
+        QTest::newRow("plus") << QStringLiteral("+4") << Kind::store << qint64(4);
+        QTest::newRow("empty clears") << QString() << Kind::clear << qint64(0);
+        QTest::newRow("blank clears") << QStringLiteral("  \t ") << Kind::clear << qint64(0);
+        QTest::newRow("decimal comma refused") << QStringLiteral("5,5") << Kind::refuse << qint64(0);
+        QTest::newRow("with a unit refused") << QStringLiteral("5 hari") << Kind::refuse << qint64(0);
+        QTest::newRow("letters refused") << QStringLiteral("lima") << Kind::refuse << qint64(0);
+        QTest::newRow("sign alone refused") << QStringLiteral("-") << Kind::refuse << qint64(0);
+        QTest::newRow("line break is no blank") << QStringLiteral("5\n") << Kind::refuse << qint64(0);
+        QTest::newRow("other digits refused") << QStringLiteral("\u0665") << Kind::refuse << qint64(0);
+        QTest::newRow("beyond 64 bits refused") << QStringLiteral("99999999999999999999") << Kind::refuse << qint64(0);
+    }
+    void balanceEntry()
+    {
+        using Kind = LeaveQuotaRules::BalanceEntry::Kind;
+        QFETCH(QString, text);
+        QFETCH(Kind, kind);
+        QFETCH(qint64, value);
+        const auto entry = LeaveQuotaRules::parseBalance(text);
+        QCOMPARE(entry.kind, kind);
+        QCOMPARE(entry.value, value);
+        QCOMPARE(entry.problem.isEmpty(), kind != Kind::refuse);
+    }
+
+    void tileColours_data()
+    {
+        QTest::addColumn<double>("hr");
+        QTest::addColumn<Tone>("hrTone");
+        QTest::addColumn<std::optional<qint64>>("local");
+        QTest::addColumn<Tone>("localTone");
+        QTest::newRow("none left") << 0.0 << Tone::danger << std::optional<qint64>(0) << Tone::danger;
+        QTest::newRow("half a day, overdrawn") << 0.5 << Tone::warning << std::optional<qint64>(-2) << Tone::danger;
+        QTest::newRow("one") << 1.0 << Tone::warning << std::optional<qint64>(1) << Tone::warning;
+        QTest::newRow("two") << 2.0 << Tone::warning << std::optional<qint64>(2) << Tone::warning;
+        QTest::newRow("two and a half, three") << 2.5 << Tone::success << std::optional<qint64>(3) << Tone::success;
+        QTest::newRow("twelve, no balance") << 12.0 << Tone::success << std::optional<qint64>() << Tone::accent;
+    }
+    void tileColours()
+    {
+        QFETCH(double, hr);
+        QFETCH(Tone, hrTone);
+        QFETCH(std::optional<qint64>, local);
+        QFETCH(Tone, localTone);
+        QCOMPARE(LeaveQuotaRules::hrTint(hr), hrTone);
+        QCOMPARE(LeaveQuotaRules::localTint(local), localTone);
+    }
+
+    void quotaTiles()
+    {
+        LeaveQuotaRules::Inputs in;
+        in.year = 2026;
+        in.zone = jakarta;
+        in.usage = {{LeaveType::sick, 6}, {LeaveType::holiday, 2}};
+        in.estimates.insert(LeaveType::sick, {5, QStringLiteral("2026-01-05"), 6});
+        in.estimates.insert(LeaveType::personal, {4, QStringLiteral("2026-01-05"), 0});
+        auto view = LeaveQuotaRules::view(in);
+        QVERIFY(!view.hrMode);
+        QCOMPARE(view.tiles.size(), 3);
+        const auto &annual = view.tiles.at(0);
+        QCOMPARE(annual.figure, QStringLiteral("\u2014"));
+        QCOMPARE(annual.tint, Tone::accent);
+        QCOMPARE(annual.line, QStringLiteral("Saldo belum diisi \u00b7 0 hari dicatat tahun ini"));
+        QCOMPARE(annual.editTitle, QStringLiteral("Isi saldo dari Talenta"));
+        QCOMPARE(annual.prefill, QString());
+        const auto &sick = view.tiles.at(1);
+        QCOMPARE(sick.figure, QStringLiteral("0 hari"));
+        QCOMPARE(sick.tint, Tone::danger);
+        QCOMPARE(sick.line, QStringLiteral("Saldo Talenta 5 per 5 Januari 2026 \u00b7 \u22126 dicatat sesudahnya"));
+        QCOMPARE(sick.editTitle, QStringLiteral("Perbarui saldo"));
+        QCOMPARE(sick.prefill, QStringLiteral("-1"));
+        QCOMPARE(view.tiles.at(2).line, QStringLiteral("Saldo Talenta 4 per 5 Januari 2026"));
+        QCOMPARE(view.holidayLine,
+                 QStringLiteral("2 hari libur/cuti bersama tercatat tahun ini (tidak memotong saldo)."));
+        QCOMPARE(view.footnote, QStringLiteral("Hubungkan Talenta untuk melihat saldo cuti. Pengajuan resmi tetap lewat "
+                                               "Talenta (Request time off)."));
+
+        // HR balances win over the user's own, whatever is stored.
+        in.balances = {{QStringLiteral("p1"), QStringLiteral("Cuti Tahunan"), 2.5, 12.0},
+                       {QStringLiteral("p2"), QStringLiteral("Cuti Sakit"), 0, std::nullopt}};
+        in.taken = {{QStringLiteral("Cuti Tahunan"), 1.5}};
+        in.usage.remove(LeaveType::holiday);
+        view = LeaveQuotaRules::view(in);
+        QVERIFY(view.hrMode);
+        QCOMPARE(view.tiles.size(), 2);
+        QCOMPARE(view.tiles.at(0).figure, QStringLiteral("2.5 hari"));
+        QCOMPARE(view.tiles.at(0).line, QStringLiteral("Sisa saldo \u00b7 pemakaian 2026 belum terbaca"));
+        QCOMPARE(view.syncNote, QStringLiteral("Saldo langsung dari Talenta."));
+        QCOMPARE(view.holidayLine, QString());
+        in.timeOffSyncedAt = at(8, 0);
+        in.syncedAt = at(8, 15).toUTC();
+        view = LeaveQuotaRules::view(in);
+        QCOMPARE(view.tiles.at(0).line, QStringLiteral("Sisa saldo \u00b7 terpakai 2026: 1.5 hari"));
+        QCOMPARE(view.tiles.at(1).line, QStringLiteral("Sisa saldo \u00b7 terpakai 2026: 0 hari"));
+        QCOMPARE(view.tiles.at(1).tint, Tone::danger);
+        QCOMPARE(view.syncNote, QStringLiteral("Saldo langsung dari Talenta \u00b7 diperbarui 08.15."));
+        QCOMPARE(view.footnote, QStringLiteral("Pengajuan resmi tetap lewat Talenta (Request time off)."));
+    }
+
+    void logIssue_data()
+    {
+        QTest::addColumn<AttendanceService::LogRow>("row");
+        QTest::addColumn<bool>("isToday");
+        QTest::addColumn<QString>("issue");
+        const auto hrDay = [](std::optional<QString> in, std::optional<QString> out) {
+            TalentaDay day;
+            day.dayKey = QStringLiteral("2025-03-11");
+            day.shift = QStringLiteral("Office");
+            day.scheduleIn = QStringLiteral("08:00");
+            day.scheduleOut = QStringLiteral("17:00");
+            day.clockIn = std::move(in);
+            day.clockOut = std::move(out);
+            return day;
+        };
+        const QDate date(2025, 3, 11);
+        const auto row = [&](TalentaDay day) { return AttendanceService::LogRow{date, std::nullopt, day}; };
+        const std::optional<QString> none;
+        const std::optional<QString> in(QStringLiteral("08:02"));
+        const std::optional<QString> out(QStringLiteral("17:05"));
+        QTest::newRow("past, no times") << row(hrDay(none, none)) << false
+                                        << QStringLiteral("Tanpa clock-in & clock-out");
+        QTest::newRow("today, no times yet") << row(hrDay(none, none)) << true << QString();
+        QTest::newRow("clock-out without clock-in, even today") << row(hrDay(none, out)) << true
+                                                               << QStringLiteral("Tanpa clock-in");
+        QTest::newRow("past, no clock-out") << row(hrDay(in, none)) << false << QStringLiteral("Tanpa clock-out");
+        QTest::newRow("today, no clock-out yet") << row(hrDay(in, none)) << true << QString();
+        QTest::newRow("both times") << row(hrDay(in, out)) << false << QString();
+        TalentaDay off = hrDay(in, none);
+        off.shift = QStringLiteral("DayOff");
+        QTest::newRow("day off in any letter case") << row(off) << false << QString();
+        TalentaDay timeOff = hrDay(none, none);
+        timeOff.timeOffCode = QStringLiteral("CT");
+        QTest::newRow("time off") << row(timeOff) << false << QString();
+        AttendanceDay sick;
+        sick.leave = LeaveType::sick;
+        QTest::newRow("the user's leave")
+            << AttendanceService::LogRow{date, sick, hrDay(none, none)} << false << QString();
+        AttendanceDay marked;
+        marked.clockInMarkedAt = at(8, 0);
+        QTest::newRow("own mark does not count")
+            << AttendanceService::LogRow{date, marked, hrDay(none, out)} << false << QStringLiteral("Tanpa clock-in");
+        QTest::newRow("no HR day") << AttendanceService::LogRow{date, marked, std::nullopt} << false << QString();
+    }
+    void logIssue()
+    {
+        QFETCH(AttendanceService::LogRow, row);
+        QFETCH(bool, isToday);
+        QFETCH(QString, issue);
+        const QDate today = isToday ? row.date : row.date.addDays(1);
+        QCOMPARE(AttendanceLogRules::issue(row, today).value_or(QString()), issue);
+        const auto line = AttendanceLogRules::line(row, today, jakarta);
+        if (!issue.isEmpty()) {
+            QCOMPARE(line.remark.text, issue);
+            QCOMPARE(line.remark.tint, Tone::warning);
+        }
+    }
+
+    void logLines()
+    {
+        TalentaDay hr;
+        hr.dayKey = QStringLiteral("2025-03-10");
+        hr.scheduleIn = QStringLiteral("08:00");
+        hr.scheduleOut = QStringLiteral("17:00");
+        hr.clockOut = QStringLiteral("17:05");
+        hr.attendanceCode = QStringLiteral("H");
+        AttendanceDay own;
+        own.clockInMarkedAt = at(7, 58).toUTC();
+        const QList<AttendanceService::LogRow> rows{{QDate(2025, 3, 11), own, std::nullopt}, {QDate(2025, 3, 10), own, hr}};
+        auto view = AttendanceLogRules::view(rows, ReportPeriod(2025, 3), QDate(2025, 3, 12), false, jakarta);
+        QCOMPARE(view.title, QStringLiteral("Log presensi Maret 2025"));
+        QCOMPARE(view.toCheck, 1);
+        QCOMPARE(view.pill, QStringLiteral("1 perlu dicek"));
+        const auto &manual = view.lines.at(0);
+        QCOMPARE(manual.dateText, QStringLiteral("Sel, 11 Mar 2025"));
+        QCOMPARE(manual.schedule, QStringLiteral("\u2014"));
+        QCOMPARE(manual.clockIn, std::optional<QString>(QStringLiteral("07.58")));
+        QCOMPARE(manual.clockOut, std::optional<QString>());
+        QCOMPARE(manual.code, QStringLiteral("\u2014"));
+        QCOMPARE(manual.remark.text, QStringLiteral("Tanda manual"));
+        const auto &fromHr = view.lines.at(1);
+        QCOMPARE(fromHr.schedule, QStringLiteral("08:00\u201317:00"));
+        // The user's mark fills the HR day's empty clock-in, yet the day still needs checking.
+        QCOMPARE(fromHr.clockIn, std::optional<QString>(QStringLiteral("07.58")));
+        QCOMPARE(fromHr.clockOut, std::optional<QString>(QStringLiteral("17.05")));
+        QCOMPARE(fromHr.code, QStringLiteral("H"));
+        QCOMPARE(fromHr.remark.text, QStringLiteral("Tanpa clock-in"));
+        QCOMPARE(view.sourceNote,
+                 QStringLiteral("Log ini dari tanda yang Anda buat di aplikasi. Hubungkan Talenta untuk data resmi."));
+
+        hr.timeOffCode = QStringLiteral("CT");
+        view = AttendanceLogRules::view({{QDate(2025, 3, 10), std::nullopt, hr}}, ReportPeriod(2025, 3),
+                                        QDate(2025, 3, 12), true, jakarta);
+        QCOMPARE(view.toCheck, 0);
+        QCOMPARE(view.pill, QString());
+        QCOMPARE(view.lines.at(0).code, QStringLiteral("CT"));
+        QCOMPARE(view.lines.at(0).remark.text, QStringLiteral("Time off di Talenta"));
+        QCOMPARE(view.sourceNote, QStringLiteral("Clock-in/out dari Talenta (hanya baca). Koreksi lewat Request attendance "
+                                                 "di Talenta."));
+        QVERIFY(AttendanceLogRules::view({}, ReportPeriod(2025, 4), QDate(2025, 3, 12), true, jakarta).lines.isEmpty());
+    }
+
+    void reminderTimes_data()
+    {
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("eight") << qint64(480) << QTime(8, 0);
+        QTest::newRow("quarter to six") << qint64(1065) << QTime(17, 45);
+        QTest::newRow("midnight") << qint64(0) << QTime(0, 0);
+        QTest::newRow("last minute") << qint64(1439) << QTime(23, 59);
+    }
+    void reminderTimes()
+    {
+        QFETCH(qint64, minutes);
+        QFETCH(QTime, time);
+        QCOMPARE(AttendanceSettingsRules::timeOf(minutes), std::optional<QTime>(time));
+        QCOMPARE(AttendanceSettingsRules::minutesOf(time), minutes);
+        // Seconds of a picked time do not count.
+        QCOMPARE(AttendanceSettingsRules::minutesOf(time.addSecs(30)), minutes);
+        QVERIFY(!AttendanceSettingsRules::timeOf(1440));
+        QVERIFY(!AttendanceSettingsRules::timeOf(-1));
+    }
+
+    void addressCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << QStringLiteral("https://hr.talenta.co") << true;
+        QTest::newRow("spaces and line breaks around") << QStringLiteral("  https://hr.talenta.co/\n") << true;
+        QTest::newRow("capital scheme") << QStringLiteral("HTTPS://hr.talenta.co") << true;
+        QTest::newRow("unencrypted") << QStringLiteral("http://hr.talenta.co") << false;
+        QTest::newRow("no host") << QStringLiteral("https://") << false;
+        QTest::newRow("no scheme") << QStringLiteral("hr.talenta.co") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void addressCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        InMemoryKeyValueStore store;
+        AppSettings settings(store);
+        settings.setTalentaURLString(typed);
+        const auto error = AttendanceSettingsRules::addressError(settings.talentaURL());
+        QCOMPARE(!error.has_value(), accepted);
+        if (error)
+            QCOMPARE(*error, QStringLiteral("Alamat harus diawali https://"));
+    }
+
+    void settingsCard()
+    {
+        AttendanceSettingsRules::Inputs in;
+        in.origin = QStringLiteral("https://hr.talenta.co");
+        auto view = AttendanceSettingsRules::view(in);
+        QVERIFY(!view.scheduleEnabled);
+        QVERIFY(!view.timesEnabled);
+        QVERIFY(!view.testEnabled);
+        QCOMPARE(view.timeCaption, QStringLiteral("Jam di bawah dipakai bila Talenta belum tersambung:"));
+        QCOMPARE(view.logPlaceholder, QStringLiteral("https://hr.talenta.co/employee/view-attendance/\u2026/detail"));
+        QVERIFY(view.showLogAddress);
+        // The warning shows only while reminders are on; the button only where there are settings to open.
+        in.reminderProblem = QStringLiteral("Notifikasi desktop tidak tersedia.");
+        QCOMPARE(AttendanceSettingsRules::view(in).warning, QString());
+        in.remindersEnabled = true;
+        in.useTalentaSchedule = false;
+        in.linked = true;
+        view = AttendanceSettingsRules::view(in);
+        QCOMPARE(view.warning, in.reminderProblem);
+        QVERIFY(!view.showAllowButton);
+        QVERIFY(view.testEnabled);
+        QCOMPARE(view.timeCaption, QStringLiteral("Jam pengingat:"));
+        QVERIFY(!view.showLogAddress);
+        in.notificationSettings = true;
+        QVERIFY(AttendanceSettingsRules::view(in).showAllowButton);
+        QStringList titles;
+        for (const auto &link : AttendanceSettingsRules::linkRow())
+            titles << link.title;
+        QCOMPARE(titles, (QStringList{QStringLiteral("Live attendance"), QStringLiteral("Request time off"),
+                                      QStringLiteral("My Attendance Logs")}));
     }
 };
 

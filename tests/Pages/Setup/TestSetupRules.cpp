@@ -50,10 +50,12 @@ private slots:
         QTest::addColumn<bool>("download");
         QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("note");
-        const std::optional<QString> signInHint(u"Buka Google Drive, lalu masuk (Sign in) dengan akun Google kantor Anda."_s);
+        const std::optional<QString> signInHint(
+            u"Sinkronkan Google Drive akun Google kantor Anda ke folder \u201cGoogleDrive-<e-mail>\u201d, lalu periksa lagi."_s);
         QTest::newRow("client without account") << true << QStringList{} << true << false << signInHint << false << true
                                                 << false;
-        QTest::newRow("nothing") << false << QStringList{} << false << false << signInHint << true << false << true;
+        // No client to download on this platform.
+        QTest::newRow("nothing") << false << QStringList{} << false << false << signInHint << false << false << true;
         QTest::newRow("account folder counts as client")
             << false << QStringList{u"a@kantor.id"_s} << true << true << std::optional(u"a@kantor.id"_s) << false
             << false << false;
@@ -67,8 +69,8 @@ private slots:
         QFETCH(QStringList, emails);
         const auto checks = DriveSetupTexts::desktopChecks(app, emails);
         QTEST(checks.client.ok, "installed");
-        QCOMPARE(checks.client.text, checks.client.ok ? u"Google Drive for desktop sudah terpasang"_s
-                                                      : u"Google Drive for desktop belum terpasang"_s);
+        QCOMPARE(checks.client.text, checks.client.ok ? u"Folder Google Drive tersinkron tersedia"_s
+                                                      : u"Folder Google Drive tersinkron belum ada"_s);
         QCOMPARE(checks.client.detail, std::nullopt);
         QTEST(checks.account.ok, "signedIn");
         QCOMPARE(checks.account.text,

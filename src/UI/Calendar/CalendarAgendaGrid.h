@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QHash>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+
+namespace Lumio {
+
+class AppModel;
+namespace Kit {
+class GlassTile;
+}
+
+// The shown month as day tiles from Monday: each day's timed agenda entries
+// and screenshots, weekends grey, the chosen day marked. A click on a day
+// chooses it; the page keeps the choice.
+class CalendarAgendaGrid final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalendarAgendaGrid)
+
+public:
+    explicit CalendarAgendaGrid(AppModel &model, QWidget *parent = nullptr);
+    ~CalendarAgendaGrid() override;
+
+    void setSelectedDay(const std::optional<QDate> &day);
+    Kit::GlassTile *dayTile(int day) const { return m_tiles.value(day); }
+    // The texts of a day's tile: agenda, then screenshots when shown.
+    QStringList tileTexts(int day) const;
+    // Empty places before the 1st.
+    int leadingBlanks() const { return m_leading; }
+    void clickDay(int day);
+
+Q_SIGNALS:
+    void dayChosen(const QDate &day);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+    void refresh();
+    void showSelection();
+
+    AppModel &m_model;
+    QGridLayout *m_grid = nullptr;
+    QHash<int, Kit::GlassTile *> m_tiles;
+    std::optional<QDate> m_selected;
+    int m_leading = 0;
+    bool m_refreshing = false;
+};
+
+} // namespace Lumio

@@ -1,0 +1,85 @@
+#include "UI/Kit/KitMenu.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "UI/Kit/GlassSelectRow.h"
+#include "UI/Kit/KitLook.h"
+
+namespace Lumio::Kit {
+
+namespace {
+
+// A thin line between groups of rows.
+class Separator : public QWidget
+{
+public:
+    explicit Separator(QWidget *parent) : QWidget(parent) { setFixedHeight(9); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const bool dark = isDark(this);
+        painter.fillRect(QRectF(10, 4, width() - 20, 1), dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 28));
+    }
+};
+
+} // namespace
+
+KitMenu::KitMenu(QWidget *anchor) : KitPopup(anchor), m_rows(new QVBoxLayout(this))
+{
+    m_rows->setContentsMargins(6, 6, 6, 6);
+    m_rows->setSpacing(2);
+}
+
+KitMenu::~KitMenu() = default;
+
+QAbstractButton *KitMenu::addItem(const QString &label, const std::optional<QString> &icon, std::function<void()> action)
+{
+    auto *row = new GlassSelectRow(label, icon, false, this);
+    row->setMinimumWidth(200);
+    connect(row, &QAbstractButton::clicked, this, [this, action = std::move(action)]() {
+        close();
+        if (action)
+            action();
+    });
+    m_rows->addWidget(row);
+    m_items.append(row);
+    return row;
+}
+
+void KitMenu::addSeparator()
+{
+    m_rows->addWidget(new Separator(this));
+}
+
+void KitMenu::keyPressEvent(QKeyEvent *event)
+{
+    const qsizetype at = m_items.indexOf(qobject_cast<QAbstractButton *>(focusWidget()));
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        if (m_items.isEmpty())
+            break;
+        const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
+        const qsizetype next = at < 0 ? 0 : (at + step + m_items.size()) % m_items.size();
+        m_items.at(next)->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (at >= 0) {
+            m_items.at(at)->click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    KitPopup::keyPressEvent(event);
+}
+
+} // namespace Lumio::Kit

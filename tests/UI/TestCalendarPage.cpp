@@ -1,0 +1,299 @@
+#include <memory>
+#include <optional>
+
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "CalendarIntegration/CalendarService.h"
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Core/ModelHarness.h"
+#include "UI/Appearance.h"
+#include "UI/Calendar/CalendarAgendaGrid.h"
+#include "UI/Calendar/CalendarConsentDialog.h"
+#include "UI/Calendar/CalendarPage.h"
+#include "UI/Calendar/MeetingPlanCard.h"
+#include "UI/Kit/GlassTile.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/RootView.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+// March 2026 at work: two meetings on Monday the 9th (one with a Meet link
+// in a sentence), a stand-up today (the 10th), work on Saturday the 14th and
+// a holiday, all day, on the 19th.
+const QByteArray workCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\nX-WR-CALNAME:Kerja\r\n"
+                                "BEGIN:VEVENT\r\nUID:redaksi\r\nDTSTART:20260309T090000\r\nDTEND:20260309T100000\r\n"
+                                "SUMMARY:Rapat Redaksi\r\nDESCRIPTION:Gabung di https://meet.google.com/abc-defg-hij.\r\n"
+                                "END:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:sinkron\r\nDTSTART:20260309T130000\r\nDTEND:20260309T133000\r\n"
+                                "SUMMARY:Sinkronisasi Tim\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:standup\r\nDTSTART:20260310T083000\r\nDTEND:20260310T084500\r\n"
+                                "SUMMARY:Standup\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:bakti\r\nDTSTART:20260314T070000\r\nDTEND:20260314T090000\r\n"
+                                "SUMMARY:Kerja Bakti\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:nyepi\r\nDTSTART;VALUE=DATE:20260319\r\nDTEND;VALUE=DATE:20260320\r\n"
+                                "SUMMARY:Hari Suci Nyepi\r\nEND:VEVENT\r\n"
+                                "END:VCALENDAR\r\n";
+
+// The model on 10 March 2026 with the work calendar read in (or, without
+// access, with the calendars refused).
+struct Fixture
+{
+    ModelHarness h;
+    QList<QUrl> opened;
+
+    explicit Fixture(bool granted = true)
+    {
+        if (granted)
+            h.grantCalendar(workCalendar);
+        h.build();
+        h.model().setOpenAction([this](const QUrl &url) { opened.append(url); });
+        CalendarService &calendar = h.model().calendar();
+        calendar.setLoadedPeriod(h.model().period());
+        QSignalSpy finished(&calendar, &CalendarService::reloadFinished);
+        calendar.reloadIfNeeded();
+        if (finished.isEmpty() && !finished.wait(30000))
+            qWarning("the calendar did not load");
+    }
+};
+
+QStringList titlesOf(const MeetingPlanCard &card)
+{
+    QStringList titles;
+    for (const QString &row : card.rowTexts())
+        titles << row.section(QStringLiteral(" | "), 1, 1);
+    return titles;
+}
+
+} // namespace
+
+class TestCalendarPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void gridCountsTimedEntriesAndScreenshots()
+    {
+        Fixture f;
+        f.h.datedShots({9, 9, 14});
+        CalendarPage page(f.h.model());
+        CalendarAgendaGrid *grid = page.grid();
+        QCOMPARE(grid->leadingBlanks(), 6); // 1 March 2026 is a Sunday
+        QCOMPARE(grid->tileTexts(9), (QStringList{QStringLiteral("2 agenda"), QStringLiteral("2 screenshot")}));
+        QCOMPARE(grid->tileTexts(14), (QStringList{QStringLiteral("1 agenda"), QStringLiteral("1 screenshot")}));
+        // All day: listed in the agenda, not counted on the tile.
+        QCOMPARE(grid->tileTexts(19), QStringList{QStringLiteral("\u2014")});
+        QCOMPARE(page.cardSubtitle(), QStringLiteral("Maret 2026 \u00b7 5 agenda"));
+        QVERIFY(!page.selectedDay());
+
+        // The smallest window puts the add-evidence card under the calendar,
+        // where the tiles keep room for their counts; a wide one beside it.
+        page.resize(1240 - 294, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.isStacked());
+        page.resize(1600 - 294, 900);
+        QVERIFY(!page.isStacked());
+    }
+
+    // No day chosen shows today's agenda; a click on a tile chooses its day
+    // and the meeting plan follows at once.
+    void clickingADayShowsItsAgenda()
+    {
+        Fixture f;
+        CalendarPage page(f.h.model());
+        MeetingPlanCard *plan = page.meetingPlan();
+        QCOMPARE(plan->heading(), QStringLiteral("Selasa, 10 Maret 2026"));
+        QCOMPARE(titlesOf(*plan), QStringList{QStringLiteral("Standup")});
+
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        Kit::GlassTile *monday = page.grid()->dayTile(9);
+        QTest::mouseClick(monday, Qt::LeftButton, {}, monday->rect().center());
+        QCOMPARE(page.selectedDay(), std::optional<QDate>(QDate(2026, 3, 9)));
+        QCOMPARE(plan->heading(), QStringLiteral("Senin, 9 Maret 2026"));
+        QCOMPARE(plan->rowTexts(), (QStringList{QStringLiteral("09.00\u201310.00 | Rapat Redaksi | Kerja"),
+                                                QStringLiteral("13.00\u201313.30 | Sinkronisasi Tim | Kerja")}));
+        // Clicking the chosen day again keeps it.
+        QTest::mouseClick(monday, Qt::LeftButton, {}, monday->rect().center());
+        QCOMPARE(page.selectedDay(), std::optional<QDate>(QDate(2026, 3, 9)));
+
+        page.grid()->clickDay(19);
+        QCOMPARE(plan->rowTexts(), QStringList{QStringLiteral("Seharian | Hari Suci Nyepi | Kerja")});
+        page.grid()->clickDay(21);
+        QVERIFY(plan->rowTexts().isEmpty());
+    }
+
+    // "Gabung" hands the meeting's link, without the sentence's full stop,
+    // to the program's opener; a meeting without a link has no button.
+    void joinOpensTheMeetingLink()
+    {
+        Fixture f;
+        CalendarPage page(f.h.model());
+        page.grid()->clickDay(9);
+        const QList<Kit::SoftButton *> joins = page.meetingPlan()->joinButtons();
+        QCOMPARE(joins.size(), 2);
+        QVERIFY(joins.at(0));
+        QVERIFY(!joins.at(1));
+        QCOMPARE(joins.at(0)->text(), QStringLiteral("Gabung"));
+        joins.at(0)->click();
+        QCOMPARE(f.opened, QList<QUrl>{QUrl(QStringLiteral("https://meet.google.com/abc-defg-hij"))});
+    }
+
+    // Choosing a calendar adds it; choosing it again takes it out, and none
+    // chosen means every calendar.
+    void pickerTogglesCalendars()
+    {
+        Fixture f;
+        MeetingPlanCard card(f.h.model());
+        QCOMPARE(card.pickerLabel(), QStringLiteral("Semua kalender"));
+        const auto item = [&card](const QString &title) -> QAction * {
+            card.fillPicker();
+            for (QAction *action : card.pickerMenu()->actions()) {
+                if (action->text() == title)
+                    return action;
+            }
+            return nullptr;
+        };
+        QAction *work = item(QStringLiteral("Kerja"));
+        QVERIFY(work);
+        work->trigger();
+        QCOMPARE(f.h.settings().selectedCalendarIDs(), QStringList{QStringLiteral("kerja.ics")});
+        QCOMPARE(card.pickerLabel(), QStringLiteral("1 kalender dipilih"));
+        QAction *checked = item(QStringLiteral("\u2713 Kerja"));
+        QVERIFY(checked);
+        checked->trigger();
+        QVERIFY(f.h.settings().selectedCalendarIDs().isEmpty());
+        QCOMPARE(card.pickerLabel(), QStringLiteral("Semua kalender"));
+        item(QStringLiteral("Kerja"))->trigger();
+        item(QStringLiteral("Semua kalender"))->trigger();
+        QVERIFY(f.h.settings().selectedCalendarIDs().isEmpty());
+    }
+
+    // Refused calendars: no picker or agenda, the button asks again and its
+    // answer stays under the permission line.
+    void withoutAccessTheCardAsksForIt()
+    {
+        Fixture f(false);
+        CalendarPage page(f.h.model());
+        QCOMPARE(page.cardSubtitle(), QStringLiteral("Maret 2026 \u00b7 Kalender belum terhubung"));
+        QCOMPARE(page.grid()->tileTexts(9), QStringList{QStringLiteral("\u2014")});
+        MeetingPlanCard *plan = page.meetingPlan();
+        QCOMPARE(plan->accessButton()->text(), QStringLiteral("Buka Pengaturan Privasi"));
+        QVERIFY(plan->statusLine().startsWith(QStringLiteral("Status izin: Ditolak")));
+        QVERIFY(plan->rowTexts().isEmpty());
+        plan->accessButton()->click();
+        // This run has no consent dialog: the service's answer shows.
+        QTRY_COMPARE(plan->requestMessage(),
+                     QStringLiteral("Permintaan akses Kalender gagal: Dialog persetujuan tidak tersedia."));
+    }
+
+    // The root window reloads the agenda for another month and for another
+    // choice of calendars, and the work goes on off the main thread.
+    void rootWindowFollowsMonthAndCalendars()
+    {
+        Fixture f;
+        RootView root(f.h.model());
+        root.resize(1240, 760);
+        root.show();
+        QVERIFY(QTest::qWaitFor([&]() { return f.h.model().isStarted() && f.h.isIdle(); }));
+        CalendarService &calendar = f.h.model().calendar();
+        QSignalSpy reloaded(&calendar, &CalendarService::reloadFinished);
+        f.h.model().selectPeriod(ReportPeriod(2026, 4));
+        QCOMPARE(calendar.loadedPeriod(), std::optional<ReportPeriod>(ReportPeriod(2026, 4)));
+        QTRY_VERIFY(!reloaded.isEmpty());
+        QVERIFY(calendar.events().isEmpty());
+        f.h.settings().setSelectedCalendarIDs({QStringLiteral("kerja.ics")});
+        QCOMPARE(calendar.selectedIDs(), QStringList{QStringLiteral("kerja.ics")});
+        f.h.model().selectPeriod(ReportPeriod(2026, 3));
+        QTRY_COMPARE(calendar.events().size(), 5);
+    }
+
+    // The program's own consent: the dialog's answer, and no answer when
+    // its window goes first.
+    void consentDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("allowed") << QStringLiteral("Izinkan") << true;
+        QTest::newRow("refused") << QStringLiteral("Jangan Izinkan") << false;
+        QTest::newRow("window closed") << QString() << false;
+    }
+    void consentDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, agreed);
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        std::optional<bool> answer;
+        const auto ask = [](QWidget *parent, std::optional<bool> &result) -> QCoro::Task<> {
+            result = co_await askCalendarConsent(parent);
+        };
+        ask(window.get(), answer);
+        auto *box = window->findChild<QMessageBox *>(QStringLiteral("calendarConsent"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        if (button.isEmpty()) {
+            window.reset();
+        } else {
+            for (QAbstractButton *choice : box->buttons()) {
+                if (choice->text() == button)
+                    choice->click();
+            }
+        }
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, agreed);
+    }
+
+    // The page in the window at its smallest and a larger size, light and
+    // dark, for a look by eye (LUMIO_SHOT_DIR).
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light-1240") << false << QSize(1240, 760);
+        QTest::newRow("dark-1240") << true << QSize(1240, 760);
+        QTest::newRow("light-1600") << false << QSize(1600, 1000);
+        QTest::newRow("dark-1600") << true << QSize(1600, 1000);
+    }
+    void pictures()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        const QString folder = qEnvironmentVariable("LUMIO_SHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("LUMIO_SHOT_DIR not set");
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        Fixture f;
+        f.h.datedShots({2, 9, 9, 12});
+        RootView root(f.h.model());
+        f.h.model().setPage(AppPage::calendar);
+        root.resize(size);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        // The start-up's rescan and agenda reload are over before the picture.
+        const CalendarService &calendar = f.h.model().calendar();
+        QVERIFY(QTest::qWaitFor([&]() { return f.h.model().isStarted() && f.h.isIdle() && calendar.version() >= 2; }));
+        auto *page = root.findChild<CalendarPage *>();
+        page->grid()->clickDay(9);
+        QTest::qWait(300);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(root.grab().save(folder + QStringLiteral("/calendar-page-") + tag + QStringLiteral(".png")));
+        QWidget *content = page->findChild<QScrollArea *>()->widget();
+        QVERIFY(content->grab().save(folder + QStringLiteral("/calendar-whole-") + tag + QStringLiteral(".png")));
+    }
+};
+
+QTEST_MAIN(TestCalendarPage)
+#include "TestCalendarPage.moc"
