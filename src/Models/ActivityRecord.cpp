@@ -9,7 +9,7 @@
 
 #include <QJsonArray>
 
-#include "Utils/JsonView.h"
+#include "Models/ActivityRecordMembers.h"
 #include "Utils/JsonWriter.h"
 
 namespace Lumio {
@@ -141,73 +141,9 @@ const std::vector<JsonNode> &elementsOf(const JsonNode &value)
     return value.elements();
 }
 
-JsonView::Elements elementsOf(const JsonView &value)
-{
-    return value.elements();
-}
-
-// Every key readRecord() asks for, in byte order.
-constexpr auto recordKeys = [] {
-    std::array<std::string_view, 49> keys{
-        "id", "originalFileURL", "currentFileURL", "originalFilename", "currentFilename", "contentHash",
-        "sourceContentHash", "periodKey", "fileSize", "pixelWidth", "pixelHeight", "activityDate", "dateSource",
-        "dateNeedsConfirmation", "activityTitle", "activityCategory", "projectCategory", "ocrText",
-        "ocrContentHash", "ocrMeetingContext", "recommendationCandidates", "selectedRecommendation",
-        "renameStatus", "slackWorkspaceID", "slackChannelID", "slackMessageTS", "slackThreadTS",
-        "slackMessagePermalink", "deliveryStatus", "lastDeliveryError", "slackFileID", "deliveryAttemptID",
-        "deliveryAttemptedAt", "deliveryVerifiedAt", "deliveryMethod", "reportStatus", "botResponseText",
-        "botResponseTS", "logTask", "loggedAt", "publishedEvidencePath", "publishedEvidenceCreated",
-        "aiSuggestions", "aiSuggestionsKey", "googleFileID", "googleFileLink", "googleSheetSynced", "createdAt",
-        "updatedAt"};
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}();
-static_assert(std::adjacent_find(recordKeys.begin(), recordKeys.end()) == recordKeys.end());
-
-// The members of one record object in a simdjson document, gathered in one
-// pass by key (of equal keys the last one), so that reading a field is a
-// look-up rather than a walk over the object.
-class RecordMembers
-{
-public:
-    explicit RecordMembers(const JsonView &object)
-    {
-        std::size_t next = 0; // our own files sort their keys
-        object.forEachMember([&](std::string_view key, const JsonView &value) {
-            if (next < recordKeys.size() && recordKeys[next] == key) {
-                m_slots[next++] = value;
-                return;
-            }
-            if (const auto slot = slotOf(key)) {
-                m_slots[*slot] = value;
-                next = *slot + 1;
-            }
-        });
-    }
-
-    const JsonView &value(QLatin1StringView key) const
-    {
-        const auto slot = slotOf(std::string_view(key.data(), std::size_t(key.size())));
-        Q_ASSERT_X(slot, "RecordMembers", "a record key missing from recordKeys");
-        static const JsonView undefined;
-        return slot ? m_slots[*slot] : undefined;
-    }
-
-private:
-    static std::optional<std::size_t> slotOf(std::string_view key)
-    {
-        const auto it = std::lower_bound(recordKeys.begin(), recordKeys.end(), key);
-        if (it == recordKeys.end() || *it != key)
-            return std::nullopt;
-        return std::size_t(it - recordKeys.begin());
-    }
-
-    std::array<JsonView, recordKeys.size()> m_slots;
-};
-
-// Reads the keys of one record object, a QJsonObject or a JsonNode. A key
-// holding null counts as missing. The first key with a value of the wrong
-// type marks the whole read failed.
+// Reads the keys of one record object: a QJsonObject, a JsonNode or the
+// members a reader gathered. A key holding null counts as missing. The first
+// key with a value of the wrong type marks the whole read failed.
 template<typename Object>
 class FieldReader
 {
@@ -734,11 +670,9 @@ Result<ActivityRecord> ActivityRecord::fromJson(const JsonNode &value, Moment no
     return readRecord(value, now);
 }
 
-Result<ActivityRecord> ActivityRecord::fromJson(const JsonView &value, Moment now)
+Result<ActivityRecord> ActivityRecord::fromJson(const ActivityRecordMembers &members, Moment now)
 {
-    if (!value.isObject())
-        return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
-    return readRecord(RecordMembers(value), now);
+    return readRecord(members, now);
 }
 
 QString ActivityRecord::displayTitle() const

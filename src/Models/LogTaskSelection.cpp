@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include "Utils/JsonNode.h"
-#include "Utils/JsonView.h"
 
 namespace Lumio {
 
@@ -27,32 +26,17 @@ std::optional<LogTaskSelection> LogTaskSelection::fromJson(const QJsonValue &val
     return LogTaskSelection{task.toString(), initiative.toString(), epic.toString()};
 }
 
-namespace {
-
-template<typename Value>
-std::optional<LogTaskSelection> readSelection(const Value &value)
+std::optional<LogTaskSelection> LogTaskSelection::fromJson(const JsonNode &value)
 {
     using namespace Qt::StringLiterals;
     if (!value.isObject())
         return std::nullopt;
-    const auto &task = value.value("task"_L1);
-    const auto &initiative = value.value("initiative"_L1);
-    const auto &epic = value.value("epic"_L1);
+    const JsonNode &task = value.value("task"_L1);
+    const JsonNode &initiative = value.value("initiative"_L1);
+    const JsonNode &epic = value.value("epic"_L1);
     if (!task.isString() || !initiative.isString() || !epic.isString())
         return std::nullopt;
     return LogTaskSelection{task.toString(), initiative.toString(), epic.toString()};
-}
-
-} // namespace
-
-std::optional<LogTaskSelection> LogTaskSelection::fromJson(const JsonNode &value)
-{
-    return readSelection(value);
-}
-
-std::optional<LogTaskSelection> LogTaskSelection::fromJson(const JsonView &value)
-{
-    return readSelection(value);
 }
 
 size_t qHash(const LogTaskSelection &selection, size_t seed)

@@ -8,7 +8,6 @@
 namespace Lumio {
 
 class JsonNode;
-class JsonView;
 
 // The task a record is filed under in the local activity log.
 struct LogTaskSelection
@@ -22,7 +21,6 @@ struct LogTaskSelection
     // Nothing unless all three keys hold strings.
     static std::optional<LogTaskSelection> fromJson(const QJsonValue &value);
     static std::optional<LogTaskSelection> fromJson(const JsonNode &value);
-    static std::optional<LogTaskSelection> fromJson(const JsonView &value);
 
     friend bool operator==(const LogTaskSelection &, const LogTaskSelection &) = default;
 };

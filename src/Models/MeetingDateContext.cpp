@@ -6,7 +6,6 @@
 #include <QJsonArray>
 
 #include "Utils/JsonNode.h"
-#include "Utils/JsonView.h"
 
 namespace Lumio {
 
@@ -31,22 +30,12 @@ const JsonNode &objectOf(const JsonNode &value)
     return value;
 }
 
-const JsonView &objectOf(const JsonView &value)
-{
-    return value;
-}
-
 QJsonArray elementsOf(const QJsonValue &value)
 {
     return value.toArray();
 }
 
 const std::vector<JsonNode> &elementsOf(const JsonNode &value)
-{
-    return value.elements();
-}
-
-JsonView::Elements elementsOf(const JsonView &value)
 {
     return value.elements();
 }
@@ -144,11 +133,6 @@ std::optional<TextDateMatch> TextDateMatch::fromJson(const JsonNode &value)
     return readMatch(value);
 }
 
-std::optional<TextDateMatch> TextDateMatch::fromJson(const JsonView &value)
-{
-    return readMatch(value);
-}
-
 size_t qHash(const TextDateMatch &match, size_t seed)
 {
     return qHashMulti(seed, match.year.value_or(-1), match.year.has_value(), match.month, match.day, match.isLabeled);
@@ -191,11 +175,6 @@ std::optional<MeetingDateContext> MeetingDateContext::fromJson(const QJsonValue 
 }
 
 std::optional<MeetingDateContext> MeetingDateContext::fromJson(const JsonNode &value)
-{
-    return readContext(value);
-}
-
-std::optional<MeetingDateContext> MeetingDateContext::fromJson(const JsonView &value)
 {
     return readContext(value);
 }

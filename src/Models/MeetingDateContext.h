@@ -9,7 +9,6 @@
 namespace Lumio {
 
 class JsonNode;
-class JsonView;
 
 // One date found in screen text.
 struct TextDateMatch
@@ -22,7 +21,6 @@ struct TextDateMatch
     QJsonObject toJson() const;
     static std::optional<TextDateMatch> fromJson(const QJsonValue &value);
     static std::optional<TextDateMatch> fromJson(const JsonNode &value);
-    static std::optional<TextDateMatch> fromJson(const JsonView &value);
 
     friend bool operator==(const TextDateMatch &, const TextDateMatch &) = default;
 };
@@ -46,7 +44,6 @@ struct MeetingDateContext
     // Nothing when a required key is missing or a value has the wrong type.
     static std::optional<MeetingDateContext> fromJson(const QJsonValue &value);
     static std::optional<MeetingDateContext> fromJson(const JsonNode &value);
-    static std::optional<MeetingDateContext> fromJson(const JsonView &value);
 
     friend bool operator==(const MeetingDateContext &, const MeetingDateContext &) = default;
 };

@@ -1,7 +1,8 @@
 #include "Persistence/ActivityStore.h"
 
-#include <cfloat>
-#include <cmath>
+#include <string_view>
+
+#include <simdjson.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -10,8 +11,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "Models/ActivityRecordMembers.h"
 #include "Utils/JsonReader.h"
-#include "Utils/JsonView.h"
 #include "Utils/JsonWriter.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
@@ -21,17 +22,17 @@ namespace Lumio {
 namespace {
 
 using namespace Qt::StringLiterals;
+namespace ondemand = simdjson::ondemand;
 
 constexpr qint64 currentSchemaVersion = 1;
 // Ten thousand records of long screen text take a few hundred megabytes.
 constexpr qint64 maxFileBytes = qint64(2) << 30;
 
-// Record files are a few levels deep; anything deeper is left to the tree
-// reader, which knows the exact limit.
-constexpr std::size_t simdjsonDepth = 64;
+// Values of a record nest a level or two; one nested deeper than this is
+// left to the tree reader, whose depth limit counts from the file's start.
+constexpr int quickNesting = 64;
 
-template<typename Value>
-std::optional<qint64> integerValue(const Value &value)
+std::optional<qint64> integerValue(const JsonNode &value)
 {
     if (!value.isDouble())
         return std::nullopt;
@@ -41,68 +42,169 @@ std::optional<qint64> integerValue(const Value &value)
     return number;
 }
 
-// False when the document holds a number that simdjson and the tree reader
-// may read differently: a fraction or exponent that comes out as zero or
-// below the normal doubles (the tree reader refuses one that underflows).
-bool readsAlike(const simdjson::dom::element &element)
-{
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-    case Type::DOUBLE: {
-        double number = 0;
-        return element.get_double().get(number) == simdjson::SUCCESS && std::fabs(number) >= DBL_MIN;
-    }
-    case Type::ARRAY: {
-        simdjson::dom::array array;
-        if (element.get_array().get(array) != simdjson::SUCCESS)
-            return false;
-        for (const simdjson::dom::element child : array) {
-            if (!readsAlike(child))
-                return false;
-        }
-        return true;
-    }
-    case Type::OBJECT: {
-        simdjson::dom::object object;
-        if (element.get_object().get(object) != simdjson::SUCCESS)
-            return false;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (!readsAlike(it.value()))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
-// The records of an envelope; Value reads like a JsonNode.
-template<typename Value>
-Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const Value &envelope, Moment now)
+// The records of a parsed envelope.
+Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &envelope, Moment now)
 {
     // Refuse a newer format before judging the rest: its records may well
     // look broken to this version.
-    const auto &versionValue = envelope.value("schemaVersion"_L1);
-    const auto version = integerValue(versionValue);
+    const auto version = integerValue(envelope.value("schemaVersion"_L1));
     if (version && *version > currentSchemaVersion)
         return ActivityStoreError::newerSchema(*version);
 
     if (!envelope.isObject())
         return ActivityStoreError::corrupted(std::nullopt);
-    const auto &records = envelope.value("records"_L1);
+    const JsonNode &records = envelope.value("records"_L1);
     if (!version || !records.isArray())
         return ActivityStoreError::corrupted(std::nullopt);
     const auto &array = records.elements();
     QList<ActivityRecord> list;
     list.reserve(qsizetype(array.size()));
-    for (const auto &entry : array) {
+    for (const JsonNode &entry : array) {
         auto record = ActivityRecord::fromJson(entry, now);
         if (!record)
             return ActivityStoreError::corrupted(std::nullopt);
         list.append(std::move(record).value());
     }
     return list;
+}
+
+// --- the quick reader ---------------------------------------------------------
+// simdjson's on-demand parser walks the file once and finds where each
+// member's value lies; the tree reader reads each value on its own, so every
+// value is read by the same rules as in the tree reader's read of the whole
+// file, and the strings are decoded once, straight into the records. Files it
+// cannot take whole (a newer version, anything broken or odd) are left to
+// the tree reader: the quick reader answers records or nothing.
+
+// How deeply a JSON text nests its arrays and objects.
+int nestingOf(std::string_view json)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The value as the tree reader reads its text; nothing when it refuses it.
+std::optional<JsonNode> readValue(ondemand::value &value)
+{
+    ondemand::json_type type{};
+    if (value.type().get(type) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::string_view text;
+    if (type == ondemand::json_type::array) {
+        ondemand::array array;
+        if (value.get_array().get(array) != simdjson::SUCCESS || array.raw_json().get(text) != simdjson::SUCCESS
+            || nestingOf(text) > quickNesting)
+            return std::nullopt;
+    } else if (type == ondemand::json_type::object) {
+        ondemand::object object;
+        if (value.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(text) != simdjson::SUCCESS
+            || nestingOf(text) > quickNesting)
+            return std::nullopt;
+    } else {
+        text = value.raw_json_token();
+    }
+    auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (!node)
+        return std::nullopt;
+    return std::move(node).value();
+}
+
+std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordMembers &members, Moment now)
+{
+    ondemand::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        return std::nullopt;
+    members.clear();
+    for (auto member : object) {
+        std::string_view key;
+        ondemand::value memberValue;
+        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(memberValue) != simdjson::SUCCESS)
+            return std::nullopt;
+        auto read = readValue(memberValue);
+        if (!read)
+            return std::nullopt;
+        if (const int slot = members.slotOf(key); slot >= 0)
+            members.set(slot, std::move(*read));
+    }
+    auto record = ActivityRecord::fromJson(members, now);
+    if (!record)
+        return std::nullopt;
+    return std::move(record).value();
+}
+
+std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, Moment now)
+{
+    ondemand::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        return std::nullopt;
+    QList<ActivityRecord> list;
+    ActivityRecordMembers members;
+    for (auto element : array) {
+        ondemand::value entry;
+        if (element.get(entry) != simdjson::SUCCESS)
+            return std::nullopt;
+        auto record = readRecord(entry, members, now);
+        if (!record)
+            return std::nullopt;
+        list.append(std::move(*record));
+    }
+    return list;
+}
+
+// The records of a record file whose text is followed by simdjson's padding.
+std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetype length, Moment now)
+{
+    ondemand::parser parser;
+    ondemand::document document;
+    if (parser.iterate(padded.data(), std::size_t(length), std::size_t(padded.size())).get(document)
+        != simdjson::SUCCESS)
+        return std::nullopt;
+    ondemand::object envelope;
+    if (document.get_object().get(envelope) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<qint64> version;
+    std::optional<QList<ActivityRecord>> records;
+    for (auto member : envelope) {
+        std::string_view key;
+        ondemand::value value;
+        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(value) != simdjson::SUCCESS)
+            return std::nullopt;
+        if (key == "records") {
+            records = readRecords(value, now);
+            if (!records)
+                return std::nullopt;
+            continue;
+        }
+        const auto read = readValue(value);
+        if (!read)
+            return std::nullopt;
+        if (key == "schemaVersion")
+            version = integerValue(*read);
+    }
+    // Anything after the envelope makes the file no JSON text.
+    const char *rest = nullptr;
+    if (document.current_location().get(rest) == simdjson::SUCCESS)
+        return std::nullopt;
+    if (!version || *version > currentSchemaVersion || !records)
+        return std::nullopt;
+    return records;
 }
 
 } // namespace
@@ -218,14 +320,9 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArr
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(QByteArrayView data, Moment now)
 {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.allocate(std::size_t(data.size()), simdjsonDepth) == simdjson::SUCCESS
-        && parser.parse(data.data(), std::size_t(data.size()), false).get(root) == simdjson::SUCCESS
-        && readsAlike(root))
-        return readEnvelope(JsonView(root), now);
-    // What simdjson refuses (broken files, integers beyond 64 bits) or may
-    // read otherwise is judged by the tree reader, which sets the rules.
+    if (auto records = readQuickly(QByteArrayView(data.data(), data.size() + qsizetype(simdjson::SIMDJSON_PADDING)),
+                                   data.size(), now))
+        return std::move(*records);
     return decodeTree(data, now);
 }
 

@@ -70,8 +70,8 @@ public:
     // The records of a record file's text; a text that is no readable record
     // file gives corrupted without a backup.
     static Result<QList<ActivityRecord>, ActivityStoreError> decode(QByteArrayView data, Moment now);
-    // The same through the general JSON reader: slower, and the judge of
-    // every file the fast reader cannot take or might read otherwise.
+    // The same through the tree reader alone: slower, and the judge of every
+    // file the quick reader does not take whole.
     static Result<QList<ActivityRecord>, ActivityStoreError> decodeTree(QByteArrayView data, Moment now);
 
     // Writes the text save() stores, piece by piece; false when the device fails.
