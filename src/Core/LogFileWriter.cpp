@@ -46,7 +46,6 @@ void LogFileWriter::deliver()
         return;
     for (const auto &waiter : std::exchange(m_waiters, {}))
         waiter->finish();
-    Q_EMIT idle();
 }
 
 QFuture<void> LogFileWriter::whenIdle()

@@ -40,10 +40,6 @@ public:
     // Blocks until every job is done and runs their replies here (quitting).
     void flush();
 
-Q_SIGNALS:
-    // The last job given so far is done and its reply has run.
-    void idle();
-
 private:
     void deliver();
 
