@@ -45,7 +45,8 @@ struct Month : Bench::ModelFixture
     ThumbnailLoader thumbnails;
     QList<QUuid> ids;
 
-    explicit Month(int count)
+    // The first logged of the count screenshots are in the log already.
+    explicit Month(int count, int logged = 0)
     {
         const QString master = root.filePath(QStringLiteral("2026"));
         settings.setMasterDirectoryPath(master);
@@ -63,6 +64,11 @@ struct Month : Bench::ModelFixture
             ActivityRecord record = Bench::renamedShot(folder, name, title,
                                                        QDateTime(QDate(2026, 3, day), QTime(10, i % 60)), 512, char(i));
             record.contentHash = QString::number(i);
+            if (i < logged) {
+                record.logTask = LogTaskSelection{QStringLiteral("Task %1 ").arg(i % 60) + words.at(i % 60 % words.size()),
+                                                  QStringLiteral("I"), QStringLiteral("E")};
+                record.loggedAt = record.activityDate;
+            }
             records.append(record);
             ids.append(record.id);
         }
@@ -175,17 +181,28 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
     }
 }
 
+// Recording one activity, with none or most of the month's 500 screenshots
+// in the log already: the time until the page is drawn again, and the
+// window thread's own time for all of it (main_thread_cpu_ms). Target: under
+// 16 ms of the window's time.
 void BM_LogOneActivity(benchmark::State &state)
 {
-    Month month(500);
+    const int logged = int(state.range(0));
+    Month month(500, logged);
     auto page = showPage(month);
     showMiddle(month, *page);
+    // The month's files as they stand once the earlier activities were
+    // recorded: the workbook, the CSV and the evidence copies.
+    if (logged > 0) {
+        (void)month.model->exportLog(ReportPeriod(2026, 3), false);
+        month.settle();
+    }
     const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
     int round = 0;
     double mainThreadMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QUuid id = month.ids.at((++round * 13) % month.ids.size());
+        const QUuid id = month.ids.at(logged + (++round * 13) % (month.ids.size() - logged));
         month.model->selectLogTask(id, task);
         month.settle();
         const double before = threadCpuMs();
@@ -299,7 +316,7 @@ BENCHMARK(BM_StartUpToFirstPaint)->Arg(0)->Arg(2000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_FirstDashboardPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardUpdateAfterRecognition)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LogOneActivity)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LogOneActivity)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ScrollTheMonthTwice)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

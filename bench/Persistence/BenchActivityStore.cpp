@@ -87,7 +87,8 @@ void BM_Load(benchmark::State &state)
 
 } // namespace
 
-// Target: save and load of 2000 records each under 100 ms on one core.
+// Targets on one core: save of 2,000 records under 100 ms; load of 2,000
+// under 50 ms and of 10,000 under 250 ms.
 BENCHMARK(BM_Save)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
