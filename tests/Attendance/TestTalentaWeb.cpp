@@ -218,14 +218,24 @@ private Q_SLOTS:
             return cookie.value() == FakeHrServer::rememberValue && !cookie.isSessionCookie();
         }));
         QTest::qWait(1500); // time for anything the browser would flush
-        const QString home = QDir::homePath();
-        for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue})
-            QVERIFY2(filesHolding(home, value).isEmpty(), qPrintable(QString::fromLatin1(value) + QStringLiteral(": ") + filesHolding(home, value).join(u' ')));
+        const auto nothingOnDisk = []() {
+            const QString home = QDir::homePath();
+            for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue}) {
+                const QStringList holding = filesHolding(home, value);
+                if (!holding.isEmpty()) {
+                    qWarning().noquote() << value << "found in" << holding.join(u' ');
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(nothingOnDisk());
 
         page.reset();
         QPointer<WebEngineTalentaWeb> web = f.web();
         f.talenta().disconnect();
         QTRY_VERIFY(web.isNull());
+        QVERIFY(nothingOnDisk());
 
         // The next connection starts from nothing: signed out, and none of
         // the stored values in a page of the same site.
