@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,11 +22,10 @@
 
 #include "Core/AppModel.h"
 #include "LocalLog/TaskCatalogStore.h"
-#include "ScreenshotImport/MonthFolders.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceSection.h"
-#include "Support/ModelBench.h"
+#include "Support/PageBench.h"
 #include "Support/RecordBench.h"
 
 using namespace Lumio;
@@ -48,28 +46,21 @@ struct Month : Bench::ModelFixture
     // The first logged of the count screenshots are in the log already.
     explicit Month(int count, int logged = 0)
     {
-        const QString master = root.filePath(QStringLiteral("2026"));
-        settings.setMasterDirectoryPath(master);
         settings.setProfileName(QStringLiteral("Rina Ayu"));
         settings.setDailyTarget(4);
         settings.setLumioRootPath(root.filePath(QStringLiteral("Drive/Log Aktivitas Harian 2026")));
-        const QString folder = QDir(master).filePath(MonthFolders::canonicalName(3));
-        QDir().mkpath(folder);
-        QList<ActivityRecord> records;
-        for (int i = 0; i < count; ++i) {
-            const int day = 1 + i % 28;
-            const QString title = words.at(i % words.size()) + QLatin1Char(' ') + words.at((i / 3) % words.size())
+        QList<ActivityRecord> records = Bench::marchShots(Bench::marchFolder(*this), count, 28, 512, [](int i) {
+            return words.at(i % words.size()) + QLatin1Char(' ') + words.at((i / 3) % words.size())
                 + QStringLiteral(" %1").arg(i);
-            const QString name = QStringLiteral("03-%1_%2.png").arg(day, 2, 10, QLatin1Char('0')).arg(title);
-            ActivityRecord record = Bench::renamedShot(folder, name, title,
-                                                       QDateTime(QDate(2026, 3, day), QTime(10, i % 60)), 512, char(i));
+        });
+        for (int i = 0; i < count; ++i) {
+            ActivityRecord &record = records[i];
             record.contentHash = QString::number(i);
             if (i < logged) {
                 record.logTask = LogTaskSelection{QStringLiteral("Task %1 ").arg(i % 60) + words.at(i % 60 % words.size()),
                                                   QStringLiteral("I"), QStringLiteral("E")};
                 record.loggedAt = record.activityDate;
             }
-            records.append(record);
             ids.append(record.id);
         }
         (void)store.save(records);
@@ -96,13 +87,6 @@ std::unique_ptr<DashboardPage> showPage(Month &month)
     page->resize(1240, 900);
     page->show();
     return page;
-}
-
-// Every event that a change left for the page: placing, layout, painting.
-void settleView()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
 }
 
 QScrollBar *pageBar(DashboardPage &page)
@@ -161,7 +145,7 @@ void BM_SearchKeystroke(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         month.model->setSearchText(++round % 2 ? QStringLiteral("rapat") : QStringLiteral("konten"));
-        settleView(); // the page is placed and drawn again
+        Bench::settleView(); // the page is placed and drawn again
     }
 }
 
@@ -174,7 +158,7 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
     for (auto _ : state) {
         const QUuid id = month.ids.at((++round * 37) % month.ids.size());
         month.model->update(id, [round](ActivityRecord &record) { record.ocrText = QStringLiteral("teks %1").arg(round); });
-        settleView(); // the batched change reaches the page
+        Bench::settleView(); // the batched change reaches the page
         state.PauseTiming();
         month.settle();
         state.ResumeTiming();
@@ -208,12 +192,12 @@ void BM_LogOneActivity(benchmark::State &state)
         const double before = threadCpuMs();
         state.ResumeTiming();
         month.model->logChosenTask(id);
-        settleView();
+        Bench::settleView();
         state.PauseTiming();
         // What the files' outcome still asks of the window's thread once
         // they are written (the card, the toast, the save) counts too.
         month.settle();
-        settleView();
+        Bench::settleView();
         mainThreadMs += threadCpuMs() - before;
         month.model->removeFromLog(id);
         month.settle();
@@ -251,7 +235,7 @@ void BM_ScrollTheMonthTwice(benchmark::State &state)
             for (int value : std::as_const(positions)) {
                 timer.start();
                 bar->setValue(value);
-                settleView();
+                Bench::settleView();
                 steps.append(double(timer.nsecsElapsed()) / 1e6);
                 peak = std::max(peak, page->evidence()->builtCards());
             }
@@ -276,11 +260,8 @@ void BM_ScrollTheMonthTwice(benchmark::State &state)
 void BM_StartUpToFirstPaint(benchmark::State &state)
 {
     Bench::ModelFixture fixture;
-    const QString master = fixture.root.filePath(QStringLiteral("2026"));
-    fixture.settings.setMasterDirectoryPath(master);
     fixture.settings.setProfileName(QStringLiteral("Rina Ayu"));
-    const QString folder = QDir(master).filePath(MonthFolders::canonicalName(3));
-    QDir().mkpath(folder);
+    const QString folder = Bench::marchFolder(fixture);
     QRandomGenerator random(42);
     QList<ActivityRecord> records;
     for (int i = 0; i < int(state.range(0)); ++i) {
@@ -321,11 +302,5 @@ BENCHMARK(BM_ScrollTheMonthTwice)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XCTestConfigurationFilePath", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runPageBenchmarks(argc, argv);
 }
