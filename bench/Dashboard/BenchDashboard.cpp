@@ -167,8 +167,9 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
 
 // Recording one activity, with none or most of the month's 500 screenshots
 // in the log already: the time until the page is drawn again, and the
-// window thread's own time for all of it (main_thread_cpu_ms). Target: under
-// 16 ms of the window's time.
+// window thread's own time for all of it (main_thread_cpu_ms) and for the
+// recording call alone (call_cpu_ms). Target: under 16 ms of the window's
+// time.
 void BM_LogOneActivity(benchmark::State &state)
 {
     const int logged = int(state.range(0));
@@ -184,6 +185,7 @@ void BM_LogOneActivity(benchmark::State &state)
     const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
     int round = 0;
     double mainThreadMs = 0;
+    double callMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QUuid id = month.ids.at(logged + (++round * 13) % (month.ids.size() - logged));
@@ -192,6 +194,7 @@ void BM_LogOneActivity(benchmark::State &state)
         const double before = threadCpuMs();
         state.ResumeTiming();
         month.model->logChosenTask(id);
+        callMs += threadCpuMs() - before;
         Bench::settleView();
         state.PauseTiming();
         // What the files' outcome still asks of the window's thread once
@@ -204,6 +207,7 @@ void BM_LogOneActivity(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["main_thread_cpu_ms"] = mainThreadMs / double(state.iterations());
+    state.counters["call_cpu_ms"] = callMs / double(state.iterations());
 }
 
 // The whole month scrolled through twice, top to bottom and back, half a

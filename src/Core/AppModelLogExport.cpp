@@ -41,20 +41,11 @@ LogOutput::ExportJob AppModel::exportJob(const ReportPeriod &period, const QStri
     job.linkMode = m_settings.evidenceLinkMode();
     job.writeCsv = !isGoogleReady(period);
     job.folder = reportFolder(period);
-    for (const ActivityRecord &record : logRecords(period)) {
-        auto row = unlinkedLogRow(record);
-        if (!row)
-            continue;
-        LogOutput::LogEntry entry;
-        entry.id = record.id;
-        entry.row = std::move(*row);
-        entry.screenshot = record.currentFileURL.toLocalFile();
-        entry.known = LogOutput::Evidence{record.publishedEvidencePath, record.publishedEvidenceCreated};
-        entry.evidenceFilename = LumioDrive::evidenceFilename(record);
-        if (job.writeCsv)
-            entry.republish = evidenceJob(record.id, false);
-        job.entries.append(std::move(entry));
-    }
+    // The lines are made on the writer's thread: they read the time zone
+    // for every record.
+    job.records = logRecords(period);
+    job.platform = m_settings.profilePlatform();
+    job.sprintStart = ReportPeriod::fromKey(m_settings.sprintStartKey()).value_or(ReportPeriod(2026, 10));
     return job;
 }
 

@@ -63,25 +63,8 @@ std::optional<LogRow> AppModel::logRow(const ActivityRecord &record, const std::
 
 std::optional<LogRow> AppModel::unlinkedLogRow(const ActivityRecord &record) const
 {
-    if (!record.logTask || !record.activityDate)
-        return std::nullopt;
-    const auto evidence = record.evidenceLabel();
-    const auto caption = record.slackCaption();
-    if (!evidence || !caption)
-        return std::nullopt;
-    const ReportPeriod start = ReportPeriod::fromKey(m_settings.sprintStartKey()).value_or(ReportPeriod(2026, 10));
-    const QDateTime date = record.activityDate->toDateTime();
-
-    LogRow row;
-    row.date = date;
-    row.platform = m_settings.profilePlatform();
-    row.sprint = QStringLiteral("Sprint ") + QString::number(LogSprint::number(date.toLocalTime().date(), start));
-    row.initiative = record.logTask->initiative;
-    row.epic = record.logTask->epic;
-    row.task = record.logTask->task;
-    row.activity = *caption;
-    row.evidence = *evidence;
-    return row;
+    return LogOutput::rowOf(record, m_settings.profilePlatform(),
+                            ReportPeriod::fromKey(m_settings.sprintStartKey()).value_or(ReportPeriod(2026, 10)));
 }
 
 std::optional<QString> AppModel::logBlocker(const ActivityRecord &record)

@@ -56,7 +56,60 @@ QStringList staleCopies(const ExportJob &job, const QString &current)
     return stale;
 }
 
+// The month's lines and what the CSV may place again, from the records.
+QList<LogEntry> entriesOf(const ExportJob &job)
+{
+    QList<LogEntry> entries;
+    entries.reserve(job.records.size());
+    for (const ActivityRecord &record : job.records) {
+        auto row = rowOf(record, job.platform, job.sprintStart);
+        if (!row)
+            continue;
+        LogEntry entry;
+        entry.id = record.id;
+        entry.row = std::move(*row);
+        entry.screenshot = record.currentFileURL.toLocalFile();
+        entry.known = Evidence{record.publishedEvidencePath, record.publishedEvidenceCreated};
+        entry.evidenceFilename = LumioDrive::evidenceFilename(record);
+        // Only a month that goes through the synced drive places copies.
+        if (job.writeCsv && entry.evidenceFilename) {
+            EvidenceJob republish;
+            republish.id = record.id;
+            republish.filename = *entry.evidenceFilename;
+            republish.alternateName = LumioDrive::botAlternateFilename(record);
+            republish.source = entry.screenshot;
+            republish.known = entry.known;
+            republish.folder = job.folder;
+            entry.republish = std::move(republish);
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
 } // namespace
+
+std::optional<LogRow> rowOf(const ActivityRecord &record, const QString &platform, const ReportPeriod &sprintStart)
+{
+    if (!record.logTask || !record.activityDate)
+        return std::nullopt;
+    const auto evidence = record.evidenceLabel();
+    const auto caption = record.slackCaption();
+    if (!evidence || !caption)
+        return std::nullopt;
+    const QDateTime date = record.activityDate->toDateTime();
+
+    LogRow row;
+    row.date = date;
+    row.platform = platform;
+    row.sprint = QStringLiteral("Sprint ") + QString::number(LogSprint::number(date.toLocalTime().date(), sprintStart));
+    row.initiative = record.logTask->initiative;
+    row.epic = record.logTask->epic;
+    row.task = record.logTask->task;
+    row.activity = *caption;
+    row.evidence = *evidence;
+    return row;
+}
 
 std::optional<QString> ReportFolder::find() const
 {
@@ -198,9 +251,10 @@ ExportResult Desk::exportLog(const ExportJob &job)
     Q_ASSERT(workbook); // the model checks for a master folder
     result.workbook = workbook.value_or(QString());
 
+    const QList<LogEntry> entries = entriesOf(job);
     QList<LogRow> rows;
-    rows.reserve(job.entries.size());
-    for (const LogEntry &entry : job.entries) {
+    rows.reserve(entries.size());
+    for (const LogEntry &entry : entries) {
         LogRow row = entry.row;
         const QString published = current(entry.id, entry.known).path.value_or(QString());
         row.evidenceLink = evidenceLink(job.linkMode, fileExists(published) ? published : entry.screenshot);
@@ -235,7 +289,7 @@ ExportResult Desk::exportLog(const ExportJob &job)
     // It is derived data: what fails here is not reported.
     if (!job.writeCsv || (!job.folder.root && !job.folder.find()))
         return result;
-    for (const LogEntry &entry : job.entries) {
+    for (const LogEntry &entry : entries) {
         if (!entry.republish)
             continue;
         const QString published = current(entry.id, entry.known).path.value_or(QString());
@@ -249,8 +303,8 @@ ExportResult Desk::exportLog(const ExportJob &job)
     if (!folder)
         return result;
     QList<LumioDrive::CsvRow> csvRows;
-    csvRows.reserve(job.entries.size());
-    for (const LogEntry &entry : job.entries) {
+    csvRows.reserve(entries.size());
+    for (const LogEntry &entry : entries) {
         LogRow row = entry.row;
         const auto published = current(entry.id, entry.known).path;
         row.evidenceLink =

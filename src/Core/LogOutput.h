@@ -12,6 +12,7 @@
 
 #include "LocalLog/LogProfile.h"
 #include "LocalLog/LogRow.h"
+#include "Models/ActivityRecord.h"
 #include "Models/EvidenceLinkMode.h"
 #include "Models/ReportPeriod.h"
 #include "Platform/ResourceLocator.h"
@@ -78,6 +79,11 @@ struct EvidenceResult
     bool showErrors = false;
 };
 
+// The record's line in the log without its evidence link, for a profile
+// of platform whose sprints are counted from sprintStart; nothing when it
+// lacks a task, a date or a title.
+std::optional<LogRow> rowOf(const ActivityRecord &record, const QString &platform, const ReportPeriod &sprintStart);
+
 // One recorded activity of the month.
 struct LogEntry
 {
@@ -98,7 +104,11 @@ struct ExportJob
     LogProfile profile;
     QTimeZone zone;
     ResourceLocator resources;
-    QList<LogEntry> entries; // in the log's order
+    // The month's recorded activities in the log's order; their lines are
+    // made on the writer's thread.
+    QList<ActivityRecord> records;
+    QString platform;
+    ReportPeriod sprintStart{2026, 10};
     EvidenceLinkMode linkMode = EvidenceLinkMode::drive;
     bool writeCsv = false; // the month goes through the synced drive
     ReportFolder folder;
