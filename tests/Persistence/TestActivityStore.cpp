@@ -543,7 +543,7 @@ private slots:
         QTest::newRow("records before the version") << "{\"records\":[" + record + "],\"schemaVersion\":1}" << 1;
         QTest::newRow("version before the records") << "{\"schemaVersion\":1,\"records\":[" + record + "," + record + "]}" << 2;
         QTest::newRow("records twice: the last counts") << "{\"records\":[" + record + "],\"records\":[],\"schemaVersion\":1}" << 0;
-        QTest::newRow("version twice: the last counts") << "{\"records\":[],\"schemaVersion\":2,\"schemaVersion\":1}" << 0;
+        QTest::newRow("version twice: the last counts") << QByteArray("{\"records\":[],\"schemaVersion\":2,\"schemaVersion\":1}") << 0;
         QTest::newRow("newer version over unreadable records") << QByteArray("{\"records\":[{\"id\":5}],\"schemaVersion\":2}") << -2;
         QTest::newRow("newer version in a broken file") << QByteArray("{\"records\":[],\"schemaVersion\":2,}") << -1;
         QTest::newRow("no version") << QByteArray("{\"records\":[]}") << -1;
