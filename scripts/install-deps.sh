@@ -12,6 +12,8 @@ packages=(
     # secrets, text recognition, images, calendars
     libsecret-1-dev libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-ind tesseract-ocr-eng
     libexif-dev libheif-dev libheif-examples libical-dev
+    # the record file's reader
+    libsimdjson-dev
     # X11 compositor check for see-through windows
     libxcb1-dev
     # benchmarks

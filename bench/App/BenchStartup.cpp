@@ -1,9 +1,10 @@
 // The application started as a user starts it, with a home folder of its own
 // on the X display: the time until its first window is mapped, and the
 // resident memory of the program and of its helper processes (the HR
-// browser's) once it has settled. Run it under scripts/test-session.sh; the
-// environment variable LUMIO_APP names another build of the program to
-// compare with.
+// browser's) once it has settled; for a new user, for one who connected the
+// HR service, and for one whose record file holds 2,000 records. Run it
+// under scripts/test-session.sh; the environment variable LUMIO_APP names
+// another build of the program to compare with.
 #include <poll.h>
 #include <signal.h>
 
@@ -17,9 +18,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include "Persistence/ActivityStore.h"
+#include "Support/RecordBench.h"
 
 namespace {
 
@@ -113,15 +119,39 @@ QList<qint64> descendants(qint64 pid)
     return found;
 }
 
+QString dataFolder(const QString &home)
+{
+    const QString data = QDir(home).filePath(QStringLiteral(".local/share/id.lumio.duradu"));
+    QDir().mkpath(data);
+    return data;
+}
+
 // A user who connected the HR service once; the data is old, so the start
 // syncs it.
 void plantConnectedUser(const QString &home)
 {
-    const QString data = QDir(home).filePath(QStringLiteral(".local/share/id.lumio.duradu"));
-    QDir().mkpath(data);
-    QFile snapshot(QDir(data).filePath(QStringLiteral("talenta.json")));
+    QFile snapshot(QDir(dataFolder(home)).filePath(QStringLiteral("talenta.json")));
     if (snapshot.open(QIODevice::WriteOnly))
         snapshot.write(R"({"employeeID":57,"syncedAt":"2020-01-01T00:00:00Z"})");
+}
+
+// The record file of a year's use: count records with every field filled
+// in and screen text of up to 20,000 characters (made once per count).
+void plantRecords(const QString &home, int count)
+{
+    static QHash<int, QByteArray> files;
+    auto file = files.find(count);
+    if (file == files.end()) {
+        QRandomGenerator random(42);
+        QList<Lumio::ActivityRecord> records;
+        records.reserve(count);
+        for (int i = 0; i < count; ++i)
+            records.append(Lumio::Bench::realisticRecord(random, i));
+        file = files.insert(count, Lumio::ActivityStore::encode(records));
+    }
+    QFile out(QDir(dataFolder(home)).filePath(QStringLiteral("activities.json")));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(*file);
 }
 
 struct Run
@@ -132,11 +162,13 @@ struct Run
     double helpersMiB = 0;
 };
 
-std::optional<Run> startOnce(bool connected, int settleMs)
+std::optional<Run> startOnce(bool connected, int records, int settleMs)
 {
     QTemporaryDir home;
     if (connected)
         plantConnectedUser(home.path());
+    if (records > 0)
+        plantRecords(home.path(), records);
     MapWatcher watcher;
     if (!watcher.usable())
         return std::nullopt;
@@ -185,14 +217,15 @@ std::optional<Run> startOnce(bool connected, int settleMs)
 }
 
 // Arguments: 0 for a user who never connected the HR service, 1 for one who
-// did (and whose data is due for a sync).
+// did (and whose data is due for a sync); then the records in the record file.
 void BM_StartToFirstWindow(benchmark::State &state)
 {
     const bool connected = state.range(0) == 1;
+    const int records = int(state.range(1));
     Run total;
     int runs = 0;
     for (auto _ : state) {
-        const auto run = startOnce(connected, 5000);
+        const auto run = startOnce(connected, records, 5000);
         if (!run) {
             state.SkipWithError("the program did not show its window (is there a display?)");
             break;
@@ -212,7 +245,11 @@ void BM_StartToFirstWindow(benchmark::State &state)
     state.counters["helpers_rss_MiB"] = total.helpersMiB / runs;
     state.SetLabel(appPath().toStdString());
 }
-BENCHMARK(BM_StartToFirstWindow)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstWindow)
+    ->Args({0, 0})
+    ->Args({0, 2000})
+    ->Args({1, 0})
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

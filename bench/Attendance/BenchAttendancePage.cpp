@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -14,7 +13,7 @@
 #include "Attendance/TalentaConnector.h"
 #include "Attendance/TalentaData.h"
 #include "Core/AppModel.h"
-#include "Support/ModelBench.h"
+#include "Support/PageBench.h"
 #include "UI/Attendance/AttendancePage.h"
 
 using namespace Lumio;
@@ -100,11 +99,5 @@ BENCHMARK(BM_FirstAttendancePaint)->Unit(benchmark::kMillisecond)->Iterations(10
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XCTestConfigurationFilePath", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runPageBenchmarks(argc, argv);
 }

@@ -6,15 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
-#include "ScreenshotImport/MonthFolders.h"
-#include "Support/ModelBench.h"
+#include "Support/PageBench.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarPage.h"
 
@@ -52,20 +50,10 @@ struct Month : Bench::ModelFixture
 
     Month(int entries, int shots)
     {
-        const QString master = root.filePath(QStringLiteral("2026"));
-        settings.setMasterDirectoryPath(master);
         settings.setProfileName(QStringLiteral("Rina Ayu"));
         settings.setProfileTribes({QStringLiteral("Komunikasi")});
-        const QString folder = QDir(master).filePath(MonthFolders::canonicalName(3));
-        QDir().mkpath(folder);
-        QList<ActivityRecord> records;
-        for (int i = 0; i < shots; ++i) {
-            const int day = 1 + i % 31;
-            const QString title = QStringLiteral("Rapat %1").arg(i);
-            records.append(Bench::renamedShot(folder, QStringLiteral("03-%1_%2.png").arg(day, 2, 10, QLatin1Char('0')).arg(title),
-                                              title, QDateTime(QDate(2026, 3, day), QTime(10, i % 60)), 256, char(i)));
-        }
-        (void)store.save(records);
+        const QString folder = Bench::marchFolder(*this);
+        (void)store.save(Bench::marchShots(folder, shots, 31, 256, [](int i) { return QStringLiteral("Rapat %1").arg(i); }));
 
         const QString calendars = root.filePath(QStringLiteral("kalender"));
         QDir().mkpath(calendars);
@@ -90,12 +78,6 @@ struct Month : Bench::ModelFixture
     }
 };
 
-void settleView()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 void BM_FirstCalendarPaint(benchmark::State &state)
 {
     Month month(2000, 500);
@@ -118,11 +100,11 @@ void BM_ChooseDay(benchmark::State &state)
     CalendarPage page(*month.model);
     page.resize(1240 - 294, 900);
     page.show();
-    settleView();
+    Bench::settleView();
     int round = 0;
     for (auto _ : state) {
         page.grid()->clickDay(1 + (++round * 7) % 31);
-        settleView(); // the agenda is laid out and drawn
+        Bench::settleView(); // the agenda is laid out and drawn
     }
 }
 
@@ -169,11 +151,5 @@ BENCHMARK(BM_ChooseDay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XCTestConfigurationFilePath", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runPageBenchmarks(argc, argv);
 }

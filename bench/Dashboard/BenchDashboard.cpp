@@ -2,27 +2,31 @@
 // are built before the first paint, thumbnails excluded), a search
 // keystroke, a card brought up to date after text recognition, recording one
 // activity (each with the list scrolled to the middle of the month), and
-// what the page holds after the whole month was scrolled through twice.
+// what the page holds after the whole month was scrolled through twice. And
+// start-up: the model built over a record file and the dashboard's first
+// paint, with no records and with 2,000.
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "Core/AppModel.h"
 #include "LocalLog/TaskCatalogStore.h"
-#include "ScreenshotImport/MonthFolders.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Dashboard/EvidenceSection.h"
-#include "Support/ModelBench.h"
+#include "Support/PageBench.h"
+#include "Support/RecordBench.h"
 
 using namespace Lumio;
 
@@ -39,25 +43,24 @@ struct Month : Bench::ModelFixture
     ThumbnailLoader thumbnails;
     QList<QUuid> ids;
 
-    explicit Month(int count)
+    // The first logged of the count screenshots are in the log already.
+    explicit Month(int count, int logged = 0)
     {
-        const QString master = root.filePath(QStringLiteral("2026"));
-        settings.setMasterDirectoryPath(master);
         settings.setProfileName(QStringLiteral("Rina Ayu"));
         settings.setDailyTarget(4);
         settings.setLumioRootPath(root.filePath(QStringLiteral("Drive/Log Aktivitas Harian 2026")));
-        const QString folder = QDir(master).filePath(MonthFolders::canonicalName(3));
-        QDir().mkpath(folder);
-        QList<ActivityRecord> records;
-        for (int i = 0; i < count; ++i) {
-            const int day = 1 + i % 28;
-            const QString title = words.at(i % words.size()) + QLatin1Char(' ') + words.at((i / 3) % words.size())
+        QList<ActivityRecord> records = Bench::marchShots(Bench::marchFolder(*this), count, 28, 512, [](int i) {
+            return words.at(i % words.size()) + QLatin1Char(' ') + words.at((i / 3) % words.size())
                 + QStringLiteral(" %1").arg(i);
-            const QString name = QStringLiteral("03-%1_%2.png").arg(day, 2, 10, QLatin1Char('0')).arg(title);
-            ActivityRecord record = Bench::renamedShot(folder, name, title,
-                                                       QDateTime(QDate(2026, 3, day), QTime(10, i % 60)), 512, char(i));
+        });
+        for (int i = 0; i < count; ++i) {
+            ActivityRecord &record = records[i];
             record.contentHash = QString::number(i);
-            records.append(record);
+            if (i < logged) {
+                record.logTask = LogTaskSelection{QStringLiteral("Task %1 ").arg(i % 60) + words.at(i % 60 % words.size()),
+                                                  QStringLiteral("I"), QStringLiteral("E")};
+                record.loggedAt = record.activityDate;
+            }
             ids.append(record.id);
         }
         (void)store.save(records);
@@ -73,7 +76,7 @@ struct Month : Bench::ModelFixture
     void settle()
     {
         QCoreApplication::processEvents();
-        while (!model->isSaveIdle())
+        while (!model->isSaveIdle() || !model->isLogWriterIdle())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 };
@@ -84,13 +87,6 @@ std::unique_ptr<DashboardPage> showPage(Month &month)
     page->resize(1240, 900);
     page->show();
     return page;
-}
-
-// Every event that a change left for the page: placing, layout, painting.
-void settleView()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
 }
 
 QScrollBar *pageBar(DashboardPage &page)
@@ -108,6 +104,14 @@ void showMiddle(Month &month, DashboardPage &page)
     bar->setValue(bar->maximum() / 2);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The CPU time of the calling thread in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Resident memory in KiB.
@@ -141,7 +145,7 @@ void BM_SearchKeystroke(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         month.model->setSearchText(++round % 2 ? QStringLiteral("rapat") : QStringLiteral("konten"));
-        settleView(); // the page is placed and drawn again
+        Bench::settleView(); // the page is placed and drawn again
     }
 }
 
@@ -154,34 +158,56 @@ void BM_CardUpdateAfterRecognition(benchmark::State &state)
     for (auto _ : state) {
         const QUuid id = month.ids.at((++round * 37) % month.ids.size());
         month.model->update(id, [round](ActivityRecord &record) { record.ocrText = QStringLiteral("teks %1").arg(round); });
-        settleView(); // the batched change reaches the page
+        Bench::settleView(); // the batched change reaches the page
         state.PauseTiming();
         month.settle();
         state.ResumeTiming();
     }
 }
 
+// Recording one activity, with none or most of the month's 500 screenshots
+// in the log already: the time until the page is drawn again, and the
+// window thread's own time for all of it (main_thread_cpu_ms) and for the
+// recording call alone (call_cpu_ms). Target: under 16 ms of the window's
+// time.
 void BM_LogOneActivity(benchmark::State &state)
 {
-    Month month(500);
+    const int logged = int(state.range(0));
+    Month month(500, logged);
     auto page = showPage(month);
     showMiddle(month, *page);
+    // The month's files as they stand once the earlier activities were
+    // recorded: the workbook, the CSV and the evidence copies.
+    if (logged > 0) {
+        (void)month.model->exportLog(ReportPeriod(2026, 3), false);
+        month.settle();
+    }
     const PlanTask task = month.model->taskCatalog().catalog().tasks.first();
     int round = 0;
+    double mainThreadMs = 0;
+    double callMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QUuid id = month.ids.at((++round * 13) % month.ids.size());
+        const QUuid id = month.ids.at(logged + (++round * 13) % (month.ids.size() - logged));
         month.model->selectLogTask(id, task);
         month.settle();
+        const double before = threadCpuMs();
         state.ResumeTiming();
         month.model->logChosenTask(id);
-        settleView();
+        callMs += threadCpuMs() - before;
+        Bench::settleView();
         state.PauseTiming();
+        // What the files' outcome still asks of the window's thread once
+        // they are written (the card, the toast, the save) counts too.
         month.settle();
+        Bench::settleView();
+        mainThreadMs += threadCpuMs() - before;
         month.model->removeFromLog(id);
         month.settle();
         state.ResumeTiming();
     }
+    state.counters["main_thread_cpu_ms"] = mainThreadMs / double(state.iterations());
+    state.counters["call_cpu_ms"] = callMs / double(state.iterations());
 }
 
 // The whole month scrolled through twice, top to bottom and back, half a
@@ -213,7 +239,7 @@ void BM_ScrollTheMonthTwice(benchmark::State &state)
             for (int value : std::as_const(positions)) {
                 timer.start();
                 bar->setValue(value);
-                settleView();
+                Bench::settleView();
                 steps.append(double(timer.nsecsElapsed()) / 1e6);
                 peak = std::max(peak, page->evidence()->builtCards());
             }
@@ -232,21 +258,53 @@ void BM_ScrollTheMonthTwice(benchmark::State &state)
     }
 }
 
+// The program's start up to the first paint of the dashboard over a record
+// file of a year's use: the record file loaded and sorted, the model's
+// services built, the page laid out and painted (thumbnails excluded).
+void BM_StartUpToFirstPaint(benchmark::State &state)
+{
+    Bench::ModelFixture fixture;
+    fixture.settings.setProfileName(QStringLiteral("Rina Ayu"));
+    const QString folder = Bench::marchFolder(fixture);
+    QRandomGenerator random(42);
+    QList<ActivityRecord> records;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        ActivityRecord record = Bench::realisticRecord(random, i);
+        record.currentFileURL = QUrl::fromLocalFile(QDir(folder).filePath(record.currentFilename));
+        records.append(std::move(record));
+    }
+    if (!fixture.store.save(records)) {
+        state.SkipWithError("records not saved");
+        return;
+    }
+    const std::optional<KnowledgeBase> dictionary = fixture.shippedDictionary();
+    Bench::NoText recognizer;
+    ThumbnailLoader thumbnails;
+    for (auto _ : state) {
+        auto model = fixture.makeModel(recognizer, dictionary, QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        auto page = std::make_unique<DashboardPage>(*model, thumbnails);
+        page->resize(1240, 900);
+        page->show();
+        benchmark::DoNotOptimize(page->grab());
+        state.PauseTiming();
+        page.reset();
+        model.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["record_file_mib"] = double(QFileInfo(fixture.store.filePath()).size()) / (1 << 20);
+}
+
 } // namespace
 
+BENCHMARK(BM_StartUpToFirstPaint)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstDashboardPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardUpdateAfterRecognition)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LogOneActivity)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LogOneActivity)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ScrollTheMonthTwice)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XCTestConfigurationFilePath", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runPageBenchmarks(argc, argv);
 }

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -9,84 +11,23 @@
 #include "Persistence/ActivityStore.h"
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
+#include "Support/RecordBench.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Screen text the way recognition returns it: lines of words, with links,
-// numbers and a few accented letters, up to 20,000 characters.
-QString screenText(QRandomGenerator &random, qsizetype length)
+// This thread's time in user mode and in the kernel, in milliseconds: on a
+// busy virtual machine a first touch of fresh memory (a page fault) can
+// cost a hundred times what it does on a quiet one, so the two are told
+// apart.
+std::pair<double, double> threadTimesMs()
 {
-    static const QStringList words{u"Rapat"_s, u"koordinasi"_s, u"tim"_s, u"produk"_s, u"https://meet.google.com/abc-defg-hij"_s,
-                                   u"Senin,"_s, u"15"_s, u"Maret"_s, u"2026"_s, u"pukul"_s, u"09.30"_s, u"WIB"_s,
-                                   u"café"_s, u"\"Agenda\""_s, u"laporan\tbulanan"_s, u"C:\\Users\\data"_s, u"—"_s};
-    QString text;
-    text.reserve(length + 40);
-    while (text.size() < length) {
-        text += words.at(random.bounded(int(words.size())));
-        text += random.bounded(8) == 0 ? u'\n' : u' ';
-    }
-    text.truncate(length);
-    return text;
-}
-
-ActivityRecord realisticRecord(QRandomGenerator &random, int index)
-{
-    const Moment created{800000000.0 + index * 61.25};
-    const QString name = u"%1-%2_Rapat koordinasi tim %3.png"_s.arg(3).arg(index % 28 + 1).arg(index);
-    ActivityRecord r;
-    r.id = QUuid::createUuid();
-    r.originalFileURL = QUrl::fromLocalFile(u"/home/pengguna/Gambar/Tangkapan layar %1.png"_s.arg(index));
-    r.currentFileURL = QUrl::fromLocalFile(u"/home/pengguna/Log Aktivitas Harian/2026-03/"_s + name);
-    r.originalFilename = u"Tangkapan layar %1.png"_s.arg(index);
-    r.currentFilename = name;
-    r.contentHash = QString::number(random.generate64(), 16).repeated(4);
-    r.sourceContentHash = QString::number(random.generate64(), 16).repeated(4);
-    r.periodKey = u"2026-03"_s;
-    r.fileSize = 1234567 + index;
-    r.pixelWidth = 2880;
-    r.pixelHeight = 1800;
-    r.activityDate = Moment{created.seconds - 3600.5};
-    r.dateSource = DateSource::filename;
-    r.dateNeedsConfirmation = false;
-    r.activityTitle = u"Rapat koordinasi tim %1"_s.arg(index);
-    r.activityCategory = u"Koordinasi"_s;
-    r.projectCategory = u"Produk Digital"_s;
-    r.ocrText = screenText(random, random.bounded(20001));
-    r.ocrContentHash = r.contentHash;
-    r.ocrMeetingContext = MeetingDateContext{MeetingApp::googleMeet, {TextDateMatch{2026, 3, 15, true}}, false};
-    r.recommendationCandidates = {u"Rapat koordinasi"_s, u"Sinkronisasi tim"_s, u"Review sprint"_s};
-    r.selectedRecommendation = u"Rapat koordinasi"_s;
-    r.renameStatus = RenameStatus::renamed;
-    r.slackWorkspaceID = u"T0123456"_s;
-    r.slackChannelID = u"C0123456"_s;
-    r.slackMessageTS = u"1710480000.000100"_s;
-    r.slackThreadTS = u"1710480000.000100"_s;
-    r.slackMessagePermalink = u"https://example.slack.com/archives/C0123456/p1710480000000100"_s;
-    r.deliveryStatus = DeliveryStatus::delivered;
-    r.lastDeliveryError = u"timeout"_s;
-    r.slackFileID = u"F0123456"_s;
-    r.deliveryAttemptID = QUuid::createUuid();
-    r.deliveryAttemptedAt = Moment{created.seconds + 10.125};
-    r.deliveryVerifiedAt = Moment{created.seconds + 20.375};
-    r.deliveryMethod = DeliveryMethod::api;
-    r.reportStatus = ReportStatus::success;
-    r.botResponseText = u"Laporan diterima."_s;
-    r.botResponseTS = u"1710480001.000200"_s;
-    r.logTask = LogTaskSelection{u"Koordinasi mingguan"_s, u"Inisiatif A"_s, u"Epic 7"_s};
-    r.loggedAt = Moment{created.seconds + 30.0};
-    r.publishedEvidencePath = u"/home/pengguna/Log Aktivitas Harian/Bukti/03-15 03-15_Rapat.png"_s;
-    r.publishedEvidenceCreated = true;
-    r.aiSuggestions = QStringList{u"Rapat koordinasi"_s, u"Diskusi produk"_s};
-    r.aiSuggestionsKey = QString::number(random.generate64(), 16);
-    r.googleFileID = u"1AbCdEfGhIjKlMnOpQrStUvWxYz"_s;
-    r.googleFileLink = u"https://drive.google.com/file/d/1AbCdEfGhIjKlMnOpQrStUvWxYz/view"_s;
-    r.googleSheetSynced = true;
-    r.createdAt = created;
-    r.updatedAt = Moment{created.seconds + 99.5};
-    return r;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
 }
 
 const QList<ActivityRecord> &recordsOf(qsizetype count)
@@ -98,7 +39,7 @@ const QList<ActivityRecord> &recordsOf(qsizetype count)
         QList<ActivityRecord> list;
         list.reserve(count);
         for (int i = 0; i < count; ++i)
-            list.append(realisticRecord(random, i));
+            list.append(Bench::realisticRecord(random, i));
         it = cache.insert(count, list);
     }
     return *it;
@@ -130,19 +71,24 @@ void BM_Load(benchmark::State &state)
         state.SkipWithError("save failed");
         return;
     }
+    const auto [user, kernel] = threadTimesMs();
     for (auto _ : state) {
         auto loaded = store.load();
         if (!loaded || loaded->size() != records.size())
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(loaded);
     }
+    const auto [userAfter, kernelAfter] = threadTimesMs();
+    state.counters["user_ms"] = (userAfter - user) / double(state.iterations());
+    state.counters["kernel_ms"] = (kernelAfter - kernel) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * QFileInfo(store.filePath()).size());
 }
 
 } // namespace
 
-// Target: save and load of 2000 records each under 100 ms on one core.
+// Targets on one core: save of 2,000 records under 100 ms; load of 2,000
+// under 50 ms and of 10,000 under 250 ms.
 BENCHMARK(BM_Save)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -70,6 +70,7 @@ const QList<LearnedPattern> &learnedPatterns(int count)
     return *it;
 }
 
+// Target: under 3 ms with 5,000 learned names on one core.
 void BM_RecommendLongScreen(benchmark::State &state)
 {
     const QString text = screenText(20000);

@@ -12,6 +12,8 @@
 #include "Core/AppAttendancePreferences.h"
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
+#include "Core/LogFileWriter.h"
+#include "Core/LogOutput.h"
 #include "Core/RecordSaver.h"
 #include "Google/GoogleAuth.h"
 #include "Google/MasterTaskEndpoint.h"
@@ -89,6 +91,9 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     connect(m_taskCatalog.get(), &TaskCatalogStore::catalogChanged, this, [this]() { m_rankingTasks.reset(); });
     // The workbook templates and the sheet script are read on every use.
     m_resources = std::make_unique<ResourceLocator>(resources);
+    // The log's files are written on a thread of their own.
+    m_logDesk = std::make_unique<LogOutput::Desk>(fileOps, m_trash);
+    m_logWriter = std::make_unique<LogFileWriter>();
 
     // 9. The recommender exists only with a dictionary.
     if (knowledgeBase)
@@ -136,6 +141,7 @@ AppModel::~AppModel()
     // coroutines waiting for it find the model gone and stop.
     m_pool.waitForDone();
     m_ocrPool.waitForDone();
+    m_logWriter->flush();
     flushSaves();
 }
 
@@ -247,6 +253,7 @@ void AppModel::prepareToQuit()
     m_ocrQueue.clear();
     m_ocrAgain.clear();
     m_recognizer.cancelAll();
+    m_logWriter->flush();
     flushSaves();
     // Names learned from the month folders since their last write.
     if (m_learnedStore->hasUnsavedChanges()) {

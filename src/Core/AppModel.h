@@ -51,6 +51,7 @@ class GoogleAPI;
 class GoogleAuth;
 struct GoogleError;
 class LearnedPatternStore;
+class LogFileWriter;
 class RecommendationEngine;
 class RecordSaver;
 class ResourceLocator;
@@ -58,6 +59,14 @@ class SessionEvents;
 class TextRecognizing;
 struct KnowledgeBase;
 struct TADirectory;
+namespace LogOutput {
+class Desk;
+struct EvidenceJob;
+struct EvidenceResult;
+struct ExportJob;
+struct ExportResult;
+struct ReportFolder;
+} // namespace LogOutput
 
 // The program's one central object: every activity record, the state the
 // pages show, and the services reached through it. Lives on the main thread;
@@ -110,8 +119,8 @@ public:
     // Blocks until the last save is on disk (quitting).
     void flushSaves();
     // Quitting: the recognition queue stops, the reads under way are
-    // cancelled (their records keep what they had), and the last save is
-    // written before this returns.
+    // cancelled (their records keep what they had), and the log's files and
+    // the last save are written before this returns.
     void prepareToQuit();
     // No save is waiting or being written.
     bool isSaveIdle() const;
@@ -494,6 +503,8 @@ public:
     // logFile takes no part in the row.
     std::optional<LogRow> logRow(const ActivityRecord &record,
                                  const std::optional<QString> &logFile = std::nullopt) const;
+    // The same without the evidence link, which looks at the files.
+    std::optional<LogRow> unlinkedLogRow(const ActivityRecord &record) const;
     // Why the record cannot be recorded yet, or nothing.
     std::optional<QString> logBlocker(const ActivityRecord &record);
     // Whether the file is there, as last seen (see m_fileSeen).
@@ -533,14 +544,19 @@ public:
     // Letters only, upper-cased; ORVEK is RANVE.
     static QString tribeKey(const QString &text);
 
-    // Writes the month's workbook into its month folder, trashes stale
-    // copies and writes the report-folder CSV. Answers the workbook's path.
-    std::optional<QString> exportLog(const ReportPeriod &period, bool announce,
-                                     const QStringList &extraStaleNames = {});
+    // Has the log writer write the month's workbook into its month folder,
+    // trash stale copies and write the report-folder CSV. Resolves with the
+    // workbook's path once it is written and reported (nothing on failure).
+    QFuture<std::optional<QString>> exportLog(const ReportPeriod &period, bool announce,
+                                              const QStringList &extraStaleNames = {});
     std::optional<QString> logFileURL(const ReportPeriod &period,
                                       const std::optional<QString> &profileName = std::nullopt) const;
-    void exportLumioCSV(const ReportPeriod &period);
     QList<ReportPeriod> loggedPeriods() const;
+    // The log's files given to the writer so far are written and their
+    // outcome is in the records and before the user.
+    bool isLogWriterIdle() const;
+    // Resolves once that is so.
+    QFuture<void> whenLogWritten();
     void openLogFile(const ReportPeriod &period);
     void revealLogFile(const ReportPeriod &period);
 
@@ -553,6 +569,8 @@ public:
     // (done, total) months while rewriteLoggedLogs() runs.
     const std::optional<LearningProgress> &logRewrite() const { return m_logRewrite; }
 
+    // Has the log writer copy the record's screenshot into the report
+    // folder; the record learns where once it is there.
     void publishEvidence(const QUuid &id, bool showErrors);
     void unpublishEvidence(const QUuid &id);
     // Takes the record out of the log: withdraws its evidence copy, clears
@@ -584,33 +602,26 @@ Q_SIGNALS:
     void logRewriteChanged();
 
 private:
-    // One month's workbook as it is to be written: everything read on this
-    // thread, so that the writing may run on a worker.
-    struct LogExportJob
-    {
-        ReportPeriod period{2000, 1};
-        QString workbook;
-        QList<LogRow> rows;
-        LogProfile profile;
-        QString styles;
-        QString theme;
-        // Synchronous exports since the job was made (see m_logExports).
-        quint64 generation = 0;
-    };
-    // Fails with the alert's title in message and its text in detail.
-    Result<LogExportJob> prepareLogExport(const ReportPeriod &period) const;
-    static Result<void> writeLogExport(const LogExportJob &job, FileOps &fileOps);
-    void finishLogExport(const LogExportJob &job, bool announce, const QStringList &extraStaleNames);
-    static AppAlert logFailureAlert(const QString &workbook, const Error &error);
-
     std::optional<LearningProgress> m_logRewrite;
     bool m_logRewriteAgain = false;
-    // Synchronous exports so far, by period key.
-    QHash<QString, quint64> m_logExports;
 
-    // Publication without its own save; true when the record changed.
-    bool placeEvidence(const QUuid &id, bool showErrors);
-    QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
+    // What the log writer needs to publish the record's evidence; nothing
+    // when it is not to be published.
+    std::optional<LogOutput::EvidenceJob> evidenceJob(const QUuid &id, bool showErrors) const;
+    // Stores a placed copy in its record and reports a failure; true when a
+    // record changed (the caller saves).
+    bool applyEvidence(const LogOutput::EvidenceResult &result);
+    LogOutput::ReportFolder reportFolder(const ReportPeriod &period) const;
+    LogOutput::ExportJob exportJob(const ReportPeriod &period, const QStringList &extraStaleNames) const;
+    // exportLog() that hands the workbook's path (nothing on failure) to then
+    // once the writer has written and reported it.
+    void writeLog(const ReportPeriod &period, bool announce, const QStringList &extraStaleNames,
+                  std::function<void(const std::optional<QString> &)> then);
+    // The reply to an export: the evidence placed for the CSV, the alert or
+    // the toast. Answers the workbook's path when it was written.
+    // With failures, a failure is added there instead of alerting.
+    std::optional<QString> applyExport(const LogOutput::ExportResult &result, bool announce,
+                                       QStringList *failures = nullptr);
     // Word ids of a text for the ranking (new words get new ids).
     QList<int> wordIDs(const QString &text);
     const struct RankingTasks &rankingTasks();
@@ -619,6 +630,8 @@ private:
     OpenAction m_open;
     ClipboardAction m_clipboard;
     std::unique_ptr<ResourceLocator> m_resources;
+    std::unique_ptr<LogOutput::Desk> m_logDesk; // used on the writer's thread only
+    std::unique_ptr<LogFileWriter> m_logWriter;
     // What the task ranking keeps between dropdown openings: the offered
     // tasks' words, kinds of work and tribes (until the catalog or the
     // tribes change) and the word ids they are written in.

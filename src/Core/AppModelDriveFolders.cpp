@@ -15,6 +15,7 @@
 #include <QCoro/QCoroFuture>
 
 #include "Core/AppSettings.h"
+#include "Core/LogOutput.h"
 #include "LocalLog/DriveLocator.h"
 #include "LocalLog/LumioDrive.h"
 #include "Platform/ResourceLocator.h"
@@ -31,24 +32,7 @@ void AppModel::openURL(const QUrl &url)
 
 std::optional<QString> AppModel::lumioFolder(const ReportPeriod &period) const
 {
-    const QString name = m_settings.profileName();
-    const QString platform = m_settings.profilePlatform();
-    const auto stored = m_settings.lumioFolderPaths().value(period.key());
-    if (!stored.isEmpty() && QFileInfo::exists(stored)) {
-        const QString folder = QDir::cleanPath(QFileInfo(stored).absoluteFilePath());
-        const QString folderName = QFileInfo(folder).fileName();
-        if (folderName.startsWith(LumioDrive::rootPrefix))
-            return LumioDrive::findIndividualFolder(folder, period, name, platform);
-        if (folderName == LumioDrive::monthFolderName(period)) {
-            if (auto found = LumioDrive::findIndividualFolder(QFileInfo(folder).absolutePath(), period, name, platform))
-                return found;
-            return folder;
-        }
-        return folder;
-    }
-    if (const auto root = m_settings.lumioRootPath())
-        return LumioDrive::findIndividualFolder(*root, period, name, platform);
-    return std::nullopt;
+    return reportFolder(period).find();
 }
 
 void AppModel::openDriveFolder(const ReportPeriod &period)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include "Core/AppSettings.h"
+#include "Core/LogFileWriter.h"
+#include "Core/LogOutput.h"
 #include "LocalLog/TaskCatalogStore.h"
 
 namespace Lumio {
@@ -123,26 +125,53 @@ int AppModel::logAll(const QList<QUuid> &ids, const QDateTime &now)
     setLogTaskDrafts(drafts);
     markChanged(changed);
     clearDerivedCache();
-
-    // Evidence copies first, then one save for the whole batch.
-    for (const QUuid &id : ids)
-        placeEvidence(id, false);
     persist();
 
-    QStringList files;
-    for (const ReportPeriod &period : periods) {
-        if (const auto file = exportLog(period, false))
-            files.append(QFileInfo(*file).fileName());
+    // The log writer places the evidence copies first, then writes each
+    // month once; the records learn of the copies in one save.
+    QList<LogOutput::EvidenceJob> evidence;
+    for (const QUuid &id : ids) {
+        if (auto job = evidenceJob(id, false))
+            evidence.append(std::move(*job));
+    }
+    QList<LogOutput::ExportJob> exports;
+    if (m_settings.masterDirectoryPath()) {
+        for (const ReportPeriod &period : periods)
+            exports.append(exportJob(period, {}));
+    }
+    m_logWriter->enqueue([this, desk = m_logDesk.get(), evidence, exports, count]() -> LogFileWriter::Reply {
+        QList<LogOutput::EvidenceResult> placed;
+        for (const LogOutput::EvidenceJob &job : evidence)
+            placed.append(desk->placeEvidence(job));
+        QList<LogOutput::ExportResult> written;
+        for (const LogOutput::ExportJob &job : exports)
+            written.append(desk->exportLog(job));
+        return [this, placed = std::move(placed), written = std::move(written), count]() {
+            bool stored = false;
+            for (const LogOutput::EvidenceResult &result : placed)
+                stored = applyEvidence(result) || stored;
+            if (stored)
+                persist();
+            QStringList files;
+            for (const LogOutput::ExportResult &result : written) {
+                if (const auto file = applyExport(result, false))
+                    files.append(QFileInfo(*file).fileName());
+            }
+            if (!files.isEmpty()) {
+                AppToast toast;
+                toast.kind = AppToast::Kind::success;
+                toast.title = QString::number(count) + QStringLiteral(" aktivitas tercatat di Log Excel");
+                toast.message = files.join(QStringLiteral(" \u00b7 "));
+                toast.duration = 5.0;
+                setToast(toast);
+            }
+        };
+    });
+    if (!m_settings.masterDirectoryPath() && !periods.empty())
+        setAlert(AppAlert::make(QStringLiteral("Folder Induk belum dipilih"),
+                                QStringLiteral("Pilih Folder Induk di Pengaturan agar file log bisa disimpan.")));
+    for (const ReportPeriod &period : periods)
         scheduleGoogleSync(period);
-    }
-    if (!files.isEmpty()) {
-        AppToast toast;
-        toast.kind = AppToast::Kind::success;
-        toast.title = QString::number(count) + QStringLiteral(" aktivitas tercatat di Log Excel");
-        toast.message = files.join(QStringLiteral(" \u00b7 "));
-        toast.duration = 5.0;
-        setToast(toast);
-    }
     return count;
 }
 

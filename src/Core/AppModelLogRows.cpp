@@ -9,7 +9,7 @@
 #include <QTimeZone>
 
 #include "Core/AppSettings.h"
-#include "LocalLog/DriveLocator.h"
+#include "Core/LogOutput.h"
 #include "LocalLog/LocalLogWorkbook.h"
 #include "LocalLog/TaskCatalogStore.h"
 
@@ -53,27 +53,18 @@ QList<ActivityRecord> AppModel::logRecords(const ReportPeriod &period) const
 std::optional<LogRow> AppModel::logRow(const ActivityRecord &record, const std::optional<QString> &logFile) const
 {
     Q_UNUSED(logFile)
-    if (!record.logTask || !record.activityDate)
+    auto row = unlinkedLogRow(record);
+    if (!row)
         return std::nullopt;
-    const auto evidence = record.evidenceLabel();
-    const auto caption = record.slackCaption();
-    if (!evidence || !caption)
-        return std::nullopt;
-    const ReportPeriod start = ReportPeriod::fromKey(m_settings.sprintStartKey()).value_or(ReportPeriod(2026, 10));
-    const QDateTime date = record.activityDate->toDateTime();
-
-    LogRow row;
-    row.date = date;
-    row.platform = m_settings.profilePlatform();
-    row.sprint = QStringLiteral("Sprint ") + QString::number(LogSprint::number(date.toLocalTime().date(), start));
-    row.initiative = record.logTask->initiative;
-    row.epic = record.logTask->epic;
-    row.task = record.logTask->task;
-    row.activity = *caption;
-    row.evidence = *evidence;
     const QString published = record.publishedEvidencePath.value_or(QString());
-    row.evidenceLink = evidenceLink(fileExists(published) ? published : record.currentFileURL.toLocalFile());
+    row->evidenceLink = evidenceLink(fileExists(published) ? published : record.currentFileURL.toLocalFile());
     return row;
+}
+
+std::optional<LogRow> AppModel::unlinkedLogRow(const ActivityRecord &record) const
+{
+    return LogOutput::rowOf(record, m_settings.profilePlatform(),
+                            ReportPeriod::fromKey(m_settings.sprintStartKey()).value_or(ReportPeriod(2026, 10)));
 }
 
 std::optional<QString> AppModel::logBlocker(const ActivityRecord &record)
@@ -142,19 +133,12 @@ std::optional<PlanTask> AppModel::chosenLogTask(const ActivityRecord &record) co
 
 QString AppModel::evidenceLink(const QString &file) const
 {
-    if (m_settings.evidenceLinkMode() == EvidenceLinkMode::local)
-        return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).adjusted(QUrl::NormalizePathSegments).toString(
-            QUrl::FullyEncoded);
-    if (const auto id = DriveLocator::itemID(file))
-        return DriveLocator::webOrigin + QStringLiteral("/file/d/") + *id + QStringLiteral("/view");
-    return driveSearchLink(QFileInfo(file).fileName());
+    return LogOutput::evidenceLink(m_settings.evidenceLinkMode(), file);
 }
 
 QString AppModel::driveSearchLink(const QString &filename)
 {
-    // The query's own characters, without "&+=#?/", stay as they are.
-    return DriveLocator::webOrigin + QStringLiteral("/drive/search?q=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(filename, QByteArrayLiteral("!$'()*,;:@")));
+    return LogOutput::driveSearchLink(filename);
 }
 
 } // namespace Lumio

@@ -1,6 +1,7 @@
 #include "Models/ActivityRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include <QJsonArray>
 
+#include "Models/ActivityRecordMembers.h"
 #include "Utils/JsonWriter.h"
 
 namespace Lumio {
@@ -139,9 +141,9 @@ const std::vector<JsonNode> &elementsOf(const JsonNode &value)
     return value.elements();
 }
 
-// Reads the keys of one record object, a QJsonObject or a JsonNode. A key
-// holding null counts as missing. The first key with a value of the wrong
-// type marks the whole read failed.
+// Reads the keys of one record object: a QJsonObject, a JsonNode or the
+// members a reader gathered. A key holding null counts as missing. The first
+// key with a value of the wrong type marks the whole read failed.
 template<typename Object>
 class FieldReader
 {
@@ -666,6 +668,11 @@ Result<ActivityRecord> ActivityRecord::fromJson(const JsonNode &value, Moment no
     if (!value.isObject())
         return makeError(ErrorCode::Corrupt, u"Data aktivitas tidak dapat dibaca."_s, u"record is not an object"_s);
     return readRecord(value, now);
+}
+
+Result<ActivityRecord> ActivityRecord::fromJson(const ActivityRecordMembers &members, Moment now)
+{
+    return readRecord(members, now);
 }
 
 QString ActivityRecord::displayTitle() const

@@ -17,6 +17,8 @@
 
 namespace Lumio {
 
+class ActivityRecordMembers;
+
 // One screenshot, one activity. The field names are the keys of the record
 // file, so renaming a field changes the file format.
 struct ActivityRecord
@@ -81,6 +83,8 @@ struct ActivityRecord
     static Result<ActivityRecord> fromJson(const QJsonValue &value, Moment now);
     // The same from a parsed tree, sharing its strings (record file loading).
     static Result<ActivityRecord> fromJson(const JsonNode &value, Moment now);
+    // The same from the members a reader of the record file gathered itself.
+    static Result<ActivityRecord> fromJson(const ActivityRecordMembers &members, Moment now);
     // Appends exactly what JsonWriter writes for toJson() at this depth,
     // without building the object (record file saving).
     void appendJson(QByteArray &out, int depth) const;

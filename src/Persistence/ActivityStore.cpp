@@ -1,5 +1,9 @@
 #include "Persistence/ActivityStore.h"
 
+#include <string_view>
+
+#include <simdjson.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -7,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "Models/ActivityRecordMembers.h"
 #include "Utils/JsonReader.h"
 #include "Utils/JsonWriter.h"
 #include "Platform/Clock.h"
@@ -17,10 +22,15 @@ namespace Lumio {
 namespace {
 
 using namespace Qt::StringLiterals;
+namespace ondemand = simdjson::ondemand;
 
 constexpr qint64 currentSchemaVersion = 1;
 // Ten thousand records of long screen text take a few hundred megabytes.
 constexpr qint64 maxFileBytes = qint64(2) << 30;
+
+// Values of a record nest a level or two; one nested deeper than this is
+// left to the tree reader, whose depth limit counts from the file's start.
+constexpr int quickNesting = 64;
 
 std::optional<qint64> integerValue(const JsonNode &value)
 {
@@ -30,6 +40,171 @@ std::optional<qint64> integerValue(const JsonNode &value)
     if (number == 0 && value.toInteger(1) != 0)
         return std::nullopt;
     return number;
+}
+
+// The records of a parsed envelope.
+Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &envelope, Moment now)
+{
+    // Refuse a newer format before judging the rest: its records may well
+    // look broken to this version.
+    const auto version = integerValue(envelope.value("schemaVersion"_L1));
+    if (version && *version > currentSchemaVersion)
+        return ActivityStoreError::newerSchema(*version);
+
+    if (!envelope.isObject())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const JsonNode &records = envelope.value("records"_L1);
+    if (!version || !records.isArray())
+        return ActivityStoreError::corrupted(std::nullopt);
+    const auto &array = records.elements();
+    QList<ActivityRecord> list;
+    list.reserve(qsizetype(array.size()));
+    for (const JsonNode &entry : array) {
+        auto record = ActivityRecord::fromJson(entry, now);
+        if (!record)
+            return ActivityStoreError::corrupted(std::nullopt);
+        list.append(std::move(record).value());
+    }
+    return list;
+}
+
+// --- the quick reader ---------------------------------------------------------
+// simdjson's on-demand parser walks the file once and finds where each
+// member's value lies; the tree reader reads each value on its own, so every
+// value is read by the same rules as in the tree reader's read of the whole
+// file, and the strings are decoded once, straight into the records. Files it
+// cannot take whole (a newer version, anything broken or odd) are left to
+// the tree reader: the quick reader answers records or nothing.
+
+// How deeply a JSON text nests its arrays and objects.
+int nestingOf(std::string_view json)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The value as the tree reader reads its text; nothing when it refuses it.
+std::optional<JsonNode> readValue(ondemand::value &value)
+{
+    ondemand::json_type type{};
+    if (value.type().get(type) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::string_view text;
+    if (type == ondemand::json_type::array) {
+        ondemand::array array;
+        if (value.get_array().get(array) != simdjson::SUCCESS || array.raw_json().get(text) != simdjson::SUCCESS
+            || nestingOf(text) > quickNesting)
+            return std::nullopt;
+    } else if (type == ondemand::json_type::object) {
+        ondemand::object object;
+        if (value.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(text) != simdjson::SUCCESS
+            || nestingOf(text) > quickNesting)
+            return std::nullopt;
+    } else {
+        text = value.raw_json_token();
+    }
+    auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (!node)
+        return std::nullopt;
+    return std::move(node).value();
+}
+
+std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordMembers &members, Moment now)
+{
+    ondemand::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        return std::nullopt;
+    members.clear();
+    for (auto member : object) {
+        std::string_view key;
+        ondemand::value memberValue;
+        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(memberValue) != simdjson::SUCCESS)
+            return std::nullopt;
+        auto read = readValue(memberValue);
+        if (!read)
+            return std::nullopt;
+        if (const int slot = members.slotOf(key); slot >= 0)
+            members.set(slot, std::move(*read));
+    }
+    auto record = ActivityRecord::fromJson(members, now);
+    if (!record)
+        return std::nullopt;
+    return std::move(record).value();
+}
+
+std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, Moment now)
+{
+    ondemand::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        return std::nullopt;
+    QList<ActivityRecord> list;
+    ActivityRecordMembers members;
+    for (auto element : array) {
+        ondemand::value entry;
+        if (element.get(entry) != simdjson::SUCCESS)
+            return std::nullopt;
+        auto record = readRecord(entry, members, now);
+        if (!record)
+            return std::nullopt;
+        list.append(std::move(*record));
+    }
+    return list;
+}
+
+// The records of a record file whose text is followed by simdjson's padding.
+std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetype length, Moment now)
+{
+    ondemand::parser parser;
+    ondemand::document document;
+    if (parser.iterate(padded.data(), std::size_t(length), std::size_t(padded.size())).get(document)
+        != simdjson::SUCCESS)
+        return std::nullopt;
+    ondemand::object envelope;
+    if (document.get_object().get(envelope) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<qint64> version;
+    std::optional<QList<ActivityRecord>> records;
+    for (auto member : envelope) {
+        std::string_view key;
+        ondemand::value value;
+        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(value) != simdjson::SUCCESS)
+            return std::nullopt;
+        if (key == "records") {
+            records = readRecords(value, now);
+            if (!records)
+                return std::nullopt;
+            continue;
+        }
+        const auto read = readValue(value);
+        if (!read)
+            return std::nullopt;
+        if (key == "schemaVersion")
+            version = integerValue(*read);
+    }
+    // Anything after the envelope makes the file no JSON text.
+    const char *rest = nullptr;
+    if (document.current_location().get(rest) == simdjson::SUCCESS)
+        return std::nullopt;
+    if (!version || *version > currentSchemaVersion || !records)
+        return std::nullopt;
+    return records;
 }
 
 } // namespace
@@ -121,13 +296,16 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
     // Read, never mapped: another program may cut the file short meanwhile.
     // Only a regular file is read, up to a bound no real record file reaches.
-    const auto read = FileOps::readRegularFile(path, maxFileBytes);
+    auto read = FileOps::readRegularFile(path, maxFileBytes, FileOps::Links::follow,
+                                         qsizetype(simdjson::SIMDJSON_PADDING));
     if (!read)
         return ActivityStoreError::readFailed(
             makeError(ErrorCode::Io, u"File data aktivitas tidak dapat dibaca."_s, read.error().detail));
-    const QByteArrayView data = *read;
+    QByteArray &data = *read;
+    const qsizetype length = data.size();
+    data.resize(length + qsizetype(simdjson::SIMDJSON_PADDING), '\0'); // within the room read left
 
-    auto records = decode(data, Moment::fromDateTime(m_clock.now()));
+    auto records = decodePadded(QByteArrayView(data.constData(), length), Moment::fromDateTime(m_clock.now()));
     if (records || records.error().kind() != ActivityStoreError::Kind::corrupted)
         return records;
     return ActivityStoreError::corrupted(moveAsideCorruptFile());
@@ -135,33 +313,27 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
 {
+    // simdjson reads a little past the end of the text.
+    const simdjson::padded_string padded(data.data(), std::size_t(data.size()));
+    return decodePadded(QByteArrayView(padded.data(), qsizetype(padded.size())), now);
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(QByteArrayView data, Moment now)
+{
+    if (auto records = readQuickly(QByteArrayView(data.data(), data.size() + qsizetype(simdjson::SIMDJSON_PADDING)),
+                                   data.size(), now))
+        return std::move(*records);
+    return decodeTree(data, now);
+}
+
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodeTree(QByteArrayView data, Moment now)
+{
     const auto document = JsonReader::parseTree(data);
-    static const JsonNode noEnvelope;
-    const JsonNode &envelope = document ? *document : noEnvelope;
-
-    // Refuse a newer format before judging the rest: its records may well
-    // look broken to this version.
-    if (document) {
-        const auto version = integerValue(envelope.value("schemaVersion"_L1));
-        if (version && *version > currentSchemaVersion)
-            return ActivityStoreError::newerSchema(*version);
-    }
-
-    if (!document || !document->isObject())
+    if (!document) {
+        // Not JSON at all: no version to refuse.
         return ActivityStoreError::corrupted(std::nullopt);
-    const JsonNode &records = envelope.value("records"_L1);
-    if (!integerValue(envelope.value("schemaVersion"_L1)) || !records.isArray())
-        return ActivityStoreError::corrupted(std::nullopt);
-    const auto &array = records.elements();
-    QList<ActivityRecord> list;
-    list.reserve(qsizetype(array.size()));
-    for (const JsonNode &entry : array) {
-        auto record = ActivityRecord::fromJson(entry, now);
-        if (!record)
-            return ActivityStoreError::corrupted(std::nullopt);
-        list.append(std::move(record).value());
     }
-    return list;
+    return readEnvelope(*document, now);
 }
 
 bool ActivityStore::encode(const QList<ActivityRecord> &records, QIODevice &device)

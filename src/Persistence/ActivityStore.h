@@ -70,12 +70,17 @@ public:
     // The records of a record file's text; a text that is no readable record
     // file gives corrupted without a backup.
     static Result<QList<ActivityRecord>, ActivityStoreError> decode(QByteArrayView data, Moment now);
+    // The same through the tree reader alone: slower, and the judge of every
+    // file the quick reader does not take whole.
+    static Result<QList<ActivityRecord>, ActivityStoreError> decodeTree(QByteArrayView data, Moment now);
 
     // Writes the text save() stores, piece by piece; false when the device fails.
     static bool encode(const QList<ActivityRecord> &records, QIODevice &device);
     static QByteArray encode(const QList<ActivityRecord> &records);
 
 private:
+    // decode() of a text followed by simdjson's padding (readable bytes).
+    static Result<QList<ActivityRecord>, ActivityStoreError> decodePadded(QByteArrayView data, Moment now);
     Result<void> ensureDirectory() const;
     std::optional<QUrl> moveAsideCorruptFile() const;
 

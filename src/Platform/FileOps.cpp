@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,21 @@ bool isLink(const QString &path)
 {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Asks the kernel to back a large buffer with huge pages where it can: the
+// first touch of fresh memory then costs one page fault per 2 MiB instead of
+// one per 4 KiB, which in a virtual machine is most of what reading a large
+// file takes.
+void adviseHugePages(char *data, qsizetype size)
+{
+    constexpr quintptr huge = quintptr(2) << 20;
+    if (quintptr(size) < 2 * huge)
+        return;
+    const quintptr begin = (quintptr(data) + huge - 1) & ~(huge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -393,7 +409,7 @@ Result<QByteArray> FileOps::readFile(const QString &path, qint64 maxBytes, Links
     return readRegularFile(path, maxBytes, links);
 }
 
-Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes, Links links)
+Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes, Links links, qsizetype spare)
 {
     const QString shown = QFileInfo(path).fileName();
     // Non-blocking, so that opening a FIFO returns at once; it is refused below.
@@ -424,13 +440,18 @@ Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes
         return tooLarge();
     // The size may change while the file is read: read to the end, within the bound.
     QByteArray data;
+    data.reserve(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1 + spare));
+    adviseHugePages(data.data(), data.capacity());
     data.resize(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1));
     qint64 filled = 0;
     for (;;) {
         if (filled == data.size()) {
             if (filled > maxBytes)
                 return tooLarge();
-            data.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096))));
+            const qint64 grown = std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096));
+            data.reserve(qsizetype(grown + spare));
+            adviseHugePages(data.data(), data.capacity());
+            data.resize(qsizetype(grown));
         }
         const ssize_t step = ::read(descriptor, data.data() + filled, std::size_t(data.size() - filled));
         if (step < 0 && errno == EINTR)

@@ -87,8 +87,10 @@ public:
     // with InvalidInput before any of it is read, a missing file or a
     // dangling link with NotFound, a file cut short while it is read with
     // Io. With links refuse, a link at path fails with NotFound, as if
-    // nothing were there, and its target is never opened.
-    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, Links links = Links::follow);
+    // nothing were there, and its target is never opened. spare bytes of
+    // room are left after the content, for a reader that needs padding.
+    static Result<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, Links links = Links::follow,
+                                              qsizetype spare = 0);
 
     // readRegularFile through this object, so that tests can fail a read
     // the way a file of another owner does.

@@ -51,28 +51,47 @@ QString projectCode(const QString &normalizedToken)
 
 } // namespace
 
-// The padded normalised text of one call and the set of its words, so that a
-// phrase whose words are not all on the screen is rejected by hash lookups
-// before any substring search.
+// The padded normalised text of one call with its words interned: each
+// distinct word once, with an id, whether it is informative, and a table
+// from word to id. A phrase whose words are not all on the screen is
+// rejected by table look-ups before any substring search.
 class RecommendationEngine::Document
 {
 public:
     explicit Document(QString padded) : m_padded(std::move(padded))
     {
         // Views into m_padded, which never changes after this point.
-        const QList<QStringView> words = QStringView(m_padded).split(u' ', Qt::SkipEmptyParts);
-        m_words.reserve(words.size());
-        for (const QStringView word : words)
-            m_words.insert(word);
+        const QStringView text(m_padded);
+        reserve(std::max<qsizetype>(16, text.size() / 8));
+        qsizetype begin = 0;
+        while (begin < text.size()) {
+            const qsizetype space = text.indexOf(u' ', begin);
+            const qsizetype end = space < 0 ? text.size() : space;
+            if (end > begin)
+                intern(text.mid(begin, end - begin));
+            begin = end + 1;
+        }
     }
     Q_DISABLE_COPY_MOVE(Document)
+
+    // The id of a word on the screen; -1 when it is not there.
+    int find(QStringView word) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hashOf(word) & mask;; slot = (slot + 1) & mask) {
+            const int id = m_slots[slot];
+            if (id < 0 || m_words[std::size_t(id)] == word)
+                return id;
+        }
+    }
+    bool has(QStringView word) const { return find(word) >= 0; }
 
     bool contains(const Phrase &phrase) const
     {
         if (phrase.words.isEmpty())
             return false;
         for (const QString &word : phrase.words) {
-            if (!m_words.contains(QStringView(word)))
+            if (!has(word))
                 return false;
         }
         return phrase.words.size() == 1 || m_padded.contains(phrase.padded);
@@ -80,28 +99,87 @@ public:
 
     const QString &padded() const { return m_padded; }
 
-    // The informative words, in order, with repetitions.
-    QStringList informativeTokens() const
+    // The informative words, each once, in the order they first appear.
+    const QStringList &informativeWords() const { return m_informative; }
+    // The word is on the screen and informative.
+    bool hasInformative(QStringView word) const
     {
-        QStringList tokens;
-        for (const QStringView word : QStringView(m_padded).split(u' ', Qt::SkipEmptyParts)) {
-            if (TextNormalizer::isInformative(word))
-                tokens.append(word.toString());
-        }
-        return tokens;
+        const int id = find(word);
+        return id >= 0 && m_isInformative[std::size_t(id)];
     }
 
 private:
+    // FNV-1a over the UTF-16 units: words are short, and a table of one
+    // text's words needs no protection against chosen collisions.
+    static std::size_t hashOf(QStringView word)
+    {
+        quint64 hash = 14695981039346656037ULL;
+        for (const QChar c : word) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ULL;
+        }
+        return std::size_t(hash ^ (hash >> 29));
+    }
+
+    void reserve(qsizetype words)
+    {
+        std::size_t size = 16;
+        while (size < std::size_t(words) * 2)
+            size *= 2;
+        m_slots.assign(size, -1);
+    }
+
+    void intern(QStringView word)
+    {
+        std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = hashOf(word) & mask;
+        for (;; slot = (slot + 1) & mask) {
+            const int id = m_slots[slot];
+            if (id < 0)
+                break;
+            if (m_words[std::size_t(id)] == word)
+                return;
+        }
+        const int id = int(m_words.size());
+        m_words.push_back(word);
+        const bool informative = TextNormalizer::isInformative(word);
+        m_isInformative.push_back(informative);
+        if (informative)
+            m_informative.append(word.toString());
+        m_slots[slot] = id;
+        if (m_words.size() * 2 > m_slots.size()) {
+            m_slots.assign(m_slots.size() * 2, -1);
+            mask = m_slots.size() - 1;
+            for (std::size_t i = 0; i < m_words.size(); ++i) {
+                std::size_t at = hashOf(m_words[i]) & mask;
+                while (m_slots[at] >= 0)
+                    at = (at + 1) & mask;
+                m_slots[at] = int(i);
+            }
+        }
+    }
+
     QString m_padded;
-    QSet<QStringView> m_words;
+    std::vector<QStringView> m_words; // by id
+    std::vector<bool> m_isInformative; // by id
+    std::vector<int> m_slots;          // open addressing: id or -1
+    QStringList m_informative;
 };
 
 struct RecommendationEngine::Index
 {
+    // A token of an entry with its weight there and its idf.
+    struct Term
+    {
+        int word; // in vocabulary
+        double weight;
+        double idf;
+        QString token;
+    };
     struct Entry
     {
         KnowledgeEntry entry;
-        QList<std::pair<QString, double>> weights; // sorted by token
+        QList<Term> terms; // sorted by token
         std::optional<Phrase> objectPhrase;
         ActivityGroup group = ActivityGroup::other;
         double lengthFactor = 1.0;
@@ -111,11 +189,23 @@ struct RecommendationEngine::Index
     struct Synonym
     {
         Phrase phrase;
-        QStringList tokens;
+        QList<int> words; // its tokens, in vocabulary
     };
 
     QList<Entry> entries;
     QHash<QString, double> idf;
+    // Every token scoring looks at (the entries', the synonyms' and the
+    // project codes), numbered once when the engine is built.
+    QHash<QString, int> vocabulary;
+    QList<std::pair<QString, int>> projectWords; // the project codes and their words
+    int wordOf(const QString &token)
+    {
+        if (const auto known = vocabulary.constFind(token); known != vocabulary.cend())
+            return *known;
+        const int word = int(vocabulary.size());
+        vocabulary.insert(token, word);
+        return word;
+    }
     QList<Synonym> synonyms;
     std::array<std::pair<QList<Phrase>, QList<Phrase>>, 9> evidence; // strong, weak
 };
@@ -165,9 +255,9 @@ RecommendationEngine::RecommendationEngine(const KnowledgeBase &knowledgeBase)
         indexed.entry = entry;
         const QHash<QString, double> &weights = weightMaps.at(i);
         for (auto it = weights.cbegin(); it != weights.cend(); ++it)
-            indexed.weights.append({it.key(), it.value()});
-        std::sort(indexed.weights.begin(), indexed.weights.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
+            indexed.terms.append({index->wordOf(it.key()), it.value(), index->idf.value(it.key(), 0.0), it.key()});
+        std::sort(indexed.terms.begin(), indexed.terms.end(),
+                  [](const Index::Term &a, const Index::Term &b) { return a.token < b.token; });
         if (entry.object) {
             const QString normalized = TextNormalizer::normalize(*entry.object);
             if (normalized.split(u' ', Qt::SkipEmptyParts).size() >= 2)
@@ -187,8 +277,13 @@ RecommendationEngine::RecommendationEngine(const KnowledgeBase &knowledgeBase)
         const QStringList tokens = TextNormalizer::informativeTokens(synonym.normalized);
         if (phrase.isEmpty() || tokens.isEmpty())
             continue;
-        index->synonyms.append({Phrase::from(phrase), tokens});
+        QList<int> words;
+        for (const QString &token : tokens)
+            words.append(index->wordOf(token));
+        index->synonyms.append({Phrase::from(phrase), words});
     }
+    for (const QString &code : projects())
+        index->projectWords.append({code, index->wordOf(code)});
 
     for (const ActivityEvidence evidence : allActivityEvidence()) {
         auto &[strong, weak] = index->evidence[size_t(evidence)];
@@ -305,18 +400,40 @@ double RecommendationEngine::alignment(ActivityGroup group, const QSet<ActivityE
     return total;
 }
 
+// The screen's weight of each vocabulary word: 1 for a word on the screen,
+// 0.7 for one a synonym on the screen stands for.
+struct RecommendationEngine::Weights
+{
+    std::vector<double> byWord;
+    std::vector<char> present;
+
+    explicit Weights(qsizetype words) : byWord(std::size_t(words), 0.0), present(std::size_t(words), 0) {}
+    bool has(int word) const { return present[std::size_t(word)] != 0; }
+    void set(int word, double weight)
+    {
+        byWord[std::size_t(word)] = weight;
+        present[std::size_t(word)] = 1;
+    }
+};
+
 QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request) const
 {
-    return scoreEntries(request, Document(request.padded));
+    // Only vocabulary words take part in scoring.
+    Weights weights(m_index->vocabulary.size());
+    for (auto it = request.docWeights.cbegin(); it != request.docWeights.cend(); ++it) {
+        if (const auto word = m_index->vocabulary.constFind(it.key()); word != m_index->vocabulary.cend())
+            weights.set(*word, it.value());
+    }
+    return scoreEntries(request, Document(request.padded), weights);
 }
 
-QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request,
-                                                                 const Document &document) const
+QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequest &request, const Document &document,
+                                                                 const Weights &weights) const
 {
     const QSet<QString> &codes = projects();
     QSet<QString> mentioned;
-    for (const QString &code : codes) {
-        if (request.docWeights.contains(code))
+    for (const auto &[code, word] : m_index->projectWords) {
+        if (weights.has(word))
             mentioned.insert(code);
     }
     QSet<QString> preferred;
@@ -331,13 +448,11 @@ QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequ
 
         double raw = 0;
         QList<std::pair<double, QString>> matched;
-        for (const auto &[token, entryWeight] : indexed.weights) {
-            const auto doc = request.docWeights.constFind(token);
-            if (doc == request.docWeights.constEnd())
+        for (const Index::Term &term : indexed.terms) {
+            if (!weights.has(term.word))
                 continue;
-            const double idfValue = m_index->idf.value(token, 0.0);
-            raw += *doc * entryWeight * idfValue;
-            matched.append({idfValue, token});
+            raw += weights.byWord[std::size_t(term.word)] * term.weight * term.idf;
+            matched.append({term.idf, term.token});
         }
         const bool phraseHit = indexed.objectPhrase && document.contains(*indexed.objectPhrase);
         if (matched.size() < request.minimumMatches && !phraseHit)
@@ -380,18 +495,19 @@ QList<ActivityRecommendation> RecommendationEngine::scoreEntries(const ScoreRequ
     return out;
 }
 
-QHash<QString, double> RecommendationEngine::tokenWeights(const QStringList &tokens, const Document &document) const
+RecommendationEngine::Weights RecommendationEngine::screenWeights(const Document &document) const
 {
-    QHash<QString, double> weights;
-    weights.reserve(tokens.size());
-    for (const QString &token : tokens)
-        weights.insert(token, 1.0);
+    Weights weights(m_index->vocabulary.size());
+    for (const QString &token : document.informativeWords()) {
+        if (const auto word = m_index->vocabulary.constFind(token); word != m_index->vocabulary.cend())
+            weights.set(*word, 1.0);
+    }
     for (const Index::Synonym &synonym : m_index->synonyms) {
         if (!document.contains(synonym.phrase))
             continue;
-        for (const QString &token : synonym.tokens) {
-            if (!weights.contains(token))
-                weights.insert(token, 0.7);
+        for (const int word : synonym.words) {
+            if (!weights.has(word))
+                weights.set(word, 0.7);
         }
     }
     return weights;
@@ -434,14 +550,28 @@ struct RecommendationEngine::LearnedIndex
     // Word to the patterns that have it (each pattern once per word).
     QHash<QString, std::vector<int>> keywords;
     QHash<QString, std::vector<int>> titleWords;
+    // Per pattern, what its score takes besides the words it shares with
+    // the screen: the keywords it is measured against (at least five) and
+    // the weight of its use count, for a screen and for a typed text.
+    std::vector<qint64> useCounts;
+    std::vector<double> keywordScale;
+    std::vector<double> screenUse;
+    std::vector<double> typedUse;
+
+    // The list it was made from, kept shared: while a caller's list still
+    // shares its data with it, neither has changed.
+    QList<LearnedPattern> list;
 
     bool covers(const QList<LearnedPattern> &learned) const
     {
+        if (learned.isSharedWith(list) && learned.size() == list.size())
+            return true;
         if (!allPrepared || words.size() != size_t(learned.size()))
             return false;
         for (qsizetype i = 0; i < learned.size(); ++i) {
             const LearnedPattern &pattern = learned.at(i);
-            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords())
+            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords()
+                || pattern.useCount != useCounts[size_t(i)])
                 return false;
         }
         return true;
@@ -457,12 +587,18 @@ RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
             return m_learnedIndex;
     }
     auto index = std::make_shared<LearnedIndex>();
+    index->list = learned;
     index->words.reserve(size_t(learned.size()));
     for (qsizetype i = 0; i < learned.size(); ++i) {
         std::shared_ptr<const LearnedPatternWords> made;
         const LearnedPatternWords &words = learned.at(i).scoringWords(made);
         index->allPrepared = index->allPrepared && !made;
         index->words.push_back(made ? made : learned.at(i).words);
+        const qint64 useCount = learned.at(i).useCount;
+        index->useCounts.push_back(useCount);
+        index->keywordScale.push_back(double(std::max<qsizetype>(words.keywords.size(), 5)));
+        index->screenUse.push_back(0.3 * logCount(useCount));
+        index->typedUse.push_back(logCount(useCount));
         for (const QString &keyword : words.keywords)
             index->keywords[keyword].push_back(int(i));
         for (const QString &word : words.titleWords) {
@@ -476,14 +612,16 @@ RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
     return index;
 }
 
-QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned,
-                                                                           const QSet<QString> &docTokens) const
+void RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
+                                        std::vector<LearnedHit> &hits) const
 {
+    hits.clear();
     if (learned.isEmpty())
-        return {};
+        return;
     const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
     // The distinct keywords of each pattern that are on the screen.
-    std::vector<int> common(size_t(learned.size()), 0);
+    thread_local std::vector<int> common;
+    common.assign(size_t(learned.size()), 0);
     for (const QString &token : docTokens) {
         const auto postings = index->keywords.constFind(token);
         if (postings == index->keywords.constEnd())
@@ -491,18 +629,16 @@ QList<RecommendationEngine::LearnedHit> RecommendationEngine::scoreLearned(const
         for (const int pattern : *postings)
             ++common[size_t(pattern)];
     }
-    QList<LearnedHit> hits;
     for (qsizetype i = 0; i < learned.size(); ++i) {
         if (common[size_t(i)] < 2)
             continue;
-        const double denominator = double(std::max<qsizetype>(index->words[size_t(i)]->keywords.size(), 5));
-        hits.append({i, double(common[size_t(i)]) / denominator * 25.0 + 3.0 + 0.3 * logCount(learned.at(i).useCount)});
+        hits.push_back(
+            {i, double(common[size_t(i)]) / index->keywordScale[size_t(i)] * 25.0 + 3.0 + index->screenUse[size_t(i)]});
     }
-    return hits;
 }
 
 QList<ActivityRecommendation> RecommendationEngine::topDistinct(
-    QList<ActivityRecommendation> candidates, qsizetype learnedAt, const QList<LearnedHit> &hits,
+    QList<ActivityRecommendation> candidates, qsizetype learnedAt, const std::vector<LearnedHit> &hits,
     const QList<LearnedPattern> &learned, const std::function<ActivityRecommendation(const LearnedHit &)> &make,
     qsizetype limit)
 {
@@ -517,21 +653,24 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
         qsizetype candidate; // index into candidates, or -1
         qsizetype hit;       // index into hits, or -1
     };
-    QList<Ref> refs;
-    refs.reserve(candidates.size() + hits.size());
+    // Kept from call to call: thousands of learned names would otherwise
+    // take fresh memory (and its page faults) every time.
+    thread_local std::vector<Ref> refs;
+    refs.clear();
+    refs.reserve(size_t(candidates.size()) + hits.size());
     const auto addCandidates = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
-            refs.append({ScoreOrder::sortable(candidates.at(i).score), refs.size(), i, -1});
+            refs.push_back({ScoreOrder::sortable(candidates.at(i).score), qsizetype(refs.size()), i, -1});
     };
     learnedAt = std::clamp<qsizetype>(learnedAt, 0, candidates.size());
     addCandidates(0, learnedAt);
-    for (qsizetype i = 0; i < hits.size(); ++i)
-        refs.append({ScoreOrder::sortable(hits.at(i).score), refs.size(), -1, i});
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        refs.push_back({ScoreOrder::sortable(hits[i].score), qsizetype(refs.size()), -1, qsizetype(i)});
     addCandidates(learnedAt, candidates.size());
 
-    const auto uuidOf = [&](const Ref &ref) -> const QUuid & { return learned.at(hits.at(ref.hit).pattern).id; };
+    const auto uuidOf = [&](const Ref &ref) -> const QUuid & { return learned.at(hits.at(std::size_t(ref.hit)).pattern).id; };
     const auto idOf = [&](const Ref &ref) {
-        return ref.candidate >= 0 ? candidates.at(ref.candidate).id : learnedId(learned.at(hits.at(ref.hit).pattern));
+        return ref.candidate >= 0 ? candidates.at(ref.candidate).id : learnedId(learned.at(hits.at(std::size_t(ref.hit)).pattern));
     };
     const auto compareIds = [&](const Ref &a, const Ref &b) {
         if (a.candidate < 0 && b.candidate < 0) {
@@ -569,12 +708,12 @@ QList<ActivityRecommendation> RecommendationEngine::topDistinct(
         --end;
         const Ref &ref = *end;
         const QString &title =
-            ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(ref.hit).pattern).title;
+            ref.candidate >= 0 ? candidates.at(ref.candidate).title : learned.at(hits.at(std::size_t(ref.hit)).pattern).title;
         const QString key = title.toLower();
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        kept.append(ref.candidate >= 0 ? std::move(candidates[ref.candidate]) : make(hits.at(ref.hit)));
+        kept.append(ref.candidate >= 0 ? std::move(candidates[ref.candidate]) : make(hits.at(std::size_t(ref.hit))));
     }
     return kept;
 }
@@ -593,23 +732,22 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
     const QString combined = ocrText + u'\n' + stem;
 
     const Document document(u' ' + TextNormalizer::normalize(combined) + u' ');
-    const QStringList tokens = document.informativeTokens();
+    const QStringList &distinct = document.informativeWords();
 
     RecommendationResult result;
     result.evidence = detectEvidence(document);
-    const QSet<QString> distinct(tokens.cbegin(), tokens.cend());
 
     ScoreRequest request;
-    request.docWeights = tokenWeights(tokens, document);
     request.evidence = QSet<ActivityEvidence>(result.evidence.cbegin(), result.evidence.cend());
     request.preferredProjects = preferredProjects;
     request.requireEvidenceForLeave = true;
     request.minimumMatches = 2;
     request.style = style;
     request.applyEvidence = true;
-    QList<ActivityRecommendation> candidates = scoreEntries(request, document);
+    QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
     const qsizetype learnedAt = candidates.size();
-    const QList<LearnedHit> hits = scoreLearned(learned, distinct);
+    thread_local std::vector<LearnedHit> hits;
+    scoreLearned(learned, distinct, hits);
 
     if (result.evidence.contains(ActivityEvidence::meeting)) {
         if (const auto meetingTitle = MeetingTitleExtractor::extract(ocrText)) {
@@ -636,7 +774,7 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
         const LearnedPattern &pattern = learned.at(hit.pattern);
         ActivityRecommendation recommendation = learnedCandidate(pattern, hit.score);
         for (const QString &keyword : pattern.keywords) {
-            if (distinct.contains(keyword) && !recommendation.matchedTerms.contains(keyword))
+            if (document.hasInformative(keyword) && !recommendation.matchedTerms.contains(keyword))
                 recommendation.matchedTerms.append(keyword);
         }
         std::sort(recommendation.matchedTerms.begin(), recommendation.matchedTerms.end(), ScoreOrder::scalarLess);
@@ -653,31 +791,29 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
                                                            qsizetype limit) const
 {
     const Document document(u' ' + TextNormalizer::normalize(query) + u' ');
-    const QStringList tokens = document.informativeTokens();
-    if (tokens.isEmpty())
+    // A query token is informative, each once, in the order typed.
+    const QStringList &queryTokens = document.informativeWords();
+    if (queryTokens.isEmpty())
         return {};
 
     ScoreRequest request;
-    request.docWeights = tokenWeights(tokens, document);
     request.preferredProjects = preferredProjects;
     request.requireEvidenceForLeave = false;
     request.minimumMatches = 1;
     request.style = style;
     request.applyEvidence = false;
-    QList<ActivityRecommendation> candidates = scoreEntries(request, document);
+    QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
 
-    QStringList queryTokens;
-    for (const QString &token : tokens) {
-        if (!queryTokens.contains(token))
-            queryTokens.append(token);
-    }
     // A query token is informative, so it is among the informative tokens of
     // a title exactly when it is one of the title's words.
-    QList<LearnedHit> hits;
+    thread_local std::vector<LearnedHit> hits;
+    hits.clear();
     if (!learned.isEmpty()) {
         const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
-        std::vector<int> common(size_t(learned.size()), 0);
-        std::vector<qsizetype> countedFor(size_t(learned.size()), -1); // the last token counted
+        thread_local std::vector<int> common;
+        thread_local std::vector<qsizetype> countedFor; // the last token counted
+        common.assign(size_t(learned.size()), 0);
+        countedFor.assign(size_t(learned.size()), -1);
         for (qsizetype t = 0; t < queryTokens.size(); ++t) {
             const auto count = [&](const QHash<QString, std::vector<int>> &postings) {
                 const auto found = postings.constFind(queryTokens.at(t));
@@ -696,7 +832,7 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
         }
         for (qsizetype i = 0; i < learned.size(); ++i) {
             if (common[size_t(i)] > 0)
-                hits.append({i, 6.0 * double(common[size_t(i)]) + logCount(learned.at(i).useCount)});
+                hits.push_back({i, 6.0 * double(common[size_t(i)]) + index->typedUse[size_t(i)]});
         }
     }
     const qsizetype learnedAt = candidates.size();

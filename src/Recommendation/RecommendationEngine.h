@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -83,9 +84,11 @@ private:
         qint64 frequency = 0;
     };
 
-    QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request, const Document &document) const;
+    struct Weights;
+    QList<ActivityRecommendation> scoreEntries(const ScoreRequest &request, const Document &document,
+                                               const Weights &weights) const;
     QList<ActivityEvidence> detectEvidence(const Document &document) const;
-    QHash<QString, double> tokenWeights(const QStringList &tokens, const Document &document) const;
+    Weights screenWeights(const Document &document) const;
     struct LearnedHit
     {
         qsizetype pattern; // index into the learned list
@@ -93,7 +96,10 @@ private:
     };
     static QString learnedId(const LearnedPattern &pattern);
     static ActivityRecommendation learnedCandidate(const LearnedPattern &pattern, double score);
-    QList<LearnedHit> scoreLearned(const QList<LearnedPattern> &learned, const QSet<QString> &docTokens) const;
+    // The patterns that share at least two keywords with the screen's
+    // informative words (docTokens, each once), into hits.
+    void scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
+                      std::vector<LearnedHit> &hits) const;
     // The learned patterns' words by hash, kept while the list keeps the
     // same prepared words; made again when a pattern was learned or loaded.
     struct LearnedIndex;
@@ -102,7 +108,8 @@ private:
     // lower-cased title and at most limit. The learned hits rank as if they
     // stood in candidates at learnedAt; make builds the ones that are kept.
     static QList<ActivityRecommendation> topDistinct(QList<ActivityRecommendation> candidates, qsizetype learnedAt,
-                                                     const QList<LearnedHit> &hits, const QList<LearnedPattern> &learned,
+                                                     const std::vector<LearnedHit> &hits,
+                                                     const QList<LearnedPattern> &learned,
                                                      const std::function<ActivityRecommendation(const LearnedHit &)> &make,
                                                      qsizetype limit);
     QList<TitleItem> titles(NameStyle style) const;

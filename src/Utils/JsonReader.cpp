@@ -33,6 +33,21 @@ constexpr std::array<bool, 256> stopTable = [] {
     return table;
 }();
 
+// The character of each one-letter escape by its letter; 0 for any other
+// byte (a table rather than a switch: screen text mixes its escapes).
+constexpr std::array<char16_t, 256> shortEscapes = [] {
+    std::array<char16_t, 256> table{};
+    table['"'] = u'"';
+    table['\\'] = u'\\';
+    table['/'] = u'/';
+    table['b'] = u'\b';
+    table['f'] = u'\f';
+    table['n'] = u'\n';
+    table['r'] = u'\r';
+    table['t'] = u'\t';
+    return table;
+}();
+
 // The first byte at or after p that ends a plain run of a string.
 const char *findStop(const char *p, const char *end)
 {
@@ -336,9 +351,9 @@ private:
             while (!stopTable[static_cast<unsigned char>(*p)])
                 *out++ = char16_t(static_cast<unsigned char>(*p++));
             const auto c = static_cast<unsigned char>(*p);
-            if (c == '\\' && p[1] != 'u') {
+            if (c == '\\') {
                 // The short escapes, the common ones in screen text, inline.
-                if (const char16_t unit = shortEscape(p[1])) {
+                if (const char16_t unit = shortEscapes[static_cast<unsigned char>(p[1])]) {
                     *out++ = unit;
                     p += 2;
                     continue;
@@ -384,22 +399,6 @@ private:
             p = hit + 1;
         }
         return nullptr;
-    }
-
-    // The character of a one-letter escape; 0 for any other letter.
-    static char16_t shortEscape(char letter)
-    {
-        switch (letter) {
-        case '"': return u'"';
-        case '\\': return u'\\';
-        case '/': return u'/';
-        case 'b': return u'\b';
-        case 'f': return u'\f';
-        case 'n': return u'\n';
-        case 'r': return u'\r';
-        case 't': return u'\t';
-        default: return 0;
-        }
     }
 
     // Copies the ASCII bytes [from, to) as UTF-16 units.

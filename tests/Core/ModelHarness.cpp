@@ -202,7 +202,16 @@ bool ModelHarness::isIdle() const
 {
     if (!m_model)
         return true;
-    return !m_model->isImporting() && !m_model->isScanning() && !m_model->isRecognizing() && m_model->isSaveIdle();
+    return !m_model->isImporting() && !m_model->isScanning() && !m_model->isRecognizing() && m_model->isSaveIdle()
+        && m_model->isLogWriterIdle();
+}
+
+bool ModelHarness::awaitLog()
+{
+    if (!m_model)
+        return true;
+    const QFuture<void> written = m_model->whenLogWritten();
+    return QTest::qWaitFor([&] { return written.isFinished(); }, 20000);
 }
 
 } // namespace Lumio::Test

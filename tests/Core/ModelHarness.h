@@ -108,8 +108,11 @@ public:
     // Files directly inside folder, sorted.
     static QStringList filesIn(const QString &folder);
 
-    // True once no import, rescan, recognition or save is under way.
+    // True once no import, rescan, recognition, log file or save is under way.
     bool isIdle() const;
+    // Waits until the log's files given to the writer so far are written and
+    // their outcome is in the records; false when that takes too long.
+    bool awaitLog();
 
 private:
     QTemporaryDir m_root;

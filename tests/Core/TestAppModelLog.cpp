@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -33,7 +35,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // File operations that move "trashed" files into a folder of the test and
-// can refuse writes to chosen paths.
+// can refuse writes to chosen paths. The log's files are written on the log
+// writer's thread: what is noted is guarded.
 class LogFileOps final : public FileOps
 {
 public:
@@ -41,34 +44,96 @@ public:
 
     Result<QString> moveToTrash(const QString &path) override
     {
-        trashed.append(path);
+        QMutexLocker locker(&m_lock);
+        m_trashed.append(path);
         QDir().mkpath(m_trash);
-        const QString target = QDir(m_trash).filePath(QString::number(trashed.size()) + u"-"_s + QFileInfo(path).fileName());
+        const QString target = QDir(m_trash).filePath(QString::number(m_trashed.size()) + u"-"_s + QFileInfo(path).fileName());
         if (!QFile::rename(path, target))
             return makeError(ErrorCode::Io, u"gagal"_s);
         return target;
     }
     Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind) override
     {
-        if (refuse && refuse(path))
-            return makeError(ErrorCode::Busy, u"File sedang dipakai aplikasi lain."_s);
-        writes.append(path);
+        {
+            QMutexLocker locker(&m_lock);
+            if (m_refuse && m_refuse(path))
+                return makeError(ErrorCode::Busy, u"File sedang dipakai aplikasi lain."_s);
+            m_writes.append(path);
+        }
         return FileOps::writeAtomically(path, data, kind);
     }
     Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind) override
     {
-        if (refuse && refuse(to))
-            return makeError(ErrorCode::PermissionDenied, u"Akses ditolak."_s);
+        {
+            QMutexLocker locker(&m_lock);
+            if (m_refuse && m_refuse(to))
+                return makeError(ErrorCode::PermissionDenied, u"Akses ditolak."_s);
+        }
         return FileOps::copyNoReplace(from, to, kind);
     }
 
-    std::function<bool(const QString &)> refuse;
-    QStringList trashed;
-    QStringList writes;
+    void refuse(std::function<bool(const QString &)> which)
+    {
+        QMutexLocker locker(&m_lock);
+        m_refuse = std::move(which);
+    }
+    QStringList trashed()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_trashed;
+    }
+    QStringList writes()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_writes;
+    }
+    void clearWrites()
+    {
+        QMutexLocker locker(&m_lock);
+        m_writes.clear();
+    }
 
 private:
+    QMutex m_lock;
+    std::function<bool(const QString &)> m_refuse;
+    QStringList m_trashed;
+    QStringList m_writes;
     QString m_trash;
 };
+
+// File operations whose writes and copies wait until the test opens the gate.
+class HeldFileOps final : public FileOps
+{
+public:
+    Result<void> writeAtomically(const QString &path, const QByteArray &data, FileKind kind) override
+    {
+        pass();
+        return FileOps::writeAtomically(path, data, kind);
+    }
+    Result<void> copyNoReplace(const QString &from, const QString &to, FileKind kind) override
+    {
+        pass();
+        return FileOps::copyNoReplace(from, to, kind);
+    }
+    void open() { m_gate.release(); }
+
+private:
+    void pass()
+    {
+        m_gate.acquire();
+        m_gate.release();
+    }
+
+    QSemaphore m_gate; // closed until open()
+};
+
+// The workbook's path once the writer has written it.
+std::optional<QString> written(QFuture<std::optional<QString>> future)
+{
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
+        return std::nullopt;
+    return future.result();
+}
 
 template<typename T>
 T await(QCoro::Task<T> task)
@@ -104,6 +169,8 @@ struct LogBench
         QDir().mkpath(reportRoot);
         h.settings().setLumioRootPath(reportRoot);
     }
+    // The model's writer may still use ops, which goes first.
+    ~LogBench() { h.awaitLog(); }
 
     // A renamed, dated screenshot of 2026-month-day on disk.
     ActivityRecord shot(const QString &title, int day, int month = 3, int seed = 1)
@@ -477,6 +544,7 @@ private Q_SLOTS:
         AppModel &model = b.h.model();
         const QDateTime first(QDate(2026, 3, 14), QTime(16, 0));
         model.recordLog(record.id, LogBench::defaultTasks().first(), first);
+        QVERIFY(b.h.awaitLog());
 
         const ActivityRecord logged = b.current(record.id);
         QCOMPARE(logged.logTask->task, LogBench::defaultTasks().first().task);
@@ -495,6 +563,7 @@ private Q_SLOTS:
         // Recording again with another task keeps the first time and the copy.
         const QByteArray before = readFile(b.workbook());
         model.recordLog(record.id, LogBench::defaultTasks().at(1), first.addDays(2));
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(b.current(record.id).loggedAt, Moment::fromDateTime(first));
         QCOMPARE(b.current(record.id).logTask->task, LogBench::defaultTasks().at(1).task);
         QVERIFY(readFile(b.workbook()) != before);
@@ -503,6 +572,34 @@ private Q_SLOTS:
         model.selectLogTask(record.id, LogBench::defaultTasks().first());
         QCOMPARE(b.current(record.id).logTask->task, LogBench::defaultTasks().first().task);
         QVERIFY(model.logTaskDrafts().isEmpty());
+    }
+
+    // The window's thread does not wait for the disk: recording returns
+    // while the writer is held at its first copy; quitting waits for it.
+    void recordingLeavesTheDiskToTheWriter()
+    {
+        HeldFileOps held;
+        LogBench b;
+        b.h.useFileOps(&held);
+        ActivityRecord record = b.shot(u"Rapat"_s, 5);
+        b.load({record});
+        AppModel &model = b.h.model();
+        model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+        QVERIFY(b.current(record.id).isLocallyLogged());
+        QVERIFY(!model.isLogWriterIdle());
+        QVERIFY(!QFileInfo::exists(b.workbook()));
+        QVERIFY(!b.current(record.id).publishedEvidencePath);
+
+        held.open();
+        model.prepareToQuit();
+        QVERIFY(model.isLogWriterIdle());
+        QVERIFY(QFileInfo(b.workbook()).isFile());
+        QCOMPARE(csvLines(b.csv()).size(), 1);
+        // The record file knows the copy the writer placed.
+        const auto saved = b.h.store().load();
+        QVERIFY(saved);
+        QCOMPARE(saved->first().publishedEvidencePath, std::optional(QDir(b.individual()).filePath(u"03-05 03-05_Rapat"_s)));
+        QCOMPARE(saved->first().publishedEvidenceCreated, std::optional(true));
     }
 
     void logAllRecordsAMonthInOneSave()
@@ -528,17 +625,18 @@ private Q_SLOTS:
         QCOMPARE(model.missingTaskChoice(records).size(), 0);
         QCOMPARE(model.batchLoggable(records).size(), 41);
 
-        b.ops.writes.clear();
+        b.ops.clearWrites();
         const quint64 saves = model.persist();
         const int count = model.logAll(ids, QDateTime(QDate(2026, 4, 8), QTime(9, 0)));
         QCOMPARE(count, 41);
         QCOMPARE(model.persist(), saves + 2); // the batch saved the records once
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(model.toast()->title, u"41 aktivitas tercatat di Log Excel"_s);
         QCOMPARE(model.toast()->message,
                  QFileInfo(b.workbook(3)).fileName() + u" \u00b7 "_s + QFileInfo(b.workbook(4)).fileName());
         // Each month written once, the CSV once per month.
-        QCOMPARE(b.ops.writes.filter(u".xlsx"_s).size(), 2);
-        QCOMPARE(b.ops.writes.filter(u".csv"_s).size(), 2);
+        QCOMPARE(b.ops.writes().filter(u".xlsx"_s).size(), 2);
+        QCOMPARE(b.ops.writes().filter(u".csv"_s).size(), 2);
         QCOMPARE(csvLines(b.csv(3)).size(), 40);
         QCOMPARE(csvLines(b.csv(4)).size(), 1);
         QCOMPARE(QDir(b.individual(3)).entryList(QDir::Files).size(), 41);
@@ -563,13 +661,15 @@ private Q_SLOTS:
         b.load({record});
         AppModel &model = b.h.model();
         model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+        QVERIFY(b.h.awaitLog());
         const QByteArray workbook = readFile(b.workbook());
         const QByteArray csv = readFile(b.csv());
         QVERIFY(!workbook.isEmpty() && !csv.isEmpty());
 
         // The workbook is open elsewhere: the alert, the old file, no CSV.
-        b.ops.refuse = [](const QString &path) { return path.endsWith(u".xlsx"_s); };
+        b.ops.refuse([](const QString &path) { return path.endsWith(u".xlsx"_s); });
         model.recordLog(record.id, LogBench::defaultTasks().at(1), QDateTime::currentDateTime());
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(model.alert()->title, u"File log gagal disimpan"_s);
         QCOMPARE(model.alert()->message,
                  QFileInfo(b.workbook()).fileName()
@@ -579,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(b.current(record.id).isLocallyLogged()); // the recording itself stands
 
         // No master folder: the alert, nothing written.
-        b.ops.refuse = {};
+        b.ops.refuse({});
         b.h.settings().setMasterDirectoryPath(std::nullopt);
         model.openLogFile(ReportPeriod(2026, 3));
         QCOMPARE(model.alert()->title, u"Folder Induk belum dipilih"_s);
@@ -589,9 +689,10 @@ private Q_SLOTS:
         // A report folder that became unusable: the workbook is still
         // written, the CSV quietly is not.
         b.h.settings().setMasterDirectoryPath(b.h.master());
-        b.ops.refuse = [](const QString &path) { return path.endsWith(u".csv"_s); };
+        b.ops.refuse([](const QString &path) { return path.endsWith(u".csv"_s); });
         model.setAlert(std::nullopt);
         model.revealLogFile(ReportPeriod(2026, 3));
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(model.alert(), std::nullopt);
         QCOMPARE(b.revealed, QStringList{b.workbook()});
         QCOMPARE(readFile(b.csv()), csv);
@@ -615,18 +716,20 @@ private Q_SLOTS:
         // The legacy file in the master folder is written again where it
         // belongs and goes to the Trash.
         model.migrateLegacyLogFiles();
+        QVERIFY(b.h.awaitLog());
         QVERIFY(QFileInfo(b.workbook()).isFile());
-        QCOMPARE(b.ops.trashed, QStringList{oldPlace});
+        QCOMPARE(b.ops.trashed(), QStringList{oldPlace});
         // A name given twice or equal to the current one removes nothing more.
-        QVERIFY(model.exportLog(ReportPeriod(2026, 3), false, {u"Rina Ayu"_s, u"Rina Ayu"_s}));
-        QCOMPARE(b.ops.trashed.size(), 1);
-        QVERIFY(model.exportLog(ReportPeriod(2026, 3), false, {u"Rina"_s}));
-        QCOMPARE(b.ops.trashed, (QStringList{oldPlace, oldName}));
+        QVERIFY(written(model.exportLog(ReportPeriod(2026, 3), false, {u"Rina Ayu"_s, u"Rina Ayu"_s})));
+        QCOMPARE(b.ops.trashed().size(), 1);
+        QVERIFY(written(model.exportLog(ReportPeriod(2026, 3), false, {u"Rina"_s})));
+        QCOMPARE(b.ops.trashed(), (QStringList{oldPlace, oldName}));
         // A month without a folder gets one named as expected.
-        QVERIFY(model.exportLog(ReportPeriod(2026, 4), false));
+        QCOMPARE(written(model.exportLog(ReportPeriod(2026, 4), false)), std::optional(b.workbook(4)));
         QVERIFY(QFileInfo(b.workbook(4)).isFile());
         // Opening exports first and opens the file.
         model.openLogFile(ReportPeriod(2026, 3));
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(b.opened, QList<QUrl>{QUrl::fromLocalFile(b.workbook())});
     }
 
@@ -644,6 +747,7 @@ private Q_SLOTS:
         QCOMPARE(model.logAll({record.id, adopted.id, alternate.id}, at), 0); // no tasks chosen yet
         for (const QUuid &id : {record.id, adopted.id, alternate.id})
             model.recordLog(id, LogBench::defaultTasks().first(), at);
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(b.current(adopted.id).publishedEvidenceCreated, std::optional(false));
         QCOMPARE(readFile(*b.current(adopted.id).publishedEvidencePath), QByteArray("ada"));
         QCOMPARE(QFileInfo(*b.current(alternate.id).publishedEvidencePath).fileName(), u"03-07 Unggah"_s);
@@ -652,17 +756,20 @@ private Q_SLOTS:
         // A new title moves the owned copy along; publishing again copies nothing.
         const Result<QUrl, RenameError> renamed = model.rename(record.id, u"Rapat Anggaran"_s, std::nullopt, std::nullopt);
         QVERIFY(renamed);
+        QVERIFY(b.h.awaitLog());
         const QString moved = QDir(b.individual()).filePath(u"03-05 03-05_Rapat Anggaran"_s);
         QCOMPARE(b.current(record.id).publishedEvidencePath, std::optional(moved));
         QVERIFY(!QFileInfo::exists(QDir(b.individual()).filePath(u"03-05 03-05_Rapat"_s)));
         QVERIFY(readFile(b.csv()).contains("03-05 03-05_Rapat Anggaran"));
         model.publishEvidence(record.id, true);
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(QDir(b.individual()).entryList(QDir::Files).size(), 4);
 
         // Leaving the log withdraws only the copies the program made.
         model.removeFromLog(record.id);
         model.removeFromLog(adopted.id);
-        QCOMPARE(b.ops.trashed, QStringList{moved});
+        QVERIFY(b.h.awaitLog());
+        QCOMPARE(b.ops.trashed(), QStringList{moved});
         QVERIFY(QFileInfo::exists(QDir(b.individual()).filePath(u"03-06 03-06_Siaran"_s)));
         QVERIFY(!b.current(adopted.id).publishedEvidencePath);
         QVERIFY(!b.current(record.id).isLocallyLogged());
@@ -675,9 +782,10 @@ private Q_SLOTS:
         ActivityRecord record = b.shot(u"Rapat"_s, 5);
         b.load({record});
         AppModel &model = b.h.model();
-        b.ops.refuse = [](const QString &path) { return path.contains(u"03-05 03-05_Rapat"_s); };
+        b.ops.refuse([](const QString &path) { return path.contains(u"03-05 03-05_Rapat"_s); });
         QSignalSpy toasts(&model, &AppModel::floatingToastRequested);
         model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(toasts.size(), 2); // the warning, then the export's own toast
         const auto warning = toasts.first().first().value<std::optional<AppToast>>();
         QCOMPARE(warning->kind, AppToast::Kind::warning);
@@ -685,8 +793,9 @@ private Q_SLOTS:
         QCOMPARE(warning->message, u"03-05 03-05_Rapat: Akses ditolak."_s);
         QVERIFY(!b.current(record.id).publishedEvidencePath);
         QCOMPARE(QDir(b.individual()).entryList(QDir::Files | QDir::Hidden), QStringList{LumioDrive::csvFilename(ReportPeriod(2026, 3))});
-        b.ops.refuse = {};
+        b.ops.refuse({});
         model.publishEvidence(record.id, true);
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(b.current(record.id).publishedEvidenceCreated, std::optional(true));
     }
 
@@ -700,11 +809,13 @@ private Q_SLOTS:
         AppModel &model = b.h.model();
         model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
         model.recordLog(sent.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 6), QTime(12, 0)));
+        QVERIFY(b.h.awaitLog());
         const QString copy = *b.current(record.id).publishedEvidencePath;
         model.moveToTrash(record.id);
+        QVERIFY(b.h.awaitLog());
         QVERIFY(!model.record(record.id));
-        QVERIFY(b.ops.trashed.contains(copy));
-        QVERIFY(b.ops.trashed.contains(record.currentFileURL.toLocalFile()));
+        QVERIFY(b.ops.trashed().contains(copy));
+        QVERIFY(b.ops.trashed().contains(record.currentFileURL.toLocalFile()));
         QCOMPARE(csvLines(b.csv()).size(), 1);
 
         // A screenshot already sent stays, with its date.
@@ -715,6 +826,7 @@ private Q_SLOTS:
         QCOMPARE(b.current(sent.id).activityDate, sent.activityDate);
         // Taking it off the list also takes it out of the log.
         model.removeFromList(sent.id);
+        QVERIFY(b.h.awaitLog());
         QCOMPARE(csvLines(b.csv()).size(), 0);
     }
 
@@ -894,6 +1006,7 @@ private Q_SLOTS:
         QCOMPARE(b.h.settings().lumioRootPath(), std::optional(shared + u"/Laporan/Log Aktivitas Harian 2026"_s));
         QCOMPARE(model.toast()->title, u"Google Drive Maret 2026 terhubung"_s);
         QCOMPARE(model.toast()->message, u"Maret - Rina Ayu - Literasi"_s);
+        QVERIFY(b.h.awaitLog());
         QVERIFY(QFileInfo::exists(target + u"/"_s + LumioDrive::csvFilename(march)));
         qunsetenv("LUMIO_CLOUD_STORAGE_DIR");
     }
@@ -963,17 +1076,17 @@ private Q_SLOTS:
         model.startLogProfileSync();
         b.h.settings().setDailyTarget(7); // outside the profile: nothing written
         QTest::qWait(500);
-        QVERIFY(b.ops.writes.filter(u".xlsx"_s).isEmpty());
+        QVERIFY(b.ops.writes().filter(u".xlsx"_s).isEmpty());
 
         b.h.settings().setProfilePlatform(u"Diseminasi"_s);
-        QTRY_COMPARE(b.ops.writes.filter(u".xlsx"_s).size(), 2);
-        QVERIFY(b.ops.trashed.isEmpty());
+        QTRY_COMPARE(b.ops.writes().filter(u".xlsx"_s).size(), 2);
+        QVERIFY(b.ops.trashed().isEmpty());
 
         const QString oldMarch = b.workbook(3);
         b.h.settings().setProfileName(u"Rina A"_s);
-        QTRY_COMPARE(b.ops.writes.filter(u".xlsx"_s).size(), 4);
-        QCOMPARE(b.ops.trashed.size(), 2);
-        QVERIFY(b.ops.trashed.contains(oldMarch));
+        QTRY_COMPARE(b.ops.writes().filter(u".xlsx"_s).size(), 4);
+        QCOMPARE(b.ops.trashed().size(), 2);
+        QVERIFY(b.ops.trashed().contains(oldMarch));
         QVERIFY(QFileInfo::exists(QDir(b.h.monthFolder(3)).filePath(LocalLogWorkbook::filename(u"Rina A"_s, ReportPeriod(2026, 3)))));
     }
 

@@ -462,6 +462,120 @@ private slots:
         QCOMPARE(loaded->first(), record);
     }
 
+    // Members where a reader that finds values by skipping ahead could read
+    // otherwise than the tree reader, whose rules the record file keeps: the
+    // records, or corrupted.
+    void quickReaderKeepsTheTreeReadersRules_data()
+    {
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("integer beyond 64 bits in an unknown key") << QByteArray("\"extra\":123456789012345678901234567890") << true;
+        QTest::newRow("negative integer beyond 64 bits") << QByteArray("\"extra\":-9223372036854775809") << true;
+        QTest::newRow("integer beyond 64 bits as a state") << QByteArray("\"dateSource\":99999999999999999999") << true;
+        QTest::newRow("unsigned 64-bit integer") << QByteArray("\"extra\":18446744073709551615") << true;
+        QTest::newRow("file size beyond 63 bits") << QByteArray("\"fileSize\":9223372036854775808") << false;
+        QTest::newRow("fraction that underflows") << QByteArray("\"extra\":1e-400") << false;
+        QTest::newRow("date that underflows") << QByteArray("\"activityDate\":1e-400") << false;
+        QTest::newRow("subnormal date") << QByteArray("\"activityDate\":1e-310") << true;
+        QTest::newRow("negative zero date") << QByteArray("\"activityDate\":-0.0") << true;
+        QTest::newRow("overflowing number") << QByteArray("\"extra\":1e400") << false;
+        QTest::newRow("deep nesting within the limit") << QByteArray("\"extra\":" + QByteArray(500, '[') + QByteArray(500, ']')) << true;
+        QTest::newRow("deep nesting beyond the limit") << QByteArray("\"extra\":" + QByteArray(520, '[') + QByteArray(520, ']')) << false;
+        // The limit counts from the file's start, three levels above a member.
+        QTest::newRow("nesting at the limit") << QByteArray("\"extra\":" + QByteArray(509, '[') + QByteArray(509, ']')) << true;
+        QTest::newRow("nesting one past the limit") << QByteArray("\"extra\":" + QByteArray(510, '[') + QByteArray(510, ']')) << false;
+        QTest::newRow("broken array in an unknown key") << QByteArray("\"extra\":[1,,2]") << false;
+        QTest::newRow("unclosed array in an unknown key") << QByteArray("\"extra\":[1,2}") << false;
+        QTest::newRow("broken object in an unknown key") << QByteArray("\"extra\":{\"a\" 1}") << false;
+        QTest::newRow("bad escape in an unknown key") << QByteArray("\"extra\":\"a\\qb\"") << false;
+        QTest::newRow("lone surrogate in an unknown key") << QByteArray("\"extra\":[\"\\udc00\"]") << false;
+        QTest::newRow("misspelt literal") << QByteArray("\"googleSheetSynced\":tru") << false;
+        QTest::newRow("number run into a letter") << QByteArray("\"fileSize\":12x") << false;
+        QTest::newRow("two values for one key") << QByteArray("\"fileSize\":1 2") << false;
+        QTest::newRow("a known key holding an array") << QByteArray("\"activityTitle\":[\"a\"]") << false;
+        QTest::newRow("nested values read") << QByteArray("\"logTask\":{\"epic\":\"E\",\"initiative\":\"I\",\"task\":\"T\"},"
+                                                          "\"aiSuggestions\":[\"a\",\"b\"]") << true;
+        QTest::newRow("a key twice: the last counts") << QByteArray("\"activityTitle\":\"a\",\"activityTitle\":\"b\"") << true;
+        QTest::newRow("a key twice, the last null") << QByteArray("\"id\":null") << false;
+        QTest::newRow("escaped key") << QByteArray("\"activity\\u0054itle\":\"dari escape\"") << true;
+        QTest::newRow("escaped surrogate pair") << QByteArray("\"activityTitle\":\"\\ud83d\\ude00\"") << true;
+        QTest::newRow("lone surrogate escape") << QByteArray("\"activityTitle\":\"\\ud83d\"") << false;
+        QTest::newRow("noncharacter escape") << QByteArray("\"activityTitle\":\"\\uffff\"") << true;
+        QTest::newRow("NUL escape") << QByteArray("\"activityTitle\":\"a\\u0000b\"") << true;
+        QTest::newRow("raw control character") << QByteArray("\"activityTitle\":\"a\tb\"") << false;
+        QTest::newRow("overlong UTF-8") << QByteArray("\"activityTitle\":\"\xC0\xAF\"") << false;
+        QTest::newRow("UTF-8 surrogate") << QByteArray("\"activityTitle\":\"\xED\xA0\x80\"") << false;
+        QTest::newRow("record that is no object") << QByteArray() << false;
+    }
+    void quickReaderKeepsTheTreeReadersRules()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(bool, reads);
+        const QByteArray record = member.isEmpty()
+            ? QByteArray("[]")
+            : "{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"originalFileURL\":\"file:\\/\\/\\/a.png\"," + member + "}";
+        const QByteArray text = "{\"schemaVersion\":1,\"records\":[" + record + "]}";
+        StoreFixture f;
+        const Moment now = Moment::fromDateTime(f.clock.now());
+        const auto decoded = ActivityStore::decode(text, now);
+        const auto tree = ActivityStore::decodeTree(text, now);
+        QCOMPARE(decoded.hasValue(), reads);
+        QCOMPARE(tree.hasValue(), reads);
+        if (reads)
+            QCOMPARE(*decoded, *tree);
+        else
+            QCOMPARE(decoded.error(), ActivityStoreError::corrupted(std::nullopt));
+        // Through the file, with the padding the store reads it with.
+        QVERIFY(writeFile(f.recordFile(), text));
+        const auto loaded = f.store.load();
+        QCOMPARE(loaded.hasValue(), reads);
+        if (reads)
+            QCOMPARE(*loaded, *tree);
+    }
+
+    // The envelope around the records, read alike by both readers: the
+    // number of records read, -1 for corrupted, -2 for a newer version.
+    void quickReaderJudgesTheEnvelopeAlike_data()
+    {
+        const QByteArray record = "{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"originalFileURL\":\"file:\\/\\/\\/a.png\"}";
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("records before the version") << "{\"records\":[" + record + "],\"schemaVersion\":1}" << 1;
+        QTest::newRow("version before the records") << "{\"schemaVersion\":1,\"records\":[" + record + "," + record + "]}" << 2;
+        QTest::newRow("records twice: the last counts") << "{\"records\":[" + record + "],\"records\":[],\"schemaVersion\":1}" << 0;
+        QTest::newRow("version twice: the last counts") << QByteArray("{\"records\":[],\"schemaVersion\":2,\"schemaVersion\":1}") << 0;
+        QTest::newRow("newer version over unreadable records") << QByteArray("{\"records\":[{\"id\":5}],\"schemaVersion\":2}") << -2;
+        QTest::newRow("newer version in a broken file") << QByteArray("{\"records\":[],\"schemaVersion\":2,}") << -1;
+        QTest::newRow("no version") << QByteArray("{\"records\":[]}") << -1;
+        QTest::newRow("version as a fraction") << QByteArray("{\"records\":[],\"schemaVersion\":1.5}") << -1;
+        QTest::newRow("records that are no array") << QByteArray("{\"records\":{},\"schemaVersion\":1}") << -1;
+        QTest::newRow("a record that is no object") << QByteArray("{\"records\":[1],\"schemaVersion\":1}") << -1;
+        QTest::newRow("broken value in the envelope") << QByteArray("{\"extra\":[1,,2],\"records\":[],\"schemaVersion\":1}") << -1;
+        QTest::newRow("a second value after the envelope") << QByteArray("{\"records\":[],\"schemaVersion\":1} {}") << -1;
+        QTest::newRow("a letter after the envelope") << QByteArray("{\"records\":[],\"schemaVersion\":1} x") << -1;
+        QTest::newRow("white space after the envelope") << QByteArray("{\"records\":[],\"schemaVersion\":1}\n \t") << 0;
+        QTest::newRow("an envelope that is an array") << QByteArray("[{\"records\":[],\"schemaVersion\":1}]") << -1;
+        QTest::newRow("nothing") << QByteArray() << -1;
+    }
+    void quickReaderJudgesTheEnvelopeAlike()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, outcome);
+        const Moment now{800000000.0};
+        const auto decoded = ActivityStore::decode(text, now);
+        const auto tree = ActivityStore::decodeTree(text, now);
+        QCOMPARE(decoded.hasValue(), tree.hasValue());
+        if (outcome >= 0) {
+            QVERIFY(decoded);
+            QCOMPARE(decoded->size(), outcome);
+            QCOMPARE(*decoded, *tree);
+            return;
+        }
+        QVERIFY(!decoded);
+        QCOMPARE(decoded.error(), tree.error());
+        QCOMPARE(decoded.error(), outcome == -2 ? ActivityStoreError::newerSchema(2) : ActivityStoreError::corrupted(std::nullopt));
+    }
+
     // Whatever the bytes, reading gives records or an error; records that
     // read are written and read back the same.
     void randomRecordFiles()
@@ -479,8 +593,14 @@ private slots:
         const Moment now{800000000.0};
         const int tried = inputs.run([&](const QByteArray &input) {
             const auto decoded = ActivityStore::decode(input, now);
-            if (!decoded)
+            // The quick reader and the tree reader agree on every input.
+            const auto tree = ActivityStore::decodeTree(input, now);
+            QCOMPARE(decoded.hasValue(), tree.hasValue());
+            if (!decoded) {
+                QCOMPARE(decoded.error(), tree.error());
                 return;
+            }
+            QCOMPARE(*decoded, *tree);
             const auto again = ActivityStore::decode(ActivityStore::encode(*decoded), now);
             QVERIFY(again);
             QCOMPARE(*again, *decoded);

@@ -1,14 +1,20 @@
 #include <cmath>
 #include <limits>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "EngineFixtures.h"
+#include "Platform/ResourceLocator.h"
 #include "Recommendation/RecommendationEngine.h"
 #include "Recommendation/ScoreOrder.h"
+#include "Support/TestFiles.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,6 +33,135 @@ QStringList titles(const QList<ActivityRecommendation> &candidates)
     for (const auto &c : candidates)
         out.append(c.title);
     return out;
+}
+
+
+// --- the recorded table -------------------------------------------------------
+// data/recommend-table.json holds screen texts and typed queries with the
+// answers the engine gave for them over the shipped dictionary and the
+// table's learned names. Every candidate, its score to the last bit and the
+// order must stay as recorded. With LUMIO_RECORD_RECOMMENDATIONS=1 the test
+// writes today's answers into the file instead: only for a changed
+// dictionary, never to make a changed engine pass.
+
+QString tablePath()
+{
+    return dataPath(QStringLiteral("data/recommend-table.json"));
+}
+
+QJsonObject readTable()
+{
+    return QJsonDocument::fromJson(readFile(tablePath())).object();
+}
+
+bool recording()
+{
+    return qEnvironmentVariableIntValue("LUMIO_RECORD_RECOMMENDATIONS") == 1;
+}
+
+QStringList stringsOf(const QJsonValue &value)
+{
+    QStringList out;
+    for (const QJsonValue &element : value.toArray())
+        out.append(element.toString());
+    return out;
+}
+
+QList<LearnedPattern> tablePatterns(const QJsonObject &table)
+{
+    QList<LearnedPattern> patterns;
+    for (const QJsonValue &value : table.value(u"patterns").toArray()) {
+        const QJsonObject object = value.toObject();
+        LearnedPattern p;
+        p.id = QUuid::fromString(object.value(u"id").toString());
+        p.title = object.value(u"title").toString();
+        p.keywords = stringsOf(object.value(u"keywords"));
+        p.useCount = object.value(u"useCount").toInteger();
+        if (object.contains(u"projectCategory"))
+            p.projectCategory = object.value(u"projectCategory").toString();
+        if (object.contains(u"activityCategory"))
+            p.activityCategory = object.value(u"activityCategory").toString();
+        if (object.contains(u"entryID"))
+            p.entryID = object.value(u"entryID").toString();
+        p.prepare();
+        patterns.append(std::move(p));
+    }
+    return patterns;
+}
+
+NameStyle styleOf(const QJsonObject &row)
+{
+    return row.value(u"style").toString() == u"dictionary" ? NameStyle::dictionary : NameStyle::active;
+}
+
+// The row's text, repeated up to repeatTo characters when given.
+QString textOf(const QJsonObject &row)
+{
+    const QString text = row.value(u"text").toString();
+    const qsizetype length = row.value(u"repeatTo").toInteger(0);
+    if (length <= 0 || text.isEmpty())
+        return text;
+    QString repeated;
+    while (repeated.size() < length)
+        repeated += text + u'\n';
+    repeated.truncate(length);
+    return repeated;
+}
+
+QJsonObject candidateJson(const ActivityRecommendation &c)
+{
+    QJsonObject object{{u"id"_s, c.id},
+                       {u"title"_s, c.title},
+                       {u"source"_s, recommendationSourceToString(c.source)},
+                       {u"score"_s, c.score},
+                       {u"matchedTerms"_s, QJsonArray::fromStringList(c.matchedTerms)},
+                       {u"lowConfidence"_s, c.lowConfidence}};
+    if (c.projectCategory)
+        object.insert(u"projectCategory"_s, *c.projectCategory);
+    if (c.activityCategory)
+        object.insert(u"activityCategory"_s, *c.activityCategory);
+    if (c.entryID)
+        object.insert(u"entryID"_s, *c.entryID);
+    return object;
+}
+
+QJsonArray candidatesJson(const QList<ActivityRecommendation> &candidates)
+{
+    QJsonArray array;
+    for (const ActivityRecommendation &c : candidates)
+        array.append(candidateJson(c));
+    return array;
+}
+
+QJsonObject resultJson(const RecommendationResult &result)
+{
+    QJsonArray evidence;
+    for (const ActivityEvidence e : result.evidence)
+        evidence.append(activityEvidenceToString(e));
+    return QJsonObject{{u"evidence"_s, evidence},
+                       {u"hasSufficientText"_s, result.hasSufficientText},
+                       {u"candidates"_s, candidatesJson(result.candidates)}};
+}
+
+const RecommendationEngine &shippedEngine()
+{
+    static const RecommendationEngine engine(KnowledgeBase::load(ResourceLocator()).value());
+    return engine;
+}
+
+// Today's answer for each row of the table.
+QJsonObject answer(const QJsonObject &row, const QList<LearnedPattern> &patterns, bool search)
+{
+    const QStringList preferred = stringsOf(row.value(u"preferred"));
+    const qsizetype limit = row.value(u"limit").toInteger(3);
+    if (search)
+        return QJsonObject{{u"candidates"_s,
+                            candidatesJson(shippedEngine().search(row.value(u"query").toString(), patterns,
+                                                                  styleOf(row), preferred, limit))}};
+    const std::optional<QString> filename =
+        row.contains(u"filename") ? std::optional(row.value(u"filename").toString()) : std::nullopt;
+    const QList<LearnedPattern> learned = row.value(u"learned").toBool() ? patterns : QList<LearnedPattern>{};
+    return resultJson(shippedEngine().recommend(textOf(row), filename, learned, preferred, styleOf(row), limit));
 }
 
 } // namespace
@@ -389,6 +524,52 @@ private slots:
                 QVERIFY(before.score > after.score || (before.score == after.score && before.id < after.id));
             }
         }
+    }
+
+    void recordedTable_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("row");
+        const QJsonObject table = readTable();
+        QVERIFY(!table.isEmpty());
+        for (const QString &section : {u"cases"_s, u"searches"_s}) {
+            const QJsonArray rows = table.value(section).toArray();
+            for (int i = 0; i < rows.size(); ++i)
+                QTest::addRow("%s: %s", qPrintable(section), qPrintable(rows.at(i).toObject().value(u"name").toString()))
+                    << section << i;
+        }
+    }
+    void recordedTable()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, row);
+        if (recording())
+            QSKIP("recording the table");
+        static const QJsonObject table = readTable();
+        static const QList<LearnedPattern> patterns = tablePatterns(table);
+        const QJsonObject entry = table.value(section).toArray().at(row).toObject();
+        const QJsonObject today = answer(entry, patterns, section == u"searches");
+        const QJsonObject recorded = entry.value(u"expected").toObject();
+        if (today != recorded)
+            QFAIL(qPrintable(u"recorded: "_s + QString::fromUtf8(QJsonDocument(recorded).toJson(QJsonDocument::Compact))
+                             + u"\ntoday: "_s + QString::fromUtf8(QJsonDocument(today).toJson(QJsonDocument::Compact))));
+    }
+    void recordTable()
+    {
+        if (!recording())
+            QSKIP("set LUMIO_RECORD_RECOMMENDATIONS=1 to record the table");
+        QJsonObject table = readTable();
+        const QList<LearnedPattern> patterns = tablePatterns(table);
+        for (const QString &section : {u"cases"_s, u"searches"_s}) {
+            QJsonArray rows = table.value(section).toArray();
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                QJsonObject entry = rows.at(i).toObject();
+                entry.insert(u"expected"_s, answer(entry, patterns, section == u"searches"));
+                rows[i] = entry;
+            }
+            table.insert(section, rows);
+        }
+        QVERIFY(writeFile(tablePath(), QJsonDocument(table).toJson(QJsonDocument::Indented)));
     }
 };
 

@@ -1,0 +1,67 @@
+#include "Models/ActivityRecordMembers.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Lumio {
+
+namespace {
+
+// Every key a record reads, in byte order: the order of our files.
+constexpr auto recordKeys = [] {
+    std::array<std::string_view, 49> keys{
+        "id", "originalFileURL", "currentFileURL", "originalFilename", "currentFilename", "contentHash",
+        "sourceContentHash", "periodKey", "fileSize", "pixelWidth", "pixelHeight", "activityDate", "dateSource",
+        "dateNeedsConfirmation", "activityTitle", "activityCategory", "projectCategory", "ocrText",
+        "ocrContentHash", "ocrMeetingContext", "recommendationCandidates", "selectedRecommendation",
+        "renameStatus", "slackWorkspaceID", "slackChannelID", "slackMessageTS", "slackThreadTS",
+        "slackMessagePermalink", "deliveryStatus", "lastDeliveryError", "slackFileID", "deliveryAttemptID",
+        "deliveryAttemptedAt", "deliveryVerifiedAt", "deliveryMethod", "reportStatus", "botResponseText",
+        "botResponseTS", "logTask", "loggedAt", "publishedEvidencePath", "publishedEvidenceCreated",
+        "aiSuggestions", "aiSuggestionsKey", "googleFileID", "googleFileLink", "googleSheetSynced", "createdAt",
+        "updatedAt"};
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}();
+static_assert(std::adjacent_find(recordKeys.begin(), recordKeys.end()) == recordKeys.end());
+
+int recordKeySlot(std::string_view key)
+{
+    const auto it = std::lower_bound(recordKeys.begin(), recordKeys.end(), key);
+    return it == recordKeys.end() || *it != key ? -1 : int(it - recordKeys.begin());
+}
+
+} // namespace
+
+ActivityRecordMembers::ActivityRecordMembers() : m_slots(recordKeys.size()) {}
+
+int ActivityRecordMembers::slotOf(std::string_view key)
+{
+    int slot = -1;
+    if (std::size_t(m_next) < recordKeys.size() && recordKeys[std::size_t(m_next)] == key)
+        slot = m_next;
+    else
+        slot = recordKeySlot(key);
+    if (slot >= 0)
+        m_next = slot + 1;
+    return slot;
+}
+
+void ActivityRecordMembers::clear()
+{
+    for (JsonNode &slot : m_slots) {
+        if (!slot.isUndefined())
+            slot = JsonNode();
+    }
+    m_next = 0;
+}
+
+const JsonNode &ActivityRecordMembers::value(QLatin1StringView key) const
+{
+    const int slot = recordKeySlot(std::string_view(key.data(), std::size_t(key.size())));
+    Q_ASSERT_X(slot >= 0, "ActivityRecordMembers", "a record key missing from recordKeys");
+    static const JsonNode undefined;
+    return slot >= 0 ? m_slots[std::size_t(slot)] : undefined;
+}
+
+} // namespace Lumio
