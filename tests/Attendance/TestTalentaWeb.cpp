@@ -213,7 +213,8 @@ private Q_SLOTS:
         QTest::qWait(1500); // time for anything the browser would flush
         const QString home = QDir::homePath();
         for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue})
-            QVERIFY2(filesHolding(home, value).isEmpty(), qPrintable(value + ": " + filesHolding(home, value).join(u' ')));
+            QVERIFY2(filesHolding(home, value).isEmpty(),
+                     qPrintable(QString::fromLatin1(value) + QStringLiteral(": ") + filesHolding(home, value).join(u' ')));
 
         page.reset();
         QPointer<WebEngineTalentaWeb> web = f.web();
