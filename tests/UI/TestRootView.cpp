@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTest>
 
 #include "Core/AppModel.h"
@@ -25,6 +26,7 @@
 #include "UI/MainWindow.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "UI/SettingsNotice.h"
@@ -202,6 +204,48 @@ private Q_SLOTS:
         QTRY_VERIFY(h.settings().attendanceRemindersEnabled());
         QTRY_VERIFY(page->settingsCard()->warning().contains(QStringLiteral("tidak akan muncul")));
         QVERIFY(page->todayCard()->subtitle().contains(QStringLiteral("tidak akan muncul")));
+    }
+
+    // In the smallest window, in the month with the longest name, every
+    // page fits the window: nothing is cut off at its right edge, where its
+    // column keeps the same margin as on the left, and no button is
+    // squeezed below the width of its label.
+    void everyPageFitsTheSmallestWindow_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::newRow("dashboard") << AppPage::dashboard;
+        QTest::newRow("rename") << AppPage::rename;
+        QTest::newRow("calendar") << AppPage::calendar;
+        QTest::newRow("attendance") << AppPage::attendance;
+    }
+    void everyPageFitsTheSmallestWindow()
+    {
+        QFETCH(AppPage, page);
+        ModelHarness h;
+        h.clock().set(QDateTime(QDate(2026, 9, 15), QTime(9, 0)));
+        h.settings().setProfileTribes({QStringLiteral("RANVE"), QStringLiteral("BMC")});
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        QCOMPARE(h.model().period(), ReportPeriod(2026, 9));
+        h.model().setPage(page);
+        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        QTest::qWait(50);
+        auto *scroll = view.page()->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const int right = scroll->viewport()->width();
+        QStringList faults;
+        if (scroll->widget()->width() > right)
+            faults << QStringLiteral("page %1 wide in %2").arg(scroll->widget()->width()).arg(right);
+        for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(scroll->widget()) || w->isWindow())
+                continue;
+            if ((qobject_cast<Kit::SoftButton *>(w) || qobject_cast<Kit::Pill *>(w)) && w->width() < w->sizeHint().width()) {
+                auto *button = qobject_cast<QAbstractButton *>(w);
+                faults << QStringLiteral("squeezed: ") + (button ? button->text() : w->objectName());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u" | ")));
     }
 
     void droppedScreenshotsAreListedWithTheirText()

@@ -19,6 +19,7 @@
 #include "UI/Calendar/CalendarKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/FlowLayout.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
@@ -134,29 +135,40 @@ MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent) : QWidget(par
     QVBoxLayout *stack = card->contentLayout();
     stack->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
+    // The titles on the left, the buttons at the right edge; the buttons
+    // go on under the titles where the page is too narrow for both.
+    auto *header = new Kit::FlowLayout(12, 16);
+    header->setTopAligned(true);
+    auto *titlesHost = new QWidget(card);
+    auto *titles = new QVBoxLayout(titlesHost);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(4);
-    auto *title = new QLabel(MeetingPlanRules::title(), card);
+    auto *title = new QLabel(MeetingPlanRules::title(), titlesHost);
     title->setFont(Kit::font(34, QFont::Bold, -0.8));
     titles->addWidget(title);
-    titles->addWidget(secondaryLabel(MeetingPlanRules::subtitle(), Kit::bodyFont(), card));
-    header->addLayout(titles);
-    header->addStretch(1);
+    titles->addWidget(secondaryLabel(MeetingPlanRules::subtitle(), Kit::bodyFont(), titlesHost));
+    header->addWidget(titlesHost);
+    auto *buttonsHost = new QWidget(card);
+    buttonsHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *buttons = new QHBoxLayout(buttonsHost);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
     m_signIn = new Kit::SoftButton(QStringLiteral("Sign-in Google\u2026"),
-                                   symbol(QStringLiteral("person.crop.circle.badge.plus")), card);
+                                   symbol(QStringLiteral("person.crop.circle.badge.plus")), buttonsHost);
     m_signIn->setObjectName(QStringLiteral("signInGoogle"));
     connect(m_signIn, &Kit::SoftButton::clicked, this, &MeetingPlanCard::signIn);
-    header->addWidget(m_signIn, 0, Qt::AlignTop);
-    m_access = new Kit::SoftButton(QString(), std::nullopt, card);
+    buttons->addWidget(m_signIn, 0, Qt::AlignTop);
+    m_access = new Kit::SoftButton(QString(), std::nullopt, buttonsHost);
     m_access->setObjectName(QStringLiteral("calendarAccess"));
     m_access->setProminent(true);
     connect(m_access, &Kit::SoftButton::clicked, this, [this]() { askForAccess(); });
-    header->addWidget(m_access, 0, Qt::AlignTop);
-    auto *reload = new Kit::SoftButton(QStringLiteral("Muat Ulang"), symbol(QStringLiteral("arrow.clockwise")), card);
+    buttons->addWidget(m_access, 0, Qt::AlignTop);
+    auto *reload =
+        new Kit::SoftButton(QStringLiteral("Muat Ulang"), symbol(QStringLiteral("arrow.clockwise")), buttonsHost);
     reload->setObjectName(QStringLiteral("reloadCalendar"));
     connect(reload, &Kit::SoftButton::clicked, &model.calendar(), &CalendarService::reloadIfNeeded);
-    header->addWidget(reload, 0, Qt::AlignTop);
+    buttons->addWidget(reload, 0, Qt::AlignTop);
+    header->addWidget(buttonsHost);
     stack->addLayout(header);
 
     auto *statusRow = new QHBoxLayout;

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ColumnLayout.h"
+#include "UI/Kit/FlowLayout.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
@@ -119,6 +119,9 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     auto *links = new QVBoxLayout(m_links);
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(10);
+    // The capsules' shadows lie outside the column, as the cards' do.
+    const QMargins capsuleRoom = Kit::SoftButton::shadowRoom();
+    Kit::setSurfaceRoom(m_links, QMargins(capsuleRoom.left(), 0, capsuleRoom.right(), 0));
     stack->addWidget(m_links);
 
     m_driveCard = new MonthlyDriveCard(model, content);
@@ -231,8 +234,9 @@ void DashboardPage::refreshLinks()
         connect(b, &Kit::SoftButton::clicked, this, action);
         return b;
     };
-    auto *first = new QHBoxLayout;
-    first->setSpacing(10);
+    // Each row goes on in a second line where the window is too narrow for
+    // it (a long month name), rather than widening the page.
+    auto *first = new Kit::FlowLayout(10, 10);
     if (links.showLocalButtons) {
         first->addWidget(button(links.excelTitle, QStringLiteral("tablecells"), links.localEnabled,
                                 [this]() { m_model.openLogFile(m_model.period()); }));
@@ -244,13 +248,15 @@ void DashboardPage::refreshLinks()
     count->setFont(Kit::calloutFont());
     count->setForegroundRole(QPalette::PlaceholderText);
     first->addWidget(count);
-    first->addStretch(1);
+    // The capsules line up with the column; a row that starts with text
+    // starts where they do.
+    if (!links.showLocalButtons)
+        first->setContentsMargins(Kit::SoftButton::shadowRoom().left(), 0, 0, 0);
     static_cast<QVBoxLayout *>(m_links->layout())->addLayout(first);
 
     if (links.second == DashboardTexts::ReportLinks::SecondRow::none)
         return;
-    auto *second = new QHBoxLayout;
-    second->setSpacing(10);
+    auto *second = new Kit::FlowLayout(10, 10);
     if (links.second == DashboardTexts::ReportLinks::SecondRow::google) {
         second->addWidget(button(links.syncTitle, QStringLiteral("arrow.triangle.2.circlepath"), links.syncEnabled,
                                  [this]() { m_model.scheduleGoogleSync(m_model.period()); }));
@@ -263,14 +269,14 @@ void DashboardPage::refreshLinks()
         auto *status = new QLabel(links.statusText, m_links);
         status->setFont(Kit::calloutFont());
         status->setForegroundRole(QPalette::PlaceholderText);
-        second->addWidget(status, 1);
+        status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        second->addWidget(status);
     } else {
         second->addWidget(button(QStringLiteral("Buka Folder Google Drive"), QStringLiteral("externaldrive"),
                                  links.driveOpenEnabled, [this]() { m_model.openDriveFolder(m_model.period()); }));
         second->addWidget(button(links.sheetTitle, QStringLiteral("tablecells.badge.ellipsis"), links.driveOpenEnabled,
                                  [this]() { m_model.openReportSheet(m_model.period()); }));
         second->addWidget(button(links.linkTitle, QStringLiteral("link"), true, [this]() { openDriveSheet(); }));
-        second->addStretch(1);
     }
     static_cast<QVBoxLayout *>(m_links->layout())->addLayout(second);
 }
