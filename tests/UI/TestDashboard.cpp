@@ -18,6 +18,7 @@
 #include "Platform/Clock.h"
 #include "ScreenshotImport/MonthFolders.h"
 #include "Theme/ThumbnailLoader.h"
+#include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Kit/GlassField.h"
@@ -207,7 +208,8 @@ QMessageBox *openBox(QWidget *root, const QString &name)
 // button, pill or picker narrower than its label, a task title cut short, a
 // calendar caption that lost a word it had room for on two lines. Labels
 // the Parts let shorten (file names in the middle, a card's title after two
-// lines) are ElidedLabels and must keep their beginning and end.
+// lines) are ElidedLabels and must keep their beginning and end; the
+// attendance note goes under its title rather than lose its middle.
 QStringList cutTexts(QWidget *root)
 {
     QStringList cut;
@@ -220,6 +222,13 @@ QStringList cutTexts(QWidget *root)
             if (elided->isElided() && w->objectName() != u"cardTitle"
                 && (!shown.contains(QChar(0x2026)) || shown.front() != full.front() || shown.back() != full.back()))
                 cut << u"shortened badly: "_s + shown;
+            continue;
+        }
+        // Today's attendance note may be shortened only where a line of the
+        // card's whole width cannot hold it.
+        if (auto *note = qobject_cast<AttendanceKit::MiddleElidedLabel *>(w)) {
+            if (note->text() != note->fullText())
+                cut << u"note: "_s + note->text();
             continue;
         }
         if (w->objectName() == u"caption" && w->parentWidget()->objectName().startsWith(u"day-")) {

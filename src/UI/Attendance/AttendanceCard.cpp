@@ -71,25 +71,26 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     QVBoxLayout *stack = card->contentLayout();
     stack->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto *titleBox = new QHBoxLayout;
+    // The title on the left and the note at the right edge; the note goes
+    // under the title where the card is too narrow for both, so that it is
+    // read whole (shortened in the middle only when even that is too narrow).
+    auto *titleHost = new QWidget;
+    auto *titleBox = new QHBoxLayout(titleHost);
+    titleBox->setContentsMargins(0, 0, 0, 0);
     titleBox->setSpacing(8);
-    m_icon = new QLabel(card);
+    m_icon = new QLabel(titleHost);
     titleBox->addWidget(m_icon);
-    m_title = new QLabel(card);
+    m_title = new QLabel(titleHost);
     m_title->setObjectName(QStringLiteral("attendanceTitle"));
     m_title->setFont(Kit::font(21, QFont::Bold, -0.3));
     titleBox->addWidget(m_title);
-    header->addLayout(titleBox);
-    header->addSpacing(12);
-    m_subtitle = new AttendanceKit::MiddleElidedLabel(card);
+    m_subtitle = new AttendanceKit::MiddleElidedLabel;
     m_subtitle->setObjectName(QStringLiteral("attendanceSubtitle"));
     m_subtitle->setFont(Kit::calloutFont());
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    m_subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->addWidget(m_subtitle, 1, Qt::AlignBottom);
-    stack->addLayout(header);
+    m_header = new AttendanceKit::SplitRow(titleHost, m_subtitle, 12, card);
+    m_header->setTrailingAtBottom(true);
+    stack->addWidget(m_header);
 
     // The status on the left, the actions on the right; stacked when the
     // page is too narrow for both.

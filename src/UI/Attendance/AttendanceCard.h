@@ -49,6 +49,7 @@ private:
     QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     AttendanceKit::MiddleElidedLabel *m_subtitle = nullptr;
+    AttendanceKit::SplitRow *m_header = nullptr;
     AttendanceKit::SplitRow *m_row = nullptr;
     QHBoxLayout *m_status = nullptr;
     QHBoxLayout *m_actions = nullptr;

@@ -108,9 +108,12 @@ QSize SplitRow::sizeHint() const
 
 QSize SplitRow::minimumSizeHint() const
 {
-    const QSize a = m_leading->sizeHint();
-    const QSize b = m_trailing->sizeHint();
-    return {qMax(a.width(), b.width()), qMax(a.height(), b.height())};
+    const auto narrowest = [](const QWidget *part) {
+        return part->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored ? part->minimumSizeHint().width()
+                                                                            : part->sizeHint().width();
+    };
+    return {qMax(narrowest(m_leading), narrowest(m_trailing)),
+            qMax(m_leading->sizeHint().height(), m_trailing->sizeHint().height())};
 }
 
 int SplitRow::heightForWidth(int width) const
@@ -148,7 +151,8 @@ void SplitRow::place()
     if (fits(width())) {
         const int h = qMax(a.height(), b.height());
         m_leading->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
-        m_trailing->setGeometry(width() - b.width(), (h - b.height()) / 2, b.width(), b.height());
+        m_trailing->setGeometry(width() - b.width(), m_bottom ? h - b.height() : (h - b.height()) / 2, b.width(),
+                                b.height());
         return;
     }
     m_leading->setGeometry(0, 0, qMin(a.width(), width()), a.height());

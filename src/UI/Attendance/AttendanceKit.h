@@ -43,7 +43,8 @@ private:
 // Two parts of a row side by side, the second at the trailing edge, while
 // both fit in the width; else the second below the first, at the leading
 // edge. Its narrowest width is that of the wider part, so a narrow page
-// stacks the row instead of growing.
+// stacks the row instead of growing; a part that may be shortened (one
+// whose width ignores its size hint) counts with its narrowest width.
 class SplitRow final : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,9 @@ public:
     ~SplitRow() override;
 
     bool isStacked() const { return !fits(width()); }
+    // Side by side, the second part sits at the row's bottom instead of its
+    // middle (a note beside a larger title).
+    void setTrailingAtBottom(bool bottom) { m_bottom = bottom; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -70,6 +74,7 @@ private:
     QWidget *m_leading;
     QWidget *m_trailing;
     int m_spacing;
+    bool m_bottom = false;
 };
 
 } // namespace Lumio::AttendanceKit
