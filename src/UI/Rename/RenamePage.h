@@ -75,6 +75,9 @@ private:
     Kit::GlassSwitch *m_switch = nullptr;
     QWidget *m_errors = nullptr;
     QWidget *m_empty = nullptr;
+    QWidget *m_noShots = nullptr;
+    QLabel *m_noShotsTitle = nullptr;
+    QLabel *m_noShotsHint = nullptr;
     QWidget *m_sections = nullptr;
     QWidget *m_shelf = nullptr;
     Kit::ColumnLayout *m_sectionsLayout = nullptr;
