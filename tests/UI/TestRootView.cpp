@@ -21,7 +21,9 @@
 #include "UI/Attendance/AttendancePage.h"
 #include "UI/Attendance/AttendanceSettingsCard.h"
 #include "UI/Calendar/CalendarPage.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/PageHeader.h"
 #include "UI/Dashboard/SidebarView.h"
 #include "UI/MainWindow.h"
 #include "UI/Dashboard/EvidenceCard.h"
@@ -237,6 +239,24 @@ private Q_SLOTS:
         QStringList faults;
         if (scroll->widget()->width() > right)
             faults << QStringLiteral("page %1 wide in %2").arg(scroll->widget()->width()).arg(right);
+        // One column: each row's glass (its shadow aside) or text spans it
+        // as the page header does.
+        QLayout *column = scroll->widget()->layout();
+        auto *pageHeader = view.page()->findChild<Kit::PageHeader *>();
+        const QRect header(pageHeader->mapTo(scroll->widget(), QPoint()), pageHeader->size());
+        for (int i = 0; i < column->count(); ++i) {
+            QWidget *row = column->itemAt(i)->widget();
+            if (!row || !row->isVisibleTo(scroll->widget()))
+                continue;
+            const QRect glass = row->geometry().marginsRemoved(Kit::surfaceRoom(row));
+            if (glass.left() != header.left() || glass.right() != header.right())
+                faults << QStringLiteral("%1 %2 spans %3 to %4, the header %5 to %6")
+                              .arg(QString::fromUtf8(row->metaObject()->className()), row->objectName())
+                              .arg(glass.left())
+                              .arg(glass.right())
+                              .arg(header.left())
+                              .arg(header.right());
+        }
         for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
             if (!w->isVisibleTo(scroll->widget()) || w->isWindow())
                 continue;

@@ -10,6 +10,7 @@
 #include "UI/Attendance/LeaveQuotaCard.h"
 #include "UI/Attendance/TalentaConnectionCard.h"
 #include "UI/Dashboard/PeriodControls.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
@@ -20,9 +21,10 @@ AttendancePage::AttendancePage(AppModel &model, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("attendancePage"));
     auto *content = new QWidget;
-    auto *stack = new QVBoxLayout(content);
+    // One column, as on the dashboard: the header's text and the cards'
+    // glass line up on both sides and the cards stand 26 apart.
+    auto *stack = new Kit::ColumnLayout(content, 26);
     stack->setContentsMargins(40, 34, 40, 34);
-    stack->setSpacing(26);
 
     auto *header = new Kit::PageHeader(QStringLiteral("Absensi"), QStringLiteral("Absensi Talenta."),
                                        QStringLiteral("Clock-in/out, saldo cuti, dan log presensi. Clock-in/out tetap Anda "
@@ -50,7 +52,6 @@ AttendancePage::AttendancePage(AppModel &model, QWidget *parent) : QWidget(paren
     // Until the settings page holds it, the reminder settings close this page.
     m_settings = new AttendanceSettingsCard(attendance, model.settings(), content);
     stack->addWidget(m_settings);
-    stack->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

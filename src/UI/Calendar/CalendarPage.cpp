@@ -1,6 +1,5 @@
 #include "UI/Calendar/CalendarPage.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
@@ -24,25 +24,110 @@ namespace {
 // The calendar card's narrowest width beside the add-evidence card.
 constexpr int minimumCalendarWidth = 600;
 
+// The calendar card beside the add-evidence card, their glass 22 apart and
+// their tops in line; where the page is too narrow for the day tiles to keep
+// room for their counts, the add-evidence card stands under the calendar,
+// 26 below its glass, as the page's cards stand apart. Each card's shadow
+// room lies outside the row's column.
+class CalendarRow : public QLayout
+{
+public:
+    CalendarRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        for (QWidget *widget : {calendar, add}) {
+            addChildWidget(widget);
+            m_items.append(new QWidgetItem(widget));
+        }
+    }
+    ~CalendarRow() override { qDeleteAll(m_items); }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    QSize sizeHint() const override { return {720, heightForWidth(720)}; }
+    QSize minimumSize() const override { return {400, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+    // rect is the row's widget, room included.
+    bool stacks(int width) const
+    {
+        const QMargins room = Kit::Card::shadowRoom();
+        const int column = width - room.left() - room.right();
+        const int addGlass = m_items.value(1)->sizeHint().width() - room.left() - room.right();
+        return column < minimumCalendarWidth + sideGap + addGlass;
+    }
+
+private:
+    static constexpr int sideGap = 22;
+    static constexpr int stackGap = 26;
+
+    int height(QLayoutItem *item, int width) const
+    {
+        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+
+    int arrange(const QRect &rect, bool apply) const
+    {
+        const QMargins room = Kit::Card::shadowRoom();
+        QLayoutItem *calendar = m_items.value(0);
+        QLayoutItem *add = m_items.value(1);
+        if (!calendar || !add)
+            return 0;
+        const int addWidth = add->sizeHint().width();
+        if (stacks(rect.width())) {
+            const int calendarHeight = height(calendar, rect.width());
+            const int addTop = rect.top() + calendarHeight - room.bottom() + stackGap - room.top();
+            const int addHeight = height(add, addWidth);
+            if (apply) {
+                calendar->setGeometry(QRect(rect.left(), rect.top(), rect.width(), calendarHeight));
+                add->setGeometry(QRect(rect.left(), addTop, addWidth, addHeight));
+            }
+            return addTop + addHeight - rect.top();
+        }
+        const int addLeft = rect.right() + 1 - addWidth;
+        const int calendarWidth = std::max(0, addLeft + room.left() - sideGap + room.right() - rect.left());
+        const int calendarHeight = height(calendar, calendarWidth);
+        const int addHeight = height(add, addWidth);
+        if (apply) {
+            calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
+            add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
+        }
+        return std::max(calendarHeight, addHeight);
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
 } // namespace
 
 CalendarPage::CalendarPage(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("calendarPage"));
     auto *content = new QWidget;
-    auto *stack = new QVBoxLayout(content);
+    // One column, as on the dashboard: the header's text and the cards'
+    // glass line up on both sides and the cards stand 26 apart.
+    auto *stack = new Kit::ColumnLayout(content, 26);
     stack->setContentsMargins(40, 34, 40, 34);
-    stack->setSpacing(26);
 
     m_headerHost = new QWidget(content);
     new QVBoxLayout(m_headerHost);
     m_headerHost->layout()->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(m_headerHost);
 
-    m_row = new QBoxLayout(QBoxLayout::LeftToRight);
-    QBoxLayout *row = m_row;
-    row->setSpacing(22);
-    auto *card = new Kit::Card(content, 28);
+    auto *row = new QWidget(content);
+    row->setObjectName(QStringLiteral("calendarRow"));
+    Kit::setSurfaceRoom(row, Kit::Card::shadowRoom());
+    auto *card = new Kit::Card(row, 28);
     card->setObjectName(QStringLiteral("agendaCard"));
     QVBoxLayout *inner = card->contentLayout();
     inner->setSpacing(18);
@@ -63,14 +148,12 @@ CalendarPage::CalendarPage(AppModel &model, QWidget *parent) : QWidget(parent), 
     hint->setFont(Kit::captionFont());
     hint->setForegroundRole(QPalette::PlaceholderText);
     inner->addWidget(hint);
-    row->addWidget(card, 1, Qt::AlignTop);
-    m_add = new AddEvidenceCard(model, content);
-    row->addWidget(m_add, 0, Qt::AlignTop);
-    stack->addLayout(row);
+    m_add = new AddEvidenceCard(model, row);
+    m_row = new CalendarRow(row, card, m_add);
+    stack->addWidget(row);
 
     m_plan = new MeetingPlanCard(model, content);
     stack->addWidget(m_plan);
-    stack->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,27 +175,8 @@ CalendarPage::~CalendarPage() = default;
 
 bool CalendarPage::isStacked() const
 {
-    return m_row->direction() == QBoxLayout::TopToBottom;
-}
-
-void CalendarPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The day tiles need room for their counts: a narrow page puts the
-    // add-evidence card under the calendar instead of beside it.
-    const int content = width() - 80;
-    const auto direction = content < m_add->width() + 22 + minimumCalendarWidth ? QBoxLayout::TopToBottom
-                                                                                 : QBoxLayout::LeftToRight;
-    if (m_row->direction() == direction)
-        return;
-    m_row->setDirection(direction);
-    // Beside the calendar the card keeps its own height; under it, its width.
-    m_row->setAlignment(m_add, direction == QBoxLayout::LeftToRight ? Qt::AlignTop : Qt::AlignLeft);
-    // Alone in its row, the card asks for the height its wrapped texts need
-    // at its width (beside the calendar the taller calendar gives it that).
-    m_add->setMinimumHeight(direction == QBoxLayout::TopToBottom && m_add->hasHeightForWidth()
-                                ? m_add->heightForWidth(m_add->width())
-                                : 0);
+    const QWidget *row = m_row->parentWidget();
+    return static_cast<const CalendarRow *>(m_row)->stacks(row->width());
 }
 
 QString CalendarPage::cardSubtitle() const

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QWidget>
 
-class QBoxLayout;
+class QLayout;
 class QLabel;
 
 namespace Lumio {
@@ -34,9 +34,6 @@ public:
     // The add-evidence card stands under the calendar, not beside it.
     bool isStacked() const;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void refreshHeader();
     void refreshSubtitle();
@@ -46,7 +43,7 @@ private:
     std::optional<QDate> m_selected;
     QWidget *m_headerHost = nullptr;
     QLabel *m_subtitle = nullptr;
-    QBoxLayout *m_row = nullptr;
+    QLayout *m_row = nullptr;
     AddEvidenceCard *m_add = nullptr;
     CalendarAgendaGrid *m_grid = nullptr;
     MeetingPlanCard *m_plan = nullptr;

@@ -89,6 +89,8 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     m_caption->setObjectName(QStringLiteral("logCaption"));
     m_caption->setFont(Kit::captionFont());
     m_caption->setForegroundRole(QPalette::PlaceholderText);
+    // The caption ends where the button's capsule does, on the column's edge.
+    m_caption->setContentsMargins(0, 0, buttonRoom.right(), 0);
     logColumn->addWidget(m_caption, 0, Qt::AlignRight);
     header->addLayout(logColumn);
     layout->addLayout(header, QMargins(0, 0, buttonSides.right(), 0));
