@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Core/AppModel.h"
@@ -281,6 +282,9 @@ class TestDashboard : public QObject
     Q_OBJECT
 
 private slots:
+    // A symbol the kit cannot draw leaves an empty place on a page.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("no symbol named"))); }
+
     void dropOfFilesAndAFolderImportsOnceInOrder()
     {
         ModelHarness h;

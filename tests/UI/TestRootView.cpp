@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Core/AppModel.h"
@@ -68,6 +69,9 @@ class TestRootView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A symbol the kit cannot draw leaves an empty place on a page.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("no symbol named"))); }
+
     // A long master folder keeps its beginning and its end around an
     // ellipsis in three lines at most; a short one is shown whole.
     void sidebarShortensTheMasterFolderInTheMiddle_data()
