@@ -14,6 +14,7 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/KitIcons.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
@@ -94,8 +95,9 @@ LeaveQuotaCard::LeaveQuotaCard(AttendanceService &attendance, AppSettings &setti
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("calendar.badge.minus"), 18,
-                                                 palette().color(QPalette::WindowText), card));
+    m_headerIcon = AttendanceKit::symbolLabel(QStringLiteral("calendar.badge.minus"), 18,
+                                              palette().color(QPalette::WindowText), card);
+    header->addWidget(m_headerIcon);
     QFont titleFont = Kit::title3Font();
     titleFont.setWeight(QFont::DemiBold);
     header->addWidget(textLabel(QStringLiteral("Saldo cuti"), titleFont, card, false));
@@ -141,6 +143,8 @@ void LeaveQuotaCard::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !m_refreshing) {
+        m_headerIcon->setPixmap(Kit::icon(QStringLiteral("calendar.badge.minus"), 18,
+                                          palette().color(QPalette::WindowText), devicePixelRatioF()));
         m_shown.clear();
         refresh();
     }

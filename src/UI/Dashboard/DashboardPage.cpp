@@ -1,5 +1,6 @@
 #include "UI/Dashboard/DashboardPage.h"
 
+#include <QEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -370,6 +371,16 @@ bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_stats && event->type() == QEvent::Resize)
         sizeStats();
     return QWidget::eventFilter(watched, event);
+}
+
+void DashboardPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The tiles' colours are the look's of the moment.
+    if (event->type() == QEvent::PaletteChange) {
+        m_statsShown.clear();
+        refreshStats();
+    }
 }
 
 void DashboardPage::setDropTargeted(bool targeted)

@@ -1,5 +1,6 @@
 #include "UI/Dashboard/EvidenceSection.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,17 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
     m_headers.insert(groupID, header);
     m_dayLogs.insert(groupID, log);
     return header;
+}
+
+void EvidenceSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The day headers' colours are the look's of the moment.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        m_restyling = true;
+        relayout();
+        m_restyling = false;
+    }
 }
 
 void EvidenceSection::relayout()

@@ -1,5 +1,6 @@
 #include "UI/Rename/RenamePage.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -242,6 +243,22 @@ RenamePage::~RenamePage()
 {
     if (m_question)
         m_question->disconnect(this);
+}
+
+void RenamePage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The day headers are drawn in the look of the moment: light or dark
+    // makes them afresh.
+    // Made once the new look has reached every child.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        m_restyling = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_structure.clear();
+            rebuild();
+            m_restyling = false;
+        });
+    }
 }
 
 QString RenamePage::structureKey()
