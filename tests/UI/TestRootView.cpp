@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -270,6 +271,58 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u" | ")));
+    }
+
+    // Tab reaches every control of a page and each shows it has the
+    // keyboard with the kit's ring: no stop the user cannot see.
+    void tabShowsWhereTheKeyboardIs_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::newRow("dashboard") << AppPage::dashboard;
+        QTest::newRow("rename") << AppPage::rename;
+        QTest::newRow("calendar") << AppPage::calendar;
+        QTest::newRow("attendance") << AppPage::attendance;
+    }
+    void tabShowsWhereTheKeyboardIs()
+    {
+        QFETCH(AppPage, page);
+        ModelHarness h;
+        h.build();
+        h.datedShots({2, 3});
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        h.model().setPage(page);
+        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        QTest::qWait(100);
+        view.activateWindow();
+        QTRY_VERIFY(view.isActiveWindow());
+        view.page()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QSet<QWidget *> seen;
+        QStringList unseen;
+        for (QWidget *focused = QApplication::focusWidget(); focused && !seen.contains(focused);
+             focused = QApplication::focusWidget()) {
+            seen.insert(focused);
+            const QImage shown = focused->grab().toImage();
+            QTest::keyClick(focused, Qt::Key_Tab);
+            const QImage left = focused->grab().toImage();
+            // The ring: pixels turned toward the accent blue.
+            int ring = 0;
+            for (int y = 0; y < shown.height() && shown.size() == left.size(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor now = shown.pixelColor(x, y);
+                    const QColor was = left.pixelColor(x, y);
+                    ring += now.blue() - now.red() > was.blue() - was.red() + 40;
+                }
+            }
+            if (ring < 60) {
+                auto *button = qobject_cast<QAbstractButton *>(focused);
+                unseen << QString::fromUtf8(focused->metaObject()->className()) + u' ' + focused->objectName() + u' '
+                        + (button ? button->text() : QString());
+            }
+        }
+        QVERIFY(seen.size() > 8);
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u" | ")));
     }
 
     void droppedScreenshotsAreListedWithTheirText()

@@ -13,6 +13,7 @@
 #include "Theme/Palette.h"
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/GlassField.h"
@@ -287,14 +288,11 @@ void LeaveQuotaCard::rebuild(const LeaveQuotaRules::View &view)
                     column->addWidget(problem);
                 }
             } else {
-                auto *link = new QPushButton(tile.editTitle, face);
+                // A link of the kit: the keyboard's focus shows its ring.
+                auto *link = new Kit::PlainButton(tile.editTitle, std::nullopt, Kit::captionFont(), Theme::accentText(),
+                                                  face);
                 link->setObjectName(QStringLiteral("editBalance"));
-                link->setFlat(true);
-                link->setCursor(Qt::PointingHandCursor);
-                link->setFont(Kit::captionFont());
-                link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0;text-align:left;color:%1}")
-                                        .arg(Theme::accentText().resolve(dark).name()));
-                connect(link, &QPushButton::clicked, this, [this, type]() { edit(type); });
+                connect(link, &QAbstractButton::clicked, this, [this, type]() { edit(type); });
                 column->addWidget(link, 0, Qt::AlignLeft);
             }
         }

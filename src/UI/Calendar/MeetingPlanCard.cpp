@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -199,11 +199,7 @@ MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent) : QWidget(par
     agenda->setSpacing(16);
     m_picker = new Kit::SoftButton(QString(), symbol(QStringLiteral("person.crop.circle")), m_agendaPart);
     m_picker->setObjectName(QStringLiteral("calendarPicker"));
-    m_pickerMenu = new QMenu(m_picker);
-    m_pickerMenu->setObjectName(QStringLiteral("calendarPickerMenu"));
-    connect(m_pickerMenu, &QMenu::aboutToShow, this, &MeetingPlanCard::fillPicker);
-    connect(m_picker, &Kit::SoftButton::clicked, this,
-            [this]() { m_pickerMenu->popup(m_picker->mapToGlobal(m_picker->capsuleRect().bottomLeft().toPoint())); });
+    connect(m_picker, &Kit::SoftButton::clicked, this, &MeetingPlanCard::openPicker);
     agenda->addWidget(m_picker, 0, Qt::AlignLeft);
     m_heading = new QLabel(m_agendaPart);
     m_heading->setObjectName(QStringLiteral("agendaHeading"));
@@ -351,24 +347,25 @@ void MeetingPlanCard::showAgenda()
         m_rowViews.at(i)->setVisible(false);
 }
 
-void MeetingPlanCard::fillPicker()
+Kit::KitMenu *MeetingPlanCard::openPicker()
 {
-    m_pickerMenu->clear();
-    AppSettings &settings = m_model.settings();
-    const QStringList selected = settings.selectedCalendarIDs();
-    QAction *all = m_pickerMenu->addAction(QStringLiteral("Semua kalender"));
-    connect(all, &QAction::triggered, this, [this]() { m_model.settings().setSelectedCalendarIDs({}); });
+    auto *menu = new Kit::KitMenu(m_picker);
+    menu->setObjectName(QStringLiteral("calendarPickerMenu"));
+    const QStringList selected = m_model.settings().selectedCalendarIDs();
+    menu->addItem(QStringLiteral("Semua kalender"), std::nullopt,
+                  [this]() { m_model.settings().setSelectedCalendarIDs({}); });
     for (const CalendarAccount &account : m_model.calendar().accounts()) {
-        m_pickerMenu->addSection(account.title);
+        menu->addSection(account.title);
         for (const CalendarInfo &info : account.calendars) {
-            QAction *item = m_pickerMenu->addAction(MeetingPlanRules::itemTitle(info, selected));
             const QString id = info.id;
-            connect(item, &QAction::triggered, this, [this, id]() {
+            menu->addItem(MeetingPlanRules::itemTitle(info, selected), std::nullopt, [this, id]() {
                 AppSettings &current = m_model.settings();
                 current.setSelectedCalendarIDs(MeetingPlanRules::toggled(current.selectedCalendarIDs(), id));
             });
         }
     }
+    menu->openBelow(m_picker);
+    return menu;
 }
 
 void MeetingPlanCard::signIn()

@@ -1,8 +1,8 @@
 #include "UI/Dashboard/DashboardPage.h"
 
-#include <QEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QVBoxLayout>

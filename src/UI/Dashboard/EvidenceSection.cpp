@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,6 +41,42 @@ void setStyleIfChanged(QWidget *widget, const QString &style)
 {
     if (widget->styleSheet() != style)
         widget->setStyleSheet(style);
+}
+
+// The day's fold toggle: the header's date as a flat button that shows the
+// kit's ring when the keyboard reaches it.
+class FoldToggle final : public QPushButton
+{
+public:
+    static constexpr int padX = 8;
+    static constexpr int padY = 6;
+
+    explicit FoldToggle(QWidget *parent) : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("foldToggle"));
+        setFlat(true);
+        setFont(Kit::font(15, QFont::DemiBold));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!Kit::showsFocus(this))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double room = Kit::focusRoom;
+        Kit::paintFocusRing(painter, QRectF(rect()).adjusted(room, room, -room, -room), 8, Kit::isDark(this));
+    }
+};
+
+QString foldStyle(const QColor &text)
+{
+    return QStringLiteral("QPushButton{text-align:left;border:none;padding:%1px %2px;color:%3}")
+        .arg(FoldToggle::padY)
+        .arg(FoldToggle::padX)
+        .arg(text.name());
 }
 
 QList<QUuid> idsOf(const QList<ActivityRecord> &records)
@@ -214,13 +251,11 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
     header->setObjectName(QStringLiteral("dayHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(22, 14, 22, 14);
+    // The toggle's padding (room for its ring) comes out of the header's.
+    row->setContentsMargins(22 - FoldToggle::padX, 14 - FoldToggle::padY, 22, 14 - FoldToggle::padY);
     row->setSpacing(12);
-    auto *toggleButton = new QPushButton(header);
-    toggleButton->setObjectName(QStringLiteral("foldToggle"));
-    toggleButton->setFlat(true);
-    toggleButton->setFont(Kit::font(15, QFont::DemiBold));
-    toggleButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none}"));
+    auto *toggleButton = new FoldToggle(header);
+    toggleButton->setStyleSheet(foldStyle(Theme::headerText().resolve(Kit::isDark(this))));
     connect(toggleButton, &QPushButton::clicked, this, [this, groupID]() { toggle(groupID); });
     row->addWidget(toggleButton, 1);
     auto *banner = new QLabel(QStringLiteral("\u2714 Seluruh aktivitas telah berhasil dijadikan laporan"), header);
@@ -309,8 +344,7 @@ void EvidenceSection::relayout()
             auto *toggleButton = header->findChild<QPushButton *>(QStringLiteral("foldToggle"));
             toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
                                   + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
-            setStyleIfChanged(toggleButton,
-                              QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
+            setStyleIfChanged(toggleButton, foldStyle(text));
             setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
                                           .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
                                                     : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
