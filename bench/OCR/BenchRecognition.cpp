@@ -3,12 +3,16 @@
 #include <ctime>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFont>
-#include <QFutureSynchronizer>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "OCR/TextRowFinder.h"
 #include "OCR/VisionTextRecognizer.h"
 
 using namespace Lumio;
@@ -94,13 +99,61 @@ QString g_screen1xPath;
 QString g_screen2xPath;
 QStringList g_batch;
 std::vector<double> g_engineSeconds;
+std::vector<double> g_twoEngineSeconds;
 std::vector<double> g_programSeconds;
+
+QByteArray machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
+
+// Waits for a read in an event loop, as the window's thread does: waiting on
+// the future itself would run a read that has not started on this thread,
+// with an engine of its own, beside the recogniser's.
+template<typename T>
+void waitFor(const QFuture<T> &future)
+{
+    QFutureWatcher<T> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+}
+
+// Every engine of the recogniser reads once, loading its models.
+void warmEngines(VisionTextRecognizer &recognizer, const QString &path)
+{
+    QList<QFuture<RecognitionResult>> warm;
+    for (int i = 0; i < recognizer.parallelism(); ++i)
+        warm.append(recognizer.recognizeLines(path));
+    for (const QFuture<RecognitionResult> &future : std::as_const(warm))
+        waitFor(future);
+}
 
 double threadCpuSeconds()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// CPU time of every thread of this process, or of the child processes
+// waited for.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double median(std::vector<double> values)
@@ -133,6 +186,48 @@ void BM_RecognizeDenseScreenshot(benchmark::State &state)
 BENCHMARK(BM_RecognizeDenseScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
     ->ReportAggregatesOnly(false)->UseRealTime();
 
+// The dense page through the queue's recogniser with n engines, all warm:
+// one lays the page out, every free one reads its lines.
+void BM_RecognizeDensePageEngines(benchmark::State &state)
+{
+    VisionTextRecognizer recognizer(int(state.range(0)));
+    warmEngines(recognizer, g_screen1xPath);
+    qsizetype lineCount = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = processCpuSeconds();
+        QFuture<RecognitionResult> reading = recognizer.recognizeLines(g_imagePath);
+        waitFor(reading);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        cpu += processCpuSeconds() - cpuBefore;
+        state.SetIterationTime(seconds);
+        if (state.range(0) == 2)
+            g_twoEngineSeconds.push_back(seconds);
+        const RecognitionResult lines = reading.result();
+        lineCount = lines ? lines->size() : -1;
+    }
+    state.counters["lines"] = double(lineCount);
+    state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations()); // all engines together
+}
+BENCHMARK(BM_RecognizeDensePageEngines)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(3)->UseManualTime();
+
+// The size choice alone: rows of letters found on a 1x and a 2x screen.
+void BM_FindTextRows(benchmark::State &state)
+{
+    const QImage grey = QImage(state.range(0) == 2 ? g_screen2xPath : g_screen1xPath)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = TextRowFinder::find(grey).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_FindTextRows)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // A 2x screen and its 1x twin, read as the size choice decides and at full
 // size: CPU time of the reading thread.
 void BM_RecognizeScreenScale(benchmark::State &state)
@@ -161,19 +256,15 @@ BENCHMARK(BM_RecognizeScreenScale)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"sc
 void BM_RecognizeBatch(benchmark::State &state)
 {
     VisionTextRecognizer recognizer(int(state.range(0)));
-    {
-        // Every engine loads its models before the timing.
-        QFutureSynchronizer<RecognitionResult> warm;
-        for (int i = 0; i < recognizer.parallelism(); ++i)
-            warm.addFuture(recognizer.recognizeLines(g_batch.first()));
-    }
+    warmEngines(recognizer, g_batch.first());
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QFutureSynchronizer<RecognitionResult> all;
+        QList<QFuture<RecognitionResult>> all;
         for (const QString &path : std::as_const(g_batch))
-            all.addFuture(recognizer.recognizeLines(path));
-        all.waitForFinished();
+            all.append(recognizer.recognizeLines(path));
+        for (const QFuture<RecognitionResult> &future : std::as_const(all))
+            waitFor(future);
         state.counters["shots_per_s"] = double(g_batch.size()) / (double(timer.nsecsElapsed()) / 1e9);
     }
 }
@@ -188,9 +279,11 @@ void BM_TesseractCommandLine(benchmark::State &state)
         return;
     }
     const QString languages = VisionTextRecognizer::languagesFor({QStringLiteral("ind"), QStringLiteral("eng")});
+    double cpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = childrenCpuSeconds();
         QProcess process;
         // One thread, as the engine in the program reads.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -202,7 +295,9 @@ void BM_TesseractCommandLine(benchmark::State &state)
         process.waitForFinished(-1);
         benchmark::DoNotOptimize(process.readAllStandardOutput());
         g_programSeconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+        cpu += childrenCpuSeconds() - cpuBefore;
     }
+    state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_TesseractCommandLine)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
 
@@ -226,12 +321,17 @@ int main(int argc, char **argv)
             return 1;
     }
     benchmark::Initialize(&argc, argv);
+    std::printf("load before: %s\n", machineLoad().constData());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("load after: %s\n", machineLoad().constData());
     const double engine = median(g_engineSeconds);
+    const double twoEngines = median(g_twoEngineSeconds);
     const double program = median(g_programSeconds);
     if (engine > 0 && program > 0)
-        std::printf("median: engine %.3f s, tesseract program %.3f s, engine/program %.2f\n", engine, program,
+        std::printf("median: one engine %.3f s, tesseract program %.3f s, one engine/program %.2f\n", engine, program,
                     engine / program);
+    if (twoEngines > 0 && program > 0)
+        std::printf("median: two engines %.3f s, two engines/program %.2f\n", twoEngines, twoEngines / program);
     return 0;
 }

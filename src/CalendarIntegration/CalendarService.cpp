@@ -264,7 +264,11 @@ QList<CalendarEvent> CalendarService::events(const QDateTime &day) const
 
 std::optional<QUrl> CalendarService::meetingLink(const CalendarEvent &event)
 {
-    if (event.url.isValid() && event.url.scheme().startsWith(QLatin1String("http")))
+    // Only a web address: "Gabung" hands the link to the desktop, which
+    // would start whatever handles another scheme.
+    const QString scheme = event.url.scheme().toLower();
+    if (event.url.isValid() && !event.url.host().isEmpty()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
         return event.url;
 
     // Case-sensitive on purpose: links are written in lower case. A link is

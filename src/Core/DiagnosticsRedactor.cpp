@@ -132,11 +132,14 @@ const QList<Rule> &numberRules()
 {
     static const QList<Rule> list{
         {compiled(QStringLiteral(R"((?<![\d.-])\d(?:[.-]?\d){14,15}(?!\d|[.-]\d))")), ellipsis},
-        // Mobile: 0812-3456-7890, 0812 3456 7890, +62 812 3456 7890, 62812...
-        {compiled(QStringLiteral(R"((?<![\w+])(?:\+62[ .-]?|62[ .-]?|0)8\d{1,3}(?:[ .-]?\d{3,4}){2,3}(?!\w))")), ellipsis},
-        // Fixed lines: (021) 555-1234, 021-555-1234, +62 21 555 1234.
+        // Mobile: 0812-3456-7890, 0812 3456 7890, +62 812 3456 7890, (+62) 812...,
+        // 62812...
         {compiled(QStringLiteral(
-             R"((?<![\w+])(?:\(0\d{1,3}\)|0[2-7]\d{1,2}|\+62[ .-]?\(?[2-7]\d{0,2}\)?)[ .-]?\d{3,4}[ .-]?\d{3,4}(?!\w))")),
+             R"((?<![\w+])(?:\(\+?62\)[ .-]?|\+62[ .-]?|62[ .-]?|0)8\d{1,3}(?:[ .-]?\d{3,4}){2,3}(?!\w))")),
+         ellipsis},
+        // Fixed lines: (021) 555-1234, 021-555-1234, +62 21 555 1234, (+62) 21...
+        {compiled(QStringLiteral(
+             R"((?<![\w+])(?:\(0\d{1,3}\)|0[2-7]\d{1,2}|(?:\+62|\(\+?62\))[ .-]?\(?[2-7]\d{0,2}\)?)[ .-]?\d{3,4}[ .-]?\d{3,4}(?!\w))")),
          ellipsis},
         {compiled(QStringLiteral(R"(\+\d{1,3}[ -]?\d{2,4}(?:[ -]?\d{3,4}){2})")), ellipsis},
     };
@@ -169,8 +172,9 @@ QString maskTokens(const QString &text)
     return out;
 }
 
-// "Budi Santoso" also as budi.santoso, BUDI_SANTOSO or BudiSantoso; never
-// inside a longer word.
+// "Budi Santoso" also as budi.santoso, BUDI_SANTOSO or BudiSantoso, and
+// "Budi Santoso, S.Kom." with its degrees as written; never inside a longer
+// word.
 std::optional<QRegularExpression> namePattern(const QString &name)
 {
     static const QRegularExpression wordBreak = compiled(QStringLiteral(R"([^\p{L}\p{N}]+)"));
@@ -183,7 +187,7 @@ std::optional<QRegularExpression> namePattern(const QString &name)
     }
     if (letters < 3)
         return std::nullopt;
-    return compiled(QStringLiteral(R"((?<![\p{L}\p{N}]))") + escaped.join(QStringLiteral(R"([\s._-]*)"))
+    return compiled(QStringLiteral(R"((?<![\p{L}\p{N}]))") + escaped.join(QStringLiteral(R"([\s.,_-]*)"))
                         + QStringLiteral(R"((?![\p{L}\p{N}]))"),
                     true);
 }
@@ -205,8 +209,15 @@ DiagnosticsRedactor::DiagnosticsRedactor(const Context &context)
                                         + QStringLiteral(R"((?![\w.-]))")));
         }
     }
-    // The longer names first: "Budi Santoso" before a profile name "Budi".
-    QStringList names = context.names;
+    // A name as documents write it carries degrees after a comma ("Budi
+    // Santoso, S.Kom."); the name alone goes too. The longer names first:
+    // "Budi Santoso" before a profile name "Budi".
+    QStringList names;
+    for (const QString &name : context.names) {
+        names.append(name);
+        if (const qsizetype comma = name.indexOf(QLatin1Char(',')); comma > 0)
+            names.append(name.left(comma));
+    }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &name : std::as_const(names)) {
         if (auto pattern = namePattern(name))

@@ -131,9 +131,14 @@ QCoro::Task<GoogleResult<QList<GoogleAPI::SheetInfo>>> GoogleAPI::sheets(QString
                                    + QStringLiteral("?fields=sheets.properties(sheetId,title,gridProperties.rowCount)"));
     if (!body)
         co_return body.error();
-    const auto root = objectOf(*body);
+    co_return sheetsFrom(*body);
+}
+
+GoogleResult<QList<GoogleAPI::SheetInfo>> GoogleAPI::sheetsFrom(const QByteArray &answer)
+{
+    const auto root = objectOf(answer);
     if (!root)
-        co_return root.error();
+        return root.error();
     QList<SheetInfo> result;
     for (const QJsonValue &element : root->value(QStringLiteral("sheets")).toArray()) {
         const QJsonValue properties = element.toObject().value(QStringLiteral("properties"));
@@ -149,13 +154,13 @@ QCoro::Task<GoogleResult<QList<GoogleAPI::SheetInfo>>> GoogleAPI::sheets(QString
         const QJsonValue rows = p.value(QStringLiteral("gridProperties")).toObject().value(QStringLiteral("rowCount"));
         const auto rowCount = rows.isUndefined() ? std::optional<qint64>(1000) : JsonFields::integerIn(rows, 0, maxInt32);
         if (!id || !rowCount)
-            co_return GoogleError::server(QStringLiteral("Jawaban Google Sheets tidak dikenali (nomor lembar tidak sah)."));
+            return GoogleError::server(QStringLiteral("Jawaban Google Sheets tidak dikenali (nomor lembar tidak sah)."));
         info.sheetID = *id;
         info.rowCount = *rowCount;
         info.title = p.value(QStringLiteral("title")).toString();
         result.append(info);
     }
-    co_return result;
+    return result;
 }
 
 QCoro::Task<GoogleResult<GoogleAPI::SheetInfo>> GoogleAPI::sheetInfo(QString spreadsheetID) const

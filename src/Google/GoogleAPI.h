@@ -57,6 +57,8 @@ public:
     // The tab titled "Sheet1", else the first tab.
     QCoro::Task<GoogleResult<SheetInfo>> sheetInfo(QString spreadsheetID) const;
     QCoro::Task<GoogleResult<QList<SheetInfo>>> sheets(QString spreadsheetID) const;
+    // The tabs listed in a spreadsheet's properties answer.
+    static GoogleResult<QList<SheetInfo>> sheetsFrom(const QByteArray &answer);
     // Columns B to I of the tab, unformatted (dates as day serials).
     QCoro::Task<GoogleResult<QList<QJsonArray>>> values(QString spreadsheetID, SheetInfo sheet) const;
     // Columns A to AZ of the tab as the sheet shows them.

@@ -169,7 +169,13 @@ Result<void> LoopbackServer::listen(std::optional<quint16> port)
 
 void LoopbackServer::accept(QTcpServer &listener)
 {
-    while (QTcpSocket *socket = listener.nextPendingConnection()) {
+    // A request answered as its connection is taken may end the session
+    // that owns this server.
+    const QPointer<LoopbackServer> self(this);
+    while (self) {
+        QTcpSocket *socket = listener.nextPendingConnection();
+        if (!socket)
+            break;
         makeRoom();
         serve(socket);
     }
@@ -250,6 +256,10 @@ void LoopbackServer::serve(QTcpSocket *socket)
         });
         socket->write(bytes);
     });
+    // What came with the connection is read at once, without waiting: in a
+    // flood of new connections the browser's request, already in, is
+    // answered before later arrivals push it out as the idlest.
+    socket->waitForReadyRead(0);
 }
 
 LoopbackServer::Parsed LoopbackServer::parse(const QByteArray &buffer, const Limits &limits)

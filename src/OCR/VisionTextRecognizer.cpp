@@ -1,24 +1,27 @@
 #include "OCR/VisionTextRecognizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
-#include <string>
+#include <numeric>
 #include <vector>
 
-#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
 
 #include <QLoggingCategory>
+#include <QSemaphore>
 #include <QTextBoundaryFinder>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "OCR/LinePieces.h"
 #include "OCR/OCRError.h"
 #include "OCR/OcrImageLoader.h"
+#include "OCR/TesseractEngine.h"
+#include "OCR/TextRowFinder.h"
 
 Q_LOGGING_CATEGORY(lcOcr, "lumio.ocr")
 
@@ -28,67 +31,22 @@ namespace {
 
 constexpr qsizetype kMaxJoinedCharacters = 20000;
 constexpr double kRowTolerance = 0.01;
-// Screenshots carry no usable resolution; screen pixels are near 96 per inch.
-constexpr int kScreenDpi = 96;
-// Text whose capitals and tall letters stand at least this high above the
-// baseline (at the lowest tenth of the lines) reads as well at half size as at
-// full size: 14-pixel text does, 13-pixel text begins to lose letters.
-constexpr int kMinHalfSizeTextHeight = 11;
+// Small letters this tall or taller on the full-size image read as well at
+// half size: 14-pixel text on a 2x screen (28 pixels, small letters 16 high)
+// does, 13-pixel text (small letters 15 high) begins to lose letters.
+constexpr int kMinHalfSizeXHeight = 16;
 constexpr int kMaxEngines = 4;
-
-Error engineError(const QString &detail)
-{
-    return makeError(ErrorCode::Unavailable, QStringLiteral("Pengenalan teks tidak dapat dijalankan."), detail);
-}
-
-// One engine per thread, created on the thread's first image.
-class Engine
-{
-public:
-    Result<tesseract::TessBaseAPI *> api()
-    {
-        if (m_api)
-            return m_api.get();
-        // Parallel regions of the engine run on this thread alone.
-        omp_set_max_active_levels(0);
-        auto api = std::make_unique<tesseract::TessBaseAPI>();
-        // English first, to learn which models the data folder holds.
-        if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
-            return engineError(QStringLiteral("Tesseract: English model missing"));
-        std::vector<std::string> installed;
-        api->GetAvailableLanguagesAsVector(&installed);
-        QStringList names;
-        for (const std::string &name : installed)
-            names.append(QString::fromStdString(name));
-        const QString languages = VisionTextRecognizer::languagesFor(names);
-        if (languages != QLatin1String("eng")
-            && api->Init(nullptr, languages.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0)
-            return engineError(QStringLiteral("Tesseract: cannot load %1").arg(languages));
-        api->SetPageSegMode(tesseract::PSM_AUTO);
-        qCDebug(lcOcr) << "engine ready with" << languages;
-        m_api = std::move(api);
-        return m_api.get();
-    }
-
-private:
-    std::unique_ptr<tesseract::TessBaseAPI> m_api; // its destructor ends the engine
-};
-
-Engine &threadEngine()
-{
-    thread_local Engine engine;
-    return engine;
-}
+// A free engine is asked to help with a page only while this many pieces of
+// it are still unread.
+constexpr qsizetype kMinPiecesForHelper = 4;
+// Words read from rows the layout passed over are kept only when the engine
+// is this sure of them (0...100): such rows may be patterns of a picture.
+constexpr float kMinMissedRowConfidence = 60;
 
 // Words further apart than this many line heights belong to separate pieces
 // of the screen (columns, panels, a tile beside a document), which the engine
 // may have put on one text line.
 constexpr double kSplitGapInLineHeights = 2.0;
-
-struct Box
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
 
 // One line of words that sit next to each other.
 class LineBuilder
@@ -97,17 +55,17 @@ public:
     bool isEmpty() const { return m_words.isEmpty(); }
     int right() const { return m_box.right; }
 
-    void add(const QString &word, const Box &box)
+    void add(const ReadWord &word)
     {
         if (m_words.isEmpty()) {
-            m_box = box;
+            m_box = word.box;
         } else {
-            m_box.left = std::min(m_box.left, box.left);
-            m_box.top = std::min(m_box.top, box.top);
-            m_box.right = std::max(m_box.right, box.right);
-            m_box.bottom = std::max(m_box.bottom, box.bottom);
+            m_box.left = std::min(m_box.left, word.box.left);
+            m_box.top = std::min(m_box.top, word.box.top);
+            m_box.right = std::max(m_box.right, word.box.right);
+            m_box.bottom = std::max(m_box.bottom, word.box.bottom);
         }
-        m_words.append(word);
+        m_words.append(word.text);
     }
 
     void flushInto(QList<RecognizedLine> &lines, double width, double height)
@@ -115,36 +73,37 @@ public:
         if (m_words.isEmpty())
             return;
         lines.append(RecognizedLine{m_words.join(QLatin1Char(' ')), m_box.left / width, m_box.top / height,
-                                    (m_box.right - m_box.left) / width, (m_box.bottom - m_box.top) / height});
+                                    m_box.width() / width, m_box.height() / height});
         m_words.clear();
     }
 
 private:
     QStringList m_words;
-    Box m_box;
+    PageBox m_box;
 };
 
-QList<RecognizedLine> collectLines(tesseract::ResultIterator &it, double width, double height)
+// The words of every piece, in the layout's order, as lines split at wide gaps.
+QList<RecognizedLine> linesOf(const PageLayout &layout, const std::vector<QList<ReadWord>> &read, QSize page)
 {
     QList<RecognizedLine> lines;
     LineBuilder line;
-    int lineHeight = 0;
-    do {
-        if (it.IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-            line.flushInto(lines, width, height);
-            Box box;
-            it.BoundingBox(tesseract::RIL_TEXTLINE, &box.left, &box.top, &box.right, &box.bottom);
-            lineHeight = box.bottom - box.top;
+    int current = -1;
+    for (qsizetype i = 0; i < layout.pieces.size(); ++i) {
+        const LinePiece &piece = layout.pieces.at(i);
+        if (piece.line != current) {
+            line.flushInto(lines, page.width(), page.height());
+            current = piece.line;
         }
-        Box box;
-        if (!it.BoundingBox(tesseract::RIL_WORD, &box.left, &box.top, &box.right, &box.bottom))
-            continue;
-        const std::unique_ptr<char[]> raw(it.GetUTF8Text(tesseract::RIL_WORD));
-        if (!line.isEmpty() && box.left - line.right() > kSplitGapInLineHeights * lineHeight)
-            line.flushInto(lines, width, height);
-        line.add(raw ? QString::fromUtf8(raw.get()) : QString(), box);
-    } while (it.Next(tesseract::RIL_WORD));
-    line.flushInto(lines, width, height);
+        const int lineHeight = layout.lines.at(piece.line).height();
+        for (const ReadWord &word : read.at(std::size_t(i))) {
+            if (piece.missedByLayout && word.confidence < kMinMissedRowConfidence)
+                continue;
+            if (!line.isEmpty() && word.box.left - line.right() > kSplitGapInLineHeights * lineHeight)
+                line.flushInto(lines, page.width(), page.height());
+            line.add(word);
+        }
+    }
+    line.flushInto(lines, page.width(), page.height());
     return lines;
 }
 
@@ -163,36 +122,111 @@ Error cancelledError()
                      QStringLiteral("Tesseract: cancelled"));
 }
 
-void setImage(tesseract::TessBaseAPI &api, const QImage &grey)
+// The engines of a recogniser that may help with a page while they are free.
+struct Helpers
 {
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(kScreenDpi);
+    QThreadPool *pool = nullptr;
+    const std::atomic<int> *waitingReads = nullptr; // asked for, not yet started
+    int count = 0;
+};
+
+// How long the engine takes over a piece, in the widths of its line: the
+// line reader scales a line to a fixed height and steps along its length.
+double readingCost(const LinePiece &piece)
+{
+    const QSize size = piece.quarterTurns % 2 == 0 ? piece.crop.size() : piece.crop.size().transposed();
+    return double(size.width()) / std::max(size.height(), 1);
 }
 
-// How far each text line the layout pass finds on the image set rises above
-// its baseline: the height of its capitals and tall letters, whether or not
-// it has letters reaching below the baseline.
-QList<int> layoutTextHeights(tesseract::TessBaseAPI &api)
+// The pieces of one page, taken one at a time by the page's own engine and by
+// the engines that help; each result is written by the engine that read it.
+class PageWork
 {
-    QList<int> heights;
-    const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
-    if (!it || it->Empty(tesseract::RIL_TEXTLINE))
-        return heights;
-    do {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)
-            && it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2))
-            heights.append((y1 + y2) / 2 - top);
-    } while (it->Next(tesseract::RIL_TEXTLINE));
-    return heights;
+public:
+    PageWork(const QImage &page, const QList<LinePiece> &pieces, const Cancellation &cancellation)
+        : m_page(page)
+        , m_pieces(pieces)
+        , m_cancellation(cancellation)
+        , m_read(std::size_t(pieces.size()))
+        , m_order(std::size_t(pieces.size()))
+    {
+        // Longest reads first, so that no engine is left with a long one
+        // (a wide row read beside the layout) while the others are done.
+        std::iota(m_order.begin(), m_order.end(), qsizetype(0));
+        std::stable_sort(m_order.begin(), m_order.end(), [&pieces](qsizetype a, qsizetype b) {
+            return readingCost(pieces.at(a)) > readingCost(pieces.at(b));
+        });
+    }
+
+    // Reads pieces until none is left, the read is cancelled or fails, or
+    // stop() (asked before each piece) says so.
+    template<typename Stop>
+    void readOn(tesseract::TessBaseAPI &api, Stop stop)
+    {
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = [](void *data, int) { return static_cast<const Cancellation *>(data)->requested(); };
+        monitor.cancel_this = const_cast<Cancellation *>(&m_cancellation);
+        while (!stop() && !m_cancellation.requested() && !m_failed.load()) {
+            const qsizetype next = m_next.fetch_add(1);
+            if (next >= m_pieces.size())
+                return;
+            const qsizetype i = m_order[std::size_t(next)];
+            auto words = readPiece(api, m_page, m_pieces.at(i), &monitor);
+            if (!words) {
+                m_failed = true;
+                return;
+            }
+            m_read[std::size_t(i)] = std::move(words.value());
+        }
+    }
+
+    bool worthHelping() const { return m_next.load() + kMinPiecesForHelper <= m_pieces.size(); }
+    bool failed() const { return m_failed.load(); }
+    const std::vector<QList<ReadWord>> &read() const { return m_read; }
+
+private:
+    const QImage m_page;
+    const QList<LinePiece> m_pieces;
+    const Cancellation m_cancellation;
+    std::vector<QList<ReadWord>> m_read;
+    std::vector<qsizetype> m_order; // of the pieces, as they are handed out
+    std::atomic<qsizetype> m_next{0};
+    std::atomic<bool> m_failed{false};
+};
+
+// Reads the pieces on this thread's engine, with every engine of the
+// recogniser that is free now or becomes free while pieces are left; a helper
+// leaves once another image waits for an engine. Returns once all are done.
+void readPieces(PageWork &work, tesseract::TessBaseAPI &api, const Helpers *helpers)
+{
+    int started = 0;
+    QSemaphore finished;
+    const auto recruit = [&] {
+        while (helpers && started < helpers->count && work.worthHelping()) {
+            const std::atomic<int> *waiting = helpers->waitingReads;
+            const bool free = helpers->pool->tryStart([&work, &finished, waiting] {
+                if (auto engine = TesseractEngine::forThisThread())
+                    work.readOn(**engine, [waiting] { return waiting->load() > 0; });
+                finished.release();
+            });
+            if (!free)
+                return;
+            ++started;
+        }
+    };
+    work.readOn(api, [&recruit] {
+        recruit();
+        return false;
+    });
+    finished.acquire(started);
 }
 
-RecognitionResult recognize(const QImage &image, VisionTextRecognizer::Scale scale, const Cancellation &cancellation)
+RecognitionResult recognize(const QImage &image, VisionTextRecognizer::Scale scale, const Cancellation &cancellation,
+                            const Helpers *helpers)
 {
     if (cancellation.requested())
         return cancelledError();
-    auto engine = threadEngine().api();
+    auto engine = TesseractEngine::forThisThread();
     if (!engine)
         return engine.error();
     tesseract::TessBaseAPI &api = **engine;
@@ -200,55 +234,38 @@ RecognitionResult recognize(const QImage &image, VisionTextRecognizer::Scale sca
     QImage grey = OcrImageLoader::toGrey(image);
     if (grey.isNull() || grey.width() <= 0 || grey.height() <= 0)
         return makeOcrError(OCRError::unreadableImage, QStringLiteral("empty image"));
-
-    // The layout pass on the half-size image measures the text; when it is
-    // tall enough the engine goes on with that layout, else it starts over
-    // at full size.
-    bool laidOut = false;
-    if (scale == VisionTextRecognizer::Scale::byTextHeight && grey.width() >= 2 && grey.height() >= 2) {
-        QImage half = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        setImage(api, half);
-        if (VisionTextRecognizer::scaleDivisor(layoutTextHeights(api)) == 2) {
-            grey = std::move(half);
-            laidOut = true;
-        }
+    const QList<TextRow> rows = TextRowFinder::find(grey);
+    int divisor = 1;
+    if (scale == VisionTextRecognizer::Scale::byTextHeight && grey.width() >= 2 && grey.height() >= 2
+        && VisionTextRecognizer::scaleDivisor(rows) == 2) {
+        grey = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        divisor = 2;
     }
-    if (!laidOut)
-        setImage(api, grey);
-    if (cancellation.requested()) {
-        api.Clear();
+    if (cancellation.requested())
         return cancelledError();
-    }
 
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = [](void *data, int) { return static_cast<const Cancellation *>(data)->requested(); };
-    monitor.cancel_this = const_cast<Cancellation *>(&cancellation);
-    const int status = api.Recognize(&monitor);
-    if (cancellation.requested()) {
-        api.Clear();
-        return cancelledError();
-    }
-    if (status != 0) {
-        api.Clear();
-        return engineError(QStringLiteral("Tesseract: recognition failed"));
-    }
-
-    QList<RecognizedLine> lines;
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it && !it->Empty(tesseract::RIL_WORD))
-        lines = collectLines(*it, grey.width(), grey.height());
+    // One layout pass; then the lines are read one piece at a time.
+    TesseractEngine::setImage(api, grey);
+    PageLayout layout = PageLayout::analyse(api, grey.size());
     api.Clear();
-    return VisionTextRecognizer::inReadingOrder(std::move(lines));
+    layout.addMissedRows(rows, divisor, grey.size());
+    PageWork work(grey, layout.pieces, cancellation);
+    readPieces(work, api, helpers);
+    if (cancellation.requested())
+        return cancelledError();
+    if (work.failed())
+        return TesseractEngine::unavailable(QStringLiteral("Tesseract: recognition failed"));
+    return VisionTextRecognizer::inReadingOrder(linesOf(layout, work.read(), grey.size()));
 }
 
-RecognitionResult recognizeFile(const QString &imagePath, const Cancellation &cancellation)
+RecognitionResult recognizeFile(const QString &imagePath, const Cancellation &cancellation, const Helpers *helpers)
 {
     if (cancellation.requested())
         return cancelledError();
     auto image = OcrImageLoader::load(imagePath);
     if (!image)
         return image.error();
-    return recognize(*image, VisionTextRecognizer::Scale::byTextHeight, cancellation);
+    return recognize(*image, VisionTextRecognizer::Scale::byTextHeight, cancellation, helpers);
 }
 
 } // namespace
@@ -257,6 +274,7 @@ VisionTextRecognizer::VisionTextRecognizer(int engines)
     : m_engines(std::clamp(engines, 1, kMaxEngines))
     , m_pool(std::make_unique<QThreadPool>())
     , m_cancelRound(std::make_shared<std::atomic<quint64>>(0))
+    , m_waitingReads(std::make_shared<std::atomic<int>>(0))
 {
     m_pool->setMaxThreadCount(m_engines);
     m_pool->setExpiryTimeout(-1); // the threads, and their engines, live as long as this object
@@ -277,8 +295,13 @@ QFuture<RecognitionResult> VisionTextRecognizer::recognizeLines(const QString &i
 {
     const std::shared_ptr<std::atomic<quint64>> round = m_cancelRound;
     const quint64 startedIn = round->load();
-    return QtConcurrent::run(m_pool.get(), [imagePath, round, startedIn] {
-        return recognizeFile(imagePath, Cancellation{round.get(), startedIn});
+    const std::shared_ptr<std::atomic<int>> waiting = m_waitingReads;
+    waiting->fetch_add(1);
+    return QtConcurrent::run(m_pool.get(), [imagePath, round, startedIn, waiting, pool = m_pool.get(),
+                                            helpers = m_engines - 1] {
+        waiting->fetch_sub(1);
+        const Helpers others{pool, waiting.get(), helpers};
+        return recognizeFile(imagePath, Cancellation{round.get(), startedIn}, &others);
     });
 }
 
@@ -294,21 +317,22 @@ void VisionTextRecognizer::cancelAll()
 
 RecognitionResult VisionTextRecognizer::recognizeNow(const QString &imagePath)
 {
-    return recognizeFile(imagePath, Cancellation{});
+    return recognizeFile(imagePath, Cancellation{}, nullptr);
 }
 
 RecognitionResult VisionTextRecognizer::recognizeImage(const QImage &image, Scale scale)
 {
-    return recognize(image, scale, Cancellation{});
+    return recognize(image, scale, Cancellation{}, nullptr);
 }
 
-int VisionTextRecognizer::scaleDivisor(QList<int> halfSizeTextHeights)
+int VisionTextRecognizer::scaleDivisor(const QList<TextRow> &rows)
 {
-    if (halfSizeTextHeights.isEmpty())
+    if (rows.isEmpty())
         return 1;
-    std::sort(halfSizeTextHeights.begin(), halfSizeTextHeights.end());
-    const int lowTenth = halfSizeTextHeights.at(halfSizeTextHeights.size() / 10);
-    return lowTenth >= kMinHalfSizeTextHeight ? 2 : 1;
+    const bool allLarge = std::all_of(rows.cbegin(), rows.cend(), [](const TextRow &row) {
+        return !row.lightOnDark && row.xHeight >= kMinHalfSizeXHeight;
+    });
+    return allLarge ? 2 : 1;
 }
 
 QString VisionTextRecognizer::joined(const QList<RecognizedLine> &lines)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "OCR/TextRecognizing.h"
+#include "OCR/TextRowFinder.h"
 
 class QThreadPool;
 
@@ -17,21 +18,29 @@ namespace Lumio {
 // engine's text lines, split where words stand more than two line heights
 // apart (the engine joins side-by-side panels on one row into one line).
 //
-// Engine lifetime: loading the models costs far more than reading one
-// screenshot, so every thread keeps one engine (thread_local, about 35 MB)
-// that it creates on its first image and reuses until the thread ends. Each
-// engine works on its own thread only: its OpenMP runtime is held to that
-// thread, since its worker threads cost several times the CPU for little
-// gain and fight with the other engines over the cores. recognizeLines()
-// runs on this object's own low-priority threads, one engine each, which
-// never expire, so the queue pays for the models once per engine;
-// recognizeNow() runs on the caller's thread with that thread's engine
-// (workers of the pattern learner, bench).
+// Engines: loading the models costs far more than reading one screenshot, so
+// every thread keeps one engine (about 35 MB) that it creates on its first
+// image and reuses until the thread ends; its parallel regions are held to
+// that thread. recognizeLines() runs on this object's own low-priority
+// threads, one engine each, which never expire; recognizeNow() runs on the
+// caller's thread with that thread's engine (workers of the pattern learner,
+// bench).
 //
-// Size: text lines the engine can read well at half size (a 2x display, or
-// large text) are read at half size, which costs far less; the choice comes
-// from the text heights a layout pass measures on the half-size image, so
-// small text on a large screen keeps its full size.
+// One read: the size is chosen (below), the engine lays the page out once,
+// and the text lines of the blocks it classes as text are read piece by piece
+// from the page's grey pixels, the pieces the engine itself would read; the
+// engines of this object that are free meanwhile take pieces too, so one
+// large page uses every idle engine. Rows of letters that no text line covers
+// (light text in dark bubbles and tiles, which the layout may pass over or
+// take for pictures) are read as well, keeping the words the engine is sure
+// of. The lines come back in the layout's order before the reading order
+// below is applied.
+//
+// Size: the text is measured on the image itself before any layout
+// (TextRowFinder); the page is read at half size, which costs far less, only
+// when every row of letters found is large enough and dark on light: small
+// text anywhere on the screen, light text on dark bars or bubbles, or no text
+// found at all keep the full size.
 class VisionTextRecognizer final : public TextRecognizing
 {
 public:
@@ -56,11 +65,11 @@ public:
     static RecognitionResult recognizeImage(const QImage &image, Scale scale = Scale::byTextHeight);
 
     // How many times smaller than the image the engine reads it (1 or 2),
-    // from how far, in pixels, the text lines found on the half-size image
-    // rise above their baselines: 2 only when lines were found and the lowest
-    // tenth of them still rises 11 pixels there (14-pixel text on a 1x
-    // screen); smaller text begins to lose letters at half size.
-    static int scaleDivisor(QList<int> halfSizeTextHeights);
+    // from the rows of letters found on the full-size image: 2 only when rows
+    // were found and every one is dark on light with small letters at least
+    // 16 pixels high (14-pixel text on a 2x screen); smaller text begins to
+    // lose letters at half size, light text on dark regions loses whole lines.
+    static int scaleDivisor(const QList<TextRow> &rows);
 
     // The screen text kept in the record: the lines' texts joined by line
     // feeds, cut to its first 20000 user-perceived characters.
@@ -81,6 +90,9 @@ private:
     std::unique_ptr<QThreadPool> m_pool;
     // Raised by cancelAll(); a read ends when it differs from its start.
     std::shared_ptr<std::atomic<quint64>> m_cancelRound;
+    // Reads asked for that wait for an engine: engines helping with another
+    // page leave it for them.
+    std::shared_ptr<std::atomic<int>> m_waitingReads;
 };
 
 } // namespace Lumio

@@ -433,6 +433,49 @@ private Q_SLOTS:
         QVERIFY(tried > 100);
     }
 
+    // Whatever the HR service answers, what the parsers take in is saved in
+    // the snapshot and read back the same, so it never fails the next start;
+    // no number is cast before its check. Known inputs: data/random/
+    // talenta-identity and talenta-balances.
+    void randomHrAnswers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("identity") << QStringLiteral("talenta-identity");
+        QTest::newRow("balances") << QStringLiteral("talenta-balances");
+    }
+    void randomHrAnswers()
+    {
+        QFETCH(QString, name);
+        const bool identity = name == QLatin1String("talenta-identity");
+        Test::RandomInputs inputs;
+        inputs.name = name;
+        inputs.seeds = identity ? QList<QByteArray>{fixture("identity.json"), R"({"data":{"id":"57"}})"}
+                                : QList<QByteArray>{fixture("time-off-balance.json")};
+        inputs.dictionary = {"\"id\":", "\"company_name\":", "\"policy_id\":", "\"balance\":", "\"total\":",
+                             "\"data\":", "null", "\"", "{", "[", ",", ":", "]", "}"};
+        const int tried = inputs.run([identity](const QByteArray &input) {
+            TalentaSnapshot snapshot;
+            if (identity) {
+                const auto read = TalentaParser::identity(input);
+                if (!read)
+                    return;
+                snapshot.employeeID = read->employeeID;
+                snapshot.companyName = read->companyName;
+            } else {
+                const auto read = TalentaParser::balances(input);
+                if (!read)
+                    return;
+                snapshot.balances = *read;
+            }
+            const QByteArray written = snapshot.toJson();
+            const auto again = TalentaSnapshot::fromJson(written);
+            QVERIFY2(again, written.constData());
+            QCOMPARE(again->toJson(), written);
+            QCOMPARE(again->employeeID, snapshot.employeeID);
+        });
+        QVERIFY(tried > 100);
+    }
+
     // Random bytes and texts: every parser answers, none crashes or hangs.
     void randomInput()
     {

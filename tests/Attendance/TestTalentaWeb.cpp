@@ -113,10 +113,14 @@ struct Fixture
             return false;
         QTest::qWait(300);
         web()->loginPage()->runJavaScript(QStringLiteral("document.querySelector('form').submit()"));
-        return QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
-               && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
-               && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
-               && talenta().state() == TalentaConnector::State::connected;
+        const bool synced =
+            QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
+            && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
+            && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
+            && talenta().state() == TalentaConnector::State::connected;
+        // The snapshot, log and session are written on the connector's own thread.
+        talenta().waitForWrites();
+        return synced;
     }
 };
 
@@ -175,11 +179,13 @@ private Q_SLOTS:
         talenta.sync();
         QTRY_COMPARE_WITH_TIMEOUT(talenta.state(), TalentaConnector::State::needsLogin, 30000);
         QTRY_VERIFY(!talenta.isSyncing());
+        talenta.waitForWrites();
         QVERIFY(!f.secretStore->read(TalentaSessionVault::account));
         QTRY_COMPARE(f.notices->loginNotices, 1);
         talenta.sync();
         QTRY_VERIFY_WITH_TIMEOUT(!talenta.isSyncing(), 30000);
         QCOMPARE(f.notices->loginNotices, 1);
+        talenta.waitForWrites();
         QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
 
         // Disconnecting ends the browser with its cookies, and the snapshot.
@@ -189,6 +195,7 @@ private Q_SLOTS:
         QCOMPARE(talenta.web(), nullptr);
         QTRY_VERIFY(web.isNull());
         QCOMPARE(talenta.state(), TalentaConnector::State::notConnected);
+        talenta.waitForWrites();
         QVERIFY(!QFile::exists(f.dir.filePath(TalentaConnector::fileName)));
     }
 
@@ -214,15 +221,24 @@ private Q_SLOTS:
             return cookie.value() == FakeHrServer::rememberValue && !cookie.isSessionCookie();
         }));
         QTest::qWait(1500); // time for anything the browser would flush
-        const QString home = QDir::homePath();
-        for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue})
-            QVERIFY2(filesHolding(home, value).isEmpty(),
-                     qPrintable(QString::fromLatin1(value) + QStringLiteral(": ") + filesHolding(home, value).join(u' ')));
+        const auto nothingOnDisk = []() {
+            const QString home = QDir::homePath();
+            for (const QByteArray &value : FakeHrServer::storedValues + QList<QByteArray>{FakeHrServer::rememberValue}) {
+                const QStringList holding = filesHolding(home, value);
+                if (!holding.isEmpty()) {
+                    qWarning().noquote() << value << "found in" << holding.join(u' ');
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(nothingOnDisk());
 
         page.reset();
         QPointer<WebEngineTalentaWeb> web = f.web();
         f.talenta().disconnect();
         QTRY_VERIFY(web.isNull());
+        QVERIFY(nothingOnDisk());
 
         // The next connection starts from nothing: signed out, and none of
         // the stored values in a page of the same site.

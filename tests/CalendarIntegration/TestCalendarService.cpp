@@ -358,6 +358,9 @@ private Q_SLOTS:
         QTest::newRow("http URL") << u"http://intranet/rapat"_qs << QString() << QString()
                                   << u"http://intranet/rapat"_qs;
         QTest::newRow("mail-to URL falls back to notes") << u"mailto:a@b.c"_qs << QString() << meet << meet;
+        QTest::newRow("scheme that only begins like the web's")
+            << u"httpx://example.com/rapat"_qs << QString() << meet << meet;
+        QTest::newRow("web URL without a host") << u"https:rapat"_qs << QString() << QString() << QString();
         QTest::newRow("location before notes")
             << QString() << u"https://teams.microsoft.com/l/x"_qs << meet << u"https://teams.microsoft.com/l/x"_qs;
         QTest::newRow("zoom sub-domain") << QString() << QString() << u"Masuk https://acme.zoom.us/j/1 sekarang"_qs

@@ -14,6 +14,7 @@
 #include "Core/ModelHarness.h"
 #include "LocalLog/ArchiveCheck.h"
 #include "Persistence/ActivityStore.h"
+#include "Platform/AppEnvironment.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -419,6 +420,37 @@ private Q_SLOTS:
                  archive.fileName() + QStringLiteral(" ada di folder Downloads. Kirim file ini ke pengembang."));
         QCOMPARE(model.toast()->duration, 10.0);
         QCOMPARE(runTool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive.filePath()}).exitCode, 0);
+    }
+
+    // The archive carries neither the names the user is set up with nor
+    // the home folder, wherever the log holds them.
+    void diagnosticsHideTheUsersNamesAndHome()
+    {
+        ModelHarness h;
+        const QString temporary = h.root() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary.toLocal8Bit());
+        h.settings().setProfileName(QStringLiteral("Budi Santoso, S.Kom."));
+        h.build();
+        AppModel &model = h.model();
+        const QString home = QDir::homePath();
+        const QStringList planted{home + QStringLiteral("/Dokumen"), QStringLiteral("Budi Santoso"),
+                                  QStringLiteral("budi.santoso"), QStringLiteral("S.Kom.")};
+        const QString log = QStringLiteral("=== 2026-03-10T09:00:00Z · Sinkron\n") + home
+            + QStringLiteral("/Dokumen/Budi Santoso/laporan.txt oleh budi.santoso (Budi Santoso, S.Kom.)\n");
+        QVERIFY(writeFile(QDir(AppEnvironment::dataDirectory()).filePath(QStringLiteral("talenta-sync.log")),
+                          log.toUtf8()));
+
+        QStringList revealed;
+        model.setRevealAction([&](const QString &path) { revealed.append(path); });
+        model.exportDiagnostics();
+        qputenv("TMPDIR", oldTemp);
+        QCOMPARE(revealed.size(), 1);
+        const QByteArray archive = readFile(revealed.constFirst());
+        for (const QString &value : planted)
+            QVERIFY2(!archive.contains(value.toUtf8()), qPrintable(value));
+        QVERIFY(archive.contains("~/Dokumen/[nama]/laporan.txt oleh [nama] ([nama].)"));
     }
 };
 

@@ -223,7 +223,9 @@ private slots:
         row("mobile with spaces", "hp 0812 3456 7890.", "hp ….");
         row("mobile, country code", "WA +62 812 3456 7890", "WA …");
         row("mobile, country code without plus", "WA 62812-3456-7890", "WA …");
+        row("mobile, country code in brackets", "hp (+62) 812-3456-7890 atau (62) 812 3456 7890", "hp … atau …");
         row("fixed line", "kantor (021) 555-1234 ext 5", "kantor … ext 5");
+        row("fixed line, country code in brackets", "kantor (+62) 21 555 1234", "kantor …");
         row("fixed line with dashes", "kantor 0274-512-345", "kantor …");
         row("sheet address", "sheet https://docs.google.com/spreadsheets/d/1AbCdEfG/edit#gid=0",
             "sheet https://docs.google.com/spreadsheets/d/[id]/edit#gid=[rahasia]");
@@ -270,6 +272,27 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         const DiagnosticsRedactor redactor({QStringLiteral("/home/budi.santoso"), {QStringLiteral("Budi Santoso")}});
+        QCOMPARE(redactor.redact(text), expected);
+    }
+
+    // A profile name as official documents write it, degrees and all.
+    void redactsNamesWrittenWithDegrees_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as set up") << QStringLiteral("Log: Budi Santoso, S.Kom., M.T. (Madya)")
+                                   << QStringLiteral("Log: [nama]. (Madya)");
+        QTest::newRow("name alone in a folder") << QStringLiteral("/data/Laporan/Budi Santoso/Maret")
+                                                << QStringLiteral("/data/Laporan/[nama]/Maret");
+        QTest::newRow("name alone in another spelling") << QStringLiteral("dari budi_santoso")
+                                                        << QStringLiteral("dari [nama]");
+        QTest::newRow("a degree alone stays") << QStringLiteral("gelar S.Kom. wajib") << QStringLiteral("gelar S.Kom. wajib");
+    }
+    void redactsNamesWrittenWithDegrees()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const DiagnosticsRedactor redactor({QString(), {QStringLiteral("Budi Santoso, S.Kom., M.T.")}});
         QCOMPARE(redactor.redact(text), expected);
     }
 

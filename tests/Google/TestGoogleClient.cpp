@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "Support/AwaitTask.h"
 #include "Support/FakeClock.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/RandomInputs.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -98,6 +100,29 @@ struct Browser
         for (const QUrl &first : visitFirst)
             replies.emplace_back(network.get(QNetworkRequest(first)));
         replies.emplace_back(network.get(QNetworkRequest(url)));
+    }
+};
+
+// Two tabs, as Sheets lists a spreadsheet's properties.
+const QByteArray sheetsAnswer =
+    R"({"sheets":[{"properties":{"sheetId":0,"title":"Sheet1","gridProperties":{"rowCount":1000}}},)"
+    R"({"properties":{"sheetId":615049820,"title":"Rekap","gridProperties":{"rowCount":250}}}]})";
+
+// A request sent as a page of another site could send it, without
+// blocking the event loop the server runs in; answer holds the reply once
+// the server has closed the connection.
+struct RawClient
+{
+    QTcpSocket socket;
+    QByteArray answer;
+    bool closed = false;
+
+    RawClient(quint16 port, const QByteArray &request)
+    {
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, request]() { socket.write(request); });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this]() { answer += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [this]() { closed = true; });
+        socket.connectToHost(QHostAddress::LocalHost, port);
     }
 };
 
@@ -200,6 +225,48 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(result.error().kind, GoogleError::Kind::cancelled);
         QVERIFY(!auth.isSignedIn());
+    }
+
+    // The consent page comes back by this server's own name. A page of
+    // another site that reaches the port through a host name of its own (a
+    // rebound DNS name) is refused, even with the right state and a code,
+    // and the sign-in goes on to take the browser's own callback.
+    void callbackComesOnlyByTheServersName_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::newRow("foreign host") << QByteArray("Host: evil.example:PORT\r\n");
+        QTest::newRow("no host") << QByteArray();
+        QTest::newRow("foreign origin") << QByteArray("Host: localhost:PORT\r\nOrigin: http://evil.example:PORT\r\n");
+        QTest::newRow("origin with a doubled scheme")
+            << QByteArray("Host: 127.0.0.1:PORT\r\nOrigin: http://http://127.0.0.1:PORT\r\n");
+    }
+    void callbackComesOnlyByTheServersName()
+    {
+        QFETCH(QByteArray, headers);
+        FakeAccounts accounts;
+        FakeClock clock;
+        QNetworkAccessManager network;
+        GoogleAuth auth(config(), std::make_unique<InMemorySecretStore>(), network, clock, accounts.endpoints());
+        QUrl opened;
+        std::optional<GoogleResult<void>> result;
+        auto run = [&]() -> QCoro::Task<> { result = co_await auth.signIn([&opened](const QUrl &url) { opened = url; }); };
+        auto running = run();
+        QTRY_VERIFY(opened.isValid());
+        const QUrl redirect(QUrlQuery(opened).queryItemValue(u"redirect_uri"_qs, QUrl::FullyDecoded));
+        const QByteArray state = QUrlQuery(opened).queryItemValue(u"state"_qs, QUrl::FullyDecoded).toUtf8();
+        const QByteArray port = QByteArray::number(redirect.port());
+        RawClient foreign(quint16(redirect.port()), "GET /callback?code=the-code&state=" + state + " HTTP/1.1\r\n"
+                                                        + QByteArray(headers).replace("PORT", port) + "\r\n");
+        QTRY_VERIFY(foreign.closed);
+        QVERIFY2(foreign.answer.startsWith("HTTP/1.1 403"), foreign.answer.constData());
+        QVERIFY(!result);
+        QVERIFY(auth.busy());
+
+        Browser browser;
+        browser.open(opened);
+        QTRY_VERIFY(result.has_value());
+        QVERIFY2(*result, qPrintable(*result ? QString() : result->error().description()));
+        QVERIFY(auth.isSignedIn());
     }
 
     void accessTokens()
@@ -335,6 +402,28 @@ private slots:
         QCOMPARE(read->size(), 1);
         QCOMPARE(read->first().sheetID, sheetID);
         QCOMPARE(read->first().rowCount, rowCount);
+    }
+
+    // Whatever Sheets answers, the tabs read from it carry IDs and row
+    // counts Sheets itself could hold, or the answer is refused; no number
+    // is cast before its check. Known inputs: data/random/sheets-answer.
+    void randomSheetsAnswers()
+    {
+        RandomInputs inputs;
+        inputs.name = QStringLiteral("sheets-answer");
+        inputs.seeds = {sheetsAnswer, R"({"sheets":[]})"};
+        inputs.dictionary = {"\"sheetId\":", "\"rowCount\":", "\"gridProperties\":{", "\"properties\":{", "\"title\":",
+                             "null", "\"", "{", "[", ",", ":", "]", "}"};
+        const int tried = inputs.run([](const QByteArray &input) {
+            const auto tabs = GoogleAPI::sheetsFrom(input);
+            if (!tabs)
+                return;
+            for (const GoogleAPI::SheetInfo &tab : *tabs) {
+                QVERIFY(tab.sheetID >= 0 && tab.sheetID <= 2147483647);
+                QVERIFY(tab.rowCount >= 0 && tab.rowCount <= 2147483647);
+            }
+        });
+        QVERIFY(tried > 100);
     }
 
     void validIDs_data()

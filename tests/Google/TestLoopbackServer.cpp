@@ -1,3 +1,9 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -12,6 +18,7 @@
 
 #include "Google/LoopbackServer.h"
 #include "Support/AwaitTask.h"
+#include "Support/RandomInputs.h"
 
 using namespace Lumio;
 using State = LoopbackServer::ParseState;
@@ -28,6 +35,42 @@ LoopbackServer::Session start(std::optional<quint16> port, std::function<void()>
         qFatal("loopback server did not start");
     return std::move(*session);
 }
+
+// A client socket of the system's own, connected before the server's event
+// loop runs again: the connection waits in the listener's backlog, its bytes
+// in the kernel, as in a flood of new connections.
+class WaitingClient
+{
+public:
+    WaitingClient(quint16 port, const QByteArray &bytes)
+    {
+        m_descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+                      && ::send(m_descriptor, bytes.constData(), size_t(bytes.size()), 0) == bytes.size();
+        ::fcntl(m_descriptor, F_SETFL, O_NONBLOCK);
+    }
+    ~WaitingClient() { ::close(m_descriptor); }
+    Q_DISABLE_COPY_MOVE(WaitingClient)
+
+    bool connected() const { return m_connected; }
+    // What the server sent so far.
+    QByteArray answer()
+    {
+        char chunk[4096];
+        for (ssize_t got; (got = ::recv(m_descriptor, chunk, sizeof chunk, 0)) > 0;)
+            m_answer.append(chunk, qsizetype(got));
+        return m_answer;
+    }
+
+private:
+    int m_descriptor = -1;
+    bool m_connected = false;
+    QByteArray m_answer;
+};
 
 } // namespace
 
@@ -159,6 +202,52 @@ private slots:
             if (parsed.state == State::complete)
                 QVERIFY(parsed.request.body.size() <= bytes.size());
         }
+    }
+
+    // Whatever the bytes, a request gets one answer whether it comes in one
+    // piece or split anywhere, as the server reads it (each piece appended,
+    // the whole parsed again); a request read never holds more body than was
+    // sent or allowed. Small limits, so that the inputs reach them. Known
+    // inputs: data/random/loopback-request (heads ending within bytes of the
+    // limit, hostile lengths).
+    void randomRequestsHaveOneRule()
+    {
+        LoopbackLimits limits;
+        limits.maxHead = 200;
+        limits.maxBody = 100;
+        QRandomGenerator random(20261215);
+        Test::RandomInputs inputs;
+        inputs.name = QStringLiteral("loopback-request");
+        inputs.seeds = {"GET /picker?s=abc&x=a%20b HTTP/1.1\r\nHost: 127.0.0.1:8765\r\n\r\n",
+                        "POST /picked?s=abc HTTP/1.1\r\nHost: localhost:8765\r\nOrigin: http://localhost:8765\r\n"
+                        "Content-Length: 12\r\n\r\n{\"id\":\"a-1\"}"};
+        inputs.dictionary = {"\r\n", "\r\n\r\n", "\r", "Content-Length: ", "content-length:", "Host: ", "Origin: ",
+                             " HTTP/1.1", "%", "?", "&", "=", "-1", "+5", "\xff"};
+        const int tried = inputs.run([&](const QByteArray &input) {
+            const auto whole = LoopbackServer::parse(input, limits);
+            if (whole.state == State::complete)
+                QVERIFY(whole.request.body.size() <= std::min<qsizetype>(input.size(), limits.maxBody));
+            // Splits around the end of the head, where the rule once
+            // differed, and a few anywhere.
+            QList<qsizetype> cuts;
+            if (const qsizetype end = input.indexOf("\r\n\r\n"); end >= 0) {
+                for (qsizetype cut = std::max<qsizetype>(1, end - 4); cut <= std::min(input.size() - 1, end + 8); ++cut)
+                    cuts.append(cut);
+            }
+            for (int i = 0; i < 3 && input.size() > 1; ++i)
+                cuts.append(1 + qsizetype(random.bounded(quint32(input.size() - 1))));
+            for (const qsizetype cut : std::as_const(cuts)) {
+                auto first = LoopbackServer::parse(input.left(cut), limits);
+                if (first.state == State::incomplete)
+                    first = LoopbackServer::parse(input, limits);
+                QVERIFY2(first.state == whole.state, qPrintable(QStringLiteral("split after %1 bytes").arg(cut)));
+                if (whole.state == State::complete) {
+                    QCOMPARE(first.request.path, whole.request.path);
+                    QCOMPARE(first.request.body, whole.request.body);
+                }
+            }
+        });
+        QVERIFY(tried > 100);
     }
 
     void notFoundIsSerialised()
@@ -316,6 +405,36 @@ private slots:
         QTRY_COMPARE(session.server->openConnections(), 0);
         QVERIFY(mostOpen <= limits.maxConnections);
         QCOMPARE(handled, 1);
+        session.server->stop();
+        LoopbackServer::finish(session.id);
+    }
+
+    // A flood of new connections accepted in one go: the browser's request,
+    // already in when its connection is taken, is answered before the
+    // connections after it could push it out as the idlest.
+    void aRequestInAFloodIsAnsweredOnArrival()
+    {
+        LoopbackLimits limits;
+        limits.maxConnections = 4;
+        int handled = 0;
+        auto session = start(std::nullopt, {}, [&](const LoopbackRequest &request) {
+            ++handled;
+            return request.path == u"/page" ? LoopbackResponse::html(u"ok"_qs) : LoopbackResponse::notFound();
+        }, limits);
+        const quint16 port = session.server->port();
+        // Fewer than the listener's backlog takes: the connections all wait
+        // there until the event loop runs.
+        WaitingClient browser(port, "GET /page HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+        QVERIFY(browser.connected());
+        std::vector<std::unique_ptr<WaitingClient>> flood;
+        for (int i = 0; i < 40; ++i) {
+            flood.push_back(std::make_unique<WaitingClient>(port, "G"));
+            QVERIFY(flood.back()->connected());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(browser.answer().endsWith("\r\n\r\nok"), 10000);
+        QVERIFY(browser.answer().startsWith("HTTP/1.1 200 OK"));
+        QCOMPARE(handled, 1);
+        QTRY_VERIFY(session.server->openConnections() <= limits.maxConnections);
         session.server->stop();
         LoopbackServer::finish(session.id);
     }

@@ -1,6 +1,12 @@
+#include <functional>
+#include <memory>
+
 #include <libheif/heif.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QFont>
 #include <QImage>
@@ -14,7 +20,9 @@
 #include "OCR/MeetingLayoutAnalyzer.h"
 #include "OCR/OCRError.h"
 #include "OCR/SensitiveDataDetector.h"
+#include "OCR/TextRowFinder.h"
 #include "OCR/VisionTextRecognizer.h"
+#include "ScreenCorpus.h"
 
 using namespace Lumio;
 
@@ -84,6 +92,32 @@ bool writeHeic(const QImage &source, const QString &path)
         heif_image_release(image);
     heif_context_free(context);
     return ok;
+}
+
+// The words of the image as the engine reads a whole page at once, on one
+// engine of its own.
+QStringList wholePageWords(const QImage &image)
+{
+    tesseract::TessBaseAPI api;
+    const QString languages = VisionTextRecognizer::languagesFor({QStringLiteral("ind"), QStringLiteral("eng")});
+    if (api.Init(nullptr, languages.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0)
+        return {};
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    api.SetSourceResolution(96);
+    const std::unique_ptr<char[]> text(api.GetUTF8Text());
+    return ScreenCorpus::wordsOf(QString::fromUtf8(text.get()));
+}
+
+QStringList wordsRead(const RecognitionResult &result)
+{
+    return result ? ScreenCorpus::wordsOf(VisionTextRecognizer::joined(*result)) : QStringList{QStringLiteral("gagal")};
+}
+
+TextRow row(int xHeight, bool lightOnDark = false)
+{
+    return TextRow{QRect(10, 10, 200, 2 * xHeight), xHeight, 12, lightOnDark};
 }
 
 } // namespace
@@ -355,25 +389,154 @@ private slots:
         QVERIFY(!context.ignoredOtherContent);
     }
 
+    void textRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<int>("minXHeight");
+        QTest::addColumn<int>("maxXHeight");
+        QTest::addColumn<bool>("lightOnDark");
+        const QString sentence = QStringLiteral("Rapat koordinasi anggaran bersama tim");
+        // DejaVu Sans: small letters 0.55 of the pixel size.
+        QTest::newRow("13 px on white") << sentence << 13 << QColor(Qt::white) << QColor(Qt::black) << 7 << 8 << false;
+        QTest::newRow("28 px on white") << sentence << 28 << QColor(Qt::white) << QColor(Qt::black) << 15 << 16 << false;
+        QTest::newRow("28 px on a dark bar") << sentence << 28 << QColor(40, 60, 90) << QColor(Qt::white) << 15 << 16
+                                             << true;
+        QTest::newRow("grey on light grey") << sentence << 28 << QColor(240, 240, 240) << QColor(90, 90, 90) << 15
+                                            << 16 << false;
+        // Digits stand as high as capitals: their small letters would be lower.
+        QTest::newRow("digits only") << QStringLiteral("10:12 20:45 2025") << 28 << QColor(Qt::white)
+                                     << QColor(Qt::black) << 14 << 16 << false;
+        // The inside of an o is no letter of its own.
+        QTest::newRow("round letters") << QStringLiteral("ooo bob ooo") << 40 << QColor(Qt::white)
+                                       << QColor(Qt::black) << 21 << 24 << false;
+    }
+    void textRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(QColor, background);
+        QFETCH(QColor, ink);
+        QFETCH(int, minXHeight);
+        QFETCH(int, maxXHeight);
+        QFETCH(bool, lightOnDark);
+        const QImage image = render({{text, 40, 100, pixelSize}}, {1200, 200}, background, ink);
+        const QList<TextRow> rows = TextRowFinder::find(image.convertToFormat(QImage::Format_Grayscale8));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.first().xHeight >= minXHeight && rows.first().xHeight <= maxXHeight,
+                 qPrintable(QString::number(rows.first().xHeight)));
+        QCOMPARE(rows.first().lightOnDark, lightOnDark);
+        QVERIFY(rows.first().box.left() >= 40 && rows.first().box.bottom() <= 100 + pixelSize / 3);
+    }
+
+    void noTextRows()
+    {
+        QVERIFY(TextRowFinder::find(render({}, {800, 600}).convertToFormat(QImage::Format_Grayscale8)).isEmpty());
+        QVERIFY(TextRowFinder::find(QImage()).isEmpty());
+        // Two letters are no row.
+        QVERIFY(TextRowFinder::find(render({{QStringLiteral("OK"), 40, 100, 30}}, {400, 200})
+                                        .convertToFormat(QImage::Format_Grayscale8))
+                    .isEmpty());
+    }
+
     void scaleDivisor_data()
     {
-        QTest::addColumn<QList<int>>("heights");
+        QTest::addColumn<QList<TextRow>>("rows");
         QTest::addColumn<int>("divisor");
-        QTest::newRow("no lines found") << QList<int>{} << 1;
-        QTest::newRow("all lines 11 high") << QList<int>(12, 11) << 2;
-        QTest::newRow("all lines 10 high") << QList<int>(12, 10) << 1;
-        QList<int> fewSmall(18, 20);
-        fewSmall << 6 << 6;
-        QTest::newRow("a tenth small is let go") << fewSmall << 2;
-        QList<int> manySmall(17, 20);
-        manySmall << 6 << 6 << 6;
-        QTest::newRow("more than a tenth small keeps full size") << manySmall << 1;
+        QTest::newRow("no rows found") << QList<TextRow>{} << 1;
+        QTest::newRow("all rows 16 high") << QList<TextRow>{row(16), row(30)} << 2;
+        QTest::newRow("one row 15 high") << QList<TextRow>{row(30), row(15), row(30)} << 1;
+        QTest::newRow("large light text on dark") << QList<TextRow>{row(30), row(30, true)} << 1;
     }
     void scaleDivisor()
     {
-        QFETCH(QList<int>, heights);
+        QFETCH(QList<TextRow>, rows);
         QFETCH(int, divisor);
-        QCOMPARE(VisionTextRecognizer::scaleDivisor(heights), divisor);
+        QCOMPARE(VisionTextRecognizer::scaleDivisor(rows), divisor);
+    }
+
+    void chatWithLargeTextIsRead_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("photo");
+        // A layout pass on the half-size image once found a single "line"
+        // some 370 pixels high, the photo, in a block it took for a picture:
+        // the text looked large, and the read at half size came back blank.
+        QTest::newRow("under a photo, 2x") << 2 << true;
+        QTest::newRow("under a photo, 1x") << 1 << true;
+        // Here it found the header alone, and the read lost every message.
+        QTest::newRow("under a header, 2x") << 2 << false;
+    }
+    void chatWithLargeTextIsRead()
+    {
+        // 24-pixel light messages in dark bubbles on a phone screen.
+        QFETCH(int, scale);
+        QFETCH(bool, photo);
+        const ScreenCorpus::Screen chat = photo ? ScreenCorpus::chatWithPhoto(scale) : ScreenCorpus::chat(scale, true);
+        const QStringList read = wordsRead(VisionTextRecognizer::recognizeImage(chat.image));
+        for (const QString &message : {QStringLiteral("Selamat pagi, rapat anggaran jam 10"),
+                                       QStringLiteral("Baik, saya siapkan bahannya"),
+                                       QStringLiteral("Jangan lupa laporan bulan Mei"),
+                                       QStringLiteral("Siap, terima kasih")}) {
+            for (const QString &word : message.split(QLatin1Char(' ')))
+                QVERIFY2(read.contains(word), qPrintable(read.join(QLatin1Char(' '))));
+        }
+    }
+
+    void sizeChoiceKeepsEveryWord_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("divisor");
+        // Small text somewhere, or light text on dark bars and bubbles: full size.
+        for (int scale : {1, 2}) {
+            for (const QString &screen : {QStringLiteral("chat"), QStringLiteral("chat, dark bubbles"),
+                                          QStringLiteral("chat with a photo"),
+                                          QStringLiteral("meeting"), QStringLiteral("minutes"),
+                                          QStringLiteral("spreadsheet"), QStringLiteral("dense page"),
+                                          QStringLiteral("dark editor")})
+                QTest::addRow("%s %dx", qPrintable(screen), scale) << screen << scale << 1;
+        }
+        QTest::newRow("article 1x") << QStringLiteral("article") << 1 << 1;
+        // Nothing but large dark text: half size.
+        QTest::newRow("article 2x") << QStringLiteral("article") << 2 << 2;
+        QTest::newRow("slide 1x") << QStringLiteral("slide") << 1 << 2;
+        QTest::newRow("slide 2x") << QStringLiteral("slide") << 2 << 2;
+    }
+    void sizeChoiceKeepsEveryWord()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, scale);
+        QFETCH(int, divisor);
+        const QHash<QString, std::function<ScreenCorpus::Screen(int)>> screens{
+            {QStringLiteral("chat"), [](int s) { return ScreenCorpus::chat(s, false); }},
+            {QStringLiteral("chat, dark bubbles"), [](int s) { return ScreenCorpus::chat(s, true); }},
+            {QStringLiteral("chat with a photo"), ScreenCorpus::chatWithPhoto},
+            {QStringLiteral("meeting"), ScreenCorpus::meeting},
+            {QStringLiteral("minutes"), ScreenCorpus::minutes},
+            {QStringLiteral("spreadsheet"), ScreenCorpus::spreadsheet},
+            {QStringLiteral("dense page"), ScreenCorpus::densePage},
+            {QStringLiteral("dark editor"), ScreenCorpus::darkEditor},
+            {QStringLiteral("slide"), ScreenCorpus::slide},
+            {QStringLiteral("article"), ScreenCorpus::article},
+        };
+        const ScreenCorpus::Screen shot = screens.value(screen)(scale);
+        QCOMPARE(VisionTextRecognizer::scaleDivisor(
+                     TextRowFinder::find(shot.image.convertToFormat(QImage::Format_Grayscale8))),
+                 divisor);
+        if (divisor == 1)
+            return; // the chosen read is the full-size read
+        const QStringList chosen = wordsRead(VisionTextRecognizer::recognizeImage(shot.image));
+        const QStringList full =
+            wordsRead(VisionTextRecognizer::recognizeImage(shot.image, VisionTextRecognizer::Scale::full));
+        QStringList lost;
+        for (const QString &word : ScreenCorpus::knownWordsRead(shot, full)) {
+            if (!chosen.contains(word))
+                lost.append(word);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char(' '))));
     }
 
     void sameWordsAtEitherScale_data()
@@ -413,6 +576,35 @@ private slots:
         for (const QString &word : {QStringLiteral("Koordinasi,"), QStringLiteral("anggaran"), QStringLiteral("timeline"),
                                     QStringLiteral("0812-3456-7890")})
             QVERIFY2(chosen.contains(word), qPrintable(chosen.join(u' ')));
+    }
+
+    void pageReadInParallelKeepsTheWholePageWords()
+    {
+        // A dense 1920 x 1080 page through a recogniser of two engines: one
+        // lays it out, both read its lines. As many of the words on the
+        // screen as the engine finds reading the page whole, on one engine.
+        const ScreenCorpus::Screen page = ScreenCorpus::densePage(1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("padat.png"));
+        QVERIFY(page.image.save(path));
+        VisionTextRecognizer recognizer(2);
+        QFuture<RecognitionResult> reading = recognizer.recognizeLines(path);
+        QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 120000);
+        const RecognitionResult result = reading.result();
+        QVERIFY(result);
+        const int parallel = ScreenCorpus::knownWordCount(page, wordsRead(result));
+        const int whole = ScreenCorpus::knownWordCount(page, wholePageWords(page.image));
+        QVERIFY2(parallel >= whole, qPrintable(QStringLiteral("%1 words, whole page %2").arg(parallel).arg(whole)));
+        // The lines come back in reading order: the title bar first, the
+        // three columns row by row.
+        const QList<RecognizedLine> &lines = *result;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            QVERIFY(!VisionTextRecognizer::readsBefore(lines.at(i), lines.at(i - 1)));
+        const RecognizedLine *folder = lineWith(lines, QStringLiteral("Kotak Masuk 1"));
+        const RecognizedLine *task = lineWith(lines, QStringLiteral("Menyusun laporan"));
+        const RecognizedLine *chat = lineWith(lines, QStringLiteral("Budi: Baik"));
+        QVERIFY(folder && task && chat);
+        QVERIFY(lines.indexOf(*folder) < lines.indexOf(*task) && lines.indexOf(*task) < lines.indexOf(*chat));
     }
 
     void cancelEndsTheReadsUnderWayAndWaiting()
@@ -468,7 +660,7 @@ private slots:
         VisionTextRecognizer recognizer;
         QFuture<RecognitionResult> first = recognizer.recognizeLines(path);
         QFuture<RecognitionResult> second = recognizer.recognizeLines(dir.filePath(QStringLiteral("missing.png")));
-        QTRY_VERIFY_WITH_TIMEOUT(first.isFinished() && second.isFinished(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isFinished() && second.isFinished(), 120000); // engines load their models
         QVERIFY(first.result());
         QVERIFY(lineWith(*first.result(), QStringLiteral("Hadir")));
         QVERIFY(!second.result());

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -252,6 +253,10 @@ private slots:
             QVERIFY(writeFile(path, "x"));
         if (oldMode >= 0)
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+        // A folder that is tightened says so in the log.
+        if (existing == QStringLiteral("folder") && (oldMode & 077) != 0)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("was open to others \\(mode %1\\), now owner-only")
+                                                                   .arg(oldMode, 0, 8)));
         const auto made = FileOps().makePrivateFolder(path);
         if (expected < 0) {
             QVERIFY(!made);

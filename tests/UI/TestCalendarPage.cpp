@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "Platform/DesktopPanes.h"
 #include "UI/Appearance.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarConsentDialog.h"
@@ -101,9 +103,9 @@ private Q_SLOTS:
         page.resize(1240 - 294, 900);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QVERIFY(page.isStacked());
+        QTRY_VERIFY(page.isStacked());
         page.resize(1600 - 294, 900);
-        QVERIFY(!page.isStacked());
+        QTRY_VERIFY(!page.isStacked());
     }
 
     // No day chosen shows today's agenda; a click on a tile chooses its day
@@ -197,6 +199,31 @@ private Q_SLOTS:
         // This run has no consent dialog: the service's answer shows.
         QTRY_COMPARE(plan->requestMessage(),
                      QStringLiteral("Permintaan akses Kalender gagal: Dialog persetujuan tidak tersedia."));
+    }
+
+    // "Sign-in Google…" where the desktop has no online accounts to open:
+    // one dialog says where calendar files go and opens that folder.
+    void signInWithoutOnlineAccountsExplainsTheFolder()
+    {
+        if (DesktopPanes::command(DesktopPanes::Pane::onlineAccounts))
+            QSKIP("this desktop has online accounts to open");
+        Fixture f;
+        QWidget window;
+        auto *card = new MeetingPlanCard(f.h.model(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        card->signInButton()->click();
+        QPointer<QMessageBox> box = card->addCalendarDialog();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        const QString folder = f.h.model().calendar().calendarsFolder();
+        QVERIFY(box->text().contains(folder));
+        // A second press brings the same dialog forward.
+        card->signInButton()->click();
+        QCOMPARE(card->addCalendarDialog(), box.data());
+        box->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"))->click();
+        QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        QTRY_VERIFY(!box);
     }
 
     // The root window reloads the agenda for another month and for another

@@ -22,6 +22,7 @@
 #include "UI/Attendance/AttendanceCard.h"
 #include "UI/Attendance/AttendancePage.h"
 #include "UI/Attendance/AttendanceSettingsCard.h"
+#include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarPage.h"
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassSwitch.h"
@@ -190,7 +191,8 @@ private Q_SLOTS:
     // The sidebar's "Kalender" and "Absensi" open their pages; the attendance
     // page holds what the old attendance menu reached, so the menu is gone.
     // Reminders switched on where no notification server can show them are
-    // flagged where the switch and the reminder times show.
+    // flagged where the switch and the reminder times show. The calendar
+    // page's chosen day lasts as long as the page.
     void sidebarOpensTheCalendarAndAttendancePages()
     {
         ModelHarness h;
@@ -203,6 +205,8 @@ private Q_SLOTS:
         QTest::mouseClick(root->sidebar()->rowFor(AppPage::calendar), Qt::LeftButton);
         QCOMPARE(h.model().page(), AppPage::calendar);
         QTRY_VERIFY(qobject_cast<CalendarPage *>(root->page()));
+        qobject_cast<CalendarPage *>(root->page())->grid()->clickDay(9);
+        QVERIFY(qobject_cast<CalendarPage *>(root->page())->selectedDay());
         QTest::mouseClick(root->sidebar()->rowFor(AppPage::attendance), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<AttendancePage *>(root->page()));
         auto *page = qobject_cast<AttendancePage *>(root->page());
@@ -211,6 +215,11 @@ private Q_SLOTS:
         QTRY_VERIFY(h.settings().attendanceRemindersEnabled());
         QTRY_VERIFY(page->settingsCard()->warning().contains(QStringLiteral("tidak akan muncul")));
         QVERIFY(page->todayCard()->subtitle().contains(QStringLiteral("tidak akan muncul")));
+
+        // Back on the calendar page, no day is chosen any more.
+        QTest::mouseClick(root->sidebar()->rowFor(AppPage::calendar), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<CalendarPage *>(root->page()));
+        QVERIFY(!qobject_cast<CalendarPage *>(root->page())->selectedDay());
     }
 
     // In the smallest window, in the month with the longest name, every

@@ -21,8 +21,8 @@ AttendancePage::AttendancePage(AppModel &model, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("attendancePage"));
     auto *content = new QWidget;
-    // One column, as on the dashboard: the header's text and the cards'
-    // glass line up on both sides and the cards stand 26 apart.
+    // One column, as on the dashboard: the header's text, the glass of the
+    // cards and the footnote line up on both sides and stand 26 apart.
     auto *stack = new Kit::ColumnLayout(content, 26);
     stack->setContentsMargins(40, 34, 40, 34);
 

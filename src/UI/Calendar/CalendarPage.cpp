@@ -21,18 +21,18 @@ namespace Lumio {
 
 namespace {
 
-// The calendar card's narrowest width beside the add-evidence card.
+// The calendar card's narrowest glass beside the add-evidence card: the day
+// tiles need room for their counts.
 constexpr int minimumCalendarWidth = 600;
 
-// The calendar card beside the add-evidence card, their glass 22 apart and
-// their tops in line; where the page is too narrow for the day tiles to keep
-// room for their counts, the add-evidence card stands under the calendar,
-// 26 below its glass, as the page's cards stand apart. Each card's shadow
-// room lies outside the row's column.
-class CalendarRow : public QLayout
+// The calendar card and the add-evidence card, their glass lined up with the
+// page's column: side by side (the add-evidence card at its own width, 22
+// apart) while the calendar keeps room for its tiles, else the add-evidence
+// card under the calendar, 26 below it, at its own width on the left.
+class AgendaRow final : public QLayout
 {
 public:
-    CalendarRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
+    AgendaRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
     {
         setContentsMargins(0, 0, 0, 0);
         for (QWidget *widget : {calendar, add}) {
@@ -40,7 +40,16 @@ public:
             m_items.append(new QWidgetItem(widget));
         }
     }
-    ~CalendarRow() override { qDeleteAll(m_items); }
+    ~AgendaRow() override { qDeleteAll(m_items); }
+
+    // Whether a row this wide (shadow room included) puts the cards one
+    // under the other.
+    bool stacks(int width) const
+    {
+        const QMargins room = Kit::Card::shadowRoom();
+        const int column = width - room.left() - room.right();
+        return column - addGlassWidth() - besideGap < minimumCalendarWidth;
+    }
 
     void addItem(QLayoutItem *item) override { m_items.append(item); }
     int count() const override { return int(m_items.size()); }
@@ -49,7 +58,7 @@ public:
     {
         return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
     }
-    QSize sizeHint() const override { return {720, heightForWidth(720)}; }
+    QSize sizeHint() const override { return {900, heightForWidth(900)}; }
     QSize minimumSize() const override { return {400, 0}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
@@ -58,51 +67,55 @@ public:
         QLayout::setGeometry(rect);
         arrange(rect, true);
     }
-    // rect is the row's widget, room included.
-    bool stacks(int width) const
-    {
-        const QMargins room = Kit::Card::shadowRoom();
-        const int column = width - room.left() - room.right();
-        const int addGlass = m_items.value(1)->sizeHint().width() - room.left() - room.right();
-        return column < minimumCalendarWidth + sideGap + addGlass;
-    }
 
 private:
-    static constexpr int sideGap = 22;
-    static constexpr int stackGap = 26;
+    static constexpr int besideGap = 22;
+    static constexpr int underGap = 26;
 
-    int height(QLayoutItem *item, int width) const
-    {
-        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    }
-
-    int arrange(const QRect &rect, bool apply) const
+    int addGlassWidth() const
     {
         const QMargins room = Kit::Card::shadowRoom();
+        QLayoutItem *add = m_items.value(1);
+        return add ? add->sizeHint().width() - room.left() - room.right() : 0;
+    }
+
+    static int heightOf(QLayoutItem *item, int width)
+    {
+        const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : -1;
+        return height > 0 ? height : item->sizeHint().height();
+    }
+
+    // rect is the row's widget, shadow room included; answers its height.
+    int arrange(const QRect &rect, bool apply) const
+    {
         QLayoutItem *calendar = m_items.value(0);
         QLayoutItem *add = m_items.value(1);
         if (!calendar || !add)
             return 0;
+        const QMargins room = Kit::Card::shadowRoom();
         const int addWidth = add->sizeHint().width();
-        if (stacks(rect.width())) {
-            const int calendarHeight = height(calendar, rect.width());
-            const int addTop = rect.top() + calendarHeight - room.bottom() + stackGap - room.top();
-            const int addHeight = height(add, addWidth);
+        if (!stacks(rect.width())) {
+            const int addLeft = rect.right() + 1 - addWidth;
+            const int calendarWidth = std::max(0, addLeft + room.left() - besideGap + room.right() - rect.left());
+            const int calendarHeight = heightOf(calendar, calendarWidth);
+            const int addHeight = heightOf(add, addWidth);
             if (apply) {
-                calendar->setGeometry(QRect(rect.left(), rect.top(), rect.width(), calendarHeight));
-                add->setGeometry(QRect(rect.left(), addTop, addWidth, addHeight));
+                calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
+                add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
             }
-            return addTop + addHeight - rect.top();
+            return std::max(calendarHeight, addHeight);
         }
-        const int addLeft = rect.right() + 1 - addWidth;
-        const int calendarWidth = std::max(0, addLeft + room.left() - sideGap + room.right() - rect.left());
-        const int calendarHeight = height(calendar, calendarWidth);
-        const int addHeight = height(add, addWidth);
+        const int calendarHeight = heightOf(calendar, rect.width());
+        const int addTop = rect.top() + calendarHeight - room.bottom() + underGap - room.top();
+        const int addHeight = heightOf(add, addWidth);
         if (apply) {
-            calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
-            add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
+            calendar->setGeometry(QRect(rect.left(), rect.top(), rect.width(), calendarHeight));
+            add->setGeometry(QRect(rect.left(), addTop, addWidth, addHeight));
+            // The card below is drawn over the shadow of the one above.
+            if (QWidget *widget = add->widget())
+                widget->raise();
         }
-        return std::max(calendarHeight, addHeight);
+        return addTop + addHeight - rect.top();
     }
 
     QList<QLayoutItem *> m_items;
@@ -114,8 +127,8 @@ CalendarPage::CalendarPage(AppModel &model, QWidget *parent) : QWidget(parent), 
 {
     setObjectName(QStringLiteral("calendarPage"));
     auto *content = new QWidget;
-    // One column, as on the dashboard: the header's text and the cards'
-    // glass line up on both sides and the cards stand 26 apart.
+    // One column, as on the dashboard: the header's text and the glass of
+    // the cards line up on both sides and stand 26 apart.
     auto *stack = new Kit::ColumnLayout(content, 26);
     stack->setContentsMargins(40, 34, 40, 34);
 
@@ -125,7 +138,7 @@ CalendarPage::CalendarPage(AppModel &model, QWidget *parent) : QWidget(parent), 
     stack->addWidget(m_headerHost);
 
     auto *row = new QWidget(content);
-    row->setObjectName(QStringLiteral("calendarRow"));
+    row->setObjectName(QStringLiteral("agendaRow"));
     Kit::setSurfaceRoom(row, Kit::Card::shadowRoom());
     auto *card = new Kit::Card(row, 28);
     card->setObjectName(QStringLiteral("agendaCard"));
@@ -149,7 +162,7 @@ CalendarPage::CalendarPage(AppModel &model, QWidget *parent) : QWidget(parent), 
     hint->setForegroundRole(QPalette::PlaceholderText);
     inner->addWidget(hint);
     m_add = new AddEvidenceCard(model, row);
-    m_row = new CalendarRow(row, card, m_add);
+    m_row = new AgendaRow(row, card, m_add);
     stack->addWidget(row);
 
     m_plan = new MeetingPlanCard(model, content);
@@ -175,8 +188,8 @@ CalendarPage::~CalendarPage() = default;
 
 bool CalendarPage::isStacked() const
 {
-    const QWidget *row = m_row->parentWidget();
-    return static_cast<const CalendarRow *>(m_row)->stacks(row->width());
+    const QRect area = m_row->geometry();
+    return area.isValid() && static_cast<const AgendaRow *>(m_row)->stacks(area.width());
 }
 
 QString CalendarPage::cardSubtitle() const
