@@ -427,21 +427,33 @@ private Q_SLOTS:
         QTRY_VERIFY(m_h->isIdle());
     }
 
+    void visitsTheCalendarAndAttendance()
+    {
+        m_h->model().setPage(AppPage::calendar);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("calendarPage")));
+        snap(QStringLiteral("14-calendar"));
+        m_h->model().setPage(AppPage::attendance);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("attendancePage")));
+        snap(QStringLiteral("15-attendance"));
+        press(Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(m_h->model().page(), AppPage::dashboard);
+    }
+
     void followsTheDesktopToDark()
     {
         QVERIFY(m_portal.setColorScheme(1));
         QTRY_VERIFY(Kit::isDark(m_window.get()));
-        snap(QStringLiteral("14-dark-dashboard"));
+        snap(QStringLiteral("16-dark-dashboard"));
         press(Qt::Key_2, Qt::ControlModifier);
         QTRY_VERIFY(m_window->renamePage());
-        snap(QStringLiteral("15-dark-rename"));
+        snap(QStringLiteral("17-dark-rename"));
         // The calendar and attendance pages in the same column.
         m_h->model().setPage(AppPage::calendar);
         QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("calendarPage")));
-        snap(QStringLiteral("16-dark-calendar"));
+        snap(QStringLiteral("18-dark-calendar"));
         m_h->model().setPage(AppPage::attendance);
         QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("attendancePage")));
-        snap(QStringLiteral("17-dark-attendance"));
+        snap(QStringLiteral("19-dark-attendance"));
         press(Qt::Key_1, Qt::ControlModifier);
         QVERIFY(m_portal.setColorScheme(2));
         QTRY_VERIFY(!Kit::isDark(m_window.get()));

@@ -1,6 +1,5 @@
 #include "UI/Attendance/AttendanceSettingsCard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 #include "Utils/Formatters.h"
 
@@ -142,9 +142,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
     stack->addWidget(caption(
         QStringLiteral("Pengingat muncul tepat waktu dan sekali lagi 30 menit kemudian bila belum ditandai."), card));
 
-    auto *rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setForegroundRole(QPalette::Mid);
+    auto *rule = new Kit::Rule(card);
     stack->addWidget(rule);
     stack->addWidget(headline(QStringLiteral("Alamat Talenta web"), card));
     const QString origin = attendance.talenta().config().origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);

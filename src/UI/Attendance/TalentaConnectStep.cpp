@@ -1,7 +1,6 @@
 #include "UI/Attendance/TalentaConnectStep.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +16,7 @@
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -87,9 +87,7 @@ TalentaConnectStep::TalentaConnectStep(AttendanceService &attendance, AppSetting
     row->addStretch(1);
     inner->addLayout(row);
 
-    auto *rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setForegroundRole(QPalette::Mid);
+    auto *rule = new Kit::Rule(card);
     inner->addWidget(rule);
     auto *reminders = new QLabel(QStringLiteral("2. Pengingat absen (opsional)"), card);
     reminders->setFont(Kit::headlineFont());

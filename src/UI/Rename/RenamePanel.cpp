@@ -1,6 +1,5 @@
 #include "UI/Rename/RenamePanel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +15,7 @@
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/PlainButton.h"
@@ -125,9 +125,7 @@ RenamePanel::RenamePanel(AppModel &model, const ActivityRecord &record, QWidget 
     m_results->layout()->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_results);
 
-    auto *divider = new QFrame(m_body);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    auto *divider = new Kit::Rule(m_body);
     body->addWidget(divider);
 
     m_title = new Kit::GlassField(m_body, 10);

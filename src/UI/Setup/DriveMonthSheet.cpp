@@ -13,6 +13,7 @@
 #include "Pages/Setup/MonthlyPreparation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Setup/DriveDesktopStep.h"
 #include "UI/Setup/DriveLinkStep.h"
@@ -59,10 +60,7 @@ DriveMonthSheet::DriveMonthSheet(AppModel &model, const ReportPeriod &period, QW
     connect(done, &Kit::SoftButton::clicked, this, &QDialog::accept);
     header->addWidget(done);
     layout->addLayout(header);
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Plain);
-    rule->setStyleSheet(QStringLiteral("color:palette(mid)"));
+    auto *rule = new Kit::Rule(this);
     layout->addWidget(rule);
 
     auto *content = new QWidget;
