@@ -3,8 +3,17 @@
 #include <optional>
 
 #include <QLabel>
+#include <QPixmap>
+
+class QHBoxLayout;
 
 #include "Pages/Dashboard/Tone.h"
+
+namespace Lumio {
+namespace Kit {
+class Card;
+}
+}
 
 namespace Lumio::AttendanceKit {
 
@@ -13,8 +22,23 @@ void registerIcons();
 // The symbol a pill draws for name: the kit's pills paint in one colour,
 // so a two-layer symbol gives its glyph alone; none when the kit lacks it.
 std::optional<QString> pillSymbol(const QString &name);
-// A symbol drawn at size in colour, as a label; empty when the kit lacks it.
+// A symbol drawn at size in colour (a two-layer symbol's glyph white on its
+// coloured shape); null when the kit lacks it.
+QPixmap symbolPixmap(const QString &name, double size, const QColor &color, qreal ratio);
+// The same as a label; empty when the kit lacks it.
 QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent);
+
+// The HR connection's notice cards: in a card filling owner, the symbol, a
+// title over its wrapped detail, and the card's buttons, which the caller
+// adds to row at the trailing edge.
+struct NoticeRow
+{
+    Kit::Card *card = nullptr;
+    QHBoxLayout *row = nullptr;
+    QLabel *title = nullptr;
+    QLabel *detail = nullptr;
+};
+NoticeRow noticeRow(QWidget *owner, QWidget *symbol);
 
 // A one-line label that elides its text in the middle instead of growing.
 class MiddleElidedLabel final : public QLabel
