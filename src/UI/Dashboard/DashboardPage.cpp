@@ -19,6 +19,7 @@
 #include "UI/Attendance/TalentaInviteCard.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
+#include "UI/Dashboard/CalendarRow.h"
 #include "UI/Dashboard/CompletionCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Dashboard/PageDropOverlay.h"
@@ -36,69 +37,6 @@
 #include "UI/Setup/MonthlyDriveCard.h"
 
 namespace Lumio {
-
-namespace {
-
-// The calendar card beside the add-evidence card, their glass 22 apart and
-// their tops in line; each card's shadow room lies outside the row's column.
-class CalendarRow : public QLayout
-{
-public:
-    CalendarRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
-    {
-        setContentsMargins(0, 0, 0, 0);
-        for (QWidget *widget : {calendar, add}) {
-            addChildWidget(widget);
-            m_items.append(new QWidgetItem(widget));
-        }
-    }
-    ~CalendarRow() override { qDeleteAll(m_items); }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    QSize sizeHint() const override { return {720, heightForWidth(720)}; }
-    QSize minimumSize() const override { return {400, 0}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    static constexpr int gap = 22;
-
-    int arrange(const QRect &rect, bool apply) const
-    {
-        // rect is the row's widget, room included: the column lies within it.
-        const QMargins room = Kit::Card::shadowRoom();
-        QLayoutItem *calendar = m_items.value(0);
-        QLayoutItem *add = m_items.value(1);
-        if (!calendar || !add)
-            return 0;
-        const int addWidth = add->sizeHint().width();
-        const int addLeft = rect.right() + 1 - addWidth;
-        const int calendarWidth = std::max(0, addLeft + room.left() - gap + room.right() - rect.left());
-        const int calendarHeight = calendar->heightForWidth(calendarWidth) > 0 ? calendar->heightForWidth(calendarWidth)
-                                                                              : calendar->sizeHint().height();
-        const int addHeight = add->hasHeightForWidth() ? add->heightForWidth(addWidth) : add->sizeHint().height();
-        if (apply) {
-            calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
-            add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
-        }
-        return std::max(calendarHeight, addHeight);
-    }
-
-    QList<QLayoutItem *> m_items;
-};
-
-} // namespace
 
 DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
     : QWidget(parent), m_model(model)
@@ -150,7 +88,8 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     Kit::setSurfaceRoom(calendarRow, Kit::Card::shadowRoom());
     m_calendar = new ActivityCalendarCard(model, calendarRow);
     m_add = new AddEvidenceCard(model, calendarRow);
-    new CalendarRow(calendarRow, m_calendar, m_add);
+    // Beside each other on any page wide enough for both cards.
+    new CalendarRow(calendarRow, m_calendar, m_add, 0);
     stack->addWidget(calendarRow);
 
     m_evidence = new EvidenceSection(model, thumbnails, content);
