@@ -24,7 +24,6 @@
 #include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/MainWindow.h"
 #include "UI/QtTranslation.h"
-#include "UI/SettingsNotice.h"
 
 using namespace Lumio;
 
@@ -115,9 +114,9 @@ int main(int argc, char *argv[])
     MainWindow window(model);
     consentParent = &window;
     if (const auto &copy = values.setAsideCopy())
-        announceSetAsideSettings(model, *copy);
+        model.announceSetAsideSettings(*copy);
     if (const auto &reason = values.unreadableReason())
-        announceUnreadableSettings(model, values.filePath(), *reason);
+        model.announceUnreadableSettings(values.filePath(), *reason);
     window.show();
     return QApplication::exec();
 }

@@ -248,6 +248,11 @@ void AppModel::prepareToQuit()
     m_ocrAgain.clear();
     m_recognizer.cancelAll();
     flushSaves();
+    // Names learned from the month folders since their last write.
+    if (m_learnedStore->hasUnsavedChanges()) {
+        if (auto saved = m_learnedStore->flush(); !saved)
+            qCWarning(lcModel) << "learned names not saved on quit:" << saved.error().detail;
+    }
 }
 
 void AppModel::onSaveWritten(quint64 generation, const Result<void> &result)
@@ -379,6 +384,39 @@ void AppModel::setAlert(const std::optional<AppAlert> &alert)
         m_saveFailureAlertID.reset();
     m_alert = alert;
     Q_EMIT alertChanged();
+}
+
+void AppModel::announceSetAsideSettings(const QString &copyPath)
+{
+    announceAfterAlert(AppAlert::make(QStringLiteral("Pengaturan tidak dapat dibaca"),
+                                      QStringLiteral("File pengaturan tidak dapat dibaca, jadi pengaturan dimulai dari "
+                                                     "awal. Salinan file lama disimpan di %1.")
+                                          .arg(copyPath)));
+}
+
+void AppModel::announceUnreadableSettings(const QString &path, const QString &reason)
+{
+    announceAfterAlert(AppAlert::make(QStringLiteral("Pengaturan tidak dapat dibaca"),
+                                      reason
+                                          + QStringLiteral(" Pengaturan bawaan dipakai dan perubahan tidak disimpan, "
+                                                           "agar file itu tidak tertimpa. Perbaiki %1, lalu buka ulang "
+                                                           "aplikasi.")
+                                                .arg(path)));
+}
+
+void AppModel::announceAfterAlert(const AppAlert &notice)
+{
+    if (!m_alert) {
+        setAlert(notice);
+        return;
+    }
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(this, &AppModel::alertChanged, this, [this, notice, waiting]() {
+        if (m_alert)
+            return;
+        disconnect(*waiting);
+        setAlert(notice);
+    });
 }
 
 void AppModel::setShowImporter(bool show)

@@ -268,12 +268,23 @@ public:
     void moveToTrash(const QUuid &id);
     void removeFromList(const QUuid &id);
 
+    // Tells, in the window's alert, that the settings file could not be read,
+    // that the settings start afresh and where the old file's copy is; after
+    // the alert already waiting, when there is one.
+    void announceSetAsideSettings(const QString &copyPath);
+    // The same for a settings file that is there but cannot be read (a
+    // dangling link, no permission): the settings start afresh and nothing is
+    // saved over the file at path; reason says why it could not be read.
+    void announceUnreadableSettings(const QString &path, const QString &reason);
+
     QString diagnosticsInfo() const;
     void exportDiagnostics();
     void setRevealAction(RevealAction reveal) { m_reveal = std::move(reveal); }
 
 private:
     void dropRecord(const QUuid &id);
+    // Shows notice now, or once the alert already waiting is dismissed.
+    void announceAfterAlert(const AppAlert &notice);
     RevealAction m_reveal;
 
 Q_SIGNALS:
@@ -533,6 +544,15 @@ public:
     void openLogFile(const ReportPeriod &period);
     void revealLogFile(const ReportPeriod &period);
 
+    // Writes every logged month's log again, one month after the other and
+    // off this thread, after a change of how logs are written (the report
+    // folder, the evidence links). Publishes its progress in logRewrite();
+    // failures end in one alert that lists them all. Asked for while it
+    // runs, it runs once more afterwards with the settings as they are then.
+    QCoro::Task<> rewriteLoggedLogs();
+    // (done, total) months while rewriteLoggedLogs() runs.
+    const std::optional<LearningProgress> &logRewrite() const { return m_logRewrite; }
+
     void publishEvidence(const QUuid &id, bool showErrors);
     void unpublishEvidence(const QUuid &id);
     // Takes the record out of the log: withdraws its evidence copy, clears
@@ -560,7 +580,34 @@ public:
     static QString stem(const QString &word);
     static QSet<QString> intents(const QSet<QString> &words);
 
+Q_SIGNALS:
+    void logRewriteChanged();
+
 private:
+    // One month's workbook as it is to be written: everything read on this
+    // thread, so that the writing may run on a worker.
+    struct LogExportJob
+    {
+        ReportPeriod period{2000, 1};
+        QString workbook;
+        QList<LogRow> rows;
+        LogProfile profile;
+        QString styles;
+        QString theme;
+        // Synchronous exports since the job was made (see m_logExports).
+        quint64 generation = 0;
+    };
+    // Fails with the alert's title in message and its text in detail.
+    Result<LogExportJob> prepareLogExport(const ReportPeriod &period) const;
+    static Result<void> writeLogExport(const LogExportJob &job, FileOps &fileOps);
+    void finishLogExport(const LogExportJob &job, bool announce, const QStringList &extraStaleNames);
+    static AppAlert logFailureAlert(const QString &workbook, const Error &error);
+
+    std::optional<LearningProgress> m_logRewrite;
+    bool m_logRewriteAgain = false;
+    // Synchronous exports so far, by period key.
+    QHash<QString, quint64> m_logExports;
+
     // Publication without its own save; true when the record changed.
     bool placeEvidence(const QUuid &id, bool showErrors);
     QStringList staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const;
@@ -614,6 +661,12 @@ public:
     // the run did not start or failed). Never fails: status text and toast.
     QCoro::Task<int> syncToGoogle(ReportPeriod period, bool announce);
 
+    // A browser picker waits for the user's choice: the period key of the
+    // month whose folder and sheet are chosen, or masterPicking. While one
+    // waits, a second picker is refused.
+    const std::optional<QString> &googlePicking() const { return m_googlePicking; }
+    static inline const QString masterPicking = QStringLiteral("master");
+
     QCoro::Task<> signInGoogle();
     QCoro::Task<> signOutGoogle();
     QCoro::Task<> chooseGoogleTarget(ReportPeriod period);
@@ -639,8 +692,11 @@ private:
     // Alerts under title unless the user cancelled.
     void alertGoogleFailure(const QString &title, const GoogleError &error);
 
+    void setGooglePicking(const std::optional<QString> &picking);
+
     UrlOpener m_urlOpener;
     RetryWait m_googleRetryWait;
+    std::optional<QString> m_googlePicking;
     std::unique_ptr<class MasterTaskEndpoint> m_masterEndpoint;
 
 private:

@@ -101,6 +101,14 @@ QCoro::Task<> AppModel::signOutGoogle()
     co_await m_google->signOut();
 }
 
+void AppModel::setGooglePicking(const std::optional<QString> &picking)
+{
+    if (m_googlePicking == picking)
+        return;
+    m_googlePicking = picking;
+    Q_EMIT googleStateChanged();
+}
+
 QCoro::Task<> AppModel::chooseGoogleTarget(ReportPeriod period)
 {
     if (!m_google->config()) {
@@ -108,11 +116,19 @@ QCoro::Task<> AppModel::chooseGoogleTarget(ReportPeriod period)
                                 GoogleError::of(GoogleError::Kind::notConfigured).description()));
         co_return;
     }
+    // One picker page at a time: it waits for the user for minutes.
+    if (m_googlePicking)
+        co_return;
+    setGooglePicking(period.key());
     const QString failureTitle = QStringLiteral("Gagal memilih folder & Google Sheet");
     QPointer<AppModel> self(this);
     const std::optional<QString> token = co_await pickerToken(failureTitle);
-    if (!token)
+    if (!self)
         co_return;
+    if (!token) {
+        setGooglePicking(std::nullopt);
+        co_return;
+    }
     GooglePicker::Options options;
     options.loaderBase = m_google->endpoints().pickerLoader;
     const UrlOpener opener = urlOpener();
@@ -121,6 +137,7 @@ QCoro::Task<> AppModel::chooseGoogleTarget(ReportPeriod period)
                                                                   m_google->email(), opener, options);
     if (!self)
         co_return;
+    setGooglePicking(std::nullopt);
     if (!picked) {
         alertGoogleFailure(failureTitle, picked.error());
         co_return;
@@ -264,11 +281,18 @@ QCoro::Task<> AppModel::connectMasterTasks(std::optional<QString> link)
         sheetID = parsed->id;
         gid = parsed->gid;
     }
+    if (m_googlePicking)
+        co_return;
+    setGooglePicking(masterPicking);
     const QString failureTitle = QStringLiteral("Gagal menyambungkan master task");
     QPointer<AppModel> self(this);
     const std::optional<QString> token = co_await pickerToken(failureTitle);
-    if (!token)
+    if (!self)
         co_return;
+    if (!token) {
+        setGooglePicking(std::nullopt);
+        co_return;
+    }
     GooglePicker::Options options;
     options.loaderBase = m_google->endpoints().pickerLoader;
     options.timeout = std::chrono::seconds(600);
@@ -278,6 +302,7 @@ QCoro::Task<> AppModel::connectMasterTasks(std::optional<QString> link)
                                                                m_google->email(), opener, options);
     if (!self)
         co_return;
+    setGooglePicking(std::nullopt);
     if (!picked) {
         alertGoogleFailure(failureTitle, picked.error());
         co_return;

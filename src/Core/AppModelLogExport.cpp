@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimeZone>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include "Core/AppSettings.h"
 #include "LocalLog/LocalLogWorkbook.h"
@@ -56,58 +60,151 @@ std::optional<QString> AppModel::logFileURL(const ReportPeriod &period, const st
     return QDir(folder).filePath(LocalLogWorkbook::filename(profileName.value_or(m_settings.profileName()), period));
 }
 
-std::optional<QString> AppModel::exportLog(const ReportPeriod &period, bool announce, const QStringList &extraStaleNames)
+Result<AppModel::LogExportJob> AppModel::prepareLogExport(const ReportPeriod &period) const
 {
     const auto workbook = logFileURL(period);
     if (!workbook) {
-        setAlert(AppAlert::make(QStringLiteral("Folder Induk belum dipilih"),
-                                QStringLiteral("Pilih Folder Induk di Pengaturan agar file log bisa disimpan.")));
-        return std::nullopt;
+        return Error{ErrorCode::InvalidInput, QStringLiteral("Folder Induk belum dipilih"),
+                     QStringLiteral("Pilih Folder Induk di Pengaturan agar file log bisa disimpan.")};
     }
-    QList<LogRow> rows;
+    LogExportJob job;
+    job.period = period;
+    job.workbook = *workbook;
     for (const ActivityRecord &record : logRecords(period)) {
         if (auto row = logRow(record, *workbook))
-            rows.append(std::move(*row));
+            job.rows.append(std::move(*row));
     }
-
-    const auto fail = [&](const Error &error) -> std::optional<QString> {
-        setAlert(AppAlert::make(QStringLiteral("File log gagal disimpan"),
-                                QFileInfo(*workbook).fileName() + QStringLiteral("\n\n") + error.message
-                                    + QStringLiteral("\n\nBila file sedang dibuka di Excel/Numbers, tutup lalu coba lagi.")));
-        return std::nullopt;
-    };
-    if (const auto made = m_fileOps.makePath(QFileInfo(*workbook).absolutePath()); !made)
-        return fail(made.error());
     const auto styles = readTemplate(*m_resources, QStringLiteral("LogTemplateStyles"));
     if (!styles)
-        return fail(styles.error());
+        return styles.error();
     const auto theme = readTemplate(*m_resources, QStringLiteral("LogTemplateTheme"));
     if (!theme)
-        return fail(theme.error());
-    const LogProfile profile = m_settings.logProfile();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const auto bytes = XLSXPackage::build(
-        {LocalLogWorkbook::logSheet(profile, period, rows, zone), LocalLogWorkbook::pd7Sheet(profile, period, rows)},
-        *styles, *theme);
-    if (!bytes)
-        return fail(bytes.error());
-    if (const auto written = m_fileOps.writeAtomically(*workbook, *bytes, FileKind::document); !written)
-        return fail(written.error());
+        return theme.error();
+    job.styles = *styles;
+    job.theme = *theme;
+    job.profile = m_settings.logProfile();
+    job.generation = m_logExports.value(period.key());
+    return job;
+}
 
-    for (const QString &stale : staleLogFiles(period, QStringList{m_settings.profileName()} + extraStaleNames, *workbook))
+Result<void> AppModel::writeLogExport(const LogExportJob &job, FileOps &fileOps)
+{
+    if (const auto made = fileOps.makePath(QFileInfo(job.workbook).absolutePath()); !made)
+        return made.error();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const auto bytes = XLSXPackage::build({LocalLogWorkbook::logSheet(job.profile, job.period, job.rows, zone),
+                                           LocalLogWorkbook::pd7Sheet(job.profile, job.period, job.rows)},
+                                          job.styles, job.theme);
+    if (!bytes)
+        return bytes.error();
+    return fileOps.writeAtomically(job.workbook, *bytes, FileKind::document);
+}
+
+void AppModel::finishLogExport(const LogExportJob &job, bool announce, const QStringList &extraStaleNames)
+{
+    for (const QString &stale :
+         staleLogFiles(job.period, QStringList{m_settings.profileName()} + extraStaleNames, job.workbook))
         (void)m_trash(stale);
-    exportLumioCSV(period);
+    exportLumioCSV(job.period);
 
     if (announce) {
         AppToast toast;
         toast.kind = AppToast::Kind::success;
         toast.title = QStringLiteral("Tercatat di Log Excel");
-        toast.message = QFileInfo(*workbook).fileName() + QStringLiteral(" \u00b7 ") + QString::number(rows.size())
+        toast.message = QFileInfo(job.workbook).fileName() + QStringLiteral(" \u00b7 ") + QString::number(job.rows.size())
             + QStringLiteral(" baris");
         toast.duration = 5.0;
         setToast(toast);
     }
-    return workbook;
+}
+
+AppAlert AppModel::logFailureAlert(const QString &workbook, const Error &error)
+{
+    return AppAlert::make(QStringLiteral("File log gagal disimpan"),
+                          QFileInfo(workbook).fileName() + QStringLiteral("\n\n") + error.message
+                              + QStringLiteral("\n\nBila file sedang dibuka di Excel/Numbers, tutup lalu coba lagi."));
+}
+
+std::optional<QString> AppModel::exportLog(const ReportPeriod &period, bool announce, const QStringList &extraStaleNames)
+{
+    ++m_logExports[period.key()];
+    auto job = prepareLogExport(period);
+    if (!job) {
+        if (!logFileURL(period)) {
+            setAlert(AppAlert::make(job.error().message, job.error().detail));
+        } else {
+            setAlert(logFailureAlert(*logFileURL(period), job.error()));
+        }
+        return std::nullopt;
+    }
+    if (const auto written = writeLogExport(*job, m_fileOps); !written) {
+        setAlert(logFailureAlert(job->workbook, written.error()));
+        return std::nullopt;
+    }
+    finishLogExport(*job, announce, extraStaleNames);
+    return job->workbook;
+}
+
+QCoro::Task<> AppModel::rewriteLoggedLogs()
+{
+    if (m_logRewrite) {
+        m_logRewriteAgain = true;
+        co_return;
+    }
+    QPointer<AppModel> self(this);
+    QStringList failures;
+    do {
+        m_logRewriteAgain = false;
+        const QList<ReportPeriod> periods = loggedPeriods();
+        if (!periods.isEmpty() && !m_settings.masterDirectoryPath()) {
+            setAlert(AppAlert::make(QStringLiteral("Folder Induk belum dipilih"),
+                                    QStringLiteral("Pilih Folder Induk di Pengaturan agar file log bisa disimpan.")));
+            break;
+        }
+        m_logRewrite = LearningProgress{0, periods.size()};
+        Q_EMIT logRewriteChanged();
+        for (qsizetype i = 0; i < periods.size(); ++i) {
+            const ReportPeriod period = periods.at(i);
+            // A workbook written meanwhile by a recording is newer than this
+            // job's rows: the month is prepared and written again.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                auto job = prepareLogExport(period);
+                if (!job) {
+                    failures.append(period.title() + QStringLiteral(": ") + job.error().message);
+                    break;
+                }
+                FileOps *fileOps = &m_fileOps;
+                const LogExportJob prepared = *job;
+                // A named future, not a temporary of the co_await expression:
+                // the compiler mishandles temporaries that live across it.
+                QFuture<Result<void>> writing =
+                    QtConcurrent::run(&m_pool, [prepared, fileOps]() { return writeLogExport(prepared, *fileOps); });
+                const Result<void> written = co_await writing;
+                if (!self)
+                    co_return;
+                if (!written) {
+                    failures.append(period.title() + QStringLiteral(": ") + QFileInfo(prepared.workbook).fileName()
+                                    + QStringLiteral(" \u2014 ") + written.error().message);
+                    break;
+                }
+                if (m_logExports.value(period.key()) != prepared.generation)
+                    continue;
+                finishLogExport(prepared, false, {});
+                break;
+            }
+            m_logRewrite = LearningProgress{i + 1, periods.size()};
+            Q_EMIT logRewriteChanged();
+        }
+    } while (m_logRewriteAgain);
+    m_logRewrite.reset();
+    Q_EMIT logRewriteChanged();
+    if (failures.isEmpty())
+        co_return;
+    failures.removeDuplicates();
+    setAlert(AppAlert::make(QStringLiteral("Log belum semua ditulis ulang"),
+                            QStringLiteral("File log bulan berikut gagal ditulis ulang:\n\n\u2022 ")
+                                + failures.join(QStringLiteral("\n\u2022 "))
+                                + QStringLiteral("\n\nBila file sedang dibuka di Excel/Numbers, tutup lalu coba lagi.")));
 }
 
 QStringList AppModel::staleLogFiles(const ReportPeriod &period, const QStringList &names, const QString &current) const

@@ -235,10 +235,13 @@ QCoro::Task<int> AppModel::learnFromAllMonthFolders()
         self->m_historyLearning = LearningProgress{done, total};
         Q_EMIT self->renameStateChanged();
     };
-    QCoro::Task<int> learning =
-        LearnedPatternStore::learnHistory(*master, *m_engine, m_recognizer, *m_learnedStore, progress, m_clock);
+    // Quitting, or the model gone, ends the run; what it learned since its
+    // last write is written on quit.
+    std::function<bool()> stopped = [self]() { return !self || self->m_quitting; };
+    QCoro::Task<int> learning = LearnedPatternStore::learnHistory(*master, *m_engine, m_recognizer, *m_learnedStore,
+                                                                  progress, m_clock, stopped);
     const int count = co_await std::move(learning);
-    if (!self)
+    if (!self || m_quitting)
         co_return count;
     m_learnedPatterns = m_learnedStore->patterns();
     m_historyLearning.reset();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtConcurrent>
 
 #include "Platform/Clock.h"
 #include "Platform/FileOps.h"
@@ -25,12 +26,27 @@ Error blocked(const QString &detail)
                      detail);
 }
 
+Result<void> write(FileOps &fileOps, const QString &directory, const QString &path,
+                   const QList<LearnedPattern> &patterns)
+{
+    if (auto made = fileOps.makePath(directory, FileOps::ownerOnlyFolder()); !made)
+        return made;
+    return fileOps.writeAtomically(path, LearnedPattern::encodeList(patterns), FileKind::personal);
+}
+
 } // namespace
 
 LearnedPatternStore::LearnedPatternStore(const QString &directory, FileOps &fileOps, const Clock &clock)
     : m_fileOps(fileOps), m_directory(directory), m_filePath(QDir(directory).filePath(fileName))
 {
     load(clock);
+}
+
+LearnedPatternStore::~LearnedPatternStore()
+{
+    // The worker uses the file operations, which may go with the store.
+    if (m_writing.isValid())
+        m_writing.waitForFinished();
 }
 
 void LearnedPatternStore::load(const Clock &clock)
@@ -111,16 +127,53 @@ Result<void> LearnedPatternStore::learn(const QString &title, const QStringList 
         pattern.prepare();
         m_patterns.append(std::move(pattern));
     }
+    m_unsaved = true;
+    if (m_holdSaves)
+        return {};
     return save();
+}
+
+Result<void> LearnedPatternStore::flush()
+{
+    settleWrite();
+    if (!m_unsaved)
+        return {};
+    return save();
+}
+
+QFuture<Result<void>> LearnedPatternStore::flushInBackground()
+{
+    settleWrite();
+    if (!m_unsaved)
+        return QtFuture::makeReadyFuture(Result<void>{});
+    if (m_writeBlocked)
+        return QtFuture::makeReadyFuture(Result<void>(*m_writeBlocked));
+    m_unsaved = false;
+    m_writing = QtConcurrent::run([fileOps = &m_fileOps, directory = m_directory, path = m_filePath,
+                                   patterns = m_patterns]() { return write(*fileOps, directory, path, patterns); });
+    return m_writing;
+}
+
+void LearnedPatternStore::settleWrite()
+{
+    if (!m_writing.isValid())
+        return;
+    m_writing.waitForFinished();
+    if (m_writing.resultCount() < 1 || !m_writing.result())
+        m_unsaved = true;
+    m_writing = {};
 }
 
 Result<void> LearnedPatternStore::save()
 {
+    // After a write still running on a worker, so the newer list lands last.
+    settleWrite();
     if (m_writeBlocked)
         return *m_writeBlocked;
-    if (auto made = m_fileOps.makePath(m_directory, FileOps::ownerOnlyFolder()); !made)
-        return made;
-    return m_fileOps.writeAtomically(m_filePath, LearnedPattern::encodeList(m_patterns), FileKind::personal);
+    auto written = write(m_fileOps, m_directory, m_filePath, m_patterns);
+    if (written)
+        m_unsaved = false;
+    return written;
 }
 
 } // namespace Lumio

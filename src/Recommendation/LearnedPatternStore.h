@@ -5,7 +5,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,7 @@ public:
     // the names in that file are never overwritten. fileOps must outlive the
     // store; clock only names a damaged file.
     LearnedPatternStore(const QString &directory, FileOps &fileOps, const Clock &clock);
+    ~LearnedPatternStore();
     Q_DISABLE_COPY_MOVE(LearnedPatternStore)
 
     const QList<LearnedPattern> &patterns() const { return m_patterns; }
@@ -48,6 +51,19 @@ public:
 
     static constexpr qsizetype maxKeywords = 40;
 
+    // While held, learn() keeps its changes in memory; flush() writes them
+    // when there are any. A long run of learning writes the file now and
+    // then, not every time.
+    void holdSaves(bool hold) { m_holdSaves = hold; }
+    Result<void> flush();
+    // The same on a worker thread, with the list as it is now: a file of
+    // thousands of names takes a while to write. One write at a time: the
+    // next write, in either form, waits for the one running, and a failed
+    // one leaves the list unsaved.
+    QFuture<Result<void>> flushInBackground();
+    // Also while a write runs on a worker.
+    bool hasUnsavedChanges() const { return m_unsaved || m_writing.isValid(); }
+
     // A renamed screenshot of an earlier month and the activity name its file
     // name carries.
     struct HistoryFile
@@ -63,26 +79,39 @@ public:
     // each title once (the first screenshot bearing it), titles of known
     // patterns left out. Titles compare case-, accent- and spacing-blind.
     static QList<HistoryFile> historyFiles(const QString &master, const QList<LearnedPattern> &known);
+    // Its steps: the folded titles of the known patterns; the month folders
+    // to read; the new titles of one folder, each added to seen.
+    static QSet<QString> knownTitles(const QList<LearnedPattern> &known);
+    static QStringList historyFolders(const QString &master);
+    static QList<HistoryFile> historyFilesIn(const QString &folder, QSet<QString> &seen);
 
     // Learns the names of earlier months into store, one screenshot after
     // another: its text is recognised off this thread (a failure leaves the
     // title's own words), its modification time becomes the time of use (the
     // clock's time when unreadable). Reports (done, total) before the first
     // file and after each; returns the number of files processed. Runs on the
-    // main thread; engine, recognizer, store and clock must outlive the task.
+    // main thread; engine, recognizer, store and clock must outlive the task
+    // unless stopped says true: it is asked after every wait, and the run then
+    // ends at once without touching any of them (what was learned since the
+    // last write is for the owner to flush).
     static QCoro::Task<int> learnHistory(QString master, const RecommendationEngine &engine,
                                          TextRecognizing &recognizer, LearnedPatternStore &store,
-                                         std::function<void(int done, int total)> progress, const Clock &clock);
+                                         std::function<void(int done, int total)> progress, const Clock &clock,
+                                         std::function<bool()> stopped = {});
 
 private:
     void load(const Clock &clock);
     Result<void> save();
+    void settleWrite();
 
     FileOps &m_fileOps;
     QString m_directory;
     QString m_filePath;
     QList<LearnedPattern> m_patterns;
     std::optional<Error> m_writeBlocked;
+    bool m_holdSaves = false;
+    bool m_unsaved = false;
+    QFuture<Result<void>> m_writing;
 };
 
 } // namespace Lumio

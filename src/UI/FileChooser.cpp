@@ -128,20 +128,27 @@ QFileDialog *makeImportChooser(QWidget *parent, const QString &folder)
     return dialog;
 }
 
-QFileDialog *makeMasterFolderChooser(QWidget *parent, const std::optional<QString> &current)
+QFileDialog *makeFolderChooser(QWidget *parent, const QString &title, const QString &acceptText,
+                               const QString &headline, const std::optional<QString> &current)
 {
     const bool known = current && QFileInfo(*current).isDir();
     const QString start = known ? QFileInfo(*current).absolutePath() : QDir::homePath();
-    QFileDialog *dialog = makeFileChooser(parent, QStringLiteral("Pilih Folder Induk"), start);
+    QFileDialog *dialog = makeFileChooser(parent, title, start);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Gunakan Folder Induk"));
-    addHeadline(dialog,
-                QStringLiteral("Pilih direktori induk tempat folder bulanan seperti 09.September dan 10.Oktober "
-                               "disimpan."));
+    dialog->setLabelText(QFileDialog::Accept, acceptText);
+    addHeadline(dialog, headline);
     if (known)
         dialog->selectFile(QFileInfo(*current).fileName());
     return dialog;
+}
+
+QFileDialog *makeMasterFolderChooser(QWidget *parent, const std::optional<QString> &current)
+{
+    return makeFolderChooser(parent, QStringLiteral("Pilih Folder Induk"), QStringLiteral("Gunakan Folder Induk"),
+                             QStringLiteral("Pilih direktori induk tempat folder bulanan seperti 09.September dan "
+                                            "10.Oktober disimpan."),
+                             current);
 }
 
 } // namespace Lumio

@@ -34,6 +34,11 @@ QFileDialog *makeFileChooser(QWidget *parent, const QString &title, const QStrin
 // once; filesSelected() carries the chosen paths in their order.
 QFileDialog *makeImportChooser(QWidget *parent, const QString &folder);
 
+// A chooser of one folder (new folders allowed) with a line on top saying
+// what it is for and its own accept button; opens beside current with it
+// selected, or in the home folder.
+QFileDialog *makeFolderChooser(QWidget *parent, const QString &title, const QString &acceptText,
+                               const QString &headline, const std::optional<QString> &current);
 // The master folder chooser: folders only, new folders allowed, one line on
 // top saying what the master folder is and the accept button "Gunakan Folder
 // Induk". Opens beside current with it selected, or in the home folder.

@@ -10,7 +10,7 @@
 #include "UI/Appearance.h"
 #include "UI/AppearanceController.h"
 #include "UI/RootView.h"
-#include "UI/SettingsWindow.h"
+#include "UI/Settings/SettingsWindow.h"
 #include "UI/Rename/RenamePage.h"
 #include "UI/Rename/RenamePopup.h"
 #include "Theme/ThumbnailLoader.h"

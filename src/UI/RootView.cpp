@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,7 +27,10 @@
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
+#include "UI/Kit/Transition.h"
 #include "UI/Rename/RenamePage.h"
+#include "UI/Settings/SettingsPage.h"
+#include "UI/Setup/OnboardingView.h"
 
 namespace Lumio {
 
@@ -79,6 +83,9 @@ RootView::RootView(AppModel &model, QWidget *parent)
     connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
         if (key == u"selectedCalendarIDs")
             syncCalendar();
+        // The wizard covers the window while the installation is not set up.
+        if (key == u"masterDirectoryPath" || key == u"profileName" || key == u"profileTribes")
+            presentSetup();
     });
 
     showPage();
@@ -103,8 +110,8 @@ void RootView::showEvent(QShowEvent *event)
             [this]() {
                 m_model.start();
                 syncCalendar();
-                // The alert opens last, above the master folder chooser: it
-                // may say why the chooser is asked for again.
+                // The alert opens last, above the wizard: it may say why the
+                // wizard is shown again.
                 presentSetup();
                 showAlert();
             },
@@ -117,6 +124,8 @@ void RootView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_background->setGeometry(rect());
     m_background->lower();
+    if (m_onboarding)
+        m_onboarding->setGeometry(rect());
 }
 
 void RootView::showPage()
@@ -135,20 +144,15 @@ void RootView::showPage()
     case AppPage::rename:
         m_page = new RenamePage(m_model, *m_thumbnails, m_pageHost);
         break;
+    case AppPage::settings:
+        m_page = new SettingsPage(m_model, m_pageHost);
+        break;
     case AppPage::calendar:
         m_page = new CalendarPage(m_model, m_pageHost);
         break;
     case AppPage::attendance:
         m_page = new AttendancePage(m_model, m_pageHost);
         break;
-    case AppPage::settings: {
-        auto *placeholder = new QLabel(QStringLiteral("Pengaturan ada di menu Sunting \u203a Pengaturan\u2026 (Ctrl+,)."),
-                                       m_pageHost);
-        placeholder->setObjectName(QStringLiteral("pagePlaceholder"));
-        placeholder->setAlignment(Qt::AlignCenter);
-        m_page = placeholder;
-        break;
-    }
     }
     m_pageHost->layout()->addWidget(m_page);
 }
@@ -309,19 +313,51 @@ void RootView::showToast()
     m_toasts->show(m_model.toast());
 }
 
+OnboardingView *RootView::onboarding() const
+{
+    return m_onboarding;
+}
+
 void RootView::presentSetup()
 {
-    if (!m_model.showSetup() || !isVisible() || m_setup || m_model.settings().masterDirectoryPath())
+    if (!isVisible())
+        return; // shown once the window is on screen
+    const bool wanted = !m_model.settings().isSetUp() || m_model.showSetup();
+    if (wanted == static_cast<bool>(m_onboarding))
         return;
-    // Until the setup pages exist, only the master folder is asked for.
-    QFileDialog *dialog = makeMasterFolderChooser(this, std::nullopt);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &folder) {
-        if (!folder.isEmpty())
-            m_model.setMasterDirectory(folder);
-    });
-    connect(dialog, &QFileDialog::finished, this, [this]() { m_model.setShowSetup(false); });
-    m_setup = dialog;
-    dialog->open();
+    if (!wanted) {
+        // The wizard fades out; the window's pages take the keyboard again.
+        OnboardingView *leaving = m_onboarding;
+        m_onboarding = nullptr;
+        m_sidebar->setEnabled(true);
+        m_pageHost->setEnabled(true);
+        auto *effect = new QGraphicsOpacityEffect(leaving);
+        leaving->setGraphicsEffect(effect);
+        auto *fade = new Kit::Transition(200, QEasingCurve::OutCubic, [effect](double v) { effect->setOpacity(v); },
+                                         leaving);
+        fade->setTarget(1.0, false);
+        connect(fade, &Kit::Transition::finished, leaving, &QObject::deleteLater);
+        fade->setTarget(0.0);
+        if (!fade->isRunning())
+            leaving->deleteLater();
+        return;
+    }
+    // A new wizard each time: every run starts on its first page.
+    auto *wizard = new OnboardingView(m_model, this);
+    wizard->setGeometry(rect());
+    m_onboarding = wizard;
+    m_sidebar->setEnabled(false);
+    m_pageHost->setEnabled(false);
+    auto *effect = new QGraphicsOpacityEffect(wizard);
+    wizard->setGraphicsEffect(effect);
+    auto *fade = new Kit::Transition(200, QEasingCurve::OutCubic, [effect](double v) { effect->setOpacity(v); }, wizard);
+    connect(fade, &Kit::Transition::finished, wizard, [wizard]() { wizard->setGraphicsEffect(nullptr); });
+    wizard->show();
+    wizard->raise();
+    fade->setTarget(1.0);
+    if (!fade->isRunning())
+        wizard->setGraphicsEffect(nullptr);
+    wizard->setFocus(Qt::OtherFocusReason);
 }
 
 void RootView::syncCalendar()

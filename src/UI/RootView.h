@@ -8,12 +8,12 @@
 #include <QWidget>
 
 #include <QDialog>
-class QFileDialog;
 class QMessageBox;
 
 namespace Lumio {
 
 class AppModel;
+class OnboardingView;
 class SidebarView;
 class ThumbnailLoader;
 namespace Kit {
@@ -46,6 +46,8 @@ public:
     SidebarView *sidebar() const { return m_sidebar; }
     QWidget *page() const { return m_page; }
     QDialog *detailSheet() const { return m_detail; }
+    // The first-run wizard while it covers the window.
+    OnboardingView *onboarding() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,7 +75,7 @@ private:
     ImportPresenter m_presentImport;
     QPointer<QMessageBox> m_alertBox;
     QPointer<QWidget> m_importer;
-    QPointer<QFileDialog> m_setup;
+    QPointer<OnboardingView> m_onboarding;
     QPointer<QDialog> m_detail;
     QPointer<QWidget> m_renameDialog;
     bool m_importerOpen = false;

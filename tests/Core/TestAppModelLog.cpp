@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
@@ -12,6 +13,7 @@
 #include "LocalLog/TaskCatalogStore.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/KeyValueStore.h"
+#include "Support/AwaitTask.h"
 #include "Support/TestFiles.h"
 #include "LocalLog/ArchiveCheck.h"
 
@@ -930,6 +932,57 @@ private Q_SLOTS:
         QCOMPARE(model.toast()->message, u"Maret - Rina Ayu - Literasi"_s);
         QVERIFY(QFileInfo::exists(target + u"/"_s + LumioDrive::csvFilename(march)));
         qunsetenv("LUMIO_CLOUD_STORAGE_DIR");
+    }
+
+    // A change of how logs are written rewrites every logged month in order,
+    // off the window's thread, with its progress, and ends in one alert that
+    // lists every month that failed.
+    void rewritingLoggedMonthsSumsUpFailures()
+    {
+        LogBench b;
+        QList<ActivityRecord> records;
+        for (int month : {3, 4, 5}) {
+            ActivityRecord r = b.shot(u"Rapat %1"_s.arg(month), 5, month);
+            r.logTask = LogTaskSelection{u"T"_s, u"I"_s, u"E"_s};
+            r.loggedAt = r.createdAt;
+            records.append(r);
+        }
+        b.load(records);
+        AppModel &model = b.h.model();
+        QThread *window = QThread::currentThread();
+        QList<QThread *> writers;
+        b.ops.refuse = [&](const QString &path) {
+            if (path.endsWith(u".xlsx"_s))
+                writers.append(QThread::currentThread());
+            return path.endsWith(u".xlsx"_s) && !path.contains(u"Maret"_s);
+        };
+        QList<std::optional<LearningProgress>> progress;
+        connect(&model, &AppModel::logRewriteChanged, this, [&]() { progress.append(model.logRewrite()); });
+        int alerts = 0;
+        connect(&model, &AppModel::alertChanged, this, [&]() { alerts += model.alert() ? 1 : 0; });
+        awaitTask(model.rewriteLoggedLogs());
+
+        QCOMPARE(progress, (QList<std::optional<LearningProgress>>{LearningProgress{0, 3}, LearningProgress{1, 3},
+                                                                   LearningProgress{2, 3}, LearningProgress{3, 3},
+                                                                   std::nullopt}));
+        QCOMPARE(writers.size(), 3);
+        QVERIFY(!writers.contains(window));
+        QCOMPARE(b.ops.writes.filter(u".xlsx"_s), QStringList{b.workbook(3)});
+        QCOMPARE(alerts, 1);
+        QCOMPARE(model.alert()->title, u"Log belum semua ditulis ulang"_s);
+        const QString message = model.alert()->message;
+        QVERIFY2(message.indexOf(u"April 2026"_s) >= 0 && message.indexOf(u"April 2026"_s) < message.indexOf(u"Mei 2026"_s),
+                 qPrintable(message));
+        QVERIFY(!message.contains(u"Maret 2026"_s));
+
+        // Asked for again while it runs, it runs once more afterwards.
+        b.ops.refuse = {};
+        model.setAlert(std::nullopt);
+        auto first = model.rewriteLoggedLogs();
+        awaitTask(model.rewriteLoggedLogs());
+        awaitTask(std::move(first));
+        QCOMPARE(b.ops.writes.filter(u".xlsx"_s).size(), 1 + 6);
+        QVERIFY(!model.alert());
     }
 
     void profileChangeRewritesEveryLoggedMonth()

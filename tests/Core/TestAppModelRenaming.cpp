@@ -224,6 +224,44 @@ private Q_SLOTS:
         QCOMPARE(learnedOnDisk(h).value(QStringLiteral("Rapat Evaluasi")), 1);
     }
 
+    // The names learned from the month folders are written every 25 files;
+    // quitting in between writes those learned since, and ends the run.
+    void quittingWritesNamesLearnedSinceTheLastWrite()
+    {
+        ModelHarness h;
+        h.writeShot(h.monthFolder(1), QStringLiteral("01-05_Rapat Anggaran.png"), 1);
+        h.writeShot(h.monthFolder(2), QStringLiteral("02-03_Rapat Evaluasi.png"), 2);
+        h.writeShot(h.monthFolder(4), QStringLiteral("04-07_Kunjungan Lapangan.png"), 3);
+        h.build();
+        AppModel &model = h.model();
+        QTRY_VERIFY(h.isIdle());
+        FakeRecognizer &recognizer = h.recognizer();
+        recognizer.hold = true;
+        bool ended = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await model.learnFromAllMonthFolders();
+            ended = true;
+        };
+        QCoro::Task<> running = run();
+
+        for (const QString &shot :
+             {QStringLiteral("01-05_Rapat Anggaran.png"), QStringLiteral("02-03_Rapat Evaluasi.png")}) {
+            QTRY_COMPARE(recognizer.heldCount(), 1);
+            QVERIFY(recognizer.answer(shot));
+        }
+        QTRY_VERIFY(model.historyLearning() && model.historyLearning()->done == 2);
+        QTRY_COMPARE(recognizer.heldCount(), 1);
+        QVERIFY(learnedOnDisk(h).isEmpty());
+
+        model.prepareToQuit();
+        const QHash<QString, int> written{{QStringLiteral("Rapat Anggaran"), 1}, {QStringLiteral("Rapat Evaluasi"), 1}};
+        QCOMPARE(learnedOnDisk(h), written);
+        // The read waiting when quitting is cancelled; nothing more is learned.
+        QTRY_VERIFY(ended);
+        QCOMPARE(learnedOnDisk(h), written);
+        QCOMPARE(recognizer.heldCount(), 0);
+    }
+
     void suggestsNamesWhileTyping()
     {
         ModelHarness h;

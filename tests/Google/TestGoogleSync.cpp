@@ -7,7 +7,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "../Core/ModelHarness.h"
 #include "Core/AppSettings.h"
@@ -547,6 +549,58 @@ private slots:
             awaitTask(model.signInGoogle());
         QCOMPARE(model.alert()->title, title);
         QCOMPARE(model.alert()->message, u"Kredensial Google belum dipasang di aplikasi."_qs);
+    }
+
+    // A picker page waits for the user for minutes: while one waits, the
+    // model opens no second one and says which one waits.
+    void onePickerPageAtATime()
+    {
+        SyncFixture f(0);
+        AppModel &model = f.h.model();
+        GoogleConfig config = *model.google().config();
+        config.pickerAPIKey = u"key"_qs;
+        model.google().setConfig(config);
+        QList<QUrl> opened;
+        model.setUrlOpener([&opened](const QUrl &url) { opened.append(url); });
+        int changes = 0;
+        connect(&model, &AppModel::googleStateChanged, this, [&changes]() { ++changes; });
+        auto choosing = model.chooseGoogleTarget(f.march);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(model.googlePicking(), std::optional<QString>(u"2026-03"_qs));
+        QVERIFY(changes > 0);
+
+        awaitTask(model.connectMasterTasks(u"https://docs.google.com/spreadsheets/d/abcdefghijklmnopqrstu/edit"_qs));
+        awaitTask(model.chooseGoogleTarget(ReportPeriod(2026, 4)));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(!model.alert());
+
+        // The page's answer (here one the picker refuses) ends the wait.
+        const QUrl page = opened.constFirst();
+        const QByteArray secret = QUrlQuery(page).queryItemValue(u"s"_qs).toLatin1();
+        const QByteArray body = "{\"folderId\":\"../f\",\"sheetId\":\"s\",\"secret\":\"" + secret + "\"}";
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(page.port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("POST /picked?s=" + secret + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(page.port())
+                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        awaitTask(std::move(choosing));
+        QVERIFY(!model.googlePicking());
+        QCOMPARE(model.googleTarget(f.march)->folderID, u"folder-1"_qs);
+
+        // Afterwards a new picker opens again.
+        auto again = model.connectMasterTasks(u"https://docs.google.com/spreadsheets/d/abcdefghijklmnopqrstu/edit"_qs);
+        QTRY_COMPARE(opened.size(), 2);
+        QCOMPARE(model.googlePicking(), std::optional<QString>(AppModel::masterPicking));
+        const QUrl second = opened.constLast();
+        const QByteArray secret2 = QUrlQuery(second).queryItemValue(u"s"_qs).toLatin1();
+        QTcpSocket cancel;
+        cancel.connectToHost(QHostAddress::LocalHost, quint16(second.port()));
+        QVERIFY(cancel.waitForConnected(5000));
+        const QByteArray empty = "{\"secret\":\"" + secret2 + "\"}";
+        cancel.write("POST /picked?s=" + secret2 + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(second.port())
+                     + "\r\nContent-Length: " + QByteArray::number(empty.size()) + "\r\n\r\n" + empty);
+        awaitTask(std::move(again));
+        QVERIFY(!model.googlePicking());
     }
 
     void grantRefusesAnUnknownLink()

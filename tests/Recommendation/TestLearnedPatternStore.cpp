@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFuture>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -307,6 +308,40 @@ private slots:
         QVERIFY(store.learn(QStringLiteral("Kedua"), {}, {}, {}, {}, start));
         LearnedPatternStore reloaded(dir.path(), ops, clock);
         QCOMPARE(reloaded.patterns().size(), 2);
+    }
+
+    // Held changes are written on a worker; a failed write leaves them
+    // unsaved for the next one, and a flush waits for the write running.
+    void backgroundWriteKeepsFailuresUnsaved()
+    {
+        QTemporaryDir dir;
+        FaultyFileOps ops;
+        FakeClock clock;
+        const QDateTime start = clock.now();
+        LearnedPatternStore store(dir.path(), ops, clock);
+        store.holdSaves(true);
+        QVERIFY(store.learn(QStringLiteral("Pertama"), {}, {}, {}, {}, start));
+        QVERIFY(!QFileInfo::exists(store.filePath()));
+        QVERIFY(store.hasUnsavedChanges());
+
+        ops.failWrites = true;
+        QFuture<Result<void>> failed = store.flushInBackground();
+        failed.waitForFinished();
+        QVERIFY(!failed.result());
+        QVERIFY(store.hasUnsavedChanges());
+        ops.failWrites = false;
+        QVERIFY(store.flush());
+        QCOMPARE(LearnedPatternStore(dir.path(), ops, clock).patterns().size(), 1);
+        QVERIFY(!store.hasUnsavedChanges());
+
+        QVERIFY(store.learn(QStringLiteral("Kedua"), {}, {}, {}, {}, start));
+        QFuture<Result<void>> writing = store.flushInBackground();
+        QVERIFY(store.hasUnsavedChanges()); // until its result is taken in
+        QVERIFY(store.learn(QStringLiteral("Ketiga"), {}, {}, {}, {}, start));
+        QVERIFY(store.flush());
+        QVERIFY(writing.result());
+        QVERIFY(!store.hasUnsavedChanges());
+        QCOMPARE(LearnedPatternStore(dir.path(), ops, clock).patterns().size(), 3);
     }
 
     void randomPatternFiles()

@@ -14,16 +14,17 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
-#include "Platform/DesktopPanes.h"
 #include "UI/Appearance.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarConsentDialog.h"
 #include "UI/Calendar/CalendarPage.h"
+#include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Calendar/MeetingPlanCard.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
+#include "UI/Settings/IntegrationCards.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -201,27 +202,62 @@ private Q_SLOTS:
                      QStringLiteral("Permintaan akses Kalender gagal: Dialog persetujuan tidak tersedia."));
     }
 
-    // "Sign-in Google…" where the desktop has no online accounts to open:
-    // one dialog says where calendar files go and opens that folder.
-    void signInWithoutOnlineAccountsExplainsTheFolder()
+    // "Sign-in Google…" on the calendar page and on the settings page's
+    // calendar card: the desktop's online-accounts settings when they start;
+    // else one message on how a calendar file comes in (a second press
+    // brings the same one forward), whose button opens the calendars folder.
+    void signInOpensAccountsOrExplains_data()
     {
-        if (DesktopPanes::command(DesktopPanes::Pane::onlineAccounts))
-            QSKIP("this desktop has online accounts to open");
+        QTest::addColumn<bool>("settingsCard");
+        QTest::addColumn<bool>("accounts");
+        QTest::newRow("calendar page, online accounts") << false << true;
+        QTest::newRow("calendar page, none") << false << false;
+        QTest::newRow("settings card, online accounts") << true << true;
+        QTest::newRow("settings card, none") << true << false;
+    }
+    void signInOpensAccountsOrExplains()
+    {
+        QFETCH(bool, settingsCard);
+        QFETCH(bool, accounts);
         Fixture f;
         QWidget window;
-        auto *card = new MeetingPlanCard(f.h.model(), &window);
+        GoogleCalendarSignIn *flow = nullptr;
+        QAbstractButton *button = nullptr;
+        if (settingsCard) {
+            auto *card = new CalendarCard(f.h.model(), &window);
+            flow = &card->googleSignIn();
+            button = card->findChild<Kit::SoftButton *>(QStringLiteral("onlineAccounts"));
+        } else {
+            auto *card = new MeetingPlanCard(f.h.model(), &window);
+            flow = &card->googleSignIn();
+            button = card->signInButton();
+        }
+        QVERIFY(button);
+        int starts = 0;
+        flow->setOpener([&]() {
+            ++starts;
+            return accounts;
+        });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        card->signInButton()->click();
-        QPointer<QMessageBox> box = card->addCalendarDialog();
+        button->click();
+        QPointer<QMessageBox> box = flow->message();
+        button->click();
+        QCOMPARE(starts, 2);
+        if (accounts) {
+            QVERIFY(!box);
+            QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
+            return;
+        }
         QVERIFY(box);
+        QCOMPARE(flow->message(), box.data());
         QTRY_VERIFY(box->isVisible());
+        QCOMPARE(window.findChildren<QMessageBox *>().size(), 1);
         const QString folder = f.h.model().calendar().calendarsFolder();
-        QVERIFY(box->text().contains(folder));
-        // A second press brings the same dialog forward.
-        card->signInButton()->click();
-        QCOMPARE(card->addCalendarDialog(), box.data());
-        box->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"))->click();
+        QVERIFY2(box->text().contains(folder), qPrintable(box->text()));
+        auto *reveal = box->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"));
+        QVERIFY(reveal);
+        reveal->click();
         QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
         QTRY_VERIFY(!box);
     }

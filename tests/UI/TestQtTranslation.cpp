@@ -29,7 +29,11 @@
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
-#include "UI/SettingsWindow.h"
+#include "Google/GoogleAuth.h"
+#include "UI/Settings/FolderPicker.h"
+#include "UI/Settings/IntegrationCards.h"
+#include "UI/Settings/LocalLogSections.h"
+#include "UI/Settings/SettingsPage.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -385,16 +389,14 @@ private Q_SLOTS:
         QCOMPARE(box.button(QMessageBox::No)->text(), u"&Tidak"_s);
     }
 
-    void firstStartChooserOpensHomeAndSaysWhatTheMasterFolderIs()
+    void masterChooserOpensHomeAndSaysWhatTheMasterFolderIs()
     {
-        ModelHarness h;
-        h.settings().setMasterDirectoryPath(std::nullopt);
-        h.build();
-        QVERIFY(h.model().showSetup());
-        RootView view(h.model());
-        view.show();
-        QFileDialog *chooser = nullptr;
-        QTRY_VERIFY((chooser = view.findChild<QFileDialog *>()) != nullptr);
+        QWidget parent;
+        parent.show();
+        QString chosen;
+        QFileDialog *chooser =
+            FolderPicker::chooseMasterDirectory(&parent, std::nullopt, [&chosen](const QString &f) { chosen = f; });
+        QVERIFY(chooser->isVisible());
         QCOMPARE(chooser->directory().absolutePath(), QDir::homePath());
         QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
         auto *headline = chooser->findChild<QLabel *>(u"headline"_s);
@@ -403,24 +405,32 @@ private Q_SLOTS:
                  u"Pilih direktori induk tempat folder bulanan seperti 09.September dan 10.Oktober disimpan."_s);
         QCOMPARE(englishAmong(visibleTexts(chooser)).join(u" | "_s), QString());
         chooser->reject();
-        QTRY_VERIFY(!h.model().showSetup());
+        QVERIFY(chosen.isEmpty());
     }
 
-    void settingsChooserOpensBesideTheMasterFolder()
+    void settingsChoosersOpenBesideTheirFolders()
     {
         ModelHarness h;
         h.build();
-        SettingsWindow settings(h.model());
-        settings.show();
-        const QList<QPushButton *> buttons = settings.findChildren<QPushButton *>();
-        auto choose = std::find_if(buttons.begin(), buttons.end(),
-                                   [](QPushButton *b) { return b->text() == u"Pilih Folder…"_s; });
-        QVERIFY(choose != buttons.end());
-        (*choose)->click();
+        h.model().google().setConfig(std::nullopt);
+        SettingsPage page(h.model());
+        page.resize(1100, 780);
+        page.show();
+        page.folderCard()->chooseButton()->click();
         QFileDialog *chooser = nullptr;
-        QTRY_VERIFY((chooser = settings.findChild<QFileDialog *>()) != nullptr);
+        QTRY_VERIFY((chooser = page.findChild<QFileDialog *>()) != nullptr);
         QCOMPARE(chooser->directory().absolutePath(), QFileInfo(h.master()).absolutePath());
         QCOMPARE(chooser->selectedFiles(), QStringList{h.master()});
+        QCOMPARE(englishAmong(visibleTexts(chooser)).join(u" | "_s), QString());
+        chooser->reject();
+        QTRY_VERIFY(!page.findChild<QFileDialog *>());
+
+        // The report-folder root has its own button text and message.
+        page.findChild<ReportFolderSection *>()->chooseRootButton()->click();
+        QTRY_VERIFY((chooser = page.findChild<QFileDialog *>()) != nullptr);
+        QCOMPARE(chooser->labelText(QFileDialog::Accept), u"Gunakan Folder Laporan"_s);
+        QVERIFY(chooser->findChild<QLabel *>(u"headline"_s)->text().startsWith(u"Pilih folder \u201cLog Aktivitas"_s));
+        QCOMPARE(englishAmong(visibleTexts(chooser)).join(u" | "_s), QString());
         chooser->reject();
     }
 };

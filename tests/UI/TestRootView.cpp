@@ -34,8 +34,11 @@
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
-#include "UI/SettingsNotice.h"
-#include "UI/SettingsWindow.h"
+#include "UI/Settings/IntegrationCards.h"
+#include "UI/Settings/SettingsPage.h"
+#include "UI/Settings/SettingsWindow.h"
+#include "UI/Settings/StepperControl.h"
+#include <QFileDialog>
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -189,10 +192,11 @@ private Q_SLOTS:
     }
 
     // The sidebar's "Kalender" and "Absensi" open their pages; the attendance
-    // page holds what the old attendance menu reached, so the menu is gone.
-    // Reminders switched on where no notification server can show them are
-    // flagged where the switch and the reminder times show. The calendar
-    // page's chosen day lasts as long as the page.
+    // page holds what the old attendance menu reached, so the menu is gone,
+    // and its reminder settings are on the settings page. Reminders switched
+    // on where no notification server can show them are flagged where the
+    // switch and the reminder times show. The calendar page's chosen day
+    // lasts as long as the page.
     void sidebarOpensTheCalendarAndAttendancePages()
     {
         ModelHarness h;
@@ -209,12 +213,21 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<CalendarPage *>(root->page())->selectedDay());
         QTest::mouseClick(root->sidebar()->rowFor(AppPage::attendance), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<AttendancePage *>(root->page()));
-        auto *page = qobject_cast<AttendancePage *>(root->page());
-        QCOMPARE(page->settingsCard()->warning(), QString());
-        page->settingsCard()->reminderSwitch()->click();
+        QVERIFY(!root->page()->findChild<AttendanceSettingsCard *>());
+
+        QTest::mouseClick(root->sidebar()->rowFor(AppPage::settings), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<SettingsPage *>(root->page()));
+        AttendanceSettingsCard *reminders = qobject_cast<SettingsPage *>(root->page())->attendanceCard();
+        QVERIFY(reminders);
+        QCOMPARE(reminders->warning(), QString());
+        reminders->reminderSwitch()->click();
         QTRY_VERIFY(h.settings().attendanceRemindersEnabled());
-        QTRY_VERIFY(page->settingsCard()->warning().contains(QStringLiteral("tidak akan muncul")));
-        QVERIFY(page->todayCard()->subtitle().contains(QStringLiteral("tidak akan muncul")));
+        QTRY_VERIFY(reminders->warning().contains(QStringLiteral("tidak akan muncul")));
+
+        QTest::mouseClick(root->sidebar()->rowFor(AppPage::attendance), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AttendancePage *>(root->page()));
+        QVERIFY(qobject_cast<AttendancePage *>(root->page())->todayCard()->subtitle().contains(
+            QStringLiteral("tidak akan muncul")));
 
         // Back on the calendar page, no day is chosen any more.
         QTest::mouseClick(root->sidebar()->rowFor(AppPage::calendar), Qt::LeftButton);
@@ -377,6 +390,7 @@ private Q_SLOTS:
         ModelHarness h;
         h.build();
         MainWindow window(h.model());
+        window.show();
         QAction *preferences = window.menuBar()->actions().at(1)->menu()->actions().at(0);
         QCOMPARE(preferences->text(), QStringLiteral("Pengaturan…"));
         preferences->trigger();
@@ -385,12 +399,45 @@ private Q_SLOTS:
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->size(), QSize(1100, 780));
 
+        // The folder card's chooser opens over the settings window.
+        settings->page()->folderCard()->chooseButton()->click();
+        QFileDialog *chooser = nullptr;
+        QTRY_VERIFY((chooser = settings->findChild<QFileDialog *>()) != nullptr);
         const QString other = h.root() + QStringLiteral("/2027");
         QVERIFY(QDir().mkpath(other));
-        settings->chooseMasterFolder(other);
+        Q_EMIT chooser->fileSelected(other);
+        chooser->reject();
         QCOMPARE(h.model().settings().masterDirectoryPath(), std::optional<QString>(other));
+        QTRY_COMPARE(settings->page()->folderCard()->shownFolder(), other);
         preferences->trigger();
         QCOMPARE(window.findChildren<SettingsWindow *>().size(), 1);
+
+        // "Buka Kalender" switches the main window; the settings stay open.
+        settings->page()->findChild<Kit::SoftButton *>(QStringLiteral("openCalendar"))->click();
+        QCOMPARE(h.model().page(), AppPage::calendar);
+        QVERIFY(settings->isVisible());
+    }
+
+    // The sidebar's settings entry shows the same page, and both pages
+    // follow a change made in either at once.
+    void sidebarAndWindowShowOneSettingsPage()
+    {
+        ModelHarness h;
+        h.build();
+        MainWindow window(h.model());
+        window.resize(1240, 760);
+        window.show();
+        h.model().setPage(AppPage::settings);
+        auto *root = window.findChild<RootView *>();
+        QTRY_VERIFY(qobject_cast<SettingsPage *>(root->page()) != nullptr);
+        auto *inWindow = qobject_cast<SettingsPage *>(root->page());
+        QVERIFY(!window.findChild<QLabel *>(QStringLiteral("pagePlaceholder")));
+        window.menuBar()->actions().at(1)->menu()->actions().at(0)->trigger();
+        auto *settings = window.findChild<SettingsWindow *>();
+        QVERIFY(settings);
+        QTest::mouseClick(settings->page()->folderCard()->dailyTarget()->incrementButton(), Qt::LeftButton);
+        QCOMPARE(h.model().settings().dailyTarget(), qint64(4));
+        QCOMPARE(inWindow->folderCard()->dailyTarget()->value(), qint64(4));
     }
 
     void activatedRecordIsRenamedToTheChosenName()
@@ -445,10 +492,10 @@ private Q_SLOTS:
         const QString copy = setAside ? h.root() + QStringLiteral("/id.lumio.duradu.corrupt-2026-03-10T01-00-00Z.json")
                                       : h.root() + QStringLiteral("/id.lumio.duradu.json");
         if (setAside)
-            announceSetAsideSettings(h.model(), copy);
+            h.model().announceSetAsideSettings(copy);
         else
-            announceUnreadableSettings(h.model(), copy,
-                                       QStringLiteral("“id.lumio.duradu.json” adalah tautan ke /mnt/x, yang tidak ada."));
+            h.model().announceUnreadableSettings(
+                copy, QStringLiteral("“id.lumio.duradu.json” adalah tautan ke /mnt/x, yang tidak ada."));
         QVERIFY(showAndStart(view, h));
 
         QMessageBox *box = nullptr;

@@ -16,7 +16,8 @@ std::optional<Card> card(const CardInputs &in)
                     QStringLiteral("Pilih folder dengan nama Anda dan Google Sheet laporan bulan ") + month
                         + QStringLiteral(". Setelah itu Catat ke Log langsung mengunggah screenshot dan menulis ke "
                                          "Google Sheet."),
-                    QStringLiteral("Pilih folder & Sheet"), in.pickerKey};
+                    in.picking ? QStringLiteral("Menunggu pilihan di browser\u2026") : QStringLiteral("Pilih folder & Sheet"),
+                    in.pickerKey && !in.picking};
     }
     if (!in.googleConfigured) {
         if (in.folderReady && in.scriptReady)

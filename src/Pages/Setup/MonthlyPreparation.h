@@ -23,6 +23,7 @@ struct CardInputs
     bool folderReady = false;   // the month's Drive folder is connected
     bool scriptReady = false;   // the sheet script is marked installed
     bool busy = false;          // a Google sign-in runs
+    bool picking = false;       // a Google picker page waits in the browser
 };
 
 struct Card

@@ -6,7 +6,6 @@
 #include "Core/AppModel.h"
 #include "UI/Attendance/AttendanceCard.h"
 #include "UI/Attendance/AttendanceLogCard.h"
-#include "UI/Attendance/AttendanceSettingsCard.h"
 #include "UI/Attendance/LeaveQuotaCard.h"
 #include "UI/Attendance/TalentaConnectionCard.h"
 #include "UI/Dashboard/PeriodControls.h"
@@ -49,9 +48,6 @@ AttendancePage::AttendancePage(AppModel &model, QWidget *parent) : QWidget(paren
     footnote->setForegroundRole(QPalette::PlaceholderText);
     footnote->setWordWrap(true);
     stack->addWidget(footnote);
-    // Until the settings page holds it, the reminder settings close this page.
-    m_settings = new AttendanceSettingsCard(attendance, model.settings(), content);
-    stack->addWidget(m_settings);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,13 +7,13 @@ namespace Lumio {
 class AppModel;
 class AttendanceCard;
 class AttendanceLogCard;
-class AttendanceSettingsCard;
 class LeaveQuotaCard;
 class TalentaConnectionCard;
 
 // "Absensi": the HR connection, today's clock-in and clock-out, the leave
 // balance and the month's attendance log under the page header with the
-// month chooser, then the reminder settings. Holds no logic of its own.
+// month chooser; the reminder settings are on the settings page. Holds no
+// logic of its own.
 class AttendancePage final : public QWidget
 {
     Q_OBJECT
@@ -27,14 +27,12 @@ public:
     AttendanceCard *todayCard() const { return m_today; }
     LeaveQuotaCard *quotaCard() const { return m_quota; }
     AttendanceLogCard *logCard() const { return m_log; }
-    AttendanceSettingsCard *settingsCard() const { return m_settings; }
 
 private:
     TalentaConnectionCard *m_connection = nullptr;
     AttendanceCard *m_today = nullptr;
     LeaveQuotaCard *m_quota = nullptr;
     AttendanceLogCard *m_log = nullptr;
-    AttendanceSettingsCard *m_settings = nullptr;
 };
 
 } // namespace Lumio

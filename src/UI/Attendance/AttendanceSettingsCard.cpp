@@ -16,10 +16,10 @@
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
-#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 #include "Utils/Formatters.h"
 
@@ -78,8 +78,9 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 18,
-                                                 palette().color(QPalette::WindowText), card));
+    // In the accent, as on the settings page's other cards: the picture is
+    // drawn once and must read in both looks.
+    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 18, Theme::accent(), card));
     auto *title = new QLabel(QStringLiteral("Absensi Talenta"), card);
     QFont titleFont = Kit::title3Font();
     titleFont.setWeight(QFont::DemiBold);
@@ -142,7 +143,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
     stack->addWidget(caption(
         QStringLiteral("Pengingat muncul tepat waktu dan sekali lagi 30 menit kemudian bila belum ditandai."), card));
 
-    auto *rule = new Kit::Rule(card);
+    auto *rule = new Kit::Divider(card);
     stack->addWidget(rule);
     stack->addWidget(headline(QStringLiteral("Alamat Talenta web"), card));
     const QString origin = attendance.talenta().config().origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);

@@ -13,10 +13,10 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
-#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -87,7 +87,7 @@ TalentaConnectStep::TalentaConnectStep(AttendanceService &attendance, AppSetting
     row->addStretch(1);
     inner->addLayout(row);
 
-    auto *rule = new Kit::Rule(card);
+    auto *rule = new Kit::Divider(card);
     inner->addWidget(rule);
     auto *reminders = new QLabel(QStringLiteral("2. Pengingat absen (opsional)"), card);
     reminders->setFont(Kit::headlineFont());

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "CalendarIntegration/CalendarService.h"
@@ -13,7 +12,6 @@
 #include "Core/AppSettings.h"
 #include "Pages/Calendar/MeetingPlanRules.h"
 #include "Platform/Clock.h"
-#include "Platform/DesktopPanes.h"
 #include "Theme/Palette.h"
 #include "UI/Calendar/CalendarKit.h"
 #include "UI/Dashboard/ToneColor.h"
@@ -124,7 +122,8 @@ QLabel *secondaryLabel(const QString &text, const QFont &font, QWidget *parent)
 
 } // namespace
 
-MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_signInFlow(model)
 {
     CalendarKit::registerIcons();
     setObjectName(QStringLiteral("meetingPlanCard"));
@@ -267,7 +266,7 @@ QList<Kit::SoftButton *> MeetingPlanCard::joinButtons() const
 
 QMessageBox *MeetingPlanCard::addCalendarDialog() const
 {
-    return m_addCalendar;
+    return m_signInFlow.message();
 }
 
 QString MeetingPlanCard::pickerLabel() const
@@ -370,27 +369,7 @@ Kit::KitMenu *MeetingPlanCard::openPicker()
 
 void MeetingPlanCard::signIn()
 {
-    if (DesktopPanes::open(DesktopPanes::Pane::onlineAccounts))
-        return;
-    if (m_addCalendar) {
-        m_addCalendar->raise();
-        return;
-    }
-    const QString folder = m_model.calendar().calendarsFolder();
-    auto *box = new QMessageBox(QMessageBox::Information, MeetingPlanRules::addCalendarTitle(),
-                                MeetingPlanRules::addCalendarText(folder), QMessageBox::NoButton, window());
-    box->setObjectName(QStringLiteral("addCalendarDialog"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton *open = box->addButton(QStringLiteral("Buka Folder Kalender"), QMessageBox::ActionRole);
-    open->setObjectName(QStringLiteral("openCalendarsFolder"));
-    box->addButton(QStringLiteral("Tutup"), QMessageBox::RejectRole);
-    connect(box, &QMessageBox::buttonClicked, this, [this, open, folder](QAbstractButton *pressed) {
-        if (pressed == open)
-            m_model.openURL(QUrl::fromLocalFile(folder));
-    });
-    m_addCalendar = box;
-    box->open();
+    m_signInFlow.start(this);
 }
 
 QCoro::Task<> MeetingPlanCard::askForAccess()

@@ -9,6 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "UI/Calendar/GoogleCalendarSignIn.h"
+
 class QLabel;
 class QMessageBox;
 class QVBoxLayout;
@@ -51,6 +53,7 @@ public:
     QString requestMessage() const;
     // The explanation of how a calendar comes in, while it is open.
     QMessageBox *addCalendarDialog() const;
+    GoogleCalendarSignIn &googleSignIn() { return m_signInFlow; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -80,7 +83,7 @@ private:
     QList<Kit::SoftButton *> m_joins;
     QList<std::optional<QUrl>> m_links;
     QList<AgendaRowView *> m_rowViews;
-    QPointer<QMessageBox> m_addCalendar;
+    GoogleCalendarSignIn m_signInFlow;
     bool m_refreshing = false;
 };
 

@@ -1,15 +1,34 @@
 #include "UI/Kit/KitMenu.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassSelectRow.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
-#include "UI/Kit/Rule.h"
 
 namespace Lumio::Kit {
+
+namespace {
+
+// A thin line between groups of rows.
+class Separator : public QWidget
+{
+public:
+    explicit Separator(QWidget *parent) : QWidget(parent) { setFixedHeight(9); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const bool dark = isDark(this);
+        painter.fillRect(QRectF(10, 4, width() - 20, 1), dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 28));
+    }
+};
+
+} // namespace
 
 KitMenu::KitMenu(QWidget *anchor) : KitPopup(anchor), m_rows(new QVBoxLayout(this))
 {
@@ -35,8 +54,7 @@ QAbstractButton *KitMenu::addItem(const QString &label, const std::optional<QStr
 
 void KitMenu::addSeparator()
 {
-    // A faint line between groups of rows.
-    m_rows->addWidget(new Rule(this, 10, 9));
+    m_rows->addWidget(new Separator(this));
 }
 
 void KitMenu::addSection(const QString &title)

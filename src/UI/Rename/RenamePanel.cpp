@@ -11,11 +11,11 @@
 #include "Core/AppSettings.h"
 #include "Pages/Rename/RenameCardState.h"
 #include "Theme/Palette.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
-#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/PlainButton.h"
@@ -125,7 +125,7 @@ RenamePanel::RenamePanel(AppModel &model, const ActivityRecord &record, QWidget 
     m_results->layout()->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_results);
 
-    auto *divider = new Kit::Rule(m_body);
+    auto *divider = new Kit::Divider(m_body);
     body->addWidget(divider);
 
     m_title = new Kit::GlassField(m_body, 10);

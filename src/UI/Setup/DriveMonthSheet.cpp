@@ -11,9 +11,9 @@
 #include "Core/AppSettings.h"
 #include "LocalLog/DriveLocator.h"
 #include "Pages/Setup/MonthlyPreparation.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
-#include "UI/Kit/Rule.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Setup/DriveDesktopStep.h"
 #include "UI/Setup/DriveLinkStep.h"
@@ -60,7 +60,7 @@ DriveMonthSheet::DriveMonthSheet(AppModel &model, const ReportPeriod &period, QW
     connect(done, &Kit::SoftButton::clicked, this, &QDialog::accept);
     header->addWidget(done);
     layout->addLayout(header);
-    auto *rule = new Kit::Rule(this);
+    auto *rule = new Kit::Divider(this);
     layout->addWidget(rule);
 
     auto *content = new QWidget;

@@ -43,6 +43,7 @@ void MonthlyDriveCard::refresh()
     in.folderReady = m_model.isDriveReady(period);
     in.scriptReady = m_model.isSheetScriptReady(period);
     in.busy = google.busy();
+    in.picking = m_model.googlePicking().has_value();
     const auto card = MonthlyPreparation::card(in);
     if (card == m_shown)
         return;

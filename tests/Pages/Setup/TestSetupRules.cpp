@@ -2,7 +2,9 @@
 
 #include "Models/ReportPeriod.h"
 #include "Pages/Setup/DriveSetupTexts.h"
+#include "Pages/Setup/GoogleStepTexts.h"
 #include "Pages/Setup/MonthlyPreparation.h"
+#include "Pages/Setup/OnboardingRules.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -11,6 +13,7 @@ using Variant = MonthlyPreparation::Card::Variant;
 using Kind = MonthlyPreparation::Section::Kind;
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(MonthlyPreparation::Card::Variant)
+Q_DECLARE_METATYPE(OnboardingRules::Route)
 
 namespace {
 
@@ -23,6 +26,125 @@ class TestSetupRules : public QObject
     Q_OBJECT
 
 private slots:
+    // The wizard's pages and buttons on each route.
+    void wizardNavigation_data()
+    {
+        using Route = OnboardingRules::Route;
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("tribes");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<bool>("enabled");
+        const QStringList zrt{u"ZRT"_s};
+        QTest::newRow("welcome") << Route::google << 0 << QString() << QStringList{} << false << false << false << false
+                                 << u"Lanjutkan"_s << true;
+        QTest::newRow("profile without a name") << Route::google << 1 << u" \t "_s << zrt << false << false << true
+                                                << false << u"Lanjutkan"_s << false;
+        QTest::newRow("profile without a tribe") << Route::drive << 1 << u"Rina"_s << QStringList{} << false << false
+                                                 << true << false << u"Lanjutkan"_s << false;
+        QTest::newRow("profile complete") << Route::drive << 1 << u"Rina"_s << zrt << false << false << true << false
+                                          << u"Lanjutkan"_s << true;
+        QTest::newRow("folder missing") << Route::google << 2 << u"Rina"_s << zrt << false << false << true << false
+                                        << u"Lanjutkan"_s << false;
+        QTest::newRow("folder chosen") << Route::google << 2 << u"Rina"_s << zrt << true << false << true << false
+                                       << u"Lanjutkan"_s << true;
+        QTest::newRow("google sign-in") << Route::google << 3 << u"Rina"_s << zrt << true << false << true << true
+                                        << u"Lanjutkan"_s << true;
+        QTest::newRow("google HR, linked") << Route::google << 5 << u"Rina"_s << zrt << true << true << true << false
+                                           << u"Lanjutkan"_s << true;
+        QTest::newRow("google HR") << Route::google << 5 << u"Rina"_s << zrt << true << false << true << true
+                                   << u"Lanjutkan"_s << true;
+        QTest::newRow("google summary") << Route::google << 6 << u"Rina"_s << zrt << true << false << true << false
+                                        << u"Mulai"_s << true;
+        QTest::newRow("drive sheet script") << Route::drive << 5 << u"Rina"_s << zrt << true << false << true << true
+                                            << u"Lanjutkan"_s << true;
+        QTest::newRow("drive HR") << Route::drive << 6 << u"Rina"_s << zrt << true << false << true << true
+                                  << u"Lanjutkan"_s << true;
+        QTest::newRow("drive summary") << Route::drive << 7 << u"Rina"_s << zrt << true << false << true << false
+                                       << u"Mulai"_s << true;
+    }
+    void wizardNavigation()
+    {
+        OnboardingRules::NavInputs in;
+        QFETCH(OnboardingRules::Route, route);
+        in.route = route;
+        QFETCH(int, step);
+        in.step = step;
+        QFETCH(QString, name);
+        in.name = name;
+        QFETCH(QStringList, tribes);
+        in.tribes = tribes;
+        QFETCH(bool, folder);
+        in.hasFolder = folder;
+        QFETCH(bool, linked);
+        in.talentaLinked = linked;
+        const auto nav = OnboardingRules::navigation(in);
+        QTEST(nav.back, "back");
+        QTEST(nav.skip, "skip");
+        QTEST(nav.primaryTitle, "primary");
+        QTEST(nav.primaryEnabled, "enabled");
+        QCOMPARE(nav.finishes, nav.primaryTitle == u"Mulai"_s);
+        QCOMPARE(OnboardingRules::canContinue(in), nav.primaryEnabled);
+    }
+
+    void wizardRoutes()
+    {
+        using OnboardingRules::Page;
+        using OnboardingRules::Route;
+        QCOMPARE(OnboardingRules::route(true), Route::google);
+        QCOMPARE(OnboardingRules::steps(Route::google),
+                 (QStringList{u"Selamat datang"_s, u"Profil"_s, u"Folder"_s, u"Akun Google"_s, u"Laporan Google"_s,
+                              u"Talenta"_s, u"Selesai"_s}));
+        QCOMPARE(OnboardingRules::steps(Route::drive).size(), 8);
+        QCOMPARE(OnboardingRules::pages(Route::drive).at(3), Page::driveDesktop);
+        QCOMPARE(OnboardingRules::pages(Route::google).at(5), Page::talenta);
+        QCOMPARE(OnboardingRules::skippable(Route::google), (QSet<int>{3, 4, 5}));
+        QCOMPARE(OnboardingRules::skippable(Route::drive), (QSet<int>{3, 4, 5, 6}));
+        QCOMPARE(OnboardingRules::lastStep(Route::drive), 7);
+    }
+
+    void wizardFolderAndSummary()
+    {
+        using OnboardingRules::FolderResult;
+        QCOMPARE(OnboardingRules::folderResult(u"/home/r/2026/"_s, u"/home/r/2026"_s), FolderResult::stored);
+        QCOMPARE(OnboardingRules::folderResult(u"/drive/Log Aktivitas Harian 2026/x"_s, std::nullopt),
+                 FolderResult::notStored);
+        QCOMPARE(OnboardingRules::folderResult(u"/drive/Log Aktivitas Harian 2026/x"_s, u"/home/r/2026"_s),
+                 FolderResult::notStored);
+        QVERIFY(OnboardingRules::folderNotStoredReason(u"/drive/Log Aktivitas Harian 2026/x"_s).startsWith(u"\u201cx\u201d"_s));
+        OnboardingRules::SummaryInputs in;
+        in.route = OnboardingRules::Route::google;
+        in.name = u" rina  ayu"_s;
+        in.tribes = {u"ZRT"_s, u"KLT"_s};
+        in.folder = u"/home/r/2026"_s;
+        in.periodTitle = u"Maret 2026"_s;
+        QCOMPARE(OnboardingRules::greeting(in), u"Halo,  rina  ayu. Rekomendasi nama akan memprioritaskan tribe ZRT, KLT. "
+                                                 "Folder bulan aktif dibaca dari 2026."_s);
+        in.folder.reset();
+        QVERIFY(OnboardingRules::greeting(in).endsWith(u"dibaca dari -."_s));
+        in.ready = true;
+        QCOMPARE(OnboardingRules::reportLine(in),
+                 u"Akun Google tersambung \u00b7 laporan Maret 2026 siap dikirim langsung ke Google Sheet."_s);
+        in.route = OnboardingRules::Route::drive;
+        QCOMPARE(OnboardingRules::reportLine(in), u"Google Drive Maret 2026 terhubung."_s);
+        in.ready = false;
+        QCOMPARE(OnboardingRules::reportLine(in), u"Link Google Drive bisa dimasukkan kapan saja dari Dashboard."_s);
+        QVERIFY(!OnboardingRules::welcomeText().contains(u"Mac"_s));
+    }
+
+    void googleReportTexts()
+    {
+        const ReportPeriod january(2026, 1);
+        QCOMPARE(GoogleStepTexts::reportTitle(january), u"Pilih folder & Google Sheet Januari."_s);
+        QVERIFY(GoogleStepTexts::reportSteps(january).constFirst().contains(u"(bulan 01-Januari \u203a platform \u203a nama Anda)"_s));
+        QCOMPARE(GoogleStepTexts::howItWorks().size(), 4);
+    }
+
     void boldMarkup_data()
     {
         QTest::addColumn<QString>("text");
@@ -231,6 +353,20 @@ private slots:
         QTEST(card->variant, "variant");
         QTEST(card->button, "button");
         QTEST(card->buttonEnabled, "enabled");
+    }
+
+    // While a picker page waits in the browser, the card's choice waits too.
+    void cardWaitsForThePicker()
+    {
+        MonthlyPreparation::CardInputs in;
+        in.period = &september;
+        in.signedIn = true;
+        in.googleConfigured = true;
+        in.pickerKey = true;
+        in.picking = true;
+        const auto card = MonthlyPreparation::card(in);
+        QCOMPARE(card->button, u"Menunggu pilihan di browser\u2026"_s);
+        QVERIFY(!card->buttonEnabled);
     }
 
     void cardMessages()

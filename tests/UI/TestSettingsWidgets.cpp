@@ -1,0 +1,548 @@
+#include <cmath>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "Core/AppModel.h"
+#include "Core/AppSettings.h"
+#include "Core/ModelHarness.h"
+#include "Google/GoogleAuth.h"
+#include "Google/GoogleConfig.h"
+#include "UI/Appearance.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/PageScroll.h"
+#include "UI/Kit/SoftButton.h"
+#include "Support/AwaitTask.h"
+#include "UI/Settings/GoogleRows.h"
+#include "UI/Settings/SegmentedChoice.h"
+#include "UI/Settings/SettingsParts.h"
+#include "Pages/Setup/OnboardingRules.h"
+#include "Platform/ResourceLocator.h"
+#include "LocalLog/TaskCatalogStore.h"
+#include <QTemporaryDir>
+#include "CalendarIntegration/CalendarService.h"
+#include "LocalLog/TADirectory.h"
+#include "Persistence/ActivityStore.h"
+#include "Platform/FileOps.h"
+#include "Platform/JsonFileKeyValueStore.h"
+#include "Support/FakeClock.h"
+#include "Support/FakeHttpServer.h"
+#include "UI/Attendance/AttendanceSettingsCard.h"
+#include "UI/Kit/ColumnLayout.h"
+#include "UI/Kit/GlassField.h"
+#include "UI/Kit/GlassSelect.h"
+#include "UI/Kit/KitLabel.h"
+#include "UI/RootView.h"
+#include "UI/Settings/AppearanceCards.h"
+#include "UI/Settings/GoogleAccountCard.h"
+#include "UI/Settings/IntegrationCards.h"
+#include "UI/Settings/LocalLogSections.h"
+#include "UI/Settings/LocalLogSettingsCard.h"
+#include "UI/Settings/ProfileCards.h"
+#include "UI/Settings/ProfileNameField.h"
+#include "UI/Settings/SettingsPage.h"
+#include "UI/Settings/StepperControl.h"
+#include "UI/Settings/TribePicker.h"
+#include "UI/Setup/DriveLinkStep.h"
+#include "UI/Setup/OnboardingView.h"
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+using namespace Lumio;
+using namespace Lumio::Test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Page = OnboardingRules::Page;
+
+// Google's sign-in on loopback: the consent page sends the browser back
+// with a code, and the token answer names the account.
+struct FakeSignIn
+{
+    FakeHttpServer server{[](const FakeRequest &request) {
+        if (request.path == u"/auth") {
+            const QString redirect = request.query.queryItemValue(u"redirect_uri"_s, QUrl::FullyDecoded);
+            const QString state = request.query.queryItemValue(u"state"_s, QUrl::FullyDecoded);
+            FakeReply reply = FakeReply::json("", 302);
+            reply.headers.append({"Location", (redirect + u"?code=c&state="_s + state).toUtf8()});
+            return reply;
+        }
+        if (request.path == u"/token")
+            return FakeReply::json("{\"access_token\":\"at\",\"refresh_token\":\"rt\",\"expires_in\":3600,"
+                                   "\"id_token\":\"h.eyJlbWFpbCI6ImFuYUBleGFtcGxlLm9yZyJ9.s\"}");
+        return FakeReply::json("{}", 404);
+    }};
+    QNetworkAccessManager browser;
+    std::vector<std::unique_ptr<QNetworkReply>> pages;
+
+    void attach(AppModel &model)
+    {
+        GoogleEndpoints e;
+        e.authorize = server.url().resolved(QUrl(u"/auth"_s));
+        e.token = server.url().resolved(QUrl(u"/token"_s));
+        e.revoke = server.url().resolved(QUrl(u"/revoke"_s));
+        model.google().setEndpoints(e);
+        model.setUrlOpener([this](const QUrl &url) { pages.emplace_back(browser.get(QNetworkRequest(url))); });
+    }
+};
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Kit::SoftButton *chip(TribePicker *picker, const QString &tribe)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return picker->chip(tribe);
+}
+
+} // namespace
+
+class TestSettingsWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { applyAppearance(AppearanceMode::light, false); }
+
+    // The wizard walked by keyboard on each route: Return goes on, and is
+    // inert while a page cannot be left; the profile and folder are stored
+    // and "Mulai" lands on the dashboard.
+    void wizardByKeyboard_data()
+    {
+        QTest::addColumn<bool>("google");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("desktop Drive") << false << 8;
+        QTest::newRow("Google") << true << 7;
+    }
+    void wizardByKeyboard()
+    {
+        QFETCH(bool, google);
+        QFETCH(int, pages);
+        ModelHarness h;
+        h.settings().setMasterDirectoryPath(std::nullopt);
+        h.settings().setProfileName(QString());
+        h.settings().setProfileTribes({});
+        h.build();
+        h.model().google().setConfig(google ? std::optional(GoogleConfig{u"id"_s, u"s"_s, u"key"_s, std::nullopt})
+                                            : std::nullopt);
+        RootView view(h.model());
+        view.resize(1240, 760);
+        view.show();
+        OnboardingView *wizard = nullptr;
+        QTRY_VERIFY((wizard = view.onboarding()) != nullptr);
+        QCOMPARE(wizard->progressLabels().size(), pages);
+        QCOMPARE(wizard->page(), Page::welcome);
+        QVERIFY(wizard->backButton()->isHidden());
+
+        QTest::keyClick(wizard, Qt::Key_Return);
+        QCOMPARE(wizard->page(), Page::profile);
+        auto *name = wizard->findChild<ProfileNameField *>();
+        QTRY_VERIFY(name->field()->hasFocus());
+        QTest::keyClicks(name->field(), u"  Rina Uji "_s);
+        QTest::keyClick(name->field(), Qt::Key_Return); // no tribe yet
+        QCOMPARE(wizard->page(), Page::profile);
+        QVERIFY(!wizard->primaryButton()->isEnabled());
+        auto *tribes = wizard->findChild<TribePicker *>();
+        QTest::keyClick(chip(tribes, u"ZRT"_s), Qt::Key_Space);
+        QVERIFY(wizard->primaryButton()->isEnabled());
+        QTest::keyClick(name->field(), Qt::Key_Return);
+        QCOMPARE(wizard->page(), Page::folder);
+        QCOMPARE(h.settings().profileName(), u"Rina Uji"_s);
+        QCOMPARE(h.settings().profileTribes(), QStringList{u"ZRT"_s});
+
+        QTest::keyClick(wizard, Qt::Key_Return); // no folder yet
+        QCOMPARE(wizard->page(), Page::folder);
+        wizard->chooseFolder(h.master());
+        QTest::keyClick(wizard, Qt::Key_Return);
+        QCOMPARE(h.settings().masterDirectoryPath(), std::optional(h.master()));
+        QCOMPARE(wizard->step(), 3);
+        QCOMPARE(wizard->page(), google ? Page::googleSignIn : Page::driveDesktop);
+        QVERIFY(wizard->skipButton()->isVisible());
+
+        if (!google) {
+            // Return in the link field connects the link; the wizard stays.
+            QTest::keyClick(wizard, Qt::Key_Return);
+            QCOMPARE(wizard->page(), Page::driveLink);
+            auto *field = wizard->pageWidget()->findChild<QLineEdit *>(u"linkField"_s);
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(wizard->page(), Page::driveLink);
+            QTRY_VERIFY(!wizard->pageWidget()->findChild<QLabel *>(u"linkError"_s)->text().isEmpty());
+        }
+        while (wizard->step() < pages - 1)
+            QTest::keyClick(wizard, Qt::Key_Return);
+        QCOMPARE(wizard->page(), Page::summary);
+        QCOMPARE(wizard->primaryButton()->text(), u"Mulai"_s);
+        QVERIFY(wizard->pageWidget()->findChild<QLabel *>(u"summaryGreeting"_s)->text().startsWith(u"Halo,   Rina Uji ."_s));
+        h.model().setPage(AppPage::settings);
+        QTest::keyClick(wizard, Qt::Key_Return);
+        QVERIFY(!h.model().showSetup());
+        QCOMPARE(h.model().page(), AppPage::dashboard);
+        QTRY_VERIFY(!view.onboarding());
+        QVERIFY(h.settings().isSetUp());
+    }
+
+    // The wizard lies on the window's backdrop under a faint wash: its
+    // explanation reads in both looks (as large text).
+    void wizardTextReadsInBothLooks_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void wizardTextReadsInBothLooks()
+    {
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        ModelHarness h;
+        h.settings().setProfileName(QString());
+        h.build();
+        OnboardingView wizard(h.model());
+        wizard.resize(1240, 760);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QCOMPARE(wizard.page(), Page::welcome);
+        auto *text = wizard.findChild<QWidget *>(u"welcomePage"_s)->findChild<QWidget *>(u"wizardText"_s);
+        QVERIFY(text);
+        const QImage image = wizard.grab().toImage();
+        const QRect area(text->mapTo(&wizard, QPoint(0, 0)), text->size());
+        // The last line is short: the area's far corner is the backdrop.
+        const QColor backdrop = image.pixelColor(area.bottomRight() - QPoint(2, 2));
+        double best = 1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                best = qMax(best, contrast(image.pixelColor(x, y), backdrop));
+        }
+        QVERIFY2(best >= 3.0, qPrintable(u"contrast %1 on %2"_s.arg(best).arg(backdrop.name())));
+    }
+
+    // In a tall window every page keeps its own height at the top; the room
+    // left goes below it, not between its rows.
+    void pagesKeepTheirHeightInATallWindow_data()
+    {
+        QTest::addColumn<bool>("google");
+        QTest::newRow("desktop Drive") << false;
+        QTest::newRow("Google") << true;
+    }
+    void pagesKeepTheirHeightInATallWindow()
+    {
+        QFETCH(bool, google);
+        ModelHarness h;
+        h.build();
+        h.model().google().setConfig(google ? std::optional(GoogleConfig{u"id"_s, u"s"_s, u"key"_s, std::nullopt})
+                                            : std::nullopt);
+        h.model().setShowSetup(true);
+        RootView view(h.model());
+        view.resize(1600, 1400);
+        view.show();
+        OnboardingView *wizard = nullptr;
+        QTRY_VERIFY((wizard = view.onboarding()) != nullptr);
+        const int pages = wizard->progressLabels().size();
+        for (int step = 0; step < pages; ++step) {
+            QCoreApplication::processEvents();
+            QWidget *page = wizard->pageWidget();
+            const int own = page->hasHeightForWidth() ? page->heightForWidth(page->width()) : page->sizeHint().height();
+            QVERIFY2(page->height() <= own + 1, qPrintable(u"step %1: %2 > %3"_s.arg(step).arg(page->height()).arg(own)));
+            if (step + 1 < pages)
+                wizard->goOn();
+        }
+    }
+
+    // A folder inside the report-folder tree becomes the report root, not
+    // the master folder: the wizard stays on its folder page and says why.
+    void wizardStaysWhenTheFolderIsNotStored()
+    {
+        ModelHarness h;
+        h.settings().setMasterDirectoryPath(std::nullopt);
+        h.build();
+        h.model().google().setConfig(std::nullopt);
+        RootView view(h.model());
+        view.resize(1240, 760);
+        view.show();
+        OnboardingView *wizard = nullptr;
+        QTRY_VERIFY((wizard = view.onboarding()) != nullptr);
+        QTest::keyClick(wizard, Qt::Key_Return);
+        QTest::keyClick(wizard, Qt::Key_Return);
+        QCOMPARE(wizard->page(), Page::folder);
+        const QString report = h.root() + u"/Drive/Log Aktivitas Harian 2026/03-Maret"_s;
+        QVERIFY(QDir().mkpath(report));
+        wizard->chooseFolder(report);
+        QTest::keyClick(wizard, Qt::Key_Return);
+        QCOMPARE(wizard->page(), Page::folder);
+        QVERIFY(!h.settings().masterDirectoryPath());
+        QCOMPARE(h.settings().lumioRootPath(), std::optional(h.root() + u"/Drive/Log Aktivitas Harian 2026"_s));
+        QVERIFY(wizard->folderReason().startsWith(u"\u201c03-Maret\u201d"_s));
+        QVERIFY(!wizard->primaryButton()->isEnabled());
+        QCOMPARE(h.model().alert()->title, u"Folder laporan LUMIO disimpan"_s);
+    }
+
+    // Out-of-range and unknown values are shown and kept: opening every page
+    // writes nothing to the settings file.
+    void showingPagesWritesNoSetting()
+    {
+        QTemporaryDir root;
+        FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        FileOps fileOps;
+        const QString master = root.filePath(u"2026"_s);
+        QDir().mkpath(master);
+        const QString file = root.filePath(u"lumio.test.json"_s);
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("{\n    \"appearanceMode\": \"Dark\",\n    \"clockInMinutes\": 1500,\n    \"dailyTarget\": 15,\n"
+                      "    \"glassMode\": \"frosted\",\n"
+                      "    \"masterDirectoryPath\": \"" + master.toUtf8() + "\",\n    \"profileLevel\": \"Principal\",\n"
+                      "    \"profileName\": \"Rina\",\n    \"profilePlatform\": \"Platform Lama\",\n"
+                      "    \"profileSquad\": \"Squad Lama\",\n    \"profileTribes\": [\"ZRT\", \"Lama\"],\n"
+                      "    \"sprintStartKey\": \"2036-05\"\n}\n");
+        }
+        JsonFileKeyValueStore values(root.path(), u"lumio.test"_s, clock, fileOps);
+        AppSettings settings(values);
+        QCOMPARE(settings.dailyTarget(), 15);
+        ActivityStore store(root.filePath(u"data"_s), clock, fileOps);
+        CalendarConsent consent;
+        consent.load = []() { return std::optional<bool>(false); };
+        consent.save = [](bool) { return Result<void>(); };
+        FakeRecognizer recognizer;
+        AppModel model(store, settings, recognizer, std::nullopt, clock.now(), ResourceLocator(), clock, fileOps,
+                       std::make_unique<CalendarService>(root.filePath(u"k"_s), root.filePath(u"x.ics"_s), consent));
+        // What the settings and the model wrote at their start stands.
+        const QByteArray before = [&]() { QFile in(file); in.open(QIODevice::ReadOnly); return in.readAll(); }();
+        int writes = 0;
+        connect(&values, &KeyValueStore::valueChanged, this, [&writes]() { ++writes; });
+        {
+            RootView view(model);
+            view.resize(1240, 760);
+            view.show();
+            QTRY_VERIFY(model.isStarted());
+            for (AppPage page : allAppPages()) {
+                model.setPage(page);
+                QCoreApplication::processEvents();
+            }
+            auto *page = qobject_cast<SettingsPage *>(view.page());
+            model.setPage(AppPage::settings);
+            QTRY_VERIFY((page = qobject_cast<SettingsPage *>(view.page())) != nullptr);
+            QCOMPARE(page->folderCard()->dailyTarget()->label()->text(), u"Target harian: 15 screenshot per hari kerja"_s);
+            QVERIFY(!page->folderCard()->dailyTarget()->incrementButton()->isEnabled());
+            auto *sprint = page->findChild<SprintSection *>();
+            QCOMPARE(sprint->yearStepper()->label()->text(), u"2036"_s);
+            QCOMPARE(page->findChild<IdentitySection *>()->platformMenu()->title(), u"Platform Lama"_s);
+            QCOMPARE(page->appearanceCard()->appearanceChoice()->selected(), std::nullopt);
+            QCOMPARE(page->appearanceCard()->glassChoice()->selected(), std::nullopt);
+            model.setShowSetup(true);
+            QTRY_VERIFY(view.onboarding());
+            model.setShowSetup(false);
+            QTRY_VERIFY(!view.onboarding());
+        }
+        QCOMPARE(writes, 0);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), before);
+    }
+
+    void nameFieldSuggestsFromTheDirectory()
+    {
+        TADirectory directory;
+        for (const QString &n : {u"Rina Ayu"_s, u"Rina Ayu Lestari"_s, u"Rinai Putri"_s, u"Rinawati"_s, u"Arina Sari"_s,
+                                 u"Ayu Rinaldi"_s, u"Budi Rinanto"_s, u"Karina"_s})
+            directory.people.append(TAPerson{n, u"Communications"_s, u"Senior"_s, u"TA"_s, u"Literasi"_s, u"Brand"_s,
+                                             std::nullopt, std::nullopt});
+        // The field with a control after it, as on the wizard's profile page.
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *fieldPtr = new ProfileNameField(directory, Kit::title3Font(), &page);
+        ProfileNameField &field = *fieldPtr;
+        column->addWidget(fieldPtr);
+        auto *after = new QPushButton(u"ZRT"_s, &page);
+        column->addWidget(after);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QSignalSpy edited(&field, &ProfileNameField::nameEdited);
+        QTest::keyClick(field.field(), Qt::Key_R);
+        QVERIFY(field.suggestions().isEmpty());
+        QCOMPARE(field.statusText(), u"Nama tidak ada di daftar Tenaga Ahli; Rumpun, Level, dan Squad bisa diisi di Pengaturan."_s);
+        QTest::keyClick(field.field(), Qt::Key_I);
+        QCOMPARE(field.suggestions().size(), 6);
+        QCOMPARE(field.suggestions().constFirst()->person().name, u"Rina Ayu"_s);
+        QCOMPARE(field.statusText(), QString());
+        // Tab reaches the suggestions, made after the control below, first.
+        field.field()->setFocus();
+        QTest::keyClick(field.field(), Qt::Key_Tab);
+        QCOMPARE(page.focusWidget(), static_cast<QWidget *>(field.suggestions().constFirst()));
+        field.suggestions().constLast()->setFocus();
+        QTest::keyClick(field.suggestions().constLast(), Qt::Key_Tab);
+        QCOMPARE(page.focusWidget(), static_cast<QWidget *>(after));
+        field.suggestions().at(1)->click();
+        QCOMPARE(field.name(), u"Rina Ayu Lestari"_s);
+        QCOMPARE(edited.constLast().constFirst().toString(), u"Rina Ayu Lestari"_s);
+        QVERIFY(field.suggestions().isEmpty());
+        QCOMPARE(field.statusText(), u"Communications \u00b7 Senior \u00b7 Brand"_s);
+    }
+
+    // Signing in through the (fake) browser switches the log card to the
+    // Google form and the account card to the signed-in one.
+    void signingInSwitchesTheLogCard()
+    {
+        ModelHarness h;
+        h.build();
+        FakeSignIn google;
+        h.model().google().setConfig(GoogleConfig{u"1-x"_s, u"s"_s, u"key"_s, std::nullopt});
+        google.attach(h.model());
+        SettingsPage page(h.model());
+        page.resize(1100, 780);
+        page.show();
+        QCOMPARE(page.localLogCard()->titleText(), u"Laporan \u2014 Log Excel"_s);
+        QVERIFY(page.localLogCard()->reportFolder()->isVisible());
+        QVERIFY(page.googleCard()->isVisible());
+        page.googleCard()->signInButton()->click();
+        QTRY_COMPARE(page.localLogCard()->titleText(), u"Laporan"_s);
+        QVERIFY(!page.localLogCard()->reportFolder()->isVisible());
+        QVERIFY(page.localLogCard()->masterSummaryText().endsWith(u" \u00b7 diatur di kartu Akun Google"_s));
+        QCOMPARE(page.googleCard()->accountText(), u"ana@example.org"_s);
+        QVERIFY(page.googleCard()->monthRow()->isVisible());
+        page.googleCard()->signOutButton()->click();
+        QTRY_COMPARE(page.localLogCard()->titleText(), u"Laporan \u2014 Log Excel"_s);
+    }
+
+    // Nothing on the page is cut: every button and one-line label gets the
+    // width its text needs, in the settings window and the main window, and
+    // the cards keep to the page's column.
+    void nothingIsCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("settings window") << 1100 << false;
+        QTest::newRow("settings window, target") << 1100 << true;
+        QTest::newRow("main window 1240") << 980 << true;
+    }
+    void nothingIsCut()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, signedIn);
+        ModelHarness h;
+        h.build();
+        h.model().google().setConfig(GoogleConfig{u"1-x"_s, u"s"_s, u"key"_s, std::nullopt});
+        FakeSignIn google;
+        google.attach(h.model());
+        if (signedIn) {
+            awaitTask(h.model().signInGoogle());
+            QVERIFY(h.model().google().isSignedIn());
+            h.settings().setGoogleTargets({{u"2026-03"_s, {{u"folderID"_s, u"f"_s}, {u"sheetID"_s, u"s"_s},
+                                                           {u"folderName"_s, u"Maret - <b>Rina</b> Ayu Lestari - Layanan Publik"_s},
+                                                           {u"sheetName"_s, u"Log Aktivitas Harian Individu Maret"_s}}}});
+        }
+        SettingsPage page(h.model());
+        page.resize(width, 780);
+        page.show();
+        QTest::qWait(50);
+        QWidget *content = page.scroll()->widget();
+        QVERIFY2(content->width() <= page.scroll()->viewport()->width(), "the page is wider than its window");
+        for (auto *button : page.findChildren<Kit::SoftButton *>()) {
+            if (!button->isVisibleTo(&page))
+                continue;
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            const QRect inContent(button->mapTo(content, QPoint()), button->size());
+            QVERIFY2(content->rect().contains(inContent), qPrintable(button->text()));
+        }
+        for (auto *label : page.findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(&page) || label->wordWrap() || label->text().contains(u'\n'))
+                continue;
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+        }
+        // The glass of the cards fills the page's column, as on the other
+        // pages: the header's text and the full-width cards span it, paired
+        // cards take its edges and stand 22 apart.
+        const auto glass = [content](QWidget *card) {
+            return QRect(card->mapTo(content, QPoint()), card->size()).marginsRemoved(Kit::surfaceRoom(card));
+        };
+        const int left = 40;
+        const int right = content->width() - 40 - 1;
+        QCOMPARE(page.findChild<QWidget *>(u"pageHeader"_s)->geometry().left(), left);
+        const QList<QWidget *> wide{page.localLogCard(), page.googleCard(), page.attendanceCard(), page.projectsCard()};
+        for (QWidget *card : wide) {
+            QCOMPARE(glass(card).left(), left);
+            QCOMPARE(glass(card).right(), right);
+        }
+        const QList<std::pair<QWidget *, QWidget *>> pairs{{page.calendarCard(), page.privacyCard()},
+                                                           {page.profileCard(), page.folderCard()},
+                                                           {page.recommendationCard(), page.appearanceCard()}};
+        for (const auto &[first, second] : pairs) {
+            QCOMPARE(glass(first).left(), left);
+            QCOMPARE(glass(second).right(), right);
+            QVERIFY(std::abs(glass(second).left() - glass(first).right() - 1 - 22) <= 1);
+            QCOMPARE(glass(first).top(), glass(second).top());
+        }
+        if (signedIn) {
+            QVERIFY(page.googleCard()->monthRow()->chooseButton()->isVisible());
+            QCOMPARE(page.googleCard()->monthRow()->chooseButton()->text(), u"Ganti folder & Sheet"_s);
+            // Names from outside are shown as they are written.
+            auto *folder = page.googleCard()->monthRow()->findChild<SymbolLine *>(u"targetFolder"_s);
+            QCOMPARE(folder->text(), u"Folder: Maret - <b>Rina</b> Ayu Lestari - Layanan Publik"_s);
+            QCOMPARE(folder->label()->textFormat(), Qt::PlainText);
+        } else {
+            QCOMPARE(page.findChild<GoogleMonthRow *>()->chooseButton()->text(),
+                     u"Pilih folder & Google Sheet Maret 2026"_s);
+        }
+    }
+
+    // Renders the whole page (when LUMIO_GALLERY_DIR is set) in both looks
+    // at the window's two sizes.
+    void pageLooks_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("google");
+        QTest::newRow("light-1240") << false << 1240 << false;
+        QTest::newRow("dark-1240") << true << 1240 << false;
+        QTest::newRow("light-1600-google") << false << 1600 << true;
+        QTest::newRow("dark-1600-google") << true << 1600 << true;
+        QTest::newRow("light-1100-window") << false << 1100 << true;
+    }
+    void pageLooks()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QFETCH(bool, google);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        ModelHarness h;
+        h.build();
+        h.model().google().setConfig(google ? std::optional(GoogleConfig{u"id"_s, u"secret"_s, u"key"_s, std::nullopt})
+                                            : std::nullopt);
+        SettingsPage page(h.model());
+        // The sidebar takes 260 of the main window.
+        const int pageWidth = width == 1100 ? 1100 : width - 260;
+        page.resize(pageWidth, 760);
+        page.show();
+        QWidget *content = page.scroll()->widget();
+        QTRY_VERIFY(content->isVisible());
+        const QString dir = qEnvironmentVariable("LUMIO_GALLERY_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        content->resize(pageWidth, content->heightForWidth(pageWidth) > 0 ? content->heightForWidth(pageWidth)
+                                                                           : content->sizeHint().height());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(content->grab().save(dir + u"/settings-"_s + tag + u".png"_s));
+        for (QWidget *card : page.cards()) {
+            if (card->isVisible())
+                QVERIFY(card->grab().save(dir + u"/card-"_s + tag + u"-"_s + card->objectName() + u".png"_s));
+        }
+    }
+};
+
+QTEST_MAIN(TestSettingsWidgets)
+#include "TestSettingsWidgets.moc"
