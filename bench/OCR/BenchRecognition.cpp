@@ -3,7 +3,9 @@
 #include <ctime>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +103,12 @@ QStringList g_batch;
 std::vector<double> g_engineSeconds;
 std::vector<double> g_twoEngineSeconds;
 std::vector<double> g_programSeconds;
+// Of the read beside the command, iteration by iteration.
+std::vector<double> g_pairedOurSeconds;
+std::vector<double> g_pairedProgramSeconds;
+// The core the command runs on when the benchmark is started on a few cores
+// (taskset -c a,b): the first of them; -1 when it may use every core.
+int g_programCore = -1;
 
 QByteArray machineLoad()
 {
@@ -270,7 +278,32 @@ void BM_RecognizeBatch(benchmark::State &state)
 }
 BENCHMARK(BM_RecognizeBatch)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The command-line program on the same file and languages, median of three.
+// The command-line program on the dense page with our languages, limited to
+// one thread (on one core when the benchmark runs on a few): its seconds.
+double runCommand(const QString &program)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    if (g_programCore >= 0) {
+        process.setChildProcessModifier([] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(g_programCore, &one);
+            sched_setaffinity(0, sizeof(one), &one);
+        });
+    }
+    const QString languages = VisionTextRecognizer::languagesFor({QStringLiteral("ind"), QStringLiteral("eng")});
+    process.start(program, {g_imagePath, QStringLiteral("stdout"), QStringLiteral("-l"), languages,
+                            QStringLiteral("--oem"), QStringLiteral("1"), QStringLiteral("--dpi"), QStringLiteral("96")});
+    process.waitForFinished(-1);
+    benchmark::DoNotOptimize(process.readAllStandardOutput());
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 void BM_TesseractCommandLine(benchmark::State &state)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
@@ -278,28 +311,39 @@ void BM_TesseractCommandLine(benchmark::State &state)
         state.SkipWithError("tesseract program not installed");
         return;
     }
-    const QString languages = VisionTextRecognizer::languagesFor({QStringLiteral("ind"), QStringLiteral("eng")});
     double cpu = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
         const double cpuBefore = childrenCpuSeconds();
-        QProcess process;
-        // One thread, as the engine in the program reads.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
-        process.start(program, {g_imagePath, QStringLiteral("stdout"), QStringLiteral("-l"), languages,
-                                QStringLiteral("--oem"), QStringLiteral("1"), QStringLiteral("--dpi"),
-                                QStringLiteral("96")});
-        process.waitForFinished(-1);
-        benchmark::DoNotOptimize(process.readAllStandardOutput());
-        g_programSeconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+        g_programSeconds.push_back(runCommand(program));
         cpu += childrenCpuSeconds() - cpuBefore;
     }
     state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_TesseractCommandLine)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+// Our read with two warm engines and the command, one after the other on
+// every iteration, so that both meet the same load on a shared machine.
+void BM_DensePageBesideCommand(benchmark::State &state)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
+    if (program.isEmpty()) {
+        state.SkipWithError("tesseract program not installed");
+        return;
+    }
+    VisionTextRecognizer recognizer(2);
+    warmEngines(recognizer, g_screen1xPath);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFuture<RecognitionResult> reading = recognizer.recognizeLines(g_imagePath);
+        waitFor(reading);
+        g_pairedOurSeconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+        g_pairedProgramSeconds.push_back(runCommand(program));
+    }
+    state.counters["ours_ms"] = median(g_pairedOurSeconds) * 1000;
+    state.counters["command_ms"] = median(g_pairedProgramSeconds) * 1000;
+}
+BENCHMARK(BM_DensePageBesideCommand)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 } // namespace
 
@@ -320,6 +364,15 @@ int main(int argc, char **argv)
         if (!everydayScreenshot(1, i).save(g_batch.last()))
             return 1;
     }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) < sysconf(_SC_NPROCESSORS_ONLN)) {
+        for (int core = 0; core < CPU_SETSIZE && g_programCore < 0; ++core) {
+            if (CPU_ISSET(core, &allowed))
+                g_programCore = core;
+        }
+        std::printf("pinned: ours on %d cores, the command on core %d\n", CPU_COUNT(&allowed), g_programCore);
+    }
     benchmark::Initialize(&argc, argv);
     std::printf("load before: %s\n", machineLoad().constData());
     benchmark::RunSpecifiedBenchmarks();
@@ -333,5 +386,10 @@ int main(int argc, char **argv)
                     engine / program);
     if (twoEngines > 0 && program > 0)
         std::printf("median: two engines %.3f s, two engines/program %.2f\n", twoEngines, twoEngines / program);
+    const double pairedOurs = median(g_pairedOurSeconds);
+    const double pairedProgram = median(g_pairedProgramSeconds);
+    if (pairedOurs > 0 && pairedProgram > 0)
+        std::printf("median, read in turns: two engines %.3f s, tesseract program %.3f s, two engines/program %.2f\n",
+                    pairedOurs, pairedProgram, pairedOurs / pairedProgram);
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include <libheif/heif.h>
 #include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -20,6 +19,7 @@
 #include "OCR/MeetingLayoutAnalyzer.h"
 #include "OCR/OCRError.h"
 #include "OCR/SensitiveDataDetector.h"
+#include "OCR/TesseractEngine.h"
 #include "OCR/TextRowFinder.h"
 #include "OCR/VisionTextRecognizer.h"
 #include "ScreenCorpus.h"
@@ -94,19 +94,19 @@ bool writeHeic(const QImage &source, const QString &path)
     return ok;
 }
 
-// The words of the image as the engine reads a whole page at once, on one
-// engine of its own.
+// The words of the image as the engine reads a whole page at once, on this
+// thread's engine.
 QStringList wholePageWords(const QImage &image)
 {
-    tesseract::TessBaseAPI api;
-    const QString languages = VisionTextRecognizer::languagesFor({QStringLiteral("ind"), QStringLiteral("eng")});
-    if (api.Init(nullptr, languages.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0)
+    auto engine = TesseractEngine::forThisThread();
+    if (!engine)
         return {};
+    tesseract::TessBaseAPI &api = **engine;
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     api.SetPageSegMode(tesseract::PSM_AUTO);
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(96);
+    TesseractEngine::setImage(api, grey);
     const std::unique_ptr<char[]> text(api.GetUTF8Text());
+    api.Clear();
     return ScreenCorpus::wordsOf(QString::fromUtf8(text.get()));
 }
 
