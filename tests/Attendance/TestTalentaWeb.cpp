@@ -165,9 +165,12 @@ private Q_SLOTS:
             R"("timeOffSyncedAt":"2025-03-05T09:00:00Z","timeOffTaken":[{"code":"CT","dayKey":"2025-03-03",)"
             R"("days":0.5},{"code":"CS","dayKey":"2025-03-04","days":1}]})");
         QCOMPARE(readFile(f.dir.filePath(TalentaConnector::fileName)), expected);
-        const QString log = QString::fromUtf8(readFile(f.dir.filePath(TalentaConnector::logFileName)));
-        QVERIFY2(log.contains(QStringLiteral("Sinkron OK: 2 hari, 1 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n")),
-                 qPrintable(log));
+        // The log is written on the connector's own thread: its lines come
+        // a moment later.
+        QString log;
+        QTRY_VERIFY2((log = QString::fromUtf8(readFile(f.dir.filePath(TalentaConnector::logFileName))))
+                         .contains(QStringLiteral("Sinkron OK: 2 hari, 1 saldo\nSesi disimpan ke Secret Service: 1 cookie sesi\n")),
+                     qPrintable(log));
         QVERIFY(f.secretStore->read(TalentaSessionVault::account));
         QVERIFY(!log.contains(QString::fromUtf8(f.server.validSession)));
 

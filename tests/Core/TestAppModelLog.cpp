@@ -864,6 +864,42 @@ private Q_SLOTS:
         QCOMPARE(model.taskGroups({offered[3], offered[2]}).first().title, u"[ORVEK] Task"_s);
     }
 
+    // The list that comes with the program groups its tasks as the same list
+    // saved as a catalog file does: its ORVEK tasks join the RANVE ones under
+    // one heading, its untagged tasks close the list.
+    void builtInTasksGroupLikeACatalogFile()
+    {
+        const auto headings = [](const QList<AppModel::TaskGroup> &groups) {
+            QStringList out;
+            for (const AppModel::TaskGroup &group : groups) {
+                QStringList names;
+                for (const PlanTask &task : group.tasks)
+                    names.append(task.task);
+                out.append(group.title + u": "_s + names.join(u" | "_s));
+            }
+            return out;
+        };
+        ModelHarness builtIn;
+        builtIn.settings().setProfileTribes({});
+        builtIn.build();
+        const QList<PlanTask> tasks = builtIn.model().availableLogTasks();
+        const QStringList builtInGroups = headings(builtIn.model().taskGroups(tasks));
+        QCOMPARE(builtInGroups.size(), 3);
+        QVERIFY2(builtInGroups[0].startsWith(u"[RANVE] Task: "_s), qPrintable(builtInGroups.join(u'\n')));
+        QCOMPARE(builtInGroups[0].count(u"[ORVEK] "_s), 3);
+        QVERIFY2(builtInGroups[1].startsWith(u"[BMC] Task: "_s), qPrintable(builtInGroups.join(u'\n')));
+        QVERIFY2(builtInGroups[2].startsWith(u"Task lainnya: "_s), qPrintable(builtInGroups.join(u'\n')));
+
+        LogBench file;
+        file.load({}, tasks);
+        QCOMPARE(headings(file.h.model().taskGroups(file.h.model().availableLogTasks())), builtInGroups);
+
+        // Reached through the tribe ORVEK, the same heading holds all six.
+        file.h.settings().setProfileTribes({u"ORVEK"_s});
+        const QStringList chosen = headings(file.h.model().taskGroups(file.h.model().availableLogTasks()));
+        QCOMPARE(chosen.first(), builtInGroups.first());
+    }
+
     void stems_data()
     {
         QTest::addColumn<QString>("word");

@@ -31,6 +31,7 @@
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
@@ -83,13 +84,15 @@ QStringList pills(const QWidget *card)
     return texts;
 }
 
-QAction *menuAction(AttendanceCard &card, const QString &title)
+// The item of the card's "…" menu, opened afresh, with this title.
+QAbstractButton *menuAction(AttendanceCard &card, const QString &title)
 {
-    Q_EMIT card.moreMenu()->aboutToShow();
-    for (QAction *action : card.moreMenu()->actions()) {
-        if (action->text() == title)
-            return action;
+    Kit::KitMenu *menu = card.openMoreMenu();
+    for (QAbstractButton *item : menu->items()) {
+        if (item->text() == title)
+            return item;
     }
+    menu->close();
     return nullptr;
 }
 
@@ -154,9 +157,9 @@ private Q_SLOTS:
         QCOMPARE(pills(&card), (QStringList{QStringLiteral("Clock-in 09.00 (manual)"),
                                             QStringLiteral("Clock-out 17.00 \u00b7 belum")}));
 
-        QAction *undo = menuAction(card, QStringLiteral("Batalkan tanda Clock-in"));
+        QAbstractButton *undo = menuAction(card, QStringLiteral("Batalkan tanda Clock-in"));
         QVERIFY(undo);
-        undo->trigger();
+        undo->click();
         QVERIFY(!f.attendance().today().clockInMarkedAt);
         QTRY_COMPARE(button(&card, QStringLiteral("markAttendance"))->text(), QStringLiteral("Sudah Clock-in"));
     }
@@ -165,16 +168,16 @@ private Q_SLOTS:
     {
         Fixture f;
         AttendanceCard card(f.h.model(), false);
-        menuAction(card, QStringLiteral("Hari ini: Cuti Tahunan"))->trigger();
+        menuAction(card, QStringLiteral("Hari ini: Cuti Tahunan"))->click();
         QCOMPARE(f.attendance().today().leave, LeaveType::annual);
         QCOMPARE(card.subtitle(), QStringLiteral("Cuti Tahunan \u2014 tidak ada pengingat hari ini."));
         QCOMPARE(pills(&card), QStringList{QStringLiteral("Cuti Tahunan")});
         QVERIFY(!button(&card, QStringLiteral("markAttendance")));
-        menuAction(card, QStringLiteral("Hapus status hari ini (masuk kerja)"))->trigger();
+        menuAction(card, QStringLiteral("Hapus status hari ini (masuk kerja)"))->click();
         QVERIFY(f.attendance().today().isEmpty());
 
         button(&card, QStringLiteral("liveAttendance"))->click();
-        menuAction(card, QStringLiteral("Dashboard Talenta"))->trigger();
+        menuAction(card, QStringLiteral("Dashboard Talenta"))->click();
         QCOMPARE(f.opened.size(), 2);
         QCOMPARE(f.opened.at(0).path(), QStringLiteral("/live-attendance"));
         QCOMPARE(f.opened.at(1).path(), QStringLiteral("/employee/dashboard"));
@@ -182,7 +185,7 @@ private Q_SLOTS:
         // Without an HR address the link is off and the menu opens nothing.
         f.h.settings().setTalentaURLString(QStringLiteral("http://not-secure.example"));
         QVERIFY(!button(&card, QStringLiteral("liveAttendance"))->isEnabled());
-        menuAction(card, QStringLiteral("My Attendance Logs (Talenta)"))->trigger();
+        menuAction(card, QStringLiteral("My Attendance Logs (Talenta)"))->click();
         QCOMPARE(f.opened.size(), 2);
     }
 
@@ -406,13 +409,13 @@ private Q_SLOTS:
         QTest::keyClicks(card.addressField(), QStringLiteral("http://hr.talenta.co"));
         QCOMPARE(f.h.settings().talentaURLString(), QStringLiteral("http://hr.talenta.co"));
         QCOMPARE(card.addressError(), QStringLiteral("Alamat harus diawali https://"));
-        for (auto *link : card.findChildren<QPushButton *>(QStringLiteral("pageLink")))
+        for (auto *link : card.findChildren<QAbstractButton *>(QStringLiteral("pageLink")))
             link->click();
         QVERIFY(f.opened.isEmpty());
         card.addressField()->setText(QString());
         QTest::keyClicks(card.addressField(), QStringLiteral(" https://hr.talenta.co "));
         QCOMPARE(card.addressError(), QString());
-        for (auto *link : card.findChildren<QPushButton *>(QStringLiteral("pageLink")))
+        for (auto *link : card.findChildren<QAbstractButton *>(QStringLiteral("pageLink")))
             link->click();
         QCOMPARE(f.opened.size(), 3);
         QCOMPARE(f.opened.at(0).path(), QStringLiteral("/live-attendance"));

@@ -20,6 +20,7 @@
 #include "UI/Calendar/CalendarPage.h"
 #include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Calendar/MeetingPlanCard.h"
+#include "UI/Kit/KitMenu.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
@@ -159,26 +160,27 @@ private Q_SLOTS:
         Fixture f;
         MeetingPlanCard card(f.h.model());
         QCOMPARE(card.pickerLabel(), QStringLiteral("Semua kalender"));
-        const auto item = [&card](const QString &title) -> QAction * {
-            card.fillPicker();
-            for (QAction *action : card.pickerMenu()->actions()) {
-                if (action->text() == title)
-                    return action;
+        const auto item = [&card](const QString &title) -> QAbstractButton * {
+            Kit::KitMenu *menu = card.openPicker();
+            for (QAbstractButton *row : menu->items()) {
+                if (row->text() == title)
+                    return row;
             }
+            menu->close();
             return nullptr;
         };
-        QAction *work = item(QStringLiteral("Kerja"));
+        QAbstractButton *work = item(QStringLiteral("Kerja"));
         QVERIFY(work);
-        work->trigger();
+        work->click();
         QCOMPARE(f.h.settings().selectedCalendarIDs(), QStringList{QStringLiteral("kerja.ics")});
         QCOMPARE(card.pickerLabel(), QStringLiteral("1 kalender dipilih"));
-        QAction *checked = item(QStringLiteral("\u2713 Kerja"));
+        QAbstractButton *checked = item(QStringLiteral("\u2713 Kerja"));
         QVERIFY(checked);
-        checked->trigger();
+        checked->click();
         QVERIFY(f.h.settings().selectedCalendarIDs().isEmpty());
         QCOMPARE(card.pickerLabel(), QStringLiteral("Semua kalender"));
-        item(QStringLiteral("Kerja"))->trigger();
-        item(QStringLiteral("Semua kalender"))->trigger();
+        item(QStringLiteral("Kerja"))->click();
+        item(QStringLiteral("Semua kalender"))->click();
         QVERIFY(f.h.settings().selectedCalendarIDs().isEmpty());
     }
 

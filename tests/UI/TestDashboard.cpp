@@ -1,13 +1,16 @@
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Core/AppModel.h"
@@ -18,6 +21,7 @@
 #include "Platform/Clock.h"
 #include "ScreenshotImport/MonthFolders.h"
 #include "Theme/ThumbnailLoader.h"
+#include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Kit/GlassField.h"
@@ -30,13 +34,16 @@
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Dashboard/PageDropOverlay.h"
 #include "UI/Dashboard/TaskDropdown.h"
+#include "UI/Kit/Card.h"
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDayPicker.h"
+#include "UI/Kit/PageHeader.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Appearance.h"
 #include "UI/RootView.h"
 
 using namespace Lumio;
@@ -207,7 +214,8 @@ QMessageBox *openBox(QWidget *root, const QString &name)
 // button, pill or picker narrower than its label, a task title cut short, a
 // calendar caption that lost a word it had room for on two lines. Labels
 // the Parts let shorten (file names in the middle, a card's title after two
-// lines) are ElidedLabels and must keep their beginning and end.
+// lines) are ElidedLabels and must keep their beginning and end; the
+// attendance note goes under its title rather than lose its middle.
 QStringList cutTexts(QWidget *root)
 {
     QStringList cut;
@@ -220,6 +228,13 @@ QStringList cutTexts(QWidget *root)
             if (elided->isElided() && w->objectName() != u"cardTitle"
                 && (!shown.contains(QChar(0x2026)) || shown.front() != full.front() || shown.back() != full.back()))
                 cut << u"shortened badly: "_s + shown;
+            continue;
+        }
+        // Today's attendance note may be shortened only where a line of the
+        // card's whole width cannot hold it.
+        if (auto *note = qobject_cast<AttendanceKit::MiddleElidedLabel *>(w)) {
+            if (note->text() != note->fullText())
+                cut << u"note: "_s + note->text();
             continue;
         }
         if (w->objectName() == u"caption" && w->parentWidget()->objectName().startsWith(u"day-")) {
@@ -272,6 +287,9 @@ class TestDashboard : public QObject
     Q_OBJECT
 
 private slots:
+    // A symbol the kit cannot draw leaves an empty place on a page.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("no symbol named"))); }
+
     void dropOfFilesAndAFolderImportsOnceInOrder()
     {
         ModelHarness h;
@@ -664,6 +682,78 @@ private slots:
         QTest::qWait(50);
         cut = cutTexts(view.page());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_s)));
+    }
+
+    // Turned dark while it is open, each page looks as it does when opened
+    // dark: no card, header or tile keeps a colour of the light look.
+    void turningDarkLeavesNoLightColourBehind_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::newRow("dashboard") << AppPage::dashboard;
+        QTest::newRow("rename") << AppPage::rename;
+        QTest::newRow("calendar") << AppPage::calendar;
+        QTest::newRow("attendance") << AppPage::attendance;
+    }
+    void turningDarkLeavesNoLightColourBehind()
+    {
+        QFETCH(AppPage, page);
+        Month m(2);
+        m.h.model().logChosenTask(m.records.at(0).id);
+        QTRY_VERIFY(m.h.model().record(m.records.at(0).id)->isLocallyLogged() && m.h.isIdle());
+        m.h.model().setToast(std::nullopt);
+        m.h.model().setPage(page);
+        // The top of the page and its cards, the logged one first.
+        const auto picture = [&](RootView &view) {
+            view.resize(1240, 760);
+            QTest::qWait(50);
+            QImage both(1240, 2 * 760, QImage::Format_ARGB32);
+            QPainter painter(&both);
+            for (int part = 0; part < 2; ++part) {
+                if (QScrollBar *bar = pageBar(view.page()->findChild<Kit::PageHeader *>()))
+                    bar->setValue(0);
+                if (part == 1) {
+                    if (auto *section = view.page()->findChild<EvidenceSection *>())
+                        scrollTo(section, m.records.at(0).id);
+                    else if (QScrollBar *bar = pageBar(view.page()->findChild<Kit::PageHeader *>()))
+                        bar->setValue(320);
+                }
+                QTest::qWait(600); // the pictures are read
+                // Where the keyboard is differs between the two windows.
+                if (QWidget *focused = QApplication::focusWidget())
+                    focused->clearFocus();
+                QTest::qWait(50);
+                painter.drawImage(0, part * 760, view.grab().toImage());
+            }
+            return both;
+        };
+        applyAppearance(AppearanceMode::light, false);
+        RootView turned(m.h.model());
+        QVERIFY(showAndStart(turned, m.h));
+        picture(turned);
+        applyAppearance(AppearanceMode::dark, false);
+        const QImage afterTurning = picture(turned);
+        RootView opened(m.h.model());
+        QVERIFY(showAndStart(opened, m.h));
+        const QImage openedDark = picture(opened);
+        applyAppearance(AppearanceMode::light, false);
+
+        QCOMPARE(afterTurning.size(), openedDark.size());
+        int differing = 0;
+        // The scroll bar's handle follows the page's length, which the
+        // cards built on the way change: only the page is compared.
+        const int scrollBar = 16;
+        for (int y = 0; y < afterTurning.height(); ++y) {
+            for (int x = 0; x < afterTurning.width() - scrollBar; ++x) {
+                const QColor a = afterTurning.pixelColor(x, y);
+                const QColor b = openedDark.pixelColor(x, y);
+                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
+            }
+        }
+        if (differing > 0) {
+            afterTurning.save(QDir(QDir::tempPath()).filePath(u"turned-dark.png"_s));
+            openedDark.save(QDir(QDir::tempPath()).filePath(u"opened-dark.png"_s));
+        }
+        QVERIFY2(differing == 0, qPrintable(QString::number(differing) + u" pixels differ"_s));
     }
 
     void dayLogDialog_data()

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "Support/FakeClock.h"
@@ -19,11 +20,13 @@
 #include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/GlassTile.h"
 #include "UI/Appearance.h"
 #include "UI/Kit/GlassDateField.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/KitPopup.h"
+#include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
@@ -190,6 +193,38 @@ private Q_SLOTS:
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(picked, QStringList{u"Maret 2026"_s});
         QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // March 2026 starts on a Sunday: six places stand empty before the 1st.
+    // Each weekday's name starts where the glass of its column's tiles
+    // starts, and a click on a tile answers its day.
+    void monthSheetLinesUpAndAnswersClicks()
+    {
+        QList<int> filled;
+        Kit::MonthTileGrid grid(72, [&filled](Kit::GlassTile *, QVBoxLayout *, int day) { filled.append(day); });
+        grid.resize(700, 600);
+        grid.showMonth(2026, 3);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(filled.size(), 31);
+        QCOMPARE(grid.leadingBlanks(), 6);
+        const QList<QLabel *> weekdays = grid.findChildren<QLabel *>(QStringLiteral("weekday"));
+        QCOMPARE(weekdays.size(), 7);
+        for (const int day : {1, 2, 7, 31}) {
+            Kit::GlassTile *tile = grid.tile(day);
+            QVERIFY(tile);
+            const QLabel *weekday = weekdays.at((grid.leadingBlanks() + day - 1) % 7);
+            const int textLeft = weekday->x() + weekday->contentsRect().left();
+            QCOMPARE(textLeft, tile->x() + qRound(tile->tileRect().left()));
+            QVERIFY(tile->height() >= 72 + 2 * Kit::GlassTile::room);
+        }
+        QSignalSpy clicked(&grid, &Kit::MonthTileGrid::dayClicked);
+        QTest::mouseClick(grid.tile(14), Qt::LeftButton);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toInt(), 14);
+        grid.showMonth(2026, 2);
+        QCOMPARE(grid.tiles().size(), 28);
+        QCOMPARE(grid.leadingBlanks(), 6);
     }
 
     void switchFlipsOnClicksOnly()

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
+#include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "Pages/Rename/RenameApplyQueue.h"
 #include "Pages/Rename/RenamePageState.h"
@@ -222,6 +223,42 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(page.applyButton()->text(), u"Terapkan Rename (0 File)"_s);
         QCOMPARE(model.learnedPatterns().size(), 3);
+    }
+
+    // A month without screenshots is not a blank page: it says what to do,
+    // in the dashboard's words, and goes once a screenshot is there.
+    void emptyMonthSaysWhatToDo_data()
+    {
+        QTest::addColumn<bool>("masterFolder");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("master folder chosen") << true << u"Belum ada screenshot di Maret 2026."_s;
+        QTest::newRow("no master folder") << false << u"Pilih Folder Induk untuk mulai."_s;
+    }
+    void emptyMonthSaysWhatToDo()
+    {
+        QFETCH(bool, masterFolder);
+        QFETCH(QString, title);
+        ModelHarness h;
+        if (!masterFolder)
+            h.settings().setMasterDirectoryPath(std::nullopt);
+        h.build();
+        ThumbnailLoader thumbnails;
+        RenamePage page(h.model(), thumbnails);
+        page.resize(1240, 760);
+        page.show();
+        QWidget *empty = page.findChild<QWidget *>(u"emptyMonth"_s);
+        QVERIFY(empty);
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->findChild<QLabel *>(u"emptyTitle"_s)->text(), title);
+        if (!masterFolder)
+            return;
+
+        const QList<QUuid> ids = h.datedShots({2});
+        QTRY_VERIFY(page.card(ids.at(0)));
+        QVERIFY(!empty->isVisible());
+        h.model().selectPeriod(ReportPeriod(2026, 9));
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->findChild<QLabel *>(u"emptyTitle"_s)->text(), u"Belum ada screenshot di September 2026."_s);
     }
 
     void panelRenamesAfterConfirmation()

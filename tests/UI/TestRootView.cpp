@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Core/AppModel.h"
@@ -21,11 +24,14 @@
 #include "UI/Attendance/AttendanceSettingsCard.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarPage.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/PageHeader.h"
 #include "UI/Dashboard/SidebarView.h"
 #include "UI/MainWindow.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "UI/Settings/IntegrationCards.h"
@@ -68,6 +74,9 @@ class TestRootView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A symbol the kit cannot draw leaves an empty place on a page.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("no symbol named"))); }
+
     // A long master folder keeps its beginning and its end around an
     // ellipsis in three lines at most; a short one is shown whole.
     void sidebarShortensTheMasterFolderInTheMiddle_data()
@@ -224,6 +233,118 @@ private Q_SLOTS:
         QTest::mouseClick(root->sidebar()->rowFor(AppPage::calendar), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<CalendarPage *>(root->page()));
         QVERIFY(!qobject_cast<CalendarPage *>(root->page())->selectedDay());
+    }
+
+    // In the smallest window, in the month with the longest name, every
+    // page fits the window: nothing is cut off at its right edge, where its
+    // column keeps the same margin as on the left, and no button is
+    // squeezed below the width of its label.
+    void everyPageFitsTheSmallestWindow_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::newRow("dashboard") << AppPage::dashboard;
+        QTest::newRow("rename") << AppPage::rename;
+        QTest::newRow("calendar") << AppPage::calendar;
+        QTest::newRow("attendance") << AppPage::attendance;
+    }
+    void everyPageFitsTheSmallestWindow()
+    {
+        QFETCH(AppPage, page);
+        ModelHarness h;
+        h.clock().set(QDateTime(QDate(2026, 9, 15), QTime(9, 0)));
+        h.settings().setProfileTribes({QStringLiteral("RANVE"), QStringLiteral("BMC")});
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        QCOMPARE(h.model().period(), ReportPeriod(2026, 9));
+        h.model().setPage(page);
+        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        QTest::qWait(50);
+        auto *scroll = view.page()->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const int right = scroll->viewport()->width();
+        QStringList faults;
+        if (scroll->widget()->width() > right)
+            faults << QStringLiteral("page %1 wide in %2").arg(scroll->widget()->width()).arg(right);
+        // One column: each row's glass (its shadow aside) or text spans it
+        // as the page header does.
+        QLayout *column = scroll->widget()->layout();
+        auto *pageHeader = view.page()->findChild<Kit::PageHeader *>();
+        const QRect header(pageHeader->mapTo(scroll->widget(), QPoint()), pageHeader->size());
+        for (int i = 0; i < column->count(); ++i) {
+            QWidget *row = column->itemAt(i)->widget();
+            if (!row || !row->isVisibleTo(scroll->widget()))
+                continue;
+            const QRect glass = row->geometry().marginsRemoved(Kit::surfaceRoom(row));
+            if (glass.left() != header.left() || glass.right() != header.right())
+                faults << QStringLiteral("%1 %2 spans %3 to %4, the header %5 to %6")
+                              .arg(QString::fromUtf8(row->metaObject()->className()), row->objectName())
+                              .arg(glass.left())
+                              .arg(glass.right())
+                              .arg(header.left())
+                              .arg(header.right());
+        }
+        for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(scroll->widget()) || w->isWindow())
+                continue;
+            if ((qobject_cast<Kit::SoftButton *>(w) || qobject_cast<Kit::Pill *>(w)) && w->width() < w->sizeHint().width()) {
+                auto *button = qobject_cast<QAbstractButton *>(w);
+                faults << QStringLiteral("squeezed: ") + (button ? button->text() : w->objectName());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u" | ")));
+    }
+
+    // Tab reaches every control of a page and each shows it has the
+    // keyboard with the kit's ring: no stop the user cannot see.
+    void tabShowsWhereTheKeyboardIs_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::newRow("dashboard") << AppPage::dashboard;
+        QTest::newRow("rename") << AppPage::rename;
+        QTest::newRow("calendar") << AppPage::calendar;
+        QTest::newRow("attendance") << AppPage::attendance;
+    }
+    void tabShowsWhereTheKeyboardIs()
+    {
+        QFETCH(AppPage, page);
+        ModelHarness h;
+        h.build();
+        h.datedShots({2, 3});
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        h.model().setPage(page);
+        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        QTest::qWait(100);
+        view.activateWindow();
+        QTRY_VERIFY(view.isActiveWindow());
+        view.page()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QSet<QWidget *> seen;
+        QStringList unseen;
+        for (QWidget *focused = QApplication::focusWidget(); focused && !seen.contains(focused);
+             focused = QApplication::focusWidget()) {
+            seen.insert(focused);
+            const QImage shown = focused->grab().toImage();
+            QTest::keyClick(focused, Qt::Key_Tab);
+            const QImage left = focused->grab().toImage();
+            // The ring: pixels turned toward the accent blue.
+            int ring = 0;
+            for (int y = 0; y < shown.height() && shown.size() == left.size(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor now = shown.pixelColor(x, y);
+                    const QColor was = left.pixelColor(x, y);
+                    ring += now.blue() - now.red() > was.blue() - was.red() + 40;
+                }
+            }
+            if (ring < 60) {
+                auto *button = qobject_cast<QAbstractButton *>(focused);
+                unseen << QString::fromUtf8(focused->metaObject()->className()) + u' ' + focused->objectName() + u' '
+                        + (button ? button->text() : QString());
+            }
+        }
+        QVERIFY(seen.size() > 8);
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u" | ")));
     }
 
     void droppedScreenshotsAreListedWithTheirText()

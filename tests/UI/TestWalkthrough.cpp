@@ -357,18 +357,22 @@ private Q_SLOTS:
         snapScreen(QStringLiteral("11-floating-notice"));
         m_window->activateWindow();
         QTRY_VERIFY(!floatingPanel()->isVisible());
+        // The user closes the notice (its countdown waits for a clock that
+        // stands still here).
+        m_h->model().setToast(std::nullopt);
 
         // The card's "…" menu and the activity's details.
         QTest::mouseClick(card->moreButton(), Qt::LeftButton);
         QWidget *menu = nullptr;
         QTRY_VERIFY((menu = QApplication::activePopupWidget()) != nullptr);
+        QTest::qWait(150); // drawn
         snapScreen(QStringLiteral("11-more-menu"));
         auto items = menu->findChildren<QAbstractButton *>();
         QVERIFY(!items.isEmpty());
         QTest::mouseClick(items.first(), Qt::LeftButton); // "Detail & opsi lainnya…"
         QWidget *sheet = nullptr;
         QTRY_VERIFY((sheet = m_window->findChild<QWidget *>(QStringLiteral("detailSheet"))) != nullptr && sheet->isVisible());
-        QTest::qWait(300);
+        QTest::qWait(800); // the picture is read
         snapScreen(QStringLiteral("11-detail-sheet"));
         sheet->findChild<QAbstractButton *>(QStringLiteral("closeDetail"))->click();
         QTRY_VERIFY(!m_window->findChild<QWidget *>(QStringLiteral("detailSheet")));
@@ -391,16 +395,23 @@ private Q_SLOTS:
         snapScreen(QStringLiteral("12-drive-sheet"));
         sheet->reject();
         QTRY_VERIFY(!m_window->findChild<QDialog *>() || !m_window->findChild<QDialog *>()->isVisible());
+        // Without a window manager nobody gives the window the keyboard
+        // back when the sheet closes: the user clicks on it.
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
     }
 
     void switchesTheMonth()
     {
         auto *menuButton = m_window->findChild<QAbstractButton *>(QStringLiteral("periodMenu"));
         QVERIFY(menuButton);
+        // The month menu sits at the top of the page.
+        showOnPage(m_window->findChild<QWidget *>(QStringLiteral("pageHeader")));
+        QTest::qWait(60);
         // The menu runs its own loop while it is open: it is looked at and
         // closed from inside.
         bool seen = false;
-        QTimer::singleShot(300, this, [&]() {
+        QTimer::singleShot(400, this, [&]() {
             if (QWidget *popup = QApplication::activePopupWidget()) {
                 seen = true;
                 snapScreen(QStringLiteral("12-month-menu"));
@@ -416,14 +427,33 @@ private Q_SLOTS:
         QTRY_VERIFY(m_h->isIdle());
     }
 
+    void visitsTheCalendarAndAttendance()
+    {
+        m_h->model().setPage(AppPage::calendar);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("calendarPage")));
+        snap(QStringLiteral("14-calendar"));
+        m_h->model().setPage(AppPage::attendance);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("attendancePage")));
+        snap(QStringLiteral("15-attendance"));
+        press(Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(m_h->model().page(), AppPage::dashboard);
+    }
+
     void followsTheDesktopToDark()
     {
         QVERIFY(m_portal.setColorScheme(1));
         QTRY_VERIFY(Kit::isDark(m_window.get()));
-        snap(QStringLiteral("14-dark-dashboard"));
+        snap(QStringLiteral("16-dark-dashboard"));
         press(Qt::Key_2, Qt::ControlModifier);
         QTRY_VERIFY(m_window->renamePage());
-        snap(QStringLiteral("15-dark-rename"));
+        snap(QStringLiteral("17-dark-rename"));
+        // The calendar and attendance pages in the same column.
+        m_h->model().setPage(AppPage::calendar);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("calendarPage")));
+        snap(QStringLiteral("18-dark-calendar"));
+        m_h->model().setPage(AppPage::attendance);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("attendancePage")));
+        snap(QStringLiteral("19-dark-attendance"));
         press(Qt::Key_1, Qt::ControlModifier);
         QVERIFY(m_portal.setColorScheme(2));
         QTRY_VERIFY(!Kit::isDark(m_window.get()));

@@ -105,6 +105,18 @@ QString RenamePageState::subtitle() const
     return QStringLiteral("Tribe ") + tribes.join(QStringLiteral(" · ")) + QStringLiteral(" · ") + motto;
 }
 
+std::optional<RenamePageState::EmptyMonth> RenamePageState::emptyMonth() const
+{
+    if (!m_model.periodRecords().isEmpty())
+        return std::nullopt;
+    // Screenshots are added on the dashboard, or from the File menu on any page.
+    const QString hint = QStringLiteral("Tarik screenshot ke Dashboard atau gunakan File \u203a Impor Screenshot\u2026 "
+                                        "(Ctrl+O).");
+    if (!m_model.settings().masterDirectoryPath())
+        return EmptyMonth{QStringLiteral("Pilih Folder Induk untuk mulai."), hint};
+    return EmptyMonth{QStringLiteral("Belum ada screenshot di ") + m_model.period().title() + QStringLiteral("."), hint};
+}
+
 QString RenamePageState::dayTitle(const DayGroup &group)
 {
     if (!group.day)

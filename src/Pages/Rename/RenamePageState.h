@@ -52,6 +52,14 @@ public:
 
     // "Tribe A · B · Susun bukti kerja. Siapkan laporan."
     QString subtitle() const;
+    // A month without any screenshot: what the page says in place of the
+    // list, in the dashboard's words; absent while the month has one.
+    struct EmptyMonth
+    {
+        QString title; // "Belum ada screenshot di September 2025."
+        QString hint;
+    };
+    std::optional<EmptyMonth> emptyMonth() const;
     // "Tanggal belum dikenali" or the day as "9 September 2025".
     static QString dayTitle(const DayGroup &group);
     struct Tally

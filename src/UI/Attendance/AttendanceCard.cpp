@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
@@ -17,7 +15,9 @@
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
 #include "UI/Kit/Pill.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -71,25 +71,26 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     QVBoxLayout *stack = card->contentLayout();
     stack->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto *titleBox = new QHBoxLayout;
+    // The title on the left and the note at the right edge; the note goes
+    // under the title where the card is too narrow for both, so that it is
+    // read whole (shortened in the middle only when even that is too narrow).
+    auto *titleHost = new QWidget;
+    auto *titleBox = new QHBoxLayout(titleHost);
+    titleBox->setContentsMargins(0, 0, 0, 0);
     titleBox->setSpacing(8);
-    m_icon = new QLabel(card);
+    m_icon = new QLabel(titleHost);
     titleBox->addWidget(m_icon);
-    m_title = new QLabel(card);
+    m_title = new QLabel(titleHost);
     m_title->setObjectName(QStringLiteral("attendanceTitle"));
     m_title->setFont(Kit::font(21, QFont::Bold, -0.3));
     titleBox->addWidget(m_title);
-    header->addLayout(titleBox);
-    header->addSpacing(12);
-    m_subtitle = new AttendanceKit::MiddleElidedLabel(card);
+    m_subtitle = new AttendanceKit::MiddleElidedLabel;
     m_subtitle->setObjectName(QStringLiteral("attendanceSubtitle"));
     m_subtitle->setFont(Kit::calloutFont());
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    m_subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->addWidget(m_subtitle, 1, Qt::AlignBottom);
-    stack->addLayout(header);
+    m_header = new AttendanceKit::SplitRow(titleHost, m_subtitle, 12, card);
+    m_header->setTrailingAtBottom(true);
+    stack->addWidget(m_header);
 
     // The status on the left, the actions on the right; stacked when the
     // page is too narrow for both.
@@ -105,16 +106,13 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     m_actions->setSpacing(12);
     actions->addLayout(m_actions);
 
-    m_more = new QToolButton(actionsHost);
+    // The kit's "…" in the accent colour, opening the kit's menu.
+    m_more = new Kit::PlainButton(QString(), QStringLiteral("ellipsis"), Kit::title3Font(),
+                                  AdaptiveColor{Theme::accent(), Theme::accent()}, actionsHost);
     m_more->setObjectName(QStringLiteral("attendanceMore"));
-    m_more->setAutoRaise(true);
-    m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setStyleSheet(QStringLiteral("QToolButton{border:none}QToolButton::menu-indicator{image:none}"));
+    m_more->setIconSize(20);
     m_more->setToolTip(QStringLiteral("Lainnya"));
-    m_menu = new QMenu(m_more);
-    m_menu->setObjectName(QStringLiteral("attendanceMenu"));
-    m_more->setMenu(m_menu);
-    connect(m_menu, &QMenu::aboutToShow, this, &AttendanceCard::fillMenu);
+    connect(m_more, &QAbstractButton::clicked, this, &AttendanceCard::openMoreMenu);
     actions->addWidget(m_more);
     m_row = new AttendanceKit::SplitRow(statusHost, actionsHost, 24, card);
     stack->addWidget(m_row);
@@ -223,28 +221,27 @@ void AttendanceCard::refresh()
         m_actions->addWidget(open);
     }
 
-    const QPixmap dots = Kit::icon(QStringLiteral("ellipsis"), 18, Theme::accent(), ratio);
-    if (dots.isNull()) {
-        m_more->setText(QStringLiteral("\u2026"));
-    } else {
-        m_more->setIcon(QIcon(dots));
-        m_more->setIconSize(QSize(18, 18));
-    }
     m_refreshing = false;
 }
 
-void AttendanceCard::fillMenu()
+QAbstractButton *AttendanceCard::moreButton() const
 {
-    m_menu->clear();
+    return m_more;
+}
+
+Kit::KitMenu *AttendanceCard::openMoreMenu()
+{
+    // Made afresh for today as it is now.
+    auto *menu = new Kit::KitMenu(m_more);
+    menu->setObjectName(QStringLiteral("attendanceMenu"));
     AttendanceService &attendance = m_model.attendance();
     const TodayView view = today(inputsOf(attendance, m_model.settings()), m_compact);
     for (const MenuEntry &entry : view.menu) {
         if (entry.action == MenuEntry::Action::separator) {
-            m_menu->addSeparator();
+            menu->addSeparator();
             continue;
         }
-        QAction *action = m_menu->addAction(entry.title);
-        connect(action, &QAction::triggered, this, [this, entry]() {
+        menu->addItem(entry.title, std::nullopt, [this, entry]() {
             AttendanceService &service = m_model.attendance();
             // Today as the service's clock has it at the moment of the press.
             const QDate today = service.now().toTimeZone(service.zone()).date();
@@ -272,6 +269,8 @@ void AttendanceCard::fillMenu()
             }
         });
     }
+    menu->openBelow(m_more);
+    return menu;
 }
 
 } // namespace Lumio

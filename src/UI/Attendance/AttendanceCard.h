@@ -4,9 +4,8 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QAbstractButton;
 class QLabel;
-class QMenu;
-class QToolButton;
 
 namespace Lumio {
 
@@ -14,6 +13,10 @@ class AppModel;
 namespace AttendanceKit {
 class MiddleElidedLabel;
 class SplitRow;
+}
+namespace Kit {
+class KitMenu;
+class PlainButton;
 }
 
 // Today's clock-in and clock-out: whether each is done and where that is
@@ -35,25 +38,26 @@ public:
     QString subtitle() const;
     // The actions stand below the status because the card is narrow.
     bool isStacked() const;
-    QMenu *moreMenu() const { return m_menu; }
+    QAbstractButton *moreButton() const;
+    // Opens the "…" menu, made afresh for today as it is now.
+    Kit::KitMenu *openMoreMenu();
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
-    void fillMenu();
 
     AppModel &m_model;
     const bool m_compact;
     QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     AttendanceKit::MiddleElidedLabel *m_subtitle = nullptr;
+    AttendanceKit::SplitRow *m_header = nullptr;
     AttendanceKit::SplitRow *m_row = nullptr;
     QHBoxLayout *m_status = nullptr;
     QHBoxLayout *m_actions = nullptr;
-    QToolButton *m_more = nullptr;
-    QMenu *m_menu = nullptr;
+    Kit::PlainButton *m_more = nullptr;
     QStringList m_rowShown;
     bool m_refreshing = false;
 };

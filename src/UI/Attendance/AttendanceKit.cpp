@@ -1,8 +1,12 @@
 #include "UI/Attendance/AttendanceKit.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
+#include "UI/Kit/Card.h"
 #include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLook.h"
 
 static void initAttendanceIcons()
 {
@@ -30,20 +34,56 @@ std::optional<QString> pillSymbol(const QString &name)
     return glyph;
 }
 
-QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent)
+QPixmap symbolPixmap(const QString &name, double size, const QColor &color, qreal ratio)
 {
     registerIcons();
-    auto *label = new QLabel(parent);
-    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
     // Two-layer symbols put a white glyph on their coloured shape.
     const bool layered = name.endsWith(u".circle.fill") || name == u"exclamationmark.triangle.fill";
     QPixmap pixmap = Kit::paletteIcon(name, size, layered ? QColor(Qt::white) : color, color, ratio);
-    if (!pixmap.isNull()) {
+    if (!pixmap.isNull())
         pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    const QPixmap pixmap = symbolPixmap(name, size, color, parent ? parent->devicePixelRatioF() : 1.0);
+    if (!pixmap.isNull())
         label->setPixmap(pixmap);
-    }
     label->setFixedSize(qCeil(size), qCeil(size));
     return label;
+}
+
+NoticeRow noticeRow(QWidget *owner, QWidget *symbol)
+{
+    NoticeRow parts;
+    auto *outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    parts.card = new Kit::Card(owner, 22);
+    outer->addWidget(parts.card);
+    parts.row = new QHBoxLayout;
+    parts.row->setSpacing(18);
+    symbol->setParent(parts.card);
+    parts.row->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    parts.title = new QLabel(parts.card);
+    QFont titleFont = Kit::title3Font();
+    titleFont.setWeight(QFont::DemiBold);
+    parts.title->setFont(titleFont);
+    parts.title->setTextFormat(Qt::PlainText);
+    texts->addWidget(parts.title);
+    parts.detail = new QLabel(parts.card);
+    parts.detail->setFont(Kit::calloutFont());
+    parts.detail->setForegroundRole(QPalette::PlaceholderText);
+    parts.detail->setWordWrap(true);
+    parts.detail->setTextFormat(Qt::PlainText);
+    texts->addWidget(parts.detail);
+    parts.row->addLayout(texts, 1);
+    parts.row->addSpacing(12);
+    parts.card->contentLayout()->addLayout(parts.row);
+    return parts;
 }
 
 MiddleElidedLabel::MiddleElidedLabel(QWidget *parent) : QLabel(parent)
@@ -108,9 +148,12 @@ QSize SplitRow::sizeHint() const
 
 QSize SplitRow::minimumSizeHint() const
 {
-    const QSize a = m_leading->sizeHint();
-    const QSize b = m_trailing->sizeHint();
-    return {qMax(a.width(), b.width()), qMax(a.height(), b.height())};
+    const auto narrowest = [](const QWidget *part) {
+        return part->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored ? part->minimumSizeHint().width()
+                                                                            : part->sizeHint().width();
+    };
+    return {qMax(narrowest(m_leading), narrowest(m_trailing)),
+            qMax(m_leading->sizeHint().height(), m_trailing->sizeHint().height())};
 }
 
 int SplitRow::heightForWidth(int width) const
@@ -148,7 +191,8 @@ void SplitRow::place()
     if (fits(width())) {
         const int h = qMax(a.height(), b.height());
         m_leading->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
-        m_trailing->setGeometry(width() - b.width(), (h - b.height()) / 2, b.width(), b.height());
+        m_trailing->setGeometry(width() - b.width(), m_bottom ? h - b.height() : (h - b.height()) / 2, b.width(),
+                                b.height());
         return;
     }
     m_leading->setGeometry(0, 0, qMin(a.width(), width()), a.height());

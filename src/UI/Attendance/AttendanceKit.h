@@ -3,8 +3,17 @@
 #include <optional>
 
 #include <QLabel>
+#include <QPixmap>
+
+class QHBoxLayout;
 
 #include "Pages/Dashboard/Tone.h"
+
+namespace Lumio {
+namespace Kit {
+class Card;
+}
+}
 
 namespace Lumio::AttendanceKit {
 
@@ -13,8 +22,23 @@ void registerIcons();
 // The symbol a pill draws for name: the kit's pills paint in one colour,
 // so a two-layer symbol gives its glyph alone; none when the kit lacks it.
 std::optional<QString> pillSymbol(const QString &name);
-// A symbol drawn at size in colour, as a label; empty when the kit lacks it.
+// A symbol drawn at size in colour (a two-layer symbol's glyph white on its
+// coloured shape); null when the kit lacks it.
+QPixmap symbolPixmap(const QString &name, double size, const QColor &color, qreal ratio);
+// The same as a label; empty when the kit lacks it.
 QLabel *symbolLabel(const QString &name, double size, const QColor &color, QWidget *parent);
+
+// The HR connection's notice cards: in a card filling owner, the symbol, a
+// title over its wrapped detail, and the card's buttons, which the caller
+// adds to row at the trailing edge.
+struct NoticeRow
+{
+    Kit::Card *card = nullptr;
+    QHBoxLayout *row = nullptr;
+    QLabel *title = nullptr;
+    QLabel *detail = nullptr;
+};
+NoticeRow noticeRow(QWidget *owner, QWidget *symbol);
 
 // A one-line label that elides its text in the middle instead of growing.
 class MiddleElidedLabel final : public QLabel
@@ -43,7 +67,8 @@ private:
 // Two parts of a row side by side, the second at the trailing edge, while
 // both fit in the width; else the second below the first, at the leading
 // edge. Its narrowest width is that of the wider part, so a narrow page
-// stacks the row instead of growing.
+// stacks the row instead of growing; a part that may be shortened (one
+// whose width ignores its size hint) counts with its narrowest width.
 class SplitRow final : public QWidget
 {
     Q_OBJECT
@@ -54,6 +79,9 @@ public:
     ~SplitRow() override;
 
     bool isStacked() const { return !fits(width()); }
+    // Side by side, the second part sits at the row's bottom instead of its
+    // middle (a note beside a larger title).
+    void setTrailingAtBottom(bool bottom) { m_bottom = bottom; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -70,6 +98,7 @@ private:
     QWidget *m_leading;
     QWidget *m_trailing;
     int m_spacing;
+    bool m_bottom = false;
 };
 
 } // namespace Lumio::AttendanceKit

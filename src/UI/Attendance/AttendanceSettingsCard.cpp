@@ -14,6 +14,7 @@
 #include "Theme/Palette.h"
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
@@ -159,15 +160,11 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
     auto *links = new QHBoxLayout;
     links->setSpacing(16);
     for (const auto &link : AttendanceSettingsRules::linkRow()) {
-        auto *button = new QPushButton(link.title, card);
+        // A link of the kit: the keyboard's focus shows its ring.
+        auto *button = new Kit::PlainButton(link.title, std::nullopt, Kit::captionFont(), Theme::accentText(), card);
         button->setObjectName(QStringLiteral("pageLink"));
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(Kit::captionFont());
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0;color:%1}")
-                                  .arg(Theme::accentText().resolve(Kit::isDark(this)).name()));
         const auto page = link.page;
-        connect(button, &QPushButton::clicked, this, [this, page]() { m_attendance.openPage(page); });
+        connect(button, &QAbstractButton::clicked, this, [this, page]() { m_attendance.openPage(page); });
         links->addWidget(button);
     }
     links->addStretch(1);

@@ -13,7 +13,9 @@
 #include "Theme/Palette.h"
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/KitIcons.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
@@ -94,8 +96,9 @@ LeaveQuotaCard::LeaveQuotaCard(AttendanceService &attendance, AppSettings &setti
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(AttendanceKit::symbolLabel(QStringLiteral("calendar.badge.minus"), 18,
-                                                 palette().color(QPalette::WindowText), card));
+    m_headerIcon = AttendanceKit::symbolLabel(QStringLiteral("calendar.badge.minus"), 18,
+                                              palette().color(QPalette::WindowText), card);
+    header->addWidget(m_headerIcon);
     QFont titleFont = Kit::title3Font();
     titleFont.setWeight(QFont::DemiBold);
     header->addWidget(textLabel(QStringLiteral("Saldo cuti"), titleFont, card, false));
@@ -141,6 +144,8 @@ void LeaveQuotaCard::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !m_refreshing) {
+        m_headerIcon->setPixmap(Kit::icon(QStringLiteral("calendar.badge.minus"), 18,
+                                          palette().color(QPalette::WindowText), devicePixelRatioF()));
         m_shown.clear();
         refresh();
     }
@@ -283,14 +288,11 @@ void LeaveQuotaCard::rebuild(const LeaveQuotaRules::View &view)
                     column->addWidget(problem);
                 }
             } else {
-                auto *link = new QPushButton(tile.editTitle, face);
+                // A link of the kit: the keyboard's focus shows its ring.
+                auto *link = new Kit::PlainButton(tile.editTitle, std::nullopt, Kit::captionFont(), Theme::accentText(),
+                                                  face);
                 link->setObjectName(QStringLiteral("editBalance"));
-                link->setFlat(true);
-                link->setCursor(Qt::PointingHandCursor);
-                link->setFont(Kit::captionFont());
-                link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0;text-align:left;color:%1}")
-                                        .arg(Theme::accentText().resolve(dark).name()));
-                connect(link, &QPushButton::clicked, this, [this, type]() { edit(type); });
+                connect(link, &QAbstractButton::clicked, this, [this, type]() { edit(type); });
                 column->addWidget(link, 0, Qt::AlignLeft);
             }
         }

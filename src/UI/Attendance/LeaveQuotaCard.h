@@ -66,6 +66,7 @@ private:
     QStringList m_shown;
     QStringList m_tileTexts;
     bool m_refreshing = false;
+    QLabel *m_headerIcon = nullptr;
 };
 
 } // namespace Lumio

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
 #include "Pages/Attendance/TalentaConnectionRules.h"
@@ -25,34 +24,15 @@ TalentaConnectionCard::TalentaConnectionCard(AttendanceService &attendance, AppS
 {
     AttendanceKit::registerIcons();
     setObjectName(QStringLiteral("talentaConnectionCard"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *card = new Kit::Card(this, 22);
-    outer->addWidget(card);
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(18);
-    m_icon = new QLabel(card);
+    m_icon = new QLabel;
     m_icon->setFixedSize(26, 26);
-    row->addWidget(m_icon, 0, Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    m_title = new QLabel(card);
+    const AttendanceKit::NoticeRow notice = AttendanceKit::noticeRow(this, m_icon);
+    Kit::Card *card = notice.card;
+    QHBoxLayout *row = notice.row;
+    m_title = notice.title;
     m_title->setObjectName(QStringLiteral("connectionTitle"));
-    QFont titleFont = Kit::title3Font();
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    m_title->setTextFormat(Qt::PlainText);
-    texts->addWidget(m_title);
-    m_detail = new QLabel(card);
+    m_detail = notice.detail;
     m_detail->setObjectName(QStringLiteral("connectionDetail"));
-    m_detail->setFont(Kit::calloutFont());
-    m_detail->setForegroundRole(QPalette::PlaceholderText);
-    m_detail->setWordWrap(true);
-    m_detail->setTextFormat(Qt::PlainText);
-    texts->addWidget(m_detail);
-    row->addLayout(texts, 1);
-    row->addSpacing(12);
 
     m_spinner = new QProgressBar(card);
     m_spinner->setObjectName(QStringLiteral("connectionSpinner"));
@@ -76,7 +56,6 @@ TalentaConnectionCard::TalentaConnectionCard(AttendanceService &attendance, AppS
     m_connect->setProminent(true);
     connect(m_connect, &Kit::SoftButton::clicked, this, &TalentaConnectionCard::connectOrLogin);
     row->addWidget(m_connect);
-    card->contentLayout()->addLayout(row);
 
     TalentaConnector &talenta = attendance.talenta();
     connect(&talenta, &TalentaConnector::stateChanged, this, &TalentaConnectionCard::refresh);
@@ -134,10 +113,7 @@ void TalentaConnectionCard::refresh()
     const auto view = TalentaConnectionRules::view(in);
 
     const QColor tint = toneColor(view.tint, Kit::isDark(this));
-    // Two-layer symbols put a white glyph on their coloured shape.
-    const bool layered = view.icon.endsWith(u".circle.fill") || view.icon == u"exclamationmark.triangle.fill";
-    QPixmap icon = Kit::paletteIcon(view.icon, 24, layered ? QColor(Qt::white) : tint, tint, devicePixelRatioF());
-    m_icon->setPixmap(icon);
+    m_icon->setPixmap(AttendanceKit::symbolPixmap(view.icon, 24, tint, devicePixelRatioF()));
     m_title->setText(view.title);
     m_detail->setText(view.detail);
     m_spinner->setVisible(view.spinner);
@@ -161,14 +137,7 @@ void TalentaConnectionCard::connectOrLogin()
         m_attendance.talenta().showLogin();
         return;
     }
-    if (m_sheet) {
-        m_sheet->raise();
-        return;
-    }
-    auto *sheet = new TalentaOnboardingSheet(m_attendance, m_settings, window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    TalentaOnboardingSheet::openOnce(m_sheet, m_attendance, m_settings, window());
 }
 
 void TalentaConnectionCard::confirmDisconnect()

@@ -1,8 +1,6 @@
 #include "UI/Attendance/TalentaInviteCard.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
 #include "Pages/Attendance/TalentaOnboardingRules.h"
@@ -22,27 +20,13 @@ TalentaInviteCard::TalentaInviteCard(AttendanceService &attendance, AppSettings 
 {
     AttendanceKit::registerIcons();
     setObjectName(QStringLiteral("talentaInvite"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *card = new Kit::Card(this, 22);
-    outer->addWidget(card);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(18);
-    row->addWidget(AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 28, Theme::accent(), card));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *title = new QLabel(QStringLiteral("Baru: hubungkan Talenta"), card);
-    QFont titleFont = Kit::title3Font();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    texts->addWidget(title);
-    auto *detail = new QLabel(
-        QStringLiteral("Clock-in/out, saldo cuti, log presensi, dan pengingat absen langsung di aplikasi."), card);
-    detail->setWordWrap(true);
-    detail->setForegroundRole(QPalette::PlaceholderText);
-    texts->addWidget(detail);
-    row->addLayout(texts, 1);
-    row->addSpacing(12);
+    const AttendanceKit::NoticeRow notice = AttendanceKit::noticeRow(
+        this, AttendanceKit::symbolLabel(QStringLiteral("person.badge.clock"), 28, Theme::accent(), this));
+    Kit::Card *card = notice.card;
+    QHBoxLayout *row = notice.row;
+    notice.title->setText(QStringLiteral("Baru: hubungkan Talenta"));
+    notice.detail->setText(
+        QStringLiteral("Clock-in/out, saldo cuti, log presensi, dan pengingat absen langsung di aplikasi."));
     auto *later = new Kit::SoftButton(QStringLiteral("Nanti saja"), std::nullopt, card);
     later->setObjectName(QStringLiteral("dismissInvite"));
     connect(later, &Kit::SoftButton::clicked, this, [this]() { m_settings.setTalentaInviteDismissed(true); });
@@ -52,7 +36,6 @@ TalentaInviteCard::TalentaInviteCard(AttendanceService &attendance, AppSettings 
     link->setProminent(true);
     connect(link, &Kit::SoftButton::clicked, this, &TalentaInviteCard::openSheet);
     row->addWidget(link);
-    card->contentLayout()->addLayout(row);
 
     connect(&settings, &AppSettings::changed, this, [this](const QString &key) {
         if (key == u"talentaInviteDismissed")
@@ -84,14 +67,7 @@ void TalentaInviteCard::refresh()
 
 void TalentaInviteCard::openSheet()
 {
-    if (m_sheet) {
-        m_sheet->raise();
-        return;
-    }
-    auto *sheet = new TalentaOnboardingSheet(m_attendance, m_settings, window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    TalentaOnboardingSheet::openOnce(m_sheet, m_attendance, m_settings, window());
 }
 
 } // namespace Lumio

@@ -38,6 +38,18 @@ TalentaOnboardingSheet::TalentaOnboardingSheet(AttendanceService &attendance, Ap
 
 TalentaOnboardingSheet::~TalentaOnboardingSheet() = default;
 
+void TalentaOnboardingSheet::openOnce(QPointer<TalentaOnboardingSheet> &sheet, AttendanceService &attendance,
+                                      AppSettings &settings, QWidget *window)
+{
+    if (sheet) {
+        sheet->raise();
+        return;
+    }
+    sheet = new TalentaOnboardingSheet(attendance, settings, window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
 void TalentaOnboardingSheet::keyPressEvent(QKeyEvent *event)
 {
     // The closing button is the sheet's default action.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 namespace Lumio {
 
@@ -21,6 +22,11 @@ class TalentaOnboardingSheet final : public QDialog
 public:
     TalentaOnboardingSheet(AttendanceService &attendance, AppSettings &settings, QWidget *parent = nullptr);
     ~TalentaOnboardingSheet() override;
+
+    // Opens the sheet over window into sheet, or raises the one sheet
+    // already holds.
+    static void openOnce(QPointer<TalentaOnboardingSheet> &sheet, AttendanceService &attendance, AppSettings &settings,
+                         QWidget *window);
 
     TalentaConnectStep *step() const { return m_step; }
     Kit::SoftButton *closeButton() const { return m_close; }

@@ -3,17 +3,14 @@
 #include <optional>
 
 #include <QDate>
-#include <QHash>
 #include <QWidget>
-
-class QGridLayout;
-class QLabel;
 
 namespace Lumio {
 
 class AppModel;
 namespace Kit {
 class GlassTile;
+class MonthTileGrid;
 }
 
 // The shown month as day tiles from Monday: each day's timed agenda entries
@@ -29,18 +26,17 @@ public:
     ~CalendarAgendaGrid() override;
 
     void setSelectedDay(const std::optional<QDate> &day);
-    Kit::GlassTile *dayTile(int day) const { return m_tiles.value(day); }
+    Kit::GlassTile *dayTile(int day) const;
     // The texts of a day's tile: agenda, then screenshots when shown.
     QStringList tileTexts(int day) const;
     // Empty places before the 1st.
-    int leadingBlanks() const { return m_leading; }
+    int leadingBlanks() const;
     void clickDay(int day);
 
 Q_SIGNALS:
     void dayChosen(const QDate &day);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -49,10 +45,8 @@ private:
     void showSelection();
 
     AppModel &m_model;
-    QGridLayout *m_grid = nullptr;
-    QHash<int, Kit::GlassTile *> m_tiles;
+    Kit::MonthTileGrid *m_sheet = nullptr;
     std::optional<QDate> m_selected;
-    int m_leading = 0;
     bool m_refreshing = false;
 };
 

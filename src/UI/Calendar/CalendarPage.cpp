@@ -10,6 +10,7 @@
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/MeetingPlanCard.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
+#include "UI/Dashboard/CalendarRow.h"
 #include "UI/Dashboard/PeriodControls.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ColumnLayout.h"
@@ -24,102 +25,6 @@ namespace {
 // The calendar card's narrowest glass beside the add-evidence card: the day
 // tiles need room for their counts.
 constexpr int minimumCalendarWidth = 600;
-
-// The calendar card and the add-evidence card, their glass lined up with the
-// page's column: side by side (the add-evidence card at its own width, 22
-// apart) while the calendar keeps room for its tiles, else the add-evidence
-// card under the calendar, 26 below it, at its own width on the left.
-class AgendaRow final : public QLayout
-{
-public:
-    AgendaRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
-    {
-        setContentsMargins(0, 0, 0, 0);
-        for (QWidget *widget : {calendar, add}) {
-            addChildWidget(widget);
-            m_items.append(new QWidgetItem(widget));
-        }
-    }
-    ~AgendaRow() override { qDeleteAll(m_items); }
-
-    // Whether a row this wide (shadow room included) puts the cards one
-    // under the other.
-    bool stacks(int width) const
-    {
-        const QMargins room = Kit::Card::shadowRoom();
-        const int column = width - room.left() - room.right();
-        return column - addGlassWidth() - besideGap < minimumCalendarWidth;
-    }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    QSize sizeHint() const override { return {900, heightForWidth(900)}; }
-    QSize minimumSize() const override { return {400, 0}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    static constexpr int besideGap = 22;
-    static constexpr int underGap = 26;
-
-    int addGlassWidth() const
-    {
-        const QMargins room = Kit::Card::shadowRoom();
-        QLayoutItem *add = m_items.value(1);
-        return add ? add->sizeHint().width() - room.left() - room.right() : 0;
-    }
-
-    static int heightOf(QLayoutItem *item, int width)
-    {
-        const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : -1;
-        return height > 0 ? height : item->sizeHint().height();
-    }
-
-    // rect is the row's widget, shadow room included; answers its height.
-    int arrange(const QRect &rect, bool apply) const
-    {
-        QLayoutItem *calendar = m_items.value(0);
-        QLayoutItem *add = m_items.value(1);
-        if (!calendar || !add)
-            return 0;
-        const QMargins room = Kit::Card::shadowRoom();
-        const int addWidth = add->sizeHint().width();
-        if (!stacks(rect.width())) {
-            const int addLeft = rect.right() + 1 - addWidth;
-            const int calendarWidth = std::max(0, addLeft + room.left() - besideGap + room.right() - rect.left());
-            const int calendarHeight = heightOf(calendar, calendarWidth);
-            const int addHeight = heightOf(add, addWidth);
-            if (apply) {
-                calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
-                add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
-            }
-            return std::max(calendarHeight, addHeight);
-        }
-        const int calendarHeight = heightOf(calendar, rect.width());
-        const int addTop = rect.top() + calendarHeight - room.bottom() + underGap - room.top();
-        const int addHeight = heightOf(add, addWidth);
-        if (apply) {
-            calendar->setGeometry(QRect(rect.left(), rect.top(), rect.width(), calendarHeight));
-            add->setGeometry(QRect(rect.left(), addTop, addWidth, addHeight));
-            // The card below is drawn over the shadow of the one above.
-            if (QWidget *widget = add->widget())
-                widget->raise();
-        }
-        return addTop + addHeight - rect.top();
-    }
-
-    QList<QLayoutItem *> m_items;
-};
 
 } // namespace
 
@@ -162,7 +67,7 @@ CalendarPage::CalendarPage(AppModel &model, QWidget *parent) : QWidget(parent), 
     hint->setForegroundRole(QPalette::PlaceholderText);
     inner->addWidget(hint);
     m_add = new AddEvidenceCard(model, row);
-    m_row = new AgendaRow(row, card, m_add);
+    m_row = new CalendarRow(row, card, m_add, minimumCalendarWidth);
     stack->addWidget(row);
 
     m_plan = new MeetingPlanCard(model, content);
@@ -189,7 +94,7 @@ CalendarPage::~CalendarPage() = default;
 bool CalendarPage::isStacked() const
 {
     const QRect area = m_row->geometry();
-    return area.isValid() && static_cast<const AgendaRow *>(m_row)->stacks(area.width());
+    return area.isValid() && static_cast<const CalendarRow *>(m_row)->stacks(area.width());
 }
 
 QString CalendarPage::cardSubtitle() const

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -16,9 +16,11 @@
 #include "UI/Calendar/CalendarKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/FlowLayout.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/KitMenu.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -132,29 +134,40 @@ MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent)
     QVBoxLayout *stack = card->contentLayout();
     stack->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
+    // The titles on the left, the buttons at the right edge; the buttons
+    // go on under the titles where the page is too narrow for both.
+    auto *header = new Kit::FlowLayout(12, 16);
+    header->setTopAligned(true);
+    auto *titlesHost = new QWidget(card);
+    auto *titles = new QVBoxLayout(titlesHost);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(4);
-    auto *title = new QLabel(MeetingPlanRules::title(), card);
+    auto *title = new QLabel(MeetingPlanRules::title(), titlesHost);
     title->setFont(Kit::font(34, QFont::Bold, -0.8));
     titles->addWidget(title);
-    titles->addWidget(secondaryLabel(MeetingPlanRules::subtitle(), Kit::bodyFont(), card));
-    header->addLayout(titles);
-    header->addStretch(1);
+    titles->addWidget(secondaryLabel(MeetingPlanRules::subtitle(), Kit::bodyFont(), titlesHost));
+    header->addWidget(titlesHost);
+    auto *buttonsHost = new QWidget(card);
+    buttonsHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *buttons = new QHBoxLayout(buttonsHost);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
     m_signIn = new Kit::SoftButton(QStringLiteral("Sign-in Google\u2026"),
-                                   symbol(QStringLiteral("person.crop.circle.badge.plus")), card);
+                                   symbol(QStringLiteral("person.crop.circle.badge.plus")), buttonsHost);
     m_signIn->setObjectName(QStringLiteral("signInGoogle"));
     connect(m_signIn, &Kit::SoftButton::clicked, this, &MeetingPlanCard::signIn);
-    header->addWidget(m_signIn, 0, Qt::AlignTop);
-    m_access = new Kit::SoftButton(QString(), std::nullopt, card);
+    buttons->addWidget(m_signIn, 0, Qt::AlignTop);
+    m_access = new Kit::SoftButton(QString(), std::nullopt, buttonsHost);
     m_access->setObjectName(QStringLiteral("calendarAccess"));
     m_access->setProminent(true);
     connect(m_access, &Kit::SoftButton::clicked, this, [this]() { askForAccess(); });
-    header->addWidget(m_access, 0, Qt::AlignTop);
-    auto *reload = new Kit::SoftButton(QStringLiteral("Muat Ulang"), symbol(QStringLiteral("arrow.clockwise")), card);
+    buttons->addWidget(m_access, 0, Qt::AlignTop);
+    auto *reload =
+        new Kit::SoftButton(QStringLiteral("Muat Ulang"), symbol(QStringLiteral("arrow.clockwise")), buttonsHost);
     reload->setObjectName(QStringLiteral("reloadCalendar"));
     connect(reload, &Kit::SoftButton::clicked, &model.calendar(), &CalendarService::reloadIfNeeded);
-    header->addWidget(reload, 0, Qt::AlignTop);
+    buttons->addWidget(reload, 0, Qt::AlignTop);
+    header->addWidget(buttonsHost);
     stack->addLayout(header);
 
     auto *statusRow = new QHBoxLayout;
@@ -185,11 +198,7 @@ MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent)
     agenda->setSpacing(16);
     m_picker = new Kit::SoftButton(QString(), symbol(QStringLiteral("person.crop.circle")), m_agendaPart);
     m_picker->setObjectName(QStringLiteral("calendarPicker"));
-    m_pickerMenu = new QMenu(m_picker);
-    m_pickerMenu->setObjectName(QStringLiteral("calendarPickerMenu"));
-    connect(m_pickerMenu, &QMenu::aboutToShow, this, &MeetingPlanCard::fillPicker);
-    connect(m_picker, &Kit::SoftButton::clicked, this,
-            [this]() { m_pickerMenu->popup(m_picker->mapToGlobal(m_picker->capsuleRect().bottomLeft().toPoint())); });
+    connect(m_picker, &Kit::SoftButton::clicked, this, &MeetingPlanCard::openPicker);
     agenda->addWidget(m_picker, 0, Qt::AlignLeft);
     m_heading = new QLabel(m_agendaPart);
     m_heading->setObjectName(QStringLiteral("agendaHeading"));
@@ -337,24 +346,25 @@ void MeetingPlanCard::showAgenda()
         m_rowViews.at(i)->setVisible(false);
 }
 
-void MeetingPlanCard::fillPicker()
+Kit::KitMenu *MeetingPlanCard::openPicker()
 {
-    m_pickerMenu->clear();
-    AppSettings &settings = m_model.settings();
-    const QStringList selected = settings.selectedCalendarIDs();
-    QAction *all = m_pickerMenu->addAction(QStringLiteral("Semua kalender"));
-    connect(all, &QAction::triggered, this, [this]() { m_model.settings().setSelectedCalendarIDs({}); });
+    auto *menu = new Kit::KitMenu(m_picker);
+    menu->setObjectName(QStringLiteral("calendarPickerMenu"));
+    const QStringList selected = m_model.settings().selectedCalendarIDs();
+    menu->addItem(QStringLiteral("Semua kalender"), std::nullopt,
+                  [this]() { m_model.settings().setSelectedCalendarIDs({}); });
     for (const CalendarAccount &account : m_model.calendar().accounts()) {
-        m_pickerMenu->addSection(account.title);
+        menu->addSection(account.title);
         for (const CalendarInfo &info : account.calendars) {
-            QAction *item = m_pickerMenu->addAction(MeetingPlanRules::itemTitle(info, selected));
             const QString id = info.id;
-            connect(item, &QAction::triggered, this, [this, id]() {
+            menu->addItem(MeetingPlanRules::itemTitle(info, selected), std::nullopt, [this, id]() {
                 AppSettings &current = m_model.settings();
                 current.setSelectedCalendarIDs(MeetingPlanRules::toggled(current.selectedCalendarIDs(), id));
             });
         }
     }
+    menu->openBelow(m_picker);
+    return menu;
 }
 
 void MeetingPlanCard::signIn()

@@ -12,7 +12,6 @@
 #include "UI/Calendar/GoogleCalendarSignIn.h"
 
 class QLabel;
-class QMenu;
 class QMessageBox;
 class QVBoxLayout;
 
@@ -21,6 +20,7 @@ namespace Lumio {
 class AgendaRowView;
 class AppModel;
 namespace Kit {
+class KitMenu;
 class SoftButton;
 }
 
@@ -44,9 +44,8 @@ public:
     QStringList rowTexts() const;
     // The join buttons, row by row (none for a row without a link).
     QList<Kit::SoftButton *> joinButtons() const;
-    QMenu *pickerMenu() const { return m_pickerMenu; }
-    // Fills the picker's menu as it shows when opened.
-    void fillPicker();
+    // Opens the calendar picker's menu, made afresh.
+    Kit::KitMenu *openPicker();
     QString pickerLabel() const;
     Kit::SoftButton *accessButton() const { return m_access; }
     Kit::SoftButton *signInButton() const { return m_signIn; }
@@ -77,7 +76,6 @@ private:
     QLabel *m_explanation = nullptr;
     QWidget *m_agendaPart = nullptr;
     Kit::SoftButton *m_picker = nullptr;
-    QMenu *m_pickerMenu = nullptr;
     QLabel *m_heading = nullptr;
     QLabel *m_empty = nullptr;
     QVBoxLayout *m_rows = nullptr;

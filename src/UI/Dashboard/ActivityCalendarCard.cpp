@@ -1,7 +1,5 @@
 #include "UI/Dashboard/ActivityCalendarCard.h"
 
-#include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,12 +9,12 @@
 #include "Platform/Clock.h"
 #include "Core/AppSettings.h"
 #include "Pages/Dashboard/ActivityDayLook.h"
-#include "Theme/MonthGrid.h"
 #include "Theme/Palette.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -131,66 +129,9 @@ ActivityCalendarCard::ActivityCalendarCard(AppModel &model, QWidget *parent) : Q
     header->addWidget(m_reset);
     layout->addLayout(header);
 
-    m_grid = new QGridLayout;
-    // The tiles keep room around them for their lift: their glass stands
-    // 2 × room apart.
-    m_grid->setHorizontalSpacing(0);
-    m_grid->setVerticalSpacing(0);
-    layout->addLayout(m_grid);
-    auto *legend = new QLabel(QStringLiteral("Merah: kosong \u00b7 Oranye: kurang \u00b7 Hijau: terpenuhi \u00b7 Abu-abu: akhir "
-                                             "pekan / belum tiba. Klik tanggal untuk menyaring bukti."),
-                              card);
-    legend->setWordWrap(true);
-    legend->setFont(Kit::captionFont());
-    legend->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(legend);
-
-    connect(&m_model, &AppModel::periodChanged, this, &ActivityCalendarCard::rebuild);
-    connect(&m_model, &AppModel::recordsChanged, this, &ActivityCalendarCard::refresh);
-    connect(&m_model, &AppModel::filtersChanged, this, &ActivityCalendarCard::refresh);
-    connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
-        if (key == u"dailyTarget")
-            refresh();
-    });
-    rebuild();
-}
-
-ActivityCalendarCard::~ActivityCalendarCard() = default;
-
-void ActivityCalendarCard::rebuild()
-{
-    qDeleteAll(m_cells);
-    m_cells.clear();
-    while (QLayoutItem *item = m_grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QStringList &headers = MonthGrid::weekdayHeaders();
-    for (int column = 0; column < headers.size(); ++column) {
-        auto *label = new QLabel(headers.at(column));
-        label->setFont(Kit::calloutFont(QFont::Medium));
-        label->setForegroundRole(QPalette::PlaceholderText);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // Over the glass of the day tiles below it.
-        label->setContentsMargins(Kit::GlassTile::room, 0, Kit::GlassTile::room, 4);
-        m_grid->addWidget(label, 0, column);
-        // Seven equal columns, however long a day's caption is.
-        m_grid->setColumnStretch(column, 1);
-    }
-    const ReportPeriod period = m_model.period();
-    const auto cells = MonthGrid::cells(int(period.year()), int(period.month()));
-    for (int slot = 0; slot < cells.size(); ++slot) {
-        if (!cells.at(slot))
-            continue;
-        const int day = *cells.at(slot);
-        auto *tile = new Kit::GlassTile(nullptr, 14);
-        tile->setObjectName(QStringLiteral("day-%1").arg(day));
-        tile->setMinimumSize(0, 72 + 2 * Kit::GlassTile::room);
-        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        tile->setCursor(Qt::PointingHandCursor);
-        auto *content = new QVBoxLayout(tile);
-        // The narrowest padding; a wide column adds to it (fitTile).
-        // Within the tile's glass (the tile keeps its room itself).
+    m_sheet = new Kit::MonthTileGrid(72, [](Kit::GlassTile *tile, QVBoxLayout *content, int day) {
+        // The narrowest padding, within the tile's glass; a wide column adds
+        // to it (fitTile).
         content->setContentsMargins(narrowPad, 10, narrowPad, 10);
         content->setSpacing(8);
         auto *top = new QHBoxLayout;
@@ -216,10 +157,39 @@ void ActivityCalendarCard::rebuild()
         caption->setFont(Kit::captionFont(QFont::Medium));
         content->addWidget(caption);
         content->addStretch(1);
-        tile->installEventFilter(this);
-        m_grid->addWidget(tile, 1 + slot / 7, slot % 7);
-        m_cells.insert(day, tile);
-    }
+    }, card);
+    connect(m_sheet, &Kit::MonthTileGrid::dayClicked, this, &ActivityCalendarCard::clickDay);
+    connect(m_sheet, &Kit::MonthTileGrid::tileResized, this, &ActivityCalendarCard::fitTile);
+    layout->addWidget(m_sheet);
+    auto *legend = new QLabel(QStringLiteral("Merah: kosong \u00b7 Oranye: kurang \u00b7 Hijau: terpenuhi \u00b7 Abu-abu: akhir "
+                                             "pekan / belum tiba. Klik tanggal untuk menyaring bukti."),
+                              card);
+    legend->setWordWrap(true);
+    legend->setFont(Kit::captionFont());
+    legend->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(legend);
+
+    connect(&m_model, &AppModel::periodChanged, this, &ActivityCalendarCard::rebuild);
+    connect(&m_model, &AppModel::recordsChanged, this, &ActivityCalendarCard::refresh);
+    connect(&m_model, &AppModel::filtersChanged, this, &ActivityCalendarCard::refresh);
+    connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
+        if (key == u"dailyTarget")
+            refresh();
+    });
+    rebuild();
+}
+
+ActivityCalendarCard::~ActivityCalendarCard() = default;
+
+Kit::GlassTile *ActivityCalendarCard::dayCell(int day) const
+{
+    return m_sheet->tile(day);
+}
+
+void ActivityCalendarCard::rebuild()
+{
+    const ReportPeriod period = m_model.period();
+    m_sheet->showMonth(int(period.year()), int(period.month()));
     refresh();
 }
 
@@ -233,7 +203,8 @@ void ActivityCalendarCard::refresh()
     m_reset->setVisible(filter.has_value());
     const QDate today = m_model.clock().now().toLocalTime().date();
     const QDate selected = filter ? filter->toLocalTime().date() : QDate();
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+    const QHash<int, Kit::GlassTile *> &tiles = m_sheet->tiles();
+    for (auto it = tiles.cbegin(); it != tiles.cend(); ++it) {
         const QDate date(int(period.year()), int(period.month()), it.key());
         const qint64 count = m_model.dailyCount(QDateTime(date, QTime(0, 0)));
         const ActivityDayLook look = ActivityDayLook::of(date, today, count, target);
@@ -295,23 +266,6 @@ void ActivityCalendarCard::clickDay(int day)
         m_model.setDayFilter(QDateTime(date, QTime(0, 0)));
     else
         m_model.setDayFilter(std::nullopt);
-}
-
-bool ActivityCalendarCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (auto *tile = qobject_cast<Kit::GlassTile *>(watched))
-            fitTile(tile);
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-            if (it.value() == watched) {
-                clickDay(it.key());
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace Lumio

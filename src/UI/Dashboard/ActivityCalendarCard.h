@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QWidget>
 
-class QGridLayout;
 class QLabel;
 
 namespace Lumio {
@@ -11,6 +9,7 @@ namespace Lumio {
 class AppModel;
 namespace Kit {
 class GlassTile;
+class MonthTileGrid;
 class SoftButton;
 }
 
@@ -25,12 +24,9 @@ public:
     explicit ActivityCalendarCard(AppModel &model, QWidget *parent = nullptr);
     ~ActivityCalendarCard() override;
 
-    Kit::GlassTile *dayCell(int day) const { return m_cells.value(day); }
+    Kit::GlassTile *dayCell(int day) const;
     Kit::SoftButton *resetButton() const { return m_reset; }
     void clickDay(int day);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -42,8 +38,7 @@ private:
     AppModel &m_model;
     QLabel *m_subtitle = nullptr;
     Kit::SoftButton *m_reset = nullptr;
-    QGridLayout *m_grid = nullptr;
-    QHash<int, Kit::GlassTile *> m_cells;
+    Kit::MonthTileGrid *m_sheet = nullptr;
 };
 
 } // namespace Lumio

@@ -12,6 +12,7 @@
 #include "Theme/Palette.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitIcons.h"
@@ -119,8 +120,7 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
     layout->addWidget(m_progressText);
 
     layout->addStretch(1);
-    auto *rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
+    auto *rule = new Kit::Divider(card);
     layout->addWidget(rule);
     auto *types = new QLabel(QStringLiteral("PNG \u00b7 JPG \u00b7 HEIC"), card);
     types->setFont(Kit::font(10, QFont::DemiBold, 1.5));

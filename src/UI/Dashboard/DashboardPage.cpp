@@ -2,7 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QVBoxLayout>
@@ -19,6 +19,7 @@
 #include "UI/Attendance/TalentaInviteCard.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
+#include "UI/Dashboard/CalendarRow.h"
 #include "UI/Dashboard/CompletionCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Dashboard/PageDropOverlay.h"
@@ -26,6 +27,7 @@
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ColumnLayout.h"
+#include "UI/Kit/FlowLayout.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
@@ -35,69 +37,6 @@
 #include "UI/Setup/MonthlyDriveCard.h"
 
 namespace Lumio {
-
-namespace {
-
-// The calendar card beside the add-evidence card, their glass 22 apart and
-// their tops in line; each card's shadow room lies outside the row's column.
-class CalendarRow : public QLayout
-{
-public:
-    CalendarRow(QWidget *parent, QWidget *calendar, QWidget *add) : QLayout(parent)
-    {
-        setContentsMargins(0, 0, 0, 0);
-        for (QWidget *widget : {calendar, add}) {
-            addChildWidget(widget);
-            m_items.append(new QWidgetItem(widget));
-        }
-    }
-    ~CalendarRow() override { qDeleteAll(m_items); }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    QSize sizeHint() const override { return {720, heightForWidth(720)}; }
-    QSize minimumSize() const override { return {400, 0}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    static constexpr int gap = 22;
-
-    int arrange(const QRect &rect, bool apply) const
-    {
-        // rect is the row's widget, room included: the column lies within it.
-        const QMargins room = Kit::Card::shadowRoom();
-        QLayoutItem *calendar = m_items.value(0);
-        QLayoutItem *add = m_items.value(1);
-        if (!calendar || !add)
-            return 0;
-        const int addWidth = add->sizeHint().width();
-        const int addLeft = rect.right() + 1 - addWidth;
-        const int calendarWidth = std::max(0, addLeft + room.left() - gap + room.right() - rect.left());
-        const int calendarHeight = calendar->heightForWidth(calendarWidth) > 0 ? calendar->heightForWidth(calendarWidth)
-                                                                              : calendar->sizeHint().height();
-        const int addHeight = add->hasHeightForWidth() ? add->heightForWidth(addWidth) : add->sizeHint().height();
-        if (apply) {
-            calendar->setGeometry(QRect(rect.left(), rect.top(), calendarWidth, calendarHeight));
-            add->setGeometry(QRect(addLeft, rect.top(), addWidth, addHeight));
-        }
-        return std::max(calendarHeight, addHeight);
-    }
-
-    QList<QLayoutItem *> m_items;
-};
-
-} // namespace
 
 DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *parent)
     : QWidget(parent), m_model(model)
@@ -119,6 +58,9 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     auto *links = new QVBoxLayout(m_links);
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(10);
+    // The capsules' shadows lie outside the column, as the cards' do.
+    const QMargins capsuleRoom = Kit::SoftButton::shadowRoom();
+    Kit::setSurfaceRoom(m_links, QMargins(capsuleRoom.left(), 0, capsuleRoom.right(), 0));
     stack->addWidget(m_links);
 
     m_driveCard = new MonthlyDriveCard(model, content);
@@ -146,7 +88,8 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
     Kit::setSurfaceRoom(calendarRow, Kit::Card::shadowRoom());
     m_calendar = new ActivityCalendarCard(model, calendarRow);
     m_add = new AddEvidenceCard(model, calendarRow);
-    new CalendarRow(calendarRow, m_calendar, m_add);
+    // Beside each other on any page wide enough for both cards.
+    new CalendarRow(calendarRow, m_calendar, m_add, 0);
     stack->addWidget(calendarRow);
 
     m_evidence = new EvidenceSection(model, thumbnails, content);
@@ -231,8 +174,9 @@ void DashboardPage::refreshLinks()
         connect(b, &Kit::SoftButton::clicked, this, action);
         return b;
     };
-    auto *first = new QHBoxLayout;
-    first->setSpacing(10);
+    // Each row goes on in a second line where the window is too narrow for
+    // it (a long month name), rather than widening the page.
+    auto *first = new Kit::FlowLayout(10, 10);
     if (links.showLocalButtons) {
         first->addWidget(button(links.excelTitle, QStringLiteral("tablecells"), links.localEnabled,
                                 [this]() { m_model.openLogFile(m_model.period()); }));
@@ -244,13 +188,15 @@ void DashboardPage::refreshLinks()
     count->setFont(Kit::calloutFont());
     count->setForegroundRole(QPalette::PlaceholderText);
     first->addWidget(count);
-    first->addStretch(1);
+    // The capsules line up with the column; a row that starts with text
+    // starts where they do.
+    if (!links.showLocalButtons)
+        first->setContentsMargins(Kit::SoftButton::shadowRoom().left(), 0, 0, 0);
     static_cast<QVBoxLayout *>(m_links->layout())->addLayout(first);
 
     if (links.second == DashboardTexts::ReportLinks::SecondRow::none)
         return;
-    auto *second = new QHBoxLayout;
-    second->setSpacing(10);
+    auto *second = new Kit::FlowLayout(10, 10);
     if (links.second == DashboardTexts::ReportLinks::SecondRow::google) {
         second->addWidget(button(links.syncTitle, QStringLiteral("arrow.triangle.2.circlepath"), links.syncEnabled,
                                  [this]() { m_model.scheduleGoogleSync(m_model.period()); }));
@@ -263,14 +209,14 @@ void DashboardPage::refreshLinks()
         auto *status = new QLabel(links.statusText, m_links);
         status->setFont(Kit::calloutFont());
         status->setForegroundRole(QPalette::PlaceholderText);
-        second->addWidget(status, 1);
+        status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        second->addWidget(status);
     } else {
         second->addWidget(button(QStringLiteral("Buka Folder Google Drive"), QStringLiteral("externaldrive"),
                                  links.driveOpenEnabled, [this]() { m_model.openDriveFolder(m_model.period()); }));
         second->addWidget(button(links.sheetTitle, QStringLiteral("tablecells.badge.ellipsis"), links.driveOpenEnabled,
                                  [this]() { m_model.openReportSheet(m_model.period()); }));
         second->addWidget(button(links.linkTitle, QStringLiteral("link"), true, [this]() { openDriveSheet(); }));
-        second->addStretch(1);
     }
     static_cast<QVBoxLayout *>(m_links->layout())->addLayout(second);
 }
@@ -364,6 +310,16 @@ bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_stats && event->type() == QEvent::Resize)
         sizeStats();
     return QWidget::eventFilter(watched, event);
+}
+
+void DashboardPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The tiles' colours are the look's of the moment.
+    if (event->type() == QEvent::PaletteChange) {
+        m_statsShown.clear();
+        refreshStats();
+    }
 }
 
 void DashboardPage::setDropTargeted(bool targeted)

@@ -221,6 +221,20 @@ void EvidenceCard::resizeEvent(QResizeEvent *event)
         m_thumbnail->setFixedSize(wanted);
 }
 
+void EvidenceCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The colours of the lines and the tint are the look's of the moment:
+    // a change to light or dark draws them again.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        if (const auto record = m_model.record(m_id)) {
+            m_restyling = true;
+            setRecord(*record);
+            m_restyling = false;
+        }
+    }
+}
+
 QAbstractButton *EvidenceCard::moreButton() const
 {
     return m_more;

@@ -61,6 +61,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void confirmTrash();
@@ -72,6 +73,7 @@ private:
     QString m_pillText;
     QList<ScreenshotContentWarning> m_shownWarnings;
     bool m_firstShow = true;
+    bool m_restyling = false;
     Kit::Card *m_card = nullptr;
     Kit::ThumbnailView *m_thumbnail = nullptr;
     QLabel *m_dateLine = nullptr;

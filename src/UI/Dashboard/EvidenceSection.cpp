@@ -1,9 +1,11 @@
 #include "UI/Dashboard/EvidenceSection.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +41,42 @@ void setStyleIfChanged(QWidget *widget, const QString &style)
 {
     if (widget->styleSheet() != style)
         widget->setStyleSheet(style);
+}
+
+// The day's fold toggle: the header's date as a flat button that shows the
+// kit's ring when the keyboard reaches it.
+class FoldToggle final : public QPushButton
+{
+public:
+    static constexpr int padX = 8;
+    static constexpr int padY = 6;
+
+    explicit FoldToggle(QWidget *parent) : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("foldToggle"));
+        setFlat(true);
+        setFont(Kit::font(15, QFont::DemiBold));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!Kit::showsFocus(this))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double room = Kit::focusRoom;
+        Kit::paintFocusRing(painter, QRectF(rect()).adjusted(room, room, -room, -room), 8, Kit::isDark(this));
+    }
+};
+
+QString foldStyle(const QColor &text)
+{
+    return QStringLiteral("QPushButton{text-align:left;border:none;padding:%1px %2px;color:%3}")
+        .arg(FoldToggle::padY)
+        .arg(FoldToggle::padX)
+        .arg(text.name());
 }
 
 QList<QUuid> idsOf(const QList<ActivityRecord> &records)
@@ -89,6 +127,8 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
     m_caption->setObjectName(QStringLiteral("logCaption"));
     m_caption->setFont(Kit::captionFont());
     m_caption->setForegroundRole(QPalette::PlaceholderText);
+    // The caption ends where the button's capsule does, on the column's edge.
+    m_caption->setContentsMargins(0, 0, buttonRoom.right(), 0);
     logColumn->addWidget(m_caption, 0, Qt::AlignRight);
     header->addLayout(logColumn);
     layout->addLayout(header, QMargins(0, 0, buttonSides.right(), 0));
@@ -211,13 +251,11 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
     header->setObjectName(QStringLiteral("dayHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(22, 14, 22, 14);
+    // The toggle's padding (room for its ring) comes out of the header's.
+    row->setContentsMargins(22 - FoldToggle::padX, 14 - FoldToggle::padY, 22, 14 - FoldToggle::padY);
     row->setSpacing(12);
-    auto *toggleButton = new QPushButton(header);
-    toggleButton->setObjectName(QStringLiteral("foldToggle"));
-    toggleButton->setFlat(true);
-    toggleButton->setFont(Kit::font(15, QFont::DemiBold));
-    toggleButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none}"));
+    auto *toggleButton = new FoldToggle(header);
+    toggleButton->setStyleSheet(foldStyle(Theme::headerText().resolve(Kit::isDark(this))));
     connect(toggleButton, &QPushButton::clicked, this, [this, groupID]() { toggle(groupID); });
     row->addWidget(toggleButton, 1);
     auto *banner = new QLabel(QStringLiteral("\u2714 Seluruh aktivitas telah berhasil dijadikan laporan"), header);
@@ -236,6 +274,17 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
     m_headers.insert(groupID, header);
     m_dayLogs.insert(groupID, log);
     return header;
+}
+
+void EvidenceSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The day headers' colours are the look's of the moment.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        m_restyling = true;
+        relayout();
+        m_restyling = false;
+    }
 }
 
 void EvidenceSection::relayout()
@@ -295,8 +344,7 @@ void EvidenceSection::relayout()
             auto *toggleButton = header->findChild<QPushButton *>(QStringLiteral("foldToggle"));
             toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
                                   + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
-            setStyleIfChanged(toggleButton,
-                              QStringLiteral("QPushButton{text-align:left;border:none;color:%1}").arg(text.name()));
+            setStyleIfChanged(toggleButton, foldStyle(text));
             setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
                                           .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
                                                     : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));

@@ -54,6 +54,9 @@ public:
     void confirmMonthLog();
     void confirmDayLog(const QString &groupID);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void relayout();
     void onRecordsChanged(const QList<QUuid> &ids);
@@ -75,6 +78,7 @@ private:
     EvidenceList *m_list = nullptr;
     QSet<QString> m_collapsed;
     QSet<QUuid> m_reading; // records whose text was being read at the last look
+    bool m_restyling = false;
     QHash<QUuid, QString> m_taskDrafts; // the tasks picked but not recorded, at the last look
     QHash<QString, QWidget *> m_headers;
     QHash<QString, Kit::SoftButton *> m_dayLogs;

@@ -1,5 +1,6 @@
 #include "UI/Dashboard/TaskDropdown.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -288,6 +289,14 @@ void TaskDropdown::setRecordID(const QUuid &recordID)
         m_popup->close();
     m_recordID = recordID;
     m_query.clear();
+}
+
+void TaskDropdown::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The caption's colour is the look's of the moment.
+    if (event->type() == QEvent::PaletteChange)
+        refresh();
 }
 
 void TaskDropdown::refresh()

@@ -73,6 +73,9 @@ public:
     QLineEdit *searchField() const { return m_search; }
     TaskButton *button() const { return m_button; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void fillList();
 

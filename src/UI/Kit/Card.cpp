@@ -47,6 +47,15 @@ void Card::setTint(const std::optional<QColor> &tint)
     update();
 }
 
+void Card::setTint(const std::optional<QColor> &tint, double tintBoost)
+{
+    if (tint == m_tint && tintBoost == m_tintBoost)
+        return;
+    m_tint = tint;
+    m_tintBoost = tintBoost;
+    update();
+}
+
 QRectF Card::surfaceRect() const
 {
     return QRectF(rect()).marginsRemoved(cardShadowRoom());

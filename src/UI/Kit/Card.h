@@ -25,6 +25,7 @@ public:
     QVBoxLayout *contentLayout() const { return m_layout; }
     // A new tint (none for the plain glass), drawn on the next paint.
     void setTint(const std::optional<QColor> &tint);
+    void setTint(const std::optional<QColor> &tint, double tintBoost);
     // The glass panel within the widget.
     QRectF surfaceRect() const;
     // The room every card keeps around its panel for the shadow.

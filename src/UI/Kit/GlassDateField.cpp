@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassDayCalendar.h"
@@ -67,14 +66,10 @@ QDate GlassDateField::shownMonth() const
 
 KitPopup *GlassDateField::open()
 {
-    auto *popup = new KitPopup(this);
+    KitPopup *popup = KitPopup::forControl(this);
     popup->setObjectName(QStringLiteral("datePopup"));
-    new QVBoxLayout(popup);
-    popup->layout()->setContentsMargins(0, 0, 0, 0);
-    popup->layout()->setSpacing(0);
     m_popup = popup;
     showMonth(QDate(m_date.year(), m_date.month(), 1));
-    connect(popup, &KitPopup::closed, this, [this]() { update(); });
     popup->openBelow(this);
     update();
     return popup;
@@ -85,8 +80,6 @@ void GlassDateField::showMonth(const QDate &month)
     if (!m_popup)
         return;
     m_month = month;
-    QLayout *layout = m_popup->layout();
-    clearLayout(layout);
     const std::optional<int> selected =
         m_date.year() == month.year() && m_date.month() == month.month() ? std::optional(m_date.day()) : std::nullopt;
     auto *calendar = new GlassDayCalendar(month, selected, m_popup);
@@ -99,7 +92,7 @@ void GlassDateField::showMonth(const QDate &month)
             Q_EMIT dateChanged(picked);
         }
     });
-    layout->addWidget(calendar);
+    m_popup->setContent(calendar);
     // The months before and after it, at the right of the month's title.
     auto *previous = new PlainButton(QString(), QStringLiteral("chevron.left"), bodyFont(), Theme::accentText(), calendar);
     previous->setObjectName(QStringLiteral("previousMonth"));
@@ -119,9 +112,8 @@ void GlassDateField::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
-    const QRectF r = QRectF(rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
-    if (showsFocus(this))
-        paintFocusRing(painter, r, r.height() / 2, dark);
+    // The capsule leaves room around it for the focus ring.
+    const QRectF r = focusedCapsule(painter, this, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, true, 1}), [&]() {
         const QColor primary = Theme::primary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);

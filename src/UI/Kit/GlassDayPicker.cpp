@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassDayCalendar.h"
@@ -69,17 +68,14 @@ void GlassDayPicker::toggleOpen()
         m_popup->close();
         return;
     }
-    auto *popup = new KitPopup(this);
+    KitPopup *popup = KitPopup::forControl(this);
     auto *calendar = new GlassDayCalendar(m_date, m_date.day(), popup);
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(calendar);
+    popup->setContent(calendar);
     connect(calendar, &GlassDayCalendar::picked, this, [this](int day) {
         Q_EMIT picked(day);
         if (m_popup)
             m_popup->close();
     });
-    connect(popup, &KitPopup::closed, this, [this]() { update(); });
     m_popup = popup;
     m_calendar = calendar;
     popup->openBelow(this);
@@ -92,9 +88,7 @@ void GlassDayPicker::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
     // The capsule leaves room around it for the focus ring.
-    const QRectF r = QRectF(rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
-    if (showsFocus(this))
-        paintFocusRing(painter, r, r.height() / 2, dark);
+    const QRectF r = focusedCapsule(painter, this, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
         const QColor primary = Theme::primary().resolve(dark);
         const QColor secondary = Theme::secondary().resolve(dark);

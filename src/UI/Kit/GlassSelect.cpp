@@ -67,7 +67,7 @@ void GlassSelect::toggleOpen()
         m_popup->close();
         return;
     }
-    auto *popup = new KitPopup(this);
+    KitPopup *popup = KitPopup::forControl(this);
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(8, 8, 8, 8);
@@ -91,9 +91,7 @@ void GlassSelect::toggleOpen()
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     scroll->setWidget(list);
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    popup->setContent(scroll);
     const int minWidth = std::max(m_width.value_or(0), 230);
     const int wanted = std::max(minWidth, list->sizeHint().width());
     popup->resize(wanted, std::min(360, list->sizeHint().height()) + KitPopup::arrowHeight);
@@ -107,9 +105,7 @@ void GlassSelect::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
     // The capsule leaves room around it for the focus ring.
-    const QRectF r = QRectF(rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
-    if (showsFocus(this))
-        paintFocusRing(painter, r, r.height() / 2, dark);
+    const QRectF r = focusedCapsule(painter, this, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
         const QColor fg = Theme::primary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);

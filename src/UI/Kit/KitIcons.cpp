@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -13,6 +14,8 @@ static void initKitResources()
 namespace Lumio::Kit {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcKit, "lumio.ui")
 
 QString resourcePath(const QString &name)
 {
@@ -34,6 +37,9 @@ QSvgRenderer *renderer(const QString &name)
             svg = nullptr;
         }
     }
+    // A name without a drawing shows nothing where a symbol belongs.
+    if (!svg && !name.isEmpty())
+        qCWarning(lcKit) << "no symbol named" << name;
     renderers.insert(name, svg); // kept for the life of the process
     return svg;
 }

@@ -20,7 +20,10 @@ namespace Lumio::Kit {
 // "rectangle.expand.vertical", "rectangle.compress.vertical",
 // "magnifyingglass", "list.bullet.rectangle", "star.fill", "circle",
 // "arrow.up.left.and.arrow.down.right", "checkmark.circle", "chevron.left",
-// "chevron.right", and the two-layer
+// "chevron.right", "photo.on.rectangle", "arrow.up.right", "checkmark.seal",
+// "calendar.badge.checkmark", "arrow.counterclockwise",
+// "arrow.triangle.2.circlepath", "arrow.up.right.square", "circle.dashed",
+// "doc.on.clipboard", and the two-layer
 // "checkmark.circle.fill", "xmark.circle.fill",
 // "exclamationmark.triangle.fill", "info.circle.fill". A null pixmap for
 // an unknown name.

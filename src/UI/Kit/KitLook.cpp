@@ -73,6 +73,14 @@ void paintFocusRing(QPainter &painter, const QRectF &shape, double radius, bool 
     painter.restore();
 }
 
+QRectF focusedCapsule(QPainter &painter, const QWidget *control, bool dark)
+{
+    const QRectF capsule = QRectF(control->rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
+    if (showsFocus(control))
+        paintFocusRing(painter, capsule, capsule.height() / 2, dark);
+    return capsule;
+}
+
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {

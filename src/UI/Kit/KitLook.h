@@ -44,6 +44,9 @@ inline constexpr int focusRoom = 5;
 // the dark look. Controls keep about 4.5 px of room for it around their
 // shape.
 void paintFocusRing(QPainter &painter, const QRectF &shape, double radius, bool dark);
+// The capsule of a control that keeps focusRoom on every side, its focus
+// ring drawn when it shows focus.
+QRectF focusedCapsule(QPainter &painter, const QWidget *control, bool dark);
 
 // Takes every item out of layout; widgets are hidden and deleted later, so
 // a button whose press led here survives its own signal.

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "Theme/Palette.h"
 #include "UI/Kit/GlassSelectRow.h"
+#include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 
 namespace Lumio::Kit {
@@ -53,6 +55,16 @@ QAbstractButton *KitMenu::addItem(const QString &label, const std::optional<QStr
 void KitMenu::addSeparator()
 {
     m_rows->addWidget(new Separator(this));
+}
+
+void KitMenu::addSection(const QString &title)
+{
+    if (!m_items.isEmpty())
+        addSeparator();
+    auto *caption = new KitLabel(title, captionFont(QFont::Bold), Theme::secondary(), this);
+    caption->setObjectName(QStringLiteral("menuSection"));
+    caption->setContentsMargins(10, 2, 10, 2);
+    m_rows->addWidget(caption);
 }
 
 void KitMenu::keyPressEvent(QKeyEvent *event)

@@ -26,6 +26,9 @@ public:
 
     QAbstractButton *addItem(const QString &label, const std::optional<QString> &icon, std::function<void()> action);
     void addSeparator();
+    // A caption over the rows that follow (after a line when rows stand
+    // above it).
+    void addSection(const QString &title);
     QList<QAbstractButton *> items() const { return m_items; }
 
 protected:

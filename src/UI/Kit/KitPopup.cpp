@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
@@ -24,6 +25,22 @@ KitPopup::KitPopup(QWidget *anchor) : QFrame(anchor, Qt::Popup | Qt::FramelessWi
 }
 
 KitPopup::~KitPopup() = default;
+
+KitPopup *KitPopup::forControl(QWidget *control)
+{
+    auto *popup = new KitPopup(control);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    connect(popup, &KitPopup::closed, control, qOverload<>(&QWidget::update));
+    return popup;
+}
+
+void KitPopup::setContent(QWidget *content)
+{
+    clearLayout(layout());
+    layout()->addWidget(content);
+}
 
 void KitPopup::openBelow(QWidget *anchor)
 {

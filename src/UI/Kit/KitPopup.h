@@ -21,6 +21,12 @@ public:
     explicit KitPopup(QWidget *anchor);
     ~KitPopup() override;
 
+    // A popup at control whose content fills it edge to edge; the control
+    // repaints when the popup closes (its chevron turns back).
+    static KitPopup *forControl(QWidget *control);
+    // Puts content in place of what the popup held.
+    void setContent(QWidget *content);
+
     // Shows the popup under anchor's bottom edge, centred on it, kept on the
     // anchor's screen; the arrow points at the anchor's middle. Call it
     // after the content is laid in (its size is the content's).

@@ -232,10 +232,18 @@ void RenameCard::refresh()
     m_dayPicker->setEnabled(!locked);
     m_pickDate->setEnabled(!locked);
 
+    // Recorded in the log, the card wears the log's tint, in the look of the
+    // moment.
+    const bool dark = Kit::isDark(this);
+    if (record.isLocallyLogged())
+        m_card->setTint(Theme::sentGlass().resolve(dark), 4.0);
+    else
+        m_card->setTint(std::nullopt, 1.0);
+
     m_filename->setFullText(record.currentFilename);
     const EvidenceStatus::Pill pill = RenameCardState::chip(m_model, record, exists);
     m_chip->setText(pill.text);
-    m_chip->setTint(toneColor(pill.tint, Kit::isDark(this)));
+    m_chip->setTint(toneColor(pill.tint, dark));
 
     QList<ScreenshotContentWarning> warnings;
     if (const auto duplicate = m_model.duplicateNameWarning(record, draft.title))
@@ -263,11 +271,22 @@ void RenameCard::refresh()
         p.setColor(QPalette::WindowText, Theme::success());
     } else {
         m_planned->setFullText(record.currentFilename);
-        p.setColor(QPalette::WindowText, Theme::secondary().resolve(Kit::isDark(this)));
+        p.setColor(QPalette::WindowText, Theme::secondary().resolve(dark));
     }
     m_planned->setPalette(p);
     m_apply->setEnabled(change.has_value() && !RenameCardState::titleTaken(m_model, record));
     m_apply->setToolTip(RenameCardState::applyTooltip(m_model, record));
+}
+
+void RenameCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Colours are the look's of the moment: light or dark draws them again.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        m_restyling = true;
+        refresh();
+        m_restyling = false;
+    }
 }
 
 void RenameCard::refreshBlocks(const ActivityRecord &record)

@@ -55,6 +55,9 @@ public:
     // The confirmation standing now (rename or delete), if any.
     QMessageBox *openQuestion() const { return m_question; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void build();
     void refreshBlocks(const ActivityRecord &record);
@@ -89,6 +92,7 @@ private:
     Kit::SoftButton *m_apply = nullptr;
     QLabel *m_error = nullptr;
     QPointer<QMessageBox> m_question;
+    bool m_restyling = false;
 };
 
 } // namespace Lumio

@@ -1,5 +1,6 @@
 #include "UI/Rename/RenamePage.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -170,6 +171,25 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     m_empty->hide();
     m_contentLayout->addWidget(m_empty);
 
+    // A month without screenshots says so, as the dashboard does.
+    auto *noShots = new Kit::Card(m_content, 22);
+    m_noShots = noShots;
+    m_noShots->setObjectName(QStringLiteral("emptyMonth"));
+    noShots->contentLayout()->setContentsMargins(30, 30, 30, 30);
+    m_noShotsTitle = new QLabel(m_noShots);
+    m_noShotsTitle->setObjectName(QStringLiteral("emptyTitle"));
+    m_noShotsTitle->setFont(Kit::font(15, QFont::DemiBold));
+    m_noShotsTitle->setAlignment(Qt::AlignCenter);
+    m_noShotsTitle->setTextFormat(Qt::PlainText);
+    noShots->contentLayout()->addWidget(m_noShotsTitle);
+    m_noShotsHint = new QLabel(m_noShots);
+    m_noShotsHint->setAlignment(Qt::AlignCenter);
+    m_noShotsHint->setForegroundRole(QPalette::PlaceholderText);
+    m_noShotsHint->setWordWrap(true);
+    noShots->contentLayout()->addWidget(m_noShotsHint);
+    m_noShots->hide();
+    m_contentLayout->addWidget(m_noShots);
+
     m_shelf = new QWidget(this);
     m_shelf->hide();
     m_sections = new QWidget(m_content);
@@ -223,6 +243,22 @@ RenamePage::~RenamePage()
 {
     if (m_question)
         m_question->disconnect(this);
+}
+
+void RenamePage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The day headers are drawn in the look of the moment: light or dark
+    // makes them afresh.
+    // Made once the new look has reached every child.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        m_restyling = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_structure.clear();
+            rebuild();
+            m_restyling = false;
+        });
+    }
 }
 
 QString RenamePage::structureKey()
@@ -291,7 +327,13 @@ void RenamePage::rebuild()
             ++it;
         }
     }
-    m_empty->setVisible(m_state->onlyPending() && groups.isEmpty());
+    const auto noShots = m_state->emptyMonth();
+    m_noShots->setVisible(noShots.has_value());
+    if (noShots) {
+        m_noShotsTitle->setText(noShots->title);
+        m_noShotsHint->setText(noShots->hint);
+    }
+    m_empty->setVisible(m_state->onlyPending() && groups.isEmpty() && !noShots);
     if (!m_buildQueued) {
         m_buildQueued = true;
         QTimer::singleShot(0, this, [this]() {

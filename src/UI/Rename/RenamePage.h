@@ -55,6 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
@@ -75,6 +76,9 @@ private:
     Kit::GlassSwitch *m_switch = nullptr;
     QWidget *m_errors = nullptr;
     QWidget *m_empty = nullptr;
+    QWidget *m_noShots = nullptr;
+    QLabel *m_noShotsTitle = nullptr;
+    QLabel *m_noShotsHint = nullptr;
     QWidget *m_sections = nullptr;
     QWidget *m_shelf = nullptr;
     Kit::ColumnLayout *m_sectionsLayout = nullptr;
@@ -88,6 +92,7 @@ private:
     QPointer<QMessageBox> m_question;
     bool m_buildQueued = false;
     bool m_focusFirstField = true;
+    bool m_restyling = false;
 };
 
 } // namespace Lumio

@@ -1,6 +1,5 @@
 #include "UI/Rename/RenamePanel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +11,7 @@
 #include "Core/AppSettings.h"
 #include "Pages/Rename/RenameCardState.h"
 #include "Theme/Palette.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/KitLabel.h"
@@ -125,9 +125,7 @@ RenamePanel::RenamePanel(AppModel &model, const ActivityRecord &record, QWidget 
     m_results->layout()->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_results);
 
-    auto *divider = new QFrame(m_body);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    auto *divider = new Kit::Divider(m_body);
     body->addWidget(divider);
 
     m_title = new Kit::GlassField(m_body, 10);

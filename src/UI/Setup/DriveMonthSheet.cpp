@@ -11,6 +11,7 @@
 #include "Core/AppSettings.h"
 #include "LocalLog/DriveLocator.h"
 #include "Pages/Setup/MonthlyPreparation.h"
+#include "UI/Kit/Divider.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
@@ -59,10 +60,7 @@ DriveMonthSheet::DriveMonthSheet(AppModel &model, const ReportPeriod &period, QW
     connect(done, &Kit::SoftButton::clicked, this, &QDialog::accept);
     header->addWidget(done);
     layout->addLayout(header);
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Plain);
-    rule->setStyleSheet(QStringLiteral("color:palette(mid)"));
+    auto *rule = new Kit::Divider(this);
     layout->addWidget(rule);
 
     auto *content = new QWidget;
