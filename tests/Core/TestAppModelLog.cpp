@@ -1064,11 +1064,11 @@ private Q_SLOTS:
         AppModel &model = b.h.model();
         QThread *window = QThread::currentThread();
         QList<QThread *> writers;
-        b.ops.refuse = [&](const QString &path) {
+        b.ops.refuse([&](const QString &path) {
             if (path.endsWith(u".xlsx"_s))
                 writers.append(QThread::currentThread());
             return path.endsWith(u".xlsx"_s) && !path.contains(u"Maret"_s);
-        };
+        });
         QList<std::optional<LearningProgress>> progress;
         connect(&model, &AppModel::logRewriteChanged, this, [&]() { progress.append(model.logRewrite()); });
         int alerts = 0;
@@ -1080,7 +1080,7 @@ private Q_SLOTS:
                                                                    std::nullopt}));
         QCOMPARE(writers.size(), 3);
         QVERIFY(!writers.contains(window));
-        QCOMPARE(b.ops.writes.filter(u".xlsx"_s), QStringList{b.workbook(3)});
+        QCOMPARE(b.ops.writes().filter(u".xlsx"_s), QStringList{b.workbook(3)});
         QCOMPARE(alerts, 1);
         QCOMPARE(model.alert()->title, u"Log belum semua ditulis ulang"_s);
         const QString message = model.alert()->message;
@@ -1089,12 +1089,12 @@ private Q_SLOTS:
         QVERIFY(!message.contains(u"Maret 2026"_s));
 
         // Asked for again while it runs, it runs once more afterwards.
-        b.ops.refuse = {};
+        b.ops.refuse({});
         model.setAlert(std::nullopt);
         auto first = model.rewriteLoggedLogs();
         awaitTask(model.rewriteLoggedLogs());
         awaitTask(std::move(first));
-        QCOMPARE(b.ops.writes.filter(u".xlsx"_s).size(), 1 + 6);
+        QCOMPARE(b.ops.writes().filter(u".xlsx"_s).size(), 1 + 6);
         QVERIFY(!model.alert());
     }
 
