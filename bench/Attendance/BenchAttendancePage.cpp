@@ -81,16 +81,8 @@ struct Month : Bench::ModelFixture
 void BM_FirstAttendancePaint(benchmark::State &state)
 {
     Month month;
-    for (auto _ : state) {
-        auto page = std::make_unique<AttendancePage>(*month.model);
-        page->resize(1240 - 294, 900);
-        page->show();
-        benchmark::DoNotOptimize(page->grab());
-        state.PauseTiming();
-        page.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    Bench::timeFirstPaint(state, QSize(1240 - 294, 900),
+                          [&]() { return std::make_unique<AttendancePage>(*month.model); });
 }
 
 } // namespace

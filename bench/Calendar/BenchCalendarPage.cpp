@@ -82,16 +82,8 @@ void BM_FirstCalendarPaint(benchmark::State &state)
 {
     Month month(2000, 500);
     state.counters["entries"] = double(month.model->calendar().events().size());
-    for (auto _ : state) {
-        auto page = std::make_unique<CalendarPage>(*month.model);
-        page->resize(1240 - 294, 900);
-        page->show();
-        benchmark::DoNotOptimize(page->grab());
-        state.PauseTiming();
-        page.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    Bench::timeFirstPaint(state, QSize(1240 - 294, 900),
+                          [&]() { return std::make_unique<CalendarPage>(*month.model); });
 }
 
 void BM_ChooseDay(benchmark::State &state)

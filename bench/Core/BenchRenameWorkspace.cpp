@@ -20,6 +20,7 @@
 #include "UI/Rename/RenamePage.h"
 #include "ScreenshotImport/MonthFolders.h"
 #include "Support/ModelBench.h"
+#include "Support/PageBench.h"
 
 using namespace Lumio;
 
@@ -137,11 +138,5 @@ BENCHMARK(BM_KeystrokeInCard)->Arg(300)->Arg(3)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XCTestConfigurationFilePath", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runPageBenchmarks(argc, argv);
 }

@@ -32,9 +32,7 @@ using namespace Lumio;
 
 namespace {
 
-const QStringList words{QStringLiteral("rapat"),   QStringLiteral("koordinasi"), QStringLiteral("penyusunan"),
-                        QStringLiteral("materi"),  QStringLiteral("publikasi"),  QStringLiteral("webinar"),
-                        QStringLiteral("laporan"), QStringLiteral("evaluasi"),   QStringLiteral("konten")};
+const QStringList &words = Bench::activityWords();
 
 struct Month : Bench::ModelFixture
 {

@@ -23,6 +23,7 @@
 #include "LocalLog/TaskCatalogStore.h"
 #include "ScreenshotImport/MonthFolders.h"
 #include "Support/ModelBench.h"
+#include "Support/PageBench.h"
 #include "Support/StallMeter.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Settings/ProfileCards.h"
@@ -32,9 +33,7 @@ using namespace Lumio;
 
 namespace {
 
-const QStringList words{QStringLiteral("rapat"),   QStringLiteral("koordinasi"), QStringLiteral("penyusunan"),
-                        QStringLiteral("materi"),  QStringLiteral("publikasi"),  QStringLiteral("webinar"),
-                        QStringLiteral("laporan"), QStringLiteral("evaluasi"),   QStringLiteral("konten")};
+const QStringList &words = Bench::activityWords();
 
 struct Installation : Bench::ModelFixture
 {
@@ -94,25 +93,11 @@ struct Installation : Bench::ModelFixture
     }
 };
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 void BM_FirstSettingsPaint(benchmark::State &state)
 {
     Installation installation(500, false);
-    for (auto _ : state) {
-        auto page = std::make_unique<SettingsPage>(*installation.model);
-        page->resize(980, 760);
-        page->show();
-        benchmark::DoNotOptimize(page->grab());
-        state.PauseTiming();
-        page.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    Bench::timeFirstPaint(state, QSize(980, 760),
+                          [&]() { return std::make_unique<SettingsPage>(*installation.model); });
 }
 
 void BM_ProfileNameKeystroke(benchmark::State &state)
@@ -121,7 +106,7 @@ void BM_ProfileNameKeystroke(benchmark::State &state)
     SettingsPage page(*installation.model);
     page.resize(980, 760);
     page.show();
-    settle();
+    Bench::settleView();
     Kit::GlassField *field = page.profileCard()->nameField();
     field->setFocus();
     int round = 0;
@@ -131,7 +116,7 @@ void BM_ProfileNameKeystroke(benchmark::State &state)
         QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
                         type ? QStringLiteral("a") : QString());
         QCoreApplication::sendEvent(field, &press);
-        settle(); // the cards follow and are drawn again
+        Bench::settleView(); // the cards follow and are drawn again
     }
 }
 
@@ -159,7 +144,7 @@ void BM_LearnTwelveMonthFolders(benchmark::State &state)
         auto page = std::make_unique<SettingsPage>(*installation.model);
         page->resize(980, 760);
         page->show();
-        settle();
+        Bench::settleView();
         state.ResumeTiming();
         Bench::StallMeter meter;
         bool done = false;
@@ -188,11 +173,5 @@ BENCHMARK(BM_LearnTwelveMonthFolders)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XCTestConfigurationFilePath", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runPageBenchmarks(argc, argv);
 }

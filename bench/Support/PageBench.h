@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QWidget>
 
 #include "ScreenshotImport/MonthFolders.h"
 #include "Support/ModelBench.h"
@@ -49,6 +51,32 @@ inline void settleView()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Words the benchmarks' titles, tasks and names are made of.
+inline const QStringList &activityWords()
+{
+    static const QStringList words{QStringLiteral("rapat"),     QStringLiteral("koordinasi"), QStringLiteral("penyusunan"),
+                                   QStringLiteral("materi"),    QStringLiteral("publikasi"),  QStringLiteral("webinar"),
+                                   QStringLiteral("laporan"),   QStringLiteral("evaluasi"),   QStringLiteral("konten")};
+    return words;
+}
+
+// Times making a page, showing it at size and drawing it once; the page is
+// torn down outside the timing.
+template <typename Make>
+void timeFirstPaint(benchmark::State &state, const QSize &size, Make make)
+{
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> page = make();
+        page->resize(size);
+        page->show();
+        benchmark::DoNotOptimize(page->grab());
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
 }
 
 // main() of a page benchmark: the pages are drawn offscreen.

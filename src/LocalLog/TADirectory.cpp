@@ -4,7 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 #include "Utils/JsonFields.h"
 #include "Platform/TextFolding.h"
@@ -61,17 +62,6 @@ Result<TADirectory> TADirectory::fromJson(const QByteArray &data)
     return directory;
 }
 
-namespace {
-
-// Folded for comparing names: no case, no accents, single spaces.
-QString normalisedName(const QString &text)
-{
-    return TextFolding::fold(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
-        .join(QLatin1Char(' '));
-}
-
-} // namespace
-
 QList<TAPerson> TADirectory::peopleIn(const std::optional<QString> &squad) const
 {
     if (!squad || squad->isEmpty())
@@ -99,28 +89,73 @@ QStringList TADirectory::platformOptions() const
 
 QList<TAPerson> TADirectory::suggestions(const QString &typed, int limit) const
 {
-    const QString text = normalisedName(typed);
+    return TANameIndex(*this).suggestions(typed, limit);
+}
+
+QString TADirectory::nameKey(const QString &name)
+{
+    const QString folded = TextFolding::fold(name);
+    QString key;
+    key.reserve(folded.size());
+    bool pendingSpace = false;
+    for (const QChar c : folded) {
+        if (c.isSpace()) {
+            pendingSpace = !key.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            key.append(QLatin1Char(' '));
+        pendingSpace = false;
+        key.append(c);
+    }
+    return key;
+}
+
+TANameIndex::TANameIndex(const TADirectory &directory)
+{
+    m_entries.reserve(directory.people.size());
+    for (const TAPerson &person : directory.people)
+        m_entries.append({TADirectory::nameKey(person.name), &person});
+    // The first person in directory order wins a shared key.
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i)
+        m_firstByKey.insert(m_entries.at(i).key, i);
+}
+
+std::optional<TAPerson> TANameIndex::exactMatch(const QString &name) const
+{
+    const QString key = TADirectory::nameKey(name);
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto found = m_firstByKey.constFind(key);
+    if (found == m_firstByKey.constEnd())
+        return std::nullopt;
+    return *m_entries.at(found.value()).person;
+}
+
+QList<TAPerson> TANameIndex::suggestions(const QString &typed, int limit) const
+{
+    const QString text = TADirectory::nameKey(typed);
     if (text.size() < 2 || limit <= 0)
         return {};
+    const QString wordStart = QLatin1Char(' ') + text;
     struct Ranked
     {
         int rank;
         const TAPerson *person;
     };
     QList<Ranked> ranked;
-    for (const TAPerson &person : people) {
-        const QString name = normalisedName(person.name);
-        if (name == text)
+    for (const Entry &entry : m_entries) {
+        if (entry.key == text)
             continue;
         int rank = -1;
-        if (name.startsWith(text))
+        if (entry.key.startsWith(text))
             rank = 0;
-        else if (name.contains(QLatin1Char(' ') + text))
+        else if (entry.key.contains(wordStart))
             rank = 1;
-        else if (name.contains(text))
+        else if (entry.key.contains(text))
             rank = 2;
         if (rank >= 0)
-            ranked.append({rank, &person});
+            ranked.append({rank, entry.person});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
         if (a.rank != b.rank)
@@ -129,8 +164,9 @@ QList<TAPerson> TADirectory::suggestions(const QString &typed, int limit) const
     });
     QList<TAPerson> out;
     for (qsizetype i = 0; i < ranked.size() && i < limit; ++i)
-        out.append(*ranked[i].person);
+        out.append(*ranked.at(i).person);
     return out;
 }
+
 
 } // namespace Lumio

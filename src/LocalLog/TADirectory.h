@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +38,34 @@ struct TADirectory
     // name typed in full is not suggested again.
     QList<TAPerson> suggestions(const QString &typed, int limit) const;
 
+    // Case and accents folded, split at white space, joined by single spaces:
+    // the form in which names are compared.
+    static QString nameKey(const QString &name);
+
     friend bool operator==(const TADirectory &, const TADirectory &) = default;
+};
+
+// A directory's names by key, worked out once, so that a keystroke looks a
+// name up instead of folding every name again.
+class TANameIndex
+{
+public:
+    // directory must outlive the index.
+    explicit TANameIndex(const TADirectory &directory);
+
+    // The first person in directory order whose name has the key of name.
+    std::optional<TAPerson> exactMatch(const QString &name) const;
+    // As TADirectory::suggestions.
+    QList<TAPerson> suggestions(const QString &typed, int limit) const;
+
+private:
+    struct Entry
+    {
+        QString key;
+        const TAPerson *person;
+    };
+    QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_firstByKey;
 };
 
 } // namespace Lumio

@@ -89,7 +89,7 @@ Kit::GlassSelect *placeMenu(QVBoxLayout *slot, Kit::GlassSelect *old, const QLis
 // --- identity ------------------------------------------------------------------------
 
 IdentitySection::IdentitySection(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_index(std::make_unique<ProfileRules::NameIndex>(model.taDirectory()))
+    : QWidget(parent), m_model(model), m_index(std::make_unique<TANameIndex>(model.taDirectory()))
 {
     setObjectName(QStringLiteral("identitySection"));
     auto *layout = column(this, 10);

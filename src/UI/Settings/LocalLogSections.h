@@ -16,9 +16,7 @@ class AppModel;
 class DriveMonthSheet;
 class StepperControl;
 class SymbolLine;
-namespace ProfileRules {
-class NameIndex;
-}
+class TANameIndex;
 namespace Kit {
 class GlassField;
 class GlassSelect;
@@ -54,7 +52,7 @@ private:
     void rebuildMenus();
 
     AppModel &m_model;
-    std::unique_ptr<ProfileRules::NameIndex> m_index;
+    std::unique_ptr<TANameIndex> m_index;
     QVBoxLayout *m_menus = nullptr;
     Kit::GlassSelect *m_platform = nullptr;
     Kit::GlassSelect *m_squad = nullptr;

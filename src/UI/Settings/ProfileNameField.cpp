@@ -86,7 +86,7 @@ protected:
 } // namespace
 
 ProfileNameField::ProfileNameField(const TADirectory &directory, const QFont &font, QWidget *parent)
-    : QWidget(parent), m_index(std::make_unique<ProfileRules::NameIndex>(directory))
+    : QWidget(parent), m_index(std::make_unique<TANameIndex>(directory))
 {
     SettingsParts::registerIcons();
     auto *column = new QVBoxLayout(this);

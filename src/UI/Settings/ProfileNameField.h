@@ -17,9 +17,7 @@ namespace Kit {
 class GlassField;
 class KitLabel;
 }
-namespace ProfileRules {
-class NameIndex;
-}
+class TANameIndex;
 
 // One suggested person: the symbol, the name, and level · rumpun.
 class PersonSuggestion : public QAbstractButton
@@ -70,7 +68,7 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    std::unique_ptr<ProfileRules::NameIndex> m_index;
+    std::unique_ptr<TANameIndex> m_index;
     Kit::GlassField *m_field;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;

@@ -479,7 +479,7 @@ void OnboardingView::goOn()
         settings.setProfileName(ProfileRules::trimmedName(m_name));
         settings.setProfileTribes(m_tribes);
         if (!ProfileRules::nameKey(m_name).isEmpty()) {
-            if (const auto person = ProfileRules::NameIndex(m_model.taDirectory()).exactMatch(m_name))
+            if (const auto person = TANameIndex(m_model.taDirectory()).exactMatch(m_name))
                 settings.apply(*person);
         }
         break;

@@ -181,7 +181,7 @@ private slots:
         QFETCH(QStringList, suggested);
         QFETCH(bool, note);
         const TADirectory d = directory();
-        const ProfileRules::NameIndex index(d);
+        const TANameIndex index(d);
         const ProfileRules::NameFieldView view = ProfileRules::nameField(index, typed);
         QCOMPARE(names(view.suggestions), suggested);
         QCOMPARE(view.match ? std::optional(view.match->name) : std::nullopt, match);
