@@ -30,3 +30,13 @@ function(lumio_reuse_precompiled target from)
         target_precompile_headers(${target} REUSE_FROM ${from})
     endif()
 endfunction()
+
+# lumio_batch(<target>): with LUMIO_UNITY, compiles the target's files in
+# batches, each batch one compiler run.
+function(lumio_batch target)
+    if(LUMIO_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        # File-local types seen by the next file of a batch are no fault.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()

@@ -10,8 +10,10 @@ bash "$root/scripts/install-deps.sh"
 # several times faster, and the heavy lifting (Qt, Tesseract, libical) runs in
 # the system's optimised libraries anyway.
 # The gold linker links the many test programs faster than the default one.
+# The libraries are compiled in batches of files: each batch reads the
+# project's headers once instead of once a file.
 fast=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=gold"
-      -DLUMIO_BUILD_BENCH=OFF)
+      -DLUMIO_BUILD_BENCH=OFF -DLUMIO_UNITY=ON)
 bash "$root/scripts/build.sh" "$root/build/test" "${fast[@]}" -DLUMIO_BUILD_CORE_TESTS=OFF
 bash "$root/scripts/build.sh" "$root/build/sanitize" "${fast[@]}" \
     -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTimer>
 
 #include "Google/GoogleHttp.h"
+#include "Google/GoogleSheetPlanner.h"
 #include "LocalLog/TaskCatalog.h"
 #include "Utils/JsonFields.h"
 
@@ -49,15 +50,6 @@ GoogleResult<QJsonObject> objectOf(const QByteArray &body)
     return document.object();
 }
 
-QString cellText(const QJsonValue &cell)
-{
-    switch (cell.type()) {
-    case QJsonValue::String: return cell.toString();
-    case QJsonValue::Bool: return cell.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: return QString::number(cell.toDouble(), 'g', QLocale::FloatingPointShortest);
-    default: return {};
-    }
-}
 
 } // namespace
 
@@ -224,7 +216,7 @@ QCoro::Task<GoogleResult<GoogleAPI::TabRows>> GoogleAPI::rows(QString spreadshee
     for (const QJsonValue &row : root->value(QStringLiteral("values")).toArray()) {
         QStringList cells;
         for (const QJsonValue &cell : row.toArray())
-            cells.append(cellText(cell));
+            cells.append(sheetCellText(cell));
         result.rows.append(cells);
     }
     co_return result;

@@ -34,22 +34,13 @@ QString trimmed(const QString &text, bool lineBreaks)
     return text.mid(begin, end - begin);
 }
 
-QString cellText(const QJsonValue &cell)
-{
-    switch (cell.type()) {
-    case QJsonValue::String: return cell.toString();
-    case QJsonValue::Double: return QString::number(cell.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool: return cell.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return {};
-    }
-}
 
 // Cell c (0 = column B) of row r, trimmed.
 QString cell(const QList<QJsonArray> &values, qsizetype r, int c, bool lineBreaks)
 {
     if (r < 0 || r >= values.size() || c >= values.at(r).size())
         return {};
-    return trimmed(cellText(values.at(r).at(c)), lineBreaks);
+    return trimmed(sheetCellText(values.at(r).at(c)), lineBreaks);
 }
 
 std::optional<qsizetype> headerRow(const QList<QJsonArray> &values, const QString &label, bool lineBreaks)
@@ -213,6 +204,16 @@ void appendRowRequests(QByteArray &out, qint64 sheetID, qsizetype r, bool inheri
 
 } // namespace
 
+QString sheetCellText(const QJsonValue &cell)
+{
+    switch (cell.type()) {
+    case QJsonValue::String: return cell.toString();
+    case QJsonValue::Double: return QString::number(cell.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool: return cell.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return {};
+    }
+}
+
 QJsonArray GoogleSheetPlanner::Plan::requests() const
 {
     return QJsonDocument::fromJson(requestText).array();
@@ -228,7 +229,7 @@ QString GoogleSheetPlanner::dayString(const QJsonValue &value)
             return {};
         return dayKey(QDate(1899, 12, 30).addDays(qint64(days)));
     }
-    return trimmed(cellText(value), false).left(10);
+    return trimmed(sheetCellText(value), false).left(10);
 }
 
 QString GoogleSheetPlanner::dayString(const QDateTime &date)

@@ -13,6 +13,10 @@
 
 namespace Lumio {
 
+// A cell of the values the Sheets API reads (unformatted) as text: a string
+// as it is, a number in its shortest form, a truth value as true or false.
+QString sheetCellText(const QJsonValue &cell);
+
 // Works out what a month's log sheet still lacks and writes it as Sheets
 // batch-update requests. Pure functions over the values read from the sheet
 // (columns B to I, unformatted, row 0 first; cell 0 is column B).

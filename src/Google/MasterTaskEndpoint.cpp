@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include "Google/GoogleHttp.h"
+#include "Google/GoogleSheetPlanner.h"
 #include "Platform/ResourceLocator.h"
 
 namespace Lumio {
@@ -23,15 +24,6 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QString cellText(const QJsonValue &cell)
-{
-    switch (cell.type()) {
-    case QJsonValue::String: return cell.toString();
-    case QJsonValue::Double: return QString::number(cell.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool: return cell.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return {};
-    }
-}
 
 } // namespace
 
@@ -103,7 +95,7 @@ GoogleResult<MasterTaskEndpoint::Fetched> MasterTaskEndpoint::parse(const QByteA
     for (const QJsonValue &row : object.value(QStringLiteral("rows")).toArray()) {
         QStringList cells;
         for (const QJsonValue &cell : row.toArray())
-            cells.append(cellText(cell));
+            cells.append(sheetCellText(cell));
         rows.append(cells);
     }
     auto tasks = TaskCatalog::parseRows(rows);

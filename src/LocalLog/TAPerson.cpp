@@ -6,7 +6,7 @@ namespace Lumio {
 
 namespace {
 
-Error unreadable(const QString &detail)
+Error unreadablePerson(const QString &detail)
 {
     return makeError(ErrorCode::Corrupt, QStringLiteral("Data tenaga ahli tidak dapat dibaca."), detail);
 }
@@ -16,7 +16,7 @@ Error unreadable(const QString &detail)
 Result<TAPerson> TAPerson::fromJson(const QJsonValue &json)
 {
     if (!json.isObject())
-        return unreadable(QStringLiteral("person is not an object"));
+        return unreadablePerson(QStringLiteral("person is not an object"));
     const QJsonObject object = json.toObject();
     TAPerson person;
     const std::pair<const char16_t *, QString *> required[] = {
@@ -26,7 +26,7 @@ Result<TAPerson> TAPerson::fromJson(const QJsonValue &json)
     for (const auto &[key, field] : required) {
         const QJsonValue value = object.value(QStringView(key));
         if (!value.isString())
-            return unreadable(QStringLiteral("person.%1 missing or not a text").arg(QStringView(key)));
+            return unreadablePerson(QStringLiteral("person.%1 missing or not a text").arg(QStringView(key)));
         *field = value.toString();
     }
     const std::pair<const char16_t *, std::optional<QString> *> optional[] = {
@@ -38,7 +38,7 @@ Result<TAPerson> TAPerson::fromJson(const QJsonValue &json)
         if (value.isUndefined() || value.isNull())
             continue;
         if (!value.isString())
-            return unreadable(QStringLiteral("person.%1 not a text").arg(QStringView(key)));
+            return unreadablePerson(QStringLiteral("person.%1 not a text").arg(QStringView(key)));
         *field = value.toString();
     }
     return person;

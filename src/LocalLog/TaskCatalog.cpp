@@ -32,7 +32,7 @@ qsizetype characterCount(const QString &text)
     return count;
 }
 
-Error unreadable(const QString &detail)
+Error unreadableCatalog(const QString &detail)
 {
     return makeError(ErrorCode::Corrupt, QStringLiteral("Katalog task tidak dapat dibaca."), detail);
 }
@@ -67,7 +67,7 @@ std::optional<QDateTime> isoDate(const QString &text)
 Result<PlanTask> PlanTask::fromJson(const QJsonValue &json)
 {
     if (!json.isObject())
-        return unreadable(QStringLiteral("task is not an object"));
+        return unreadableCatalog(QStringLiteral("task is not an object"));
     const QJsonObject object = json.toObject();
     PlanTask task;
     const struct
@@ -78,12 +78,12 @@ Result<PlanTask> PlanTask::fromJson(const QJsonValue &json)
     for (const auto &[key, field] : required) {
         const QJsonValue value = object.value(key);
         if (!value.isString())
-            return unreadable(key.toString() + QStringLiteral(" missing or not a text"));
+            return unreadableCatalog(key.toString() + QStringLiteral(" missing or not a text"));
         *field = value.toString();
     }
     if (!readOptionalText(object, u"squad", task.squad) || !readOptionalText(object, u"dod", task.dod)
         || !readOptionalText(object, u"pic", task.pic))
-        return unreadable(QStringLiteral("squad, dod or pic is not a text"));
+        return unreadableCatalog(QStringLiteral("squad, dod or pic is not a text"));
     return task;
 }
 
@@ -92,29 +92,29 @@ Result<TaskCatalog> TaskCatalog::fromJson(const QByteArray &data)
     QString why;
     const std::optional<QJsonObject> parsed = JsonFields::objectFrom(data, &why);
     if (!parsed)
-        return unreadable(why);
+        return unreadableCatalog(why);
     const QJsonObject &object = *parsed;
 
     TaskCatalog catalog;
     if (!readOptionalText(object, u"source", catalog.source) || !readOptionalText(object, u"sheetID", catalog.sheetID)
         || !readOptionalText(object, u"sheetName", catalog.sheetName))
-        return unreadable(QStringLiteral("source, sheetID or sheetName is not a text"));
+        return unreadableCatalog(QStringLiteral("source, sheetID or sheetName is not a text"));
     std::optional<QString> updatedAt;
     if (!readOptionalText(object, u"updatedAt", updatedAt))
-        return unreadable(QStringLiteral("updatedAt is not a text"));
+        return unreadableCatalog(QStringLiteral("updatedAt is not a text"));
     if (updatedAt) {
         catalog.updatedAt = isoDate(*updatedAt);
         if (!catalog.updatedAt)
-            return unreadable(QStringLiteral("updatedAt is not an ISO 8601 date: ") + *updatedAt);
+            return unreadableCatalog(QStringLiteral("updatedAt is not an ISO 8601 date: ") + *updatedAt);
     }
 
     const QJsonValue tasks = object.value(u"tasks");
     if (!tasks.isArray())
-        return unreadable(QStringLiteral("tasks missing or not a list"));
+        return unreadableCatalog(QStringLiteral("tasks missing or not a list"));
     for (const QJsonValue &entry : tasks.toArray()) {
         auto task = PlanTask::fromJson(entry);
         if (!task)
-            return unreadable(task.error().detail);
+            return unreadableCatalog(task.error().detail);
         catalog.tasks.append(std::move(task).value());
     }
     return catalog;

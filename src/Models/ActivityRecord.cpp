@@ -131,16 +131,6 @@ QString monthDay(const Moment &moment)
     return u"%1-%2"_s.arg(date.month(), 2, 10, QChar(u'0')).arg(date.day(), 2, 10, QChar(u'0'));
 }
 
-QJsonArray elementsOf(const QJsonValue &value)
-{
-    return value.toArray();
-}
-
-const std::vector<JsonNode> &elementsOf(const JsonNode &value)
-{
-    return value.elements();
-}
-
 // Reads the keys of one record object: a QJsonObject, a JsonNode or the
 // members a reader gathered. A key holding null counts as missing. The first
 // key with a value of the wrong type marks the whole read failed.

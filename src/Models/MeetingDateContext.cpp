@@ -30,16 +30,6 @@ const JsonNode &objectOf(const JsonNode &value)
     return value;
 }
 
-QJsonArray elementsOf(const QJsonValue &value)
-{
-    return value.toArray();
-}
-
-const std::vector<JsonNode> &elementsOf(const JsonNode &value)
-{
-    return value.elements();
-}
-
 template<typename Value>
 std::optional<int> intValue(const Value &value)
 {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
@@ -57,5 +58,15 @@ private:
     std::vector<JsonNode> m_elements;
     Members m_members;
 };
+
+// The elements of an array, alike for both kinds of parsed value.
+inline QJsonArray elementsOf(const QJsonValue &value)
+{
+    return value.toArray();
+}
+inline const std::vector<JsonNode> &elementsOf(const JsonNode &value)
+{
+    return value.elements();
+}
 
 } // namespace Lumio

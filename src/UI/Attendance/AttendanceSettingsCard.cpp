@@ -37,7 +37,7 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
-QLabel *headline(const QString &text, QWidget *parent)
+QLabel *reminderHeadline(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Kit::headlineFont());
@@ -145,7 +145,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
 
     auto *rule = new Kit::Divider(card);
     stack->addWidget(rule);
-    stack->addWidget(headline(QStringLiteral("Alamat Talenta web"), card));
+    stack->addWidget(reminderHeadline(QStringLiteral("Alamat Talenta web"), card));
     const QString origin = attendance.talenta().config().origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
     m_address = new Kit::GlassField(card, 10);
     m_address->setObjectName(QStringLiteral("talentaAddress"));
@@ -177,7 +177,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
     auto *logSection = new QVBoxLayout(m_logSection);
     logSection->setContentsMargins(0, 0, 0, 0);
     logSection->setSpacing(14);
-    logSection->addWidget(headline(QStringLiteral("Tautan My Attendance Logs"), m_logSection));
+    logSection->addWidget(reminderHeadline(QStringLiteral("Tautan My Attendance Logs"), m_logSection));
     m_logAddress = new Kit::GlassField(m_logSection, 10);
     m_logAddress->setObjectName(QStringLiteral("logAddress"));
     m_logAddress->setText(settings.talentaAttendanceLogURLString());

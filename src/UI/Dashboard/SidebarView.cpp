@@ -190,10 +190,10 @@ private:
 
 // The master-folder block: a card-filled rounded rectangle with a light
 // rim; a click anywhere on it goes to the settings page.
-class FolderCard final : public QWidget
+class SidebarFolderCard final : public QWidget
 {
 public:
-    FolderCard(std::function<void()> clicked, QWidget *parent) : QWidget(parent), m_clicked(std::move(clicked))
+    SidebarFolderCard(std::function<void()> clicked, QWidget *parent) : QWidget(parent), m_clicked(std::move(clicked))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -283,7 +283,7 @@ SidebarView::SidebarView(AppModel &model, QWidget *parent) : QWidget(parent), m_
     layout->addWidget(m_tribes);
     layout->addSpacing(16);
 
-    auto *folderCard = new FolderCard([this]() { m_model.setPage(AppPage::settings); }, this);
+    auto *folderCard = new SidebarFolderCard([this]() { m_model.setPage(AppPage::settings); }, this);
     m_folderCard = folderCard;
     m_folderCard->setObjectName(QStringLiteral("masterFolderCard"));
     auto *card = new QVBoxLayout(m_folderCard);
