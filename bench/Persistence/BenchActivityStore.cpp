@@ -85,11 +85,31 @@ void BM_Load(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(store.filePath()).size());
 }
 
+// Decoding alone, from bytes in memory: the quick reader against the tree
+// reader it falls back to, in the same run.
+template <bool quick>
+void BM_Decode(benchmark::State &state)
+{
+    const QByteArray bytes = ActivityStore::encode(recordsOf(state.range(0)));
+    const Moment now{900000000.0};
+    for (auto _ : state) {
+        auto loaded = quick ? ActivityStore::decode(bytes, now) : ActivityStore::decodeTree(bytes, now);
+        if (!loaded || loaded->size() != state.range(0))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 } // namespace
 
 // Targets on one core: save of 2,000 records under 100 ms; load of 2,000
 // under 50 ms and of 10,000 under 250 ms.
 BENCHMARK(BM_Save)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Decode<true>)->Name("BM_DecodeQuick")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode<false>)->Name("BM_DecodeTree")->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
