@@ -71,11 +71,15 @@ struct Month : Bench::ModelFixture
         model->taskCatalog().setCatalog(catalog);
     }
 
+    // Waits for the record file and the log's files to be written. It sleeps
+    // until the writers' replies come in: processEvents with a time limit
+    // never waits, and its spinning would count as the window thread's time
+    // and take the core from the writer.
     void settle()
     {
         QCoreApplication::processEvents();
         while (!model->isSaveIdle() || !model->isLogWriterIdle())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 

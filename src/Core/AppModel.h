@@ -379,6 +379,11 @@ private:
                           const std::optional<TitleIndexEntry> &to);
     // The derived lists after an update that left the record's place and day.
     void refreshDerived(const ActivityRecord &before, const ActivityRecord &after);
+    // Stores where the record's evidence copy lies, in the record and in the
+    // lists made from it. The copy's place takes no part in what is listed,
+    // filtered, grouped or shown, so nothing is made again and no change is
+    // announced: the log rows read it when the month is written.
+    void storeEvidence(int index, const std::optional<QString> &path, const std::optional<bool> &created);
 
     QCoro::Task<> runImport(ImportRun run);
     QCoro::Task<> runOCRQueue();

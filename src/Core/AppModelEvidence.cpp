@@ -64,11 +64,32 @@ bool AppModel::applyEvidence(const LogOutput::EvidenceResult &result)
     if (m_records[at].publishedEvidencePath == result.changed->path
         && m_records[at].publishedEvidenceCreated == result.changed->created)
         return false;
-    m_records[at].publishedEvidencePath = result.changed->path;
-    m_records[at].publishedEvidenceCreated = result.changed->created;
-    clearDerivedCache();
-    markChanged({result.id});
+    storeEvidence(at, result.changed->path, result.changed->created);
     return true;
+}
+
+void AppModel::storeEvidence(int index, const std::optional<QString> &path, const std::optional<bool> &created)
+{
+    ActivityRecord &record = m_records[index];
+    record.publishedEvidencePath = path;
+    record.publishedEvidenceCreated = created;
+    const auto store = [&record](QList<ActivityRecord> &list) {
+        for (ActivityRecord &listed : list) {
+            if (listed.id == record.id) {
+                listed.publishedEvidencePath = record.publishedEvidencePath;
+                listed.publishedEvidenceCreated = record.publishedEvidenceCreated;
+                return;
+            }
+        }
+    };
+    if (m_derived.periodRecords)
+        store(*m_derived.periodRecords);
+    if (m_derived.filteredRecords)
+        store(*m_derived.filteredRecords);
+    if (m_derived.dayGroups) {
+        for (DayGroup &group : *m_derived.dayGroups)
+            store(group.records);
+    }
 }
 
 void AppModel::unpublishEvidence(const QUuid &id)
@@ -87,10 +108,7 @@ void AppModel::unpublishEvidence(const QUuid &id)
                 persist();
         };
     });
-    m_records[index].publishedEvidencePath.reset();
-    m_records[index].publishedEvidenceCreated.reset();
-    clearDerivedCache();
-    markChanged({id});
+    storeEvidence(index, std::nullopt, std::nullopt);
 }
 
 void AppModel::removeFromLog(const QUuid &id)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 
+#include "Core/DayStarts.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
 
@@ -25,10 +26,11 @@ std::optional<CompletionProgress> CompletionProgress::compute(
 
     QHash<QDate, qint64> collectedPerDay;
     QHash<QDate, qint64> reportedPerDay;
+    DayStarts days;
     for (const ActivityRecord &record : records) {
         if (!record.activityDate)
             continue;
-        const QDate day = record.activityDate->toDateTime().toLocalTime().date();
+        const QDate day = days.of(*record.activityDate).date();
         ++collectedPerDay[day];
         if (isReported(record))
             ++reportedPerDay[day];
