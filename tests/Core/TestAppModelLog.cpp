@@ -602,6 +602,62 @@ private Q_SLOTS:
         QCOMPARE(saved->first().publishedEvidenceCreated, std::optional(true));
     }
 
+    // Where the writer placed the evidence copy reaches the month's lists
+    // made before it came (the log rows read it from there), and going out
+    // of the log takes it from them again. Only the copy's place changed:
+    // nothing shown depends on it, so no change of the records is announced.
+    void placedEvidenceReachesTheListedRecords()
+    {
+        HeldFileOps held;
+        LogBench b;
+        b.h.useFileOps(&held);
+        ActivityRecord record = b.shot(u"Rapat"_s, 5);
+        ActivityRecord other = b.shot(u"Evaluasi"_s, 6);
+        b.load({record, other});
+        AppModel &model = b.h.model();
+        model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+        QCoreApplication::processEvents(); // the recording itself is announced
+        const auto listed = [](const QList<ActivityRecord> &list, const QUuid &id) {
+            for (const ActivityRecord &entry : list) {
+                if (entry.id == id)
+                    return entry.publishedEvidencePath;
+            }
+            return std::optional<QString>(u"(tidak ada)"_s);
+        };
+        const auto grouped = [&model, &listed](const QUuid &id) {
+            for (const DayGroup &group : model.dayGroups()) {
+                if (const auto path = listed(group.records, id); path != std::optional<QString>(u"(tidak ada)"_s))
+                    return path;
+            }
+            return std::optional<QString>(u"(tidak ada)"_s);
+        };
+        QVERIFY(!listed(model.periodRecords(), record.id));
+        QVERIFY(!listed(model.filteredRecords(), record.id));
+        QVERIFY(!grouped(record.id));
+
+        QSignalSpy changed(&model, &AppModel::recordsChanged);
+        held.open();
+        QVERIFY(b.h.awaitLog());
+        const std::optional<QString> copy = QDir(b.individual()).filePath(u"03-05 03-05_Rapat"_s);
+        QCOMPARE(b.current(record.id).publishedEvidencePath, copy);
+        QCOMPARE(listed(model.periodRecords(), record.id), copy);
+        QCOMPARE(listed(model.filteredRecords(), record.id), copy);
+        QCOMPARE(grouped(record.id), copy);
+        QCOMPARE(model.logRow(b.current(record.id))->evidenceLink, model.evidenceLink(*copy));
+        QVERIFY(!listed(model.periodRecords(), other.id));
+        QCOMPARE(changed.size(), 0);
+        model.flushSaves();
+        QCOMPARE(b.h.store().load()->first().publishedEvidencePath, copy);
+
+        model.removeFromLog(record.id);
+        QVERIFY(!b.current(record.id).publishedEvidencePath);
+        QVERIFY(!listed(model.periodRecords(), record.id));
+        QVERIFY(!listed(model.filteredRecords(), record.id));
+        QVERIFY(!grouped(record.id));
+        QVERIFY(b.h.awaitLog());
+        QVERIFY(!QFileInfo::exists(*copy));
+    }
+
     void logAllRecordsAMonthInOneSave()
     {
         LogBench b;

@@ -1,5 +1,7 @@
 #include "UI/Dashboard/EvidenceSection.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,7 +216,14 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
         if (changed.isEmpty())
             return;
         m_list->updateRecords(changed);
-        relayout();
+        // A recorded activity's draft counts for no log button (its going,
+        // as the activity is recorded, changes only its card).
+        const bool counted = std::any_of(changed.cbegin(), changed.cend(), [this](const QUuid &id) {
+            const auto record = m_model.record(id);
+            return !record || !record->isLocallyLogged();
+        });
+        if (counted)
+            relayout();
     });
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         // Another month: none of the cards belongs to it.
