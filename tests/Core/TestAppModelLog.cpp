@@ -1177,7 +1177,8 @@ private Q_SLOTS:
         const QString oldMarch = b.workbook(3);
         b.h.settings().setProfileName(u"Rina A"_s);
         QTRY_COMPARE(b.ops.writes().filter(u".xlsx"_s).size(), 4);
-        QCOMPARE(b.ops.trashed().size(), 2);
+        // The copy under the old name goes once the new workbook is written.
+        QTRY_COMPARE(b.ops.trashed().size(), 2);
         QVERIFY(b.ops.trashed().contains(oldMarch));
         QVERIFY(QFileInfo::exists(QDir(b.h.monthFolder(3)).filePath(LocalLogWorkbook::filename(u"Rina A"_s, ReportPeriod(2026, 3)))));
     }
