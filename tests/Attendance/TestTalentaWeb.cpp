@@ -222,6 +222,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.talenta().isSyncing(), 30000);
         QCOMPARE(f.talenta().state(), TalentaConnector::State::failed);
         QCOMPARE(f.talenta().stateText(), QStringLiteral("Halaman Talenta tidak terbuka (-)."));
+
+        // The login window's error page is no sign-in either.
+        QSignalSpy pages(f.web(), &TalentaWeb::loginPageFinished);
+        f.talenta().showLogin();
+        QVERIFY(f.web()->isLoginOpen());
+        QSignalSpy loginLoaded(f.web()->loginPage(), &QWebEnginePage::loadFinished);
+        QVERIFY(loginLoaded.wait(20000));
+        QVERIFY(!loginLoaded.last().value(0).toBool());
+        QTest::qWait(500);
+        QCOMPARE(pages.count(), 0);
+        QVERIFY(f.web()->isLoginOpen());
+        QCOMPARE(f.talenta().state(), TalentaConnector::State::failed);
+        f.web()->closeLogin();
     }
 
     // Nothing the HR pages store reaches the disk, the persistent cookie of

@@ -145,7 +145,12 @@ void WebEngineTalentaWeb::showLogin(const QUrl &url)
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) { Q_EMIT loginPageFinished(page->url()); });
+    // Only a page that opened counts: offline, the browser's error page sits
+    // under the address asked for, which may be an HR page.
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        if (ok)
+            Q_EMIT loginPageFinished(page->url());
+    });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     m_loginWindow = window;
