@@ -1,7 +1,5 @@
 #include "UI/Dashboard/EvidenceSection.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -213,17 +211,16 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
                 changed.append(it.key());
         }
         m_taskDrafts = drafts;
+        // A draft goes as its activity is recorded: the recording, announced
+        // next, brings the card and the log buttons up to date together.
+        changed.removeIf([this](const QUuid &id) {
+            const auto record = m_model.record(id);
+            return record && record->isLocallyLogged();
+        });
         if (changed.isEmpty())
             return;
         m_list->updateRecords(changed);
-        // A recorded activity's draft counts for no log button (its going,
-        // as the activity is recorded, changes only its card).
-        const bool counted = std::any_of(changed.cbegin(), changed.cend(), [this](const QUuid &id) {
-            const auto record = m_model.record(id);
-            return !record || !record->isLocallyLogged();
-        });
-        if (counted)
-            relayout();
+        relayout();
     });
     connect(&m_model, &AppModel::periodChanged, this, [this]() {
         // Another month: none of the cards belongs to it.
