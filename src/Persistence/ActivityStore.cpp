@@ -100,6 +100,36 @@ int nestingOf(std::string_view json)
     return deepest;
 }
 
+// The key of a member as the tree reader reads it, decoded into spare when
+// it holds escapes; false where the tree reader refuses it.
+bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
+{
+    // The string is whole (the parser checked the file's structure), so its
+    // closing quote comes before the end of the text.
+    const char *const start = member.key().raw();
+    const char *p = start;
+    while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+        ++p;
+    if (*p == '"') {
+        key = std::string_view(start, std::size_t(p - start));
+        return true;
+    }
+    if (*p != '\\')
+        return false; // a raw control character
+    // Escapes: on to the closing quote, and decoded by the tree reader's rules.
+    while (*p != '"') {
+        if (static_cast<unsigned char>(*p) < 0x20)
+            return false;
+        p += *p == '\\' ? 2 : 1;
+    }
+    auto decoded = JsonReader::readString(QByteArrayView(start - 1, p + 1));
+    if (!decoded)
+        return false;
+    spare = decoded->toStdString();
+    key = spare;
+    return true;
+}
+
 // The value as the tree reader reads its text; nothing when it refuses it.
 std::optional<JsonNode> readValue(ondemand::value &value)
 {
@@ -117,6 +147,14 @@ std::optional<JsonNode> readValue(ondemand::value &value)
         if (value.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(text) != simdjson::SUCCESS
             || nestingOf(text) > quickNesting)
             return std::nullopt;
+    } else if (type == ondemand::json_type::string) {
+        // Decoded once, straight from the file's bytes into the string the
+        // record keeps.
+        text = value.raw_json_token();
+        auto string = JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!string)
+            return std::nullopt;
+        return JsonNode::string(std::move(*string));
     } else {
         text = value.raw_json_token();
     }
@@ -132,11 +170,13 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordM
     if (value.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
     members.clear();
-    for (auto member : object) {
+    std::string spare;
+    for (auto field : object) {
+        ondemand::field member;
         std::string_view key;
-        ondemand::value memberValue;
-        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(memberValue) != simdjson::SUCCESS)
+        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
             return std::nullopt;
+        ondemand::value &memberValue = member.value();
         auto read = readValue(memberValue);
         if (!read)
             return std::nullopt;
@@ -171,7 +211,9 @@ std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, Moment 
 // The records of a record file whose text is followed by simdjson's padding.
 std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetype length, Moment now)
 {
-    ondemand::parser parser;
+    // One parser a thread: its buffers grow to the largest file read and are
+    // reused for the next.
+    thread_local ondemand::parser parser;
     ondemand::document document;
     if (parser.iterate(padded.data(), std::size_t(length), std::size_t(padded.size())).get(document)
         != simdjson::SUCCESS)
@@ -181,11 +223,13 @@ std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetyp
         return std::nullopt;
     std::optional<qint64> version;
     std::optional<QList<ActivityRecord>> records;
-    for (auto member : envelope) {
+    std::string spare;
+    for (auto field : envelope) {
+        ondemand::field member;
         std::string_view key;
-        ondemand::value value;
-        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(value) != simdjson::SUCCESS)
+        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
             return std::nullopt;
+        ondemand::value &value = member.value();
         if (key == "records") {
             records = readRecords(value, now);
             if (!records)

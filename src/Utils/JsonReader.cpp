@@ -89,6 +89,14 @@ public:
         return value;
     }
 
+    // The string literal at the start of the text.
+    bool runString(QString &text)
+    {
+        if (m_p == m_end || *m_p != '"')
+            return fail("expected a string");
+        return parseString(text);
+    }
+
 private:
     Error failure() const
     {
@@ -517,6 +525,14 @@ private:
 Result<JsonNode> parseTree(QByteArrayView text)
 {
     return Parser(text).run();
+}
+
+std::optional<QString> readString(QByteArrayView text)
+{
+    QString decoded;
+    if (!Parser(text).runString(decoded))
+        return std::nullopt;
+    return decoded;
 }
 
 Result<QJsonValue> parse(QByteArrayView text)
