@@ -94,6 +94,17 @@ public:
     {
         if (m_p == m_end || *m_p != '"')
             return fail("expected a string");
+        // A text that ends in an unescaped quote (after white space) holds
+        // the literal's end: the closing quote need not be searched for.
+        const char *last = m_end;
+        while (last > m_p + 1 && (last[-1] == ' ' || last[-1] == '\n' || last[-1] == '\r' || last[-1] == '\t'))
+            --last;
+        if (last > m_p + 1 && last[-1] == '"') {
+            const char *back = last - 1;
+            while (back > m_p + 1 && back[-1] == '\\')
+                --back;
+            m_closed = (last - 1 - back) % 2 == 0;
+        }
         return parseString(text);
     }
 
@@ -321,7 +332,7 @@ private:
         // Slow path: decode straight into the string, allocated once at its
         // largest possible length (a UTF-16 unit per source byte at most),
         // then cut to what it holds.
-        const char *const close = closingQuote(m_p);
+        const char *const close = m_closed ? m_end : closingQuote(m_p);
         if (!close) {
             m_p = m_end;
             return fail("unterminated string");
@@ -515,6 +526,7 @@ private:
     const char *m_p;
     const char *m_end;
     const char *m_reason = nullptr;
+    bool m_closed = false; // the text is known to hold the string's closing quote
     JsonNode::Members m_memberStack;
     std::vector<JsonNode> m_elementStack;
     std::unordered_map<std::string_view, QString> m_keys;
