@@ -1,6 +1,7 @@
 #include "Persistence/ActivityStore.h"
 
 #include <string_view>
+#include <system_error>
 
 #include <simdjson.h>
 
@@ -330,7 +331,25 @@ QString ActivityStore::filePath() const
     return QDir(m_directory).filePath(u"activities.json"_s);
 }
 
-Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
+void ActivityStore::startLoading()
+{
+    if (m_pending.valid())
+        return;
+    try {
+        m_pending = std::async(std::launch::async, [this] { return read(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: load() reads the file itself.
+    }
+}
+
+ActivityStore::Loaded ActivityStore::load() const
+{
+    if (m_pending.valid())
+        return m_pending.get();
+    return read();
+}
+
+ActivityStore::Loaded ActivityStore::read() const
 {
     const QString path = filePath();
     // A dangling link is no missing file: its target may come back, so it
