@@ -376,9 +376,15 @@ ActivityStore::Loaded ActivityStore::read() const
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
 {
-    // simdjson reads a little past the end of the text.
-    const simdjson::padded_string padded(data.data(), std::size_t(data.size()));
-    return decodePadded(QByteArrayView(padded.data(), qsizetype(padded.size())), now);
+    // simdjson reads a little past the end of the text. A large copy goes
+    // on huge pages, as a read of the file does.
+    const qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
+    QByteArray padded;
+    padded.reserve(data.size() + padding);
+    FileOps::adviseHugePages(padded.data(), padded.capacity());
+    padded.append(data);
+    padded.append(padding, '\0');
+    return decodePadded(QByteArrayView(padded.constData(), data.size()), now);
 }
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(QByteArrayView data, Moment now)
