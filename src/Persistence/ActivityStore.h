@@ -59,6 +59,9 @@ class ActivityStore
 {
 public:
     ActivityStore(QString directory, const Clock &clock, FileOps &fileOps);
+    // A read under way refers to the store it was started from.
+    ActivityStore(const ActivityStore &) = delete;
+    ActivityStore &operator=(const ActivityStore &) = delete;
 
     const QString &directory() const { return m_directory; }
     QString filePath() const;
