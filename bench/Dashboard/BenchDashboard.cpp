@@ -283,6 +283,8 @@ void BM_StartUpToFirstPaint(benchmark::State &state)
     Bench::NoText recognizer;
     ThumbnailLoader thumbnails;
     for (auto _ : state) {
+        // As the program does: the record file is read while the model is set up.
+        fixture.store.startLoading();
         auto model = fixture.makeModel(recognizer, dictionary, QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         auto page = std::make_unique<DashboardPage>(*model, thumbnails);
         page->resize(1240, 900);

@@ -73,10 +73,13 @@ int main(int argc, char *argv[])
     }
 
     SystemClock clock;
+    // The record file is read and decoded while the rest of the program is
+    // set up; the model takes the records when it is made.
+    ActivityStore store(dataDirectory, clock, fileOps);
+    store.startLoading();
     JsonFileKeyValueStore values(AppEnvironment::settingsDirectory(), AppEnvironment::settingsSuiteName(), clock,
                                  fileOps);
     AppSettings settings(values);
-    ActivityStore store(dataDirectory, clock, fileOps);
     const ResourceLocator resources(ResourceLocator::defaultDeploymentFolder());
 
     // A missing or broken dictionary is reported by the model itself.

@@ -171,7 +171,7 @@ int AppModel::indexOf(const QUuid &id) const
 
 void AppModel::sortRecords()
 {
-    std::stable_sort(m_records.begin(), m_records.end(), [](const ActivityRecord &a, const ActivityRecord &b) {
+    const auto before = [](const ActivityRecord &a, const ActivityRecord &b) {
         if (a.activityDate && b.activityDate && *a.activityDate != *b.activityDate)
             return *a.activityDate < *b.activityDate;
         if (a.activityDate && !b.activityDate)
@@ -179,7 +179,10 @@ void AppModel::sortRecords()
         if (!a.activityDate && b.activityDate)
             return false;
         return a.createdAt < b.createdAt;
-    });
+    };
+    // The saved list comes back in this order: a start moves no record.
+    if (!std::is_sorted(m_records.cbegin(), m_records.cend(), before))
+        std::stable_sort(m_records.begin(), m_records.end(), before);
     clearDerivedCache();
 }
 

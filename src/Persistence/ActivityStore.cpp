@@ -1,6 +1,7 @@
 #include "Persistence/ActivityStore.h"
 
 #include <string_view>
+#include <system_error>
 
 #include <simdjson.h>
 
@@ -100,6 +101,36 @@ int nestingOf(std::string_view json)
     return deepest;
 }
 
+// The key of a member as the tree reader reads it, decoded into spare when
+// it holds escapes; false where the tree reader refuses it.
+bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
+{
+    // The string is whole (the parser checked the file's structure), so its
+    // closing quote comes before the end of the text.
+    const char *const start = member.key().raw();
+    const char *p = start;
+    while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+        ++p;
+    if (*p == '"') {
+        key = std::string_view(start, std::size_t(p - start));
+        return true;
+    }
+    if (*p != '\\')
+        return false; // a raw control character
+    // Escapes: on to the closing quote, and decoded by the tree reader's rules.
+    while (*p != '"') {
+        if (static_cast<unsigned char>(*p) < 0x20)
+            return false;
+        p += *p == '\\' ? 2 : 1;
+    }
+    auto decoded = JsonReader::readString(QByteArrayView(start - 1, p + 1));
+    if (!decoded)
+        return false;
+    spare = decoded->toStdString();
+    key = spare;
+    return true;
+}
+
 // The value as the tree reader reads its text; nothing when it refuses it.
 std::optional<JsonNode> readValue(ondemand::value &value)
 {
@@ -117,6 +148,14 @@ std::optional<JsonNode> readValue(ondemand::value &value)
         if (value.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(text) != simdjson::SUCCESS
             || nestingOf(text) > quickNesting)
             return std::nullopt;
+    } else if (type == ondemand::json_type::string) {
+        // Decoded once, straight from the file's bytes into the string the
+        // record keeps.
+        text = value.raw_json_token();
+        auto string = JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!string)
+            return std::nullopt;
+        return JsonNode::string(std::move(*string));
     } else {
         text = value.raw_json_token();
     }
@@ -132,11 +171,13 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordM
     if (value.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
     members.clear();
-    for (auto member : object) {
+    std::string spare;
+    for (auto field : object) {
+        ondemand::field member;
         std::string_view key;
-        ondemand::value memberValue;
-        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(memberValue) != simdjson::SUCCESS)
+        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
             return std::nullopt;
+        ondemand::value &memberValue = member.value();
         auto read = readValue(memberValue);
         if (!read)
             return std::nullopt;
@@ -171,7 +212,9 @@ std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, Moment 
 // The records of a record file whose text is followed by simdjson's padding.
 std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetype length, Moment now)
 {
-    ondemand::parser parser;
+    // One parser a thread: its buffers grow to the largest file read and are
+    // reused for the next.
+    thread_local ondemand::parser parser;
     ondemand::document document;
     if (parser.iterate(padded.data(), std::size_t(length), std::size_t(padded.size())).get(document)
         != simdjson::SUCCESS)
@@ -181,11 +224,13 @@ std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetyp
         return std::nullopt;
     std::optional<qint64> version;
     std::optional<QList<ActivityRecord>> records;
-    for (auto member : envelope) {
+    std::string spare;
+    for (auto field : envelope) {
+        ondemand::field member;
         std::string_view key;
-        ondemand::value value;
-        if (member.unescaped_key().get(key) != simdjson::SUCCESS || member.value().get(value) != simdjson::SUCCESS)
+        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
             return std::nullopt;
+        ondemand::value &value = member.value();
         if (key == "records") {
             records = readRecords(value, now);
             if (!records)
@@ -286,7 +331,25 @@ QString ActivityStore::filePath() const
     return QDir(m_directory).filePath(u"activities.json"_s);
 }
 
-Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
+void ActivityStore::startLoading()
+{
+    if (m_pending.valid())
+        return;
+    try {
+        m_pending = std::async(std::launch::async, [this] { return read(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: load() reads the file itself.
+    }
+}
+
+ActivityStore::Loaded ActivityStore::load() const
+{
+    if (m_pending.valid())
+        return m_pending.get();
+    return read();
+}
+
+ActivityStore::Loaded ActivityStore::read() const
 {
     const QString path = filePath();
     // A dangling link is no missing file: its target may come back, so it
@@ -313,9 +376,15 @@ Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::load() const
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
 {
-    // simdjson reads a little past the end of the text.
-    const simdjson::padded_string padded(data.data(), std::size_t(data.size()));
-    return decodePadded(QByteArrayView(padded.data(), qsizetype(padded.size())), now);
+    // simdjson reads a little past the end of the text. A large copy goes
+    // on huge pages, as a read of the file does.
+    const qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
+    QByteArray padded;
+    padded.reserve(data.size() + padding);
+    FileOps::adviseHugePages(padded.data(), padded.capacity());
+    padded.append(data);
+    padded.append(padding, '\0');
+    return decodePadded(QByteArrayView(padded.constData(), data.size()), now);
 }
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(QByteArrayView data, Moment now)

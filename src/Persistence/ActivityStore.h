@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <optional>
 
 #include <QIODevice>
@@ -58,12 +59,22 @@ class ActivityStore
 {
 public:
     ActivityStore(QString directory, const Clock &clock, FileOps &fileOps);
+    // A read under way refers to the store it was started from.
+    ActivityStore(const ActivityStore &) = delete;
+    ActivityStore &operator=(const ActivityStore &) = delete;
 
     const QString &directory() const { return m_directory; }
     QString filePath() const;
 
+    using Loaded = Result<QList<ActivityRecord>, ActivityStoreError>;
+
     // The saved records in file order; an empty list when there is no file.
-    Result<QList<ActivityRecord>, ActivityStoreError> load() const;
+    // After startLoading(), the first call waits for and returns that read.
+    Loaded load() const;
+    // Reads the records on a thread of their own while the program starts,
+    // for the next load() to take; the clock and the file operations are
+    // used from that thread meanwhile.
+    void startLoading();
     // Replaces the file with the whole list.
     Result<void> save(const QList<ActivityRecord> &records) const;
 
@@ -81,12 +92,14 @@ public:
 private:
     // decode() of a text followed by simdjson's padding (readable bytes).
     static Result<QList<ActivityRecord>, ActivityStoreError> decodePadded(QByteArrayView data, Moment now);
+    Loaded read() const;
     Result<void> ensureDirectory() const;
     std::optional<QUrl> moveAsideCorruptFile() const;
 
     QString m_directory;
     const Clock &m_clock;
     FileOps &m_fileOps;
+    mutable std::future<Loaded> m_pending;
 };
 
 } // namespace Lumio

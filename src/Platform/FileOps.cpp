@@ -50,11 +50,9 @@ bool isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-// Asks the kernel to back a large buffer with huge pages where it can: the
-// first touch of fresh memory then costs one page fault per 2 MiB instead of
-// one per 4 KiB, which in a virtual machine is most of what reading a large
-// file takes.
-void adviseHugePages(char *data, qsizetype size)
+} // namespace
+
+void FileOps::adviseHugePages(char *data, qsizetype size)
 {
     constexpr quintptr huge = quintptr(2) << 20;
     if (quintptr(size) < 2 * huge)
@@ -64,8 +62,6 @@ void adviseHugePages(char *data, qsizetype size)
     if (end > begin)
         (void)::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
-
-} // namespace
 
 QFileDevice::Permissions FileOps::defaultFolderPermissions()
 {

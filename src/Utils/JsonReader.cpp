@@ -13,6 +13,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 
 namespace Lumio::JsonReader {
@@ -70,6 +73,76 @@ const char *findStop(const char *p, const char *end)
     return p;
 }
 
+// Copies plain ASCII bytes from p to out as UTF-16 units up to the first
+// byte that ends a plain run, a whole block at a time; both step past what
+// they copied. Stores a whole block, so out has a block of room to spare.
+using CopyPlain = void (*)(const char *&p, char16_t *&out, const char *end);
+
+void copyPlainBlocks(const char *&p, char16_t *&out, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                          _mm_cmplt_epi8(bytes, space));
+        if (const int mask = _mm_movemask_epi8(hits)) {
+            const int plain = __builtin_ctz(unsigned(mask));
+            p += plain;
+            out += plain;
+            return;
+        }
+        p += 16;
+        out += 16;
+    }
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(out);
+    Q_UNUSED(end);
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, 32 bytes a step, on processors that have AVX2.
+__attribute__((target("avx2"))) void copyPlainBlocksWide(const char *&p, char16_t *&out, const char *end)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i space = _mm256_set1_epi8(0x20);
+    while (end - p >= 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 16),
+                            _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+        const __m256i hits = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, quote), _mm256_cmpeq_epi8(bytes, backslash)),
+            _mm256_cmpgt_epi8(space, bytes));
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(hits))) {
+            const int plain = __builtin_ctz(mask);
+            p += plain;
+            out += plain;
+            return;
+        }
+        p += 32;
+        out += 32;
+    }
+    copyPlainBlocks(p, out, end);
+}
+#endif
+
+const CopyPlain copyPlain = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2"))
+        return &copyPlainBlocksWide;
+#endif
+    return &copyPlainBlocks;
+}();
+
 class Parser
 {
 public:
@@ -87,6 +160,25 @@ public:
             return failure();
         }
         return value;
+    }
+
+    // The string literal at the start of the text.
+    bool runString(QString &text)
+    {
+        if (m_p == m_end || *m_p != '"')
+            return fail("expected a string");
+        // A text that ends in an unescaped quote (after white space) holds
+        // the literal's end: the closing quote need not be searched for.
+        const char *last = m_end;
+        while (last > m_p + 1 && (last[-1] == ' ' || last[-1] == '\n' || last[-1] == '\r' || last[-1] == '\t'))
+            --last;
+        if (last > m_p + 1 && last[-1] == '"') {
+            const char *back = last - 1;
+            while (back > m_p + 1 && back[-1] == '\\')
+                --back;
+            m_closed = (last - 1 - back) % 2 == 0;
+        }
+        return parseString(text);
     }
 
 private:
@@ -313,41 +405,20 @@ private:
         // Slow path: decode straight into the string, allocated once at its
         // largest possible length (a UTF-16 unit per source byte at most),
         // then cut to what it holds.
-        const char *const close = closingQuote(m_p);
+        const char *const close = m_closed ? m_end : closingQuote(m_p);
         if (!close) {
             m_p = m_end;
             return fail("unterminated string");
         }
-        // Sixteen units of slack: the vector step stores a whole block.
-        QString decoded(close - run + 16, Qt::Uninitialized);
+        // Room to spare for a whole block: the vector step stores one.
+        QString decoded(close - run + 32, Qt::Uninitialized);
         char16_t *const begin = reinterpret_cast<char16_t *>(decoded.data());
         char16_t *out = widen(run, m_p, begin);
         const char *p = m_p;
         for (;;) {
             // Copy plain ASCII up to the next byte that needs a look; the
             // closing quote is such a byte, so p stays inside the text.
-#ifdef __SSE2__
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i quote = _mm_set1_epi8('"');
-            const __m128i backslash = _mm_set1_epi8('\\');
-            const __m128i space = _mm_set1_epi8(0x20);
-            while (m_end - p >= 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-                const __m128i hits = _mm_or_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                    _mm_cmplt_epi8(bytes, space));
-                if (const int mask = _mm_movemask_epi8(hits)) {
-                    const int plain = __builtin_ctz(unsigned(mask));
-                    p += plain;
-                    out += plain;
-                    break;
-                }
-                p += 16;
-                out += 16;
-            }
-#endif
+            copyPlain(p, out, m_end);
             while (!stopTable[static_cast<unsigned char>(*p)])
                 *out++ = char16_t(static_cast<unsigned char>(*p++));
             const auto c = static_cast<unsigned char>(*p);
@@ -507,6 +578,7 @@ private:
     const char *m_p;
     const char *m_end;
     const char *m_reason = nullptr;
+    bool m_closed = false; // the text is known to hold the string's closing quote
     JsonNode::Members m_memberStack;
     std::vector<JsonNode> m_elementStack;
     std::unordered_map<std::string_view, QString> m_keys;
@@ -517,6 +589,14 @@ private:
 Result<JsonNode> parseTree(QByteArrayView text)
 {
     return Parser(text).run();
+}
+
+std::optional<QString> readString(QByteArrayView text)
+{
+    QString decoded;
+    if (!Parser(text).runString(decoded))
+        return std::nullopt;
+    return decoded;
 }
 
 Result<QJsonValue> parse(QByteArrayView text)

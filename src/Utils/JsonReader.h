@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArrayView>
 #include <QJsonValue>
+#include <QString>
 
 #include "Utils/JsonNode.h"
 #include "Utils/Result.h"
@@ -19,6 +22,10 @@ namespace JsonReader {
 Result<QJsonValue> parse(QByteArrayView text);
 // The same, as a tree whose strings can be taken without copying.
 Result<JsonNode> parseTree(QByteArrayView text);
+// The string whose literal begins text (at its opening quote), decoded as
+// parseTree decodes strings; nothing where parseTree would refuse it. What
+// follows the closing quote is not looked at.
+std::optional<QString> readString(QByteArrayView text);
 
 } // namespace JsonReader
 

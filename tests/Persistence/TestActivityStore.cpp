@@ -100,6 +100,33 @@ class TestActivityStore : public QObject
     Q_OBJECT
 
 private slots:
+    // Records read ahead while the program starts reach the first load,
+    // a damaged file's move aside included; later loads read the file again.
+    void recordsReadAhead()
+    {
+        StoreFixture f;
+        const QList<ActivityRecord> records{fullRecord(0), fullRecord(1)};
+        QVERIFY(f.store.save(records));
+        ActivityStore store(f.dir.path(), f.clock, f.fileOps);
+        store.startLoading();
+        store.startLoading(); // a second start keeps the first read
+        const auto loaded = store.load();
+        QVERIFY(loaded);
+        QCOMPARE(*loaded, records);
+
+        QVERIFY(writeFile(f.recordFile(), "{\"records\":["));
+        const auto reread = store.load();
+        QVERIFY(!reread);
+        QCOMPARE(reread.error(), ActivityStoreError::corrupted(QUrl::fromLocalFile(f.backupFile())));
+
+        QVERIFY(writeFile(f.recordFile(), "{\"records\":[],\"schemaVersion\":7}"));
+        store.startLoading();
+        const auto newer = store.load();
+        QVERIFY(!newer);
+        QCOMPARE(newer.error(), ActivityStoreError::newerSchema(7));
+        QVERIFY(QFile::exists(f.recordFile()));
+    }
+
     void savedRecordsReload()
     {
         StoreFixture f;
@@ -503,6 +530,9 @@ private slots:
         QTest::newRow("noncharacter escape") << QByteArray("\"activityTitle\":\"\\uffff\"") << true;
         QTest::newRow("NUL escape") << QByteArray("\"activityTitle\":\"a\\u0000b\"") << true;
         QTest::newRow("raw control character") << QByteArray("\"activityTitle\":\"a\tb\"") << false;
+        QTest::newRow("raw control character in a key") << QByteArray("\"activity\tTitle\":\"a\"") << false;
+        QTest::newRow("raw control character in an escaped key") << QByteArray("\"a\\u0041\tb\":1") << false;
+        QTest::newRow("escaped quote at a string's end") << QByteArray("\"activityTitle\":\"a\\\"\"") << true;
         QTest::newRow("overlong UTF-8") << QByteArray("\"activityTitle\":\"\xC0\xAF\"") << false;
         QTest::newRow("UTF-8 surrogate") << QByteArray("\"activityTitle\":\"\xED\xA0\x80\"") << false;
         QTest::newRow("record that is no object") << QByteArray() << false;
