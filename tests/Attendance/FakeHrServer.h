@@ -40,11 +40,23 @@ public:
 
     QUrl origin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
 
+    // The network goes away: no new connection is taken, and every request
+    // on a connection the browser kept open is cut.
+    void goOffline()
+    {
+        m_offline = true;
+        m_server.close();
+    }
+
 private:
     void serve(QTcpSocket *socket)
     {
         socket->setParent(this);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+            if (m_offline) {
+                socket->abort();
+                return;
+            }
             m_buffers[socket] += socket->readAll();
             const QByteArray &buffer = m_buffers[socket];
             const qsizetype end = buffer.indexOf("\r\n\r\n");
@@ -150,6 +162,7 @@ private:
     }
 
     QTcpServer m_server;
+    bool m_offline = false;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 

@@ -199,6 +199,44 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.dir.filePath(TalentaConnector::fileName)));
     }
 
+    // Offline, the browser shows its error page under the HR address: the run
+    // must not take it for the dashboard, and says the page did not open.
+    void aPageThatDoesNotOpenEndsTheRun()
+    {
+        Fixture f;
+        QVERIFY(f.signIn());
+        std::unique_ptr<TalentaWebPage> page = f.web()->createPage();
+        QSignalSpy loaded(page.get(), &TalentaWebPage::loadFinished);
+        const QUrl dashboard = f.server.origin().resolved(QUrl(QStringLiteral("/employee/dashboard")));
+        page->load(dashboard);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(page->url(), dashboard);
+
+        f.server.goOffline();
+        page->load(dashboard);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && !loaded.last().value(0).toBool(), 20000);
+        QCOMPARE(page->url(), QUrl());
+        page.reset();
+
+        f.talenta().sync();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.talenta().isSyncing(), 30000);
+        QCOMPARE(f.talenta().state(), TalentaConnector::State::failed);
+        QCOMPARE(f.talenta().stateText(), QStringLiteral("Halaman Talenta tidak terbuka (-)."));
+
+        // The login window's error page is no sign-in either.
+        QSignalSpy pages(f.web(), &TalentaWeb::loginPageFinished);
+        f.talenta().showLogin();
+        QVERIFY(f.web()->isLoginOpen());
+        QSignalSpy loginLoaded(f.web()->loginPage(), &QWebEnginePage::loadFinished);
+        QVERIFY(loginLoaded.wait(20000));
+        QVERIFY(!loginLoaded.last().value(0).toBool());
+        QTest::qWait(500);
+        QCOMPARE(pages.count(), 0);
+        QVERIFY(f.web()->isLoginOpen());
+        QCOMPARE(f.talenta().state(), TalentaConnector::State::failed);
+        f.web()->closeLogin();
+    }
+
     // Nothing the HR pages store reaches the disk, the persistent cookie of
     // the sign-in included, and a disconnect leaves nothing of it behind for
     // the next connection.

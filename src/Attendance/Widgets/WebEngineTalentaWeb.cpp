@@ -27,9 +27,13 @@ class WebEngineTalentaPage final : public TalentaWebPage
 public:
     explicit WebEngineTalentaPage(QWebEnginePage *page) : m_page(page)
     {
-        connect(page, &QWebEnginePage::loadStarted, this, [this]() { m_loading = true; });
+        connect(page, &QWebEnginePage::loadStarted, this, [this]() {
+            m_loading = true;
+            m_failed = false;
+        });
         connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             m_loading = false;
+            m_failed = !ok;
             Q_EMIT loadFinished(ok);
         });
     }
@@ -40,7 +44,10 @@ public:
         if (m_page)
             m_page->load(url);
     }
-    QUrl url() const override { return m_page ? m_page->url() : QUrl(); }
+    // A page that did not open shows the browser's error page under the
+    // address asked for; it has no address of its own, so it is never taken
+    // for the HR page it failed to open.
+    QUrl url() const override { return m_page && !m_failed ? m_page->url() : QUrl(); }
     bool isLoading() const override { return m_loading; }
     QFuture<QVariant> runScript(const QString &script, World world) override
     {
@@ -64,6 +71,7 @@ public:
 private:
     QPointer<QWebEnginePage> m_page;
     bool m_loading = false;
+    bool m_failed = false;
 };
 
 } // namespace
@@ -137,7 +145,12 @@ void WebEngineTalentaWeb::showLogin(const QUrl &url)
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) { Q_EMIT loginPageFinished(page->url()); });
+    // Only a page that opened counts: offline, the browser's error page sits
+    // under the address asked for, which may be an HR page.
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        if (ok)
+            Q_EMIT loginPageFinished(page->url());
+    });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     m_loginWindow = window;
