@@ -632,16 +632,24 @@ private slots:
             QVERIFY2(chosen.contains(word), qPrintable(chosen.join(u' ')));
     }
 
+    void pageReadInParallelKeepsTheWholePageWords_data()
+    {
+        QTest::addColumn<int>("engines");
+        QTest::newRow("two engines") << 2;
+        QTest::newRow("four engines") << 4;
+    }
     void pageReadInParallelKeepsTheWholePageWords()
     {
-        // A dense 1920 x 1080 page through a recogniser of two engines: one
-        // lays it out, both read its lines. As many of the words on the
-        // screen as the engine finds reading the page whole, on one engine.
+        // A dense 1920 x 1080 page through a recogniser of several engines:
+        // each lays out a band of it, all read its lines. As many of the
+        // words on the screen as the engine finds reading the page whole, on
+        // one engine.
+        QFETCH(int, engines);
         const ScreenCorpus::Screen page = ScreenCorpus::densePage(1);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("padat.png"));
         QVERIFY(page.image.save(path));
-        VisionTextRecognizer recognizer(2);
+        VisionTextRecognizer recognizer(engines);
         QFuture<RecognitionResult> reading = recognizer.recognizeLines(path);
         QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 120000);
         const RecognitionResult result = reading.result();
