@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
@@ -44,6 +45,9 @@ constexpr qsizetype kMinPiecesForHelper = 4;
 // A page is laid out in bands no lower than this, one per engine that may
 // help: a smaller page is laid out quickly enough in one pass.
 constexpr int kMinBandHeight = 240;
+// How often an engine that waits for a band to be laid out asks whether to
+// stop waiting.
+constexpr std::chrono::milliseconds kStopCheckInterval{20};
 // Rows of letters the layout passed over that are read, at most, on a page.
 constexpr qsizetype kMaxMissedRows = 48;
 // Words read from rows the layout passed over are kept only when the engine
@@ -185,7 +189,9 @@ public:
             if (m_queue.empty()) {
                 if (m_bandsDone == m_bands.size() || m_failed.load())
                     return;
-                m_changed.wait(lock);
+                // Asking stop() again now and then: a helper leaves for
+                // another image rather than wait here.
+                m_changed.wait_for(lock, kStopCheckInterval);
                 continue;
             }
             std::pop_heap(m_queue.begin(), m_queue.end());
@@ -207,7 +213,9 @@ public:
     bool worthHelping() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_nextBand < m_bands.size() || qsizetype(m_queue.size()) >= kMinPiecesForHelper;
+        // Bands to lay out besides the one the page's own engine takes first.
+        const qsizetype bandsLeft = m_bands.size() - m_nextBand;
+        return bandsLeft >= (m_nextBand == 0 ? 2 : 1) || qsizetype(m_queue.size()) >= kMinPiecesForHelper;
     }
     bool failed() const { return m_failed.load(); }
 
