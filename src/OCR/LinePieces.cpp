@@ -26,10 +26,13 @@ constexpr double kMaxWordGapRatio = 2.0;
 constexpr int kLinePadding = 4;
 // Rows the layout passed over are read when they look like words: four
 // letters or more, three heights wide, small letters 6 pixels high (11-pixel
-// text) or more on the full image; at most this many on one page.
+// text) or more on the full image.
 constexpr int kMinMissedRowLetters = 4;
 constexpr int kMinMissedRowXHeight = 6;
-constexpr qsizetype kMaxMissedRows = 48;
+// Blank space a page is cut across: this many pixel rows or more, each no
+// more than kAlikeRowDifference grey levels from the one above at any point.
+constexpr int kMinCutRows = 8;
+constexpr int kAlikeRowDifference = 8;
 
 // One text line of the layout, with what the engine measured of it.
 struct LayoutLine
@@ -159,8 +162,16 @@ PageBox onPage(const PageBox &box, const LinePiece &piece)
 
 } // namespace
 
-PageLayout PageLayout::analyse(tesseract::TessBaseAPI &api, QSize page)
+PageLayout PageLayout::analyse(tesseract::TessBaseAPI &api, QRect band, QSize page)
 {
+    const int dx = band.left();
+    const int dy = band.top();
+    const auto shift = [dx, dy](PageBox &box) {
+        box.left += dx;
+        box.right += dx;
+        box.top += dy;
+        box.bottom += dy;
+    };
     PageLayout layout;
     api.SetPageSegMode(tesseract::PSM_AUTO);
     const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
@@ -182,23 +193,77 @@ PageLayout PageLayout::analyse(tesseract::TessBaseAPI &api, QSize page)
             if (!inText)
                 continue;
             it->BoundingBox(tesseract::RIL_TEXTLINE, &line.box.left, &line.box.top, &line.box.right, &line.box.bottom);
+            shift(line.box);
             line.hasBaseline = it->Baseline(tesseract::RIL_TEXTLINE, &line.x1, &line.y1, &line.x2, &line.y2);
+            line.x1 += dx;
+            line.x2 += dx;
+            line.y1 += dy;
+            line.y2 += dy;
             float ascenders = 0;
             it->RowAttributes(&line.size, &line.descenders, &ascenders);
             line.quarterTurns = quarterTurnsOf(*it);
         }
         PageBox word;
-        if (inText && it->BoundingBox(tesseract::RIL_WORD, &word.left, &word.top, &word.right, &word.bottom))
+        if (inText && it->BoundingBox(tesseract::RIL_WORD, &word.left, &word.top, &word.right, &word.bottom)) {
+            shift(word);
             line.words.append(word);
+        }
     } while (it->Next(tesseract::RIL_WORD));
     finishLine();
     return layout;
 }
 
-void PageLayout::addMissedRows(const QList<TextRow> &rows, int scale, QSize page)
+QList<QRect> PageLayout::bands(const QImage &grey, int count, int minHeight)
+{
+    const int width = grey.width();
+    const int height = grey.height();
+    count = std::min(count, height / std::max(minHeight, 1));
+    if (count <= 1 || grey.format() != QImage::Format_Grayscale8)
+        return {grey.rect()};
+    const auto alike = [width](const uchar *above, const uchar *row) {
+        int most = 0;
+        for (int x = 0; x < width; ++x)
+            most = std::max(most, std::abs(int(above[x]) - int(row[x])));
+        return most <= kAlikeRowDifference;
+    };
+    // The middle rows of the runs of blank space, top to bottom.
+    QList<int> middles;
+    int start = 0;
+    for (int y = 1; y <= height; ++y) {
+        if (y < height && alike(grey.constScanLine(y - 1), grey.constScanLine(y)))
+            continue;
+        if (y - start >= kMinCutRows)
+            middles.append((start + y) / 2);
+        start = y;
+    }
+    QList<QRect> bands;
+    int top = 0;
+    for (int k = 1; k < count; ++k) {
+        const int target = int(qint64(height) * k / count);
+        std::optional<int> cut;
+        for (int middle : std::as_const(middles)) {
+            if (middle - top < minHeight || height - middle < minHeight)
+                continue;
+            if (!cut || std::abs(middle - target) < std::abs(*cut - target))
+                cut = middle;
+        }
+        if (!cut)
+            continue;
+        bands.append(QRect(0, top, width, *cut - top));
+        top = *cut;
+    }
+    bands.append(QRect(0, top, width, height - top));
+    return bands;
+}
+
+void PageLayout::addMissedRows(const QList<TextRow> &rows, int scale, QSize page, QRect band, qsizetype maxRows)
 {
     qsizetype added = 0;
     for (const TextRow &row : rows) {
+        if (added == maxRows)
+            return;
+        if (!band.contains(row.box.center() / scale))
+            continue;
         if (!row.wordLike || row.letters < kMinMissedRowLetters || row.xHeight < kMinMissedRowXHeight
             || row.box.width() < 3 * row.box.height())
             continue;
@@ -216,9 +281,18 @@ void PageLayout::addMissedRows(const QList<TextRow> &rows, int scale, QSize page
         pieces.append(LinePiece{box.adjusted(-margin, -margin, margin, margin) & QRect(QPoint(0, 0), page), {letters},
                                 int(lines.size()), 0, true});
         lines.append(letters);
-        if (++added == kMaxMissedRows)
-            return;
+        ++added;
     }
+}
+
+void PageLayout::append(const PageLayout &next)
+{
+    const int offset = int(lines.size());
+    for (LinePiece piece : next.pieces) {
+        piece.line += offset;
+        pieces.append(std::move(piece));
+    }
+    lines.append(next.lines);
 }
 
 Result<QList<ReadWord>> readPiece(tesseract::TessBaseAPI &api, const QImage &page, const LinePiece &piece,

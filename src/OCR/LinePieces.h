@@ -41,17 +41,34 @@ struct LinePiece
 // One layout pass over the page the engine holds: the pieces of the lines of
 // its text blocks, in the layout's reading order. Blocks the engine classes
 // as pictures, rules or noise give none.
+//
+// A large page may be laid out in bands, one pass each (on several engines at
+// once): bands are cut only across blank space, so that every text line lies
+// whole in one band and its pieces read as in a pass over the whole page.
 struct PageLayout
 {
     QList<LinePiece> pieces;
     QList<PageBox> lines; // by line: the box of its letters
 
-    static PageLayout analyse(tesseract::TessBaseAPI &api, QSize page);
+    // The engine holds the part band of the page; boxes and crops are on the
+    // whole page (a crop may reach past the band).
+    static PageLayout analyse(tesseract::TessBaseAPI &api, QRect band, QSize page);
+
+    // Up to count bands of the page, top to bottom, none lower than
+    // minHeight, cut near equal heights in the middle of runs of at least
+    // eight alike pixel rows (blank space, crossed at most by vertical rules
+    // and borders): never through letters, pictures or shading. The whole
+    // page when there is no such run.
+    static QList<QRect> bands(const QImage &grey, int count, int minHeight);
 
     // Adds a piece for every row of letters (found on the image scale times
-    // as large) that no text line covers: text the layout passed over, in
-    // regions it took for pictures or did not see at all.
-    void addMissedRows(const QList<TextRow> &rows, int scale, QSize page);
+    // as large) within band that no text line covers, at most maxRows: text
+    // the layout passed over, in regions it took for pictures or did not see
+    // at all.
+    void addMissedRows(const QList<TextRow> &rows, int scale, QSize page, QRect band, qsizetype maxRows);
+
+    // The lines and pieces of the next band after these.
+    void append(const PageLayout &next);
 };
 
 struct ReadWord

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
-#include <numeric>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 #include <tesseract/baseapi.h>
@@ -39,6 +42,14 @@ constexpr int kMaxEngines = 4;
 // A free engine is asked to help with a page only while this many pieces of
 // it are still unread.
 constexpr qsizetype kMinPiecesForHelper = 4;
+// A page is laid out in bands no lower than this, one per engine that may
+// help: a smaller page is laid out quickly enough in one pass.
+constexpr int kMinBandHeight = 240;
+// How often an engine that waits for a band to be laid out asks whether to
+// stop waiting.
+constexpr std::chrono::milliseconds kStopCheckInterval{20};
+// Rows of letters the layout passed over that are read, at most, on a page.
+constexpr qsizetype kMaxMissedRows = 48;
 // Words read from rows the layout passed over are kept only when the engine
 // is this sure of them (0...100): such rows may be patterns of a picture.
 constexpr float kMinMissedRowConfidence = 60;
@@ -138,66 +149,157 @@ double readingCost(const LinePiece &piece)
     return double(size.width()) / std::max(size.height(), 1);
 }
 
-// The pieces of one page, taken one at a time by the page's own engine and by
-// the engines that help; each result is written by the engine that read it.
+// The work of one page, taken one task at a time by the page's own engine and
+// by the engines that help: first the layout passes over its bands, then the
+// pieces of the bands laid out so far, longest reads first, so that no engine
+// is left with a long one (a wide row read beside the layout) while the
+// others are done. Each result is written by the engine that made it.
 class PageWork
 {
 public:
-    PageWork(const QImage &page, const QList<LinePiece> &pieces, const Cancellation &cancellation)
+    PageWork(const QImage &page, const QList<QRect> &bands, const QList<TextRow> &rows, int divisor,
+             const Cancellation &cancellation)
         : m_page(page)
-        , m_pieces(pieces)
+        , m_bands(bands)
+        , m_rows(rows)
+        , m_divisor(divisor)
         , m_cancellation(cancellation)
-        , m_read(std::size_t(pieces.size()))
-        , m_order(std::size_t(pieces.size()))
+        , m_layouts(std::size_t(bands.size()))
+        , m_read(std::size_t(bands.size()))
     {
-        // Longest reads first, so that no engine is left with a long one
-        // (a wide row read beside the layout) while the others are done.
-        std::iota(m_order.begin(), m_order.end(), qsizetype(0));
-        std::stable_sort(m_order.begin(), m_order.end(), [&pieces](qsizetype a, qsizetype b) {
-            return readingCost(pieces.at(a)) > readingCost(pieces.at(b));
-        });
     }
 
-    // Reads pieces until none is left, the read is cancelled or fails, or
-    // stop() (asked before each piece) says so.
+    // Takes tasks until none is left, the read is cancelled or fails, or
+    // stop() (asked before each task) says so; waits while the pieces left
+    // are those of bands that other engines are laying out.
     template<typename Stop>
-    void readOn(tesseract::TessBaseAPI &api, Stop stop)
+    void workOn(tesseract::TessBaseAPI &api, Stop stop)
     {
         tesseract::ETEXT_DESC monitor;
         monitor.cancel = [](void *data, int) { return static_cast<const Cancellation *>(data)->requested(); };
         monitor.cancel_this = const_cast<Cancellation *>(&m_cancellation);
         while (!stop() && !m_cancellation.requested() && !m_failed.load()) {
-            const qsizetype next = m_next.fetch_add(1);
-            if (next >= m_pieces.size())
-                return;
-            const qsizetype i = m_order[std::size_t(next)];
-            auto words = readPiece(api, m_page, m_pieces.at(i), &monitor);
+            std::unique_lock lock(m_mutex);
+            if (m_nextBand < m_bands.size()) {
+                const qsizetype band = m_nextBand++;
+                lock.unlock();
+                layOut(api, band);
+                continue;
+            }
+            if (m_queue.empty()) {
+                if (m_bandsDone == m_bands.size() || m_failed.load())
+                    return;
+                // Asking stop() again now and then: a helper leaves for
+                // another image rather than wait here.
+                m_changed.wait_for(lock, kStopCheckInterval);
+                continue;
+            }
+            std::pop_heap(m_queue.begin(), m_queue.end());
+            const Task task = m_queue.back();
+            m_queue.pop_back();
+            lock.unlock();
+            auto words = readPiece(api, m_page, m_layouts[task.band].pieces.at(task.piece), &monitor);
             if (!words) {
-                m_failed = true;
+                fail();
                 return;
             }
-            m_read[std::size_t(i)] = std::move(words.value());
+            m_read[task.band][std::size_t(task.piece)] = std::move(words.value());
         }
+        // A task left undone ends the wait of the others.
+        if (m_cancellation.requested())
+            fail();
     }
 
-    bool worthHelping() const { return m_next.load() + kMinPiecesForHelper <= m_pieces.size(); }
+    bool worthHelping() const
+    {
+        const std::lock_guard lock(m_mutex);
+        // Bands to lay out besides the one the page's own engine takes first.
+        const qsizetype bandsLeft = m_bands.size() - m_nextBand;
+        return bandsLeft >= (m_nextBand == 0 ? 2 : 1) || qsizetype(m_queue.size()) >= kMinPiecesForHelper;
+    }
     bool failed() const { return m_failed.load(); }
-    const std::vector<QList<ReadWord>> &read() const { return m_read; }
+
+    // Once every engine is done: the bands' lines and pieces in order, and
+    // the words of each piece.
+    PageLayout layout() const
+    {
+        PageLayout page;
+        for (const PageLayout &band : m_layouts)
+            page.append(band);
+        return page;
+    }
+    std::vector<QList<ReadWord>> read() const
+    {
+        std::vector<QList<ReadWord>> all;
+        for (const std::vector<QList<ReadWord>> &band : m_read)
+            all.insert(all.end(), band.cbegin(), band.cend());
+        return all;
+    }
 
 private:
+    struct Task
+    {
+        double cost = 0;
+        std::size_t band = 0;
+        qsizetype piece = 0;
+
+        // The heap's top is the longest read, the first one on ties.
+        bool operator<(const Task &other) const
+        {
+            if (cost != other.cost)
+                return cost < other.cost;
+            return std::tie(band, piece) > std::tie(other.band, other.piece);
+        }
+    };
+
+    void layOut(tesseract::TessBaseAPI &api, qsizetype index)
+    {
+        const QRect band = m_bands.at(index);
+        const QImage part(m_page.constScanLine(band.top()), band.width(), band.height(), m_page.bytesPerLine(),
+                          QImage::Format_Grayscale8);
+        TesseractEngine::setImage(api, part);
+        PageLayout layout = PageLayout::analyse(api, band, m_page.size());
+        api.Clear();
+        layout.addMissedRows(m_rows, m_divisor, m_page.size(), band, kMaxMissedRows / m_bands.size());
+        const std::lock_guard lock(m_mutex);
+        const auto b = std::size_t(index);
+        m_layouts[b] = std::move(layout);
+        m_read[b].resize(std::size_t(m_layouts[b].pieces.size()));
+        for (qsizetype i = 0; i < m_layouts[b].pieces.size(); ++i) {
+            m_queue.push_back(Task{readingCost(m_layouts[b].pieces.at(i)), b, i});
+            std::push_heap(m_queue.begin(), m_queue.end());
+        }
+        ++m_bandsDone;
+        m_changed.notify_all();
+    }
+
+    void fail()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failed = true;
+        m_changed.notify_all();
+    }
+
     const QImage m_page;
-    const QList<LinePiece> m_pieces;
+    const QList<QRect> m_bands;
+    const QList<TextRow> m_rows;
+    const int m_divisor;
     const Cancellation m_cancellation;
-    std::vector<QList<ReadWord>> m_read;
-    std::vector<qsizetype> m_order; // of the pieces, as they are handed out
-    std::atomic<qsizetype> m_next{0};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed; // a band was laid out, or the read failed
+    qsizetype m_nextBand = 0;
+    qsizetype m_bandsDone = 0;
+    std::vector<Task> m_queue; // a heap: pieces of the bands laid out, not yet read
+    std::vector<PageLayout> m_layouts;
+    std::vector<std::vector<QList<ReadWord>>> m_read;
     std::atomic<bool> m_failed{false};
 };
 
-// Reads the pieces on this thread's engine, with every engine of the
-// recogniser that is free now or becomes free while pieces are left; a helper
-// leaves once another image waits for an engine. Returns once all are done.
-void readPieces(PageWork &work, tesseract::TessBaseAPI &api, const Helpers *helpers)
+// Lays the page out and reads its pieces on this thread's engine, with every
+// engine of the recogniser that is free now or becomes free while work is
+// left; a helper leaves once another image waits for an engine. Returns once
+// all are done.
+void readPage(PageWork &work, tesseract::TessBaseAPI &api, const Helpers *helpers)
 {
     int started = 0;
     QSemaphore finished;
@@ -206,7 +308,7 @@ void readPieces(PageWork &work, tesseract::TessBaseAPI &api, const Helpers *help
             const std::atomic<int> *waiting = helpers->waitingReads;
             const bool free = helpers->pool->tryStart([&work, &finished, waiting] {
                 if (auto engine = TesseractEngine::forThisThread())
-                    work.readOn(**engine, [waiting] { return waiting->load() > 0; });
+                    work.workOn(**engine, [waiting] { return waiting->load() > 0; });
                 finished.release();
             });
             if (!free)
@@ -214,7 +316,7 @@ void readPieces(PageWork &work, tesseract::TessBaseAPI &api, const Helpers *help
             ++started;
         }
     };
-    work.readOn(api, [&recruit] {
+    work.workOn(api, [&recruit] {
         recruit();
         return false;
     });
@@ -244,18 +346,16 @@ RecognitionResult recognize(const QImage &image, VisionTextRecognizer::Scale sca
     if (cancellation.requested())
         return cancelledError();
 
-    // One layout pass; then the lines are read one piece at a time.
-    TesseractEngine::setImage(api, grey);
-    PageLayout layout = PageLayout::analyse(api, grey.size());
-    api.Clear();
-    layout.addMissedRows(rows, divisor, grey.size());
-    PageWork work(grey, layout.pieces, cancellation);
-    readPieces(work, api, helpers);
+    // One layout pass, over the whole page or, when other engines may help,
+    // over bands of it at once; then the lines are read one piece at a time.
+    const int engines = helpers ? 1 + helpers->count : 1;
+    PageWork work(grey, PageLayout::bands(grey, engines, kMinBandHeight), rows, divisor, cancellation);
+    readPage(work, api, helpers);
     if (cancellation.requested())
         return cancelledError();
     if (work.failed())
         return TesseractEngine::unavailable(QStringLiteral("Tesseract: recognition failed"));
-    return VisionTextRecognizer::inReadingOrder(linesOf(layout, work.read(), grey.size()));
+    return VisionTextRecognizer::inReadingOrder(linesOf(work.layout(), work.read(), grey.size()));
 }
 
 RecognitionResult recognizeFile(const QString &imagePath, const Cancellation &cancellation, const Helpers *helpers)

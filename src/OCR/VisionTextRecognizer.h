@@ -30,7 +30,9 @@ namespace Lumio {
 // and the text lines of the blocks it classes as text are read piece by piece
 // from the page's grey pixels, the pieces the engine itself would read; the
 // engines of this object that are free meanwhile take pieces too, so one
-// large page uses every idle engine. Rows of letters that no text line covers
+// large page uses every idle engine. With engines to help, a large page is
+// laid out in bands cut across blank space, one band per engine at once, and
+// a band's lines are read as soon as it is laid out. Rows of letters that no text line covers
 // (light text in dark bubbles and tiles, which the layout may pass over or
 // take for pictures) are read as well, keeping the words the engine is sure
 // of. The lines come back in the layout's order before the reading order

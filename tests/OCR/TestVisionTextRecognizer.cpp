@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "OCR/LinePieces.h"
 #include "OCR/MeetingLayoutAnalyzer.h"
 #include "OCR/OCRError.h"
 #include "OCR/SensitiveDataDetector.h"
@@ -441,6 +442,59 @@ private slots:
                     .isEmpty());
     }
 
+    void pageBands_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("expected");
+        // The dense page's rows are crossed by the rules between its columns.
+        QTest::newRow("dense page in two") << QStringLiteral("dense page") << 2 << 2;
+        QTest::newRow("dense page in four") << QStringLiteral("dense page") << 4 << 4;
+        QTest::newRow("one engine") << QStringLiteral("dense page") << 1 << 1;
+        // No blank space anywhere: a picture from top to bottom.
+        QTest::newRow("picture") << QStringLiteral("picture") << 2 << 1;
+        // Too low for two bands of 240 rows.
+        QTest::newRow("low page") << QStringLiteral("low") << 2 << 1;
+    }
+    void pageBands()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, count);
+        QFETCH(int, expected);
+        QImage image;
+        if (page == QLatin1String("dense page")) {
+            image = ScreenCorpus::densePage(1).image;
+        } else if (page == QLatin1String("picture")) {
+            image = QImage(1200, 900, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = (x * 31 + y * 17) % 256;
+                    image.setPixel(x, y, qRgb(grey, grey, grey));
+                }
+            }
+        } else {
+            image = render({{QStringLiteral("Notulen rapat"), 40, 100, 20}}, {1200, 400});
+        }
+        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        const QList<QRect> bands = PageLayout::bands(grey, count, 240);
+        QCOMPARE(bands.size(), expected);
+        // The bands cover the page, top to bottom, none lower than asked.
+        int top = 0;
+        for (const QRect &band : bands) {
+            QCOMPARE(band.top(), top);
+            QCOMPARE(band.width(), grey.width());
+            QVERIFY(bands.size() == 1 || band.height() >= 240);
+            top = band.bottom() + 1;
+        }
+        QCOMPARE(top, grey.height());
+        // No row of letters is cut.
+        for (const TextRow &row : TextRowFinder::find(grey)) {
+            for (qsizetype i = 1; i < bands.size(); ++i)
+                QVERIFY2(row.box.top() >= bands.at(i).top() || row.box.bottom() < bands.at(i).top(),
+                         qPrintable(QStringLiteral("row at %1, cut at %2").arg(row.box.top()).arg(bands.at(i).top())));
+        }
+    }
+
     void scaleDivisor_data()
     {
         QTest::addColumn<QList<TextRow>>("rows");
@@ -578,16 +632,24 @@ private slots:
             QVERIFY2(chosen.contains(word), qPrintable(chosen.join(u' ')));
     }
 
+    void pageReadInParallelKeepsTheWholePageWords_data()
+    {
+        QTest::addColumn<int>("engines");
+        QTest::newRow("two engines") << 2;
+        QTest::newRow("four engines") << 4;
+    }
     void pageReadInParallelKeepsTheWholePageWords()
     {
-        // A dense 1920 x 1080 page through a recogniser of two engines: one
-        // lays it out, both read its lines. As many of the words on the
-        // screen as the engine finds reading the page whole, on one engine.
+        // A dense 1920 x 1080 page through a recogniser of several engines:
+        // each lays out a band of it, all read its lines. As many of the
+        // words on the screen as the engine finds reading the page whole, on
+        // one engine.
+        QFETCH(int, engines);
         const ScreenCorpus::Screen page = ScreenCorpus::densePage(1);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("padat.png"));
         QVERIFY(page.image.save(path));
-        VisionTextRecognizer recognizer(2);
+        VisionTextRecognizer recognizer(engines);
         QFuture<RecognitionResult> reading = recognizer.recognizeLines(path);
         QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 120000);
         const RecognitionResult result = reading.result();
