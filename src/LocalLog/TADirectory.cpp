@@ -94,21 +94,7 @@ QList<TAPerson> TADirectory::suggestions(const QString &typed, int limit) const
 
 QString TADirectory::nameKey(const QString &name)
 {
-    const QString folded = TextFolding::fold(name);
-    QString key;
-    key.reserve(folded.size());
-    bool pendingSpace = false;
-    for (const QChar c : folded) {
-        if (c.isSpace()) {
-            pendingSpace = !key.isEmpty();
-            continue;
-        }
-        if (pendingSpace)
-            key.append(QLatin1Char(' '));
-        pendingSpace = false;
-        key.append(c);
-    }
-    return key;
+    return TextFolding::fold(name).simplified();
 }
 
 TANameIndex::TANameIndex(const TADirectory &directory)

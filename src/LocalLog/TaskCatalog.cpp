@@ -218,20 +218,7 @@ std::optional<PlanTask> TaskCatalog::task(const QString &name) const
 
 QString TaskCatalog::clean(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    bool pendingSpace = false;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            pendingSpace = !out.isEmpty();
-            continue;
-        }
-        if (pendingSpace)
-            out.append(QLatin1Char(' '));
-        pendingSpace = false;
-        out.append(c);
-    }
-    return out;
+    return text.simplified();
 }
 
 Result<QList<PlanTask>, TaskCatalog::ParseError> TaskCatalog::parseRows(const QList<QStringList> &rows)

@@ -72,19 +72,7 @@ QString sanitizeTitle(const QString &title)
             kept.append(c);
     }
 
-    QString joined;
-    joined.reserve(kept.size());
-    bool pendingSpace = false;
-    for (const QChar c : std::as_const(kept)) {
-        if (c.isSpace()) {
-            pendingSpace = !joined.isEmpty();
-            continue;
-        }
-        if (pendingSpace)
-            joined.append(u' ');
-        pendingSpace = false;
-        joined.append(c);
-    }
+    const QString joined = kept.simplified();
 
     qsizetype end = joined.size();
     while (end > 0 && isDotOrSpace(joined.at(end - 1)))

@@ -7,21 +7,7 @@ namespace Lumio::TitleKey {
 
 QString folded(const QString &text)
 {
-    const QString lower = TextFolding::fold(text).toLower();
-    QString out;
-    out.reserve(lower.size());
-    bool pendingSpace = false;
-    for (const QChar c : lower) {
-        if (c.isSpace()) {
-            pendingSpace = !out.isEmpty();
-            continue;
-        }
-        if (pendingSpace)
-            out.append(u' ');
-        pendingSpace = false;
-        out.append(c);
-    }
-    return out;
+    return TextFolding::fold(text).toLower().simplified();
 }
 
 QString of(const QString &title)
