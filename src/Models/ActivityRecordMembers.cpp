@@ -33,7 +33,26 @@ int recordKeySlot(std::string_view key)
 
 } // namespace
 
-ActivityRecordMembers::ActivityRecordMembers() : m_slots(recordKeys.size()) {}
+// The screen text is most of the file: it is kept as its literal.
+constexpr std::string_view literalKey = "ocrText";
+
+ActivityRecordMembers::ActivityRecordMembers()
+    : m_slots(recordKeys.size()), m_literalSlot(recordKeySlot(literalKey))
+{
+}
+
+void ActivityRecordMembers::set(int slot, JsonNode value)
+{
+    if (slot == m_literalSlot)
+        m_literal.reset(); // of equal keys the last one counts
+    m_slots[std::size_t(slot)] = std::move(value);
+}
+
+void ActivityRecordMembers::setLiteral(LazyText literal)
+{
+    m_slots[std::size_t(m_literalSlot)] = JsonNode();
+    m_literal = std::move(literal);
+}
 
 int ActivityRecordMembers::slotOf(std::string_view key)
 {
@@ -53,6 +72,7 @@ void ActivityRecordMembers::clear()
         if (!slot.isUndefined())
             slot = JsonNode();
     }
+    m_literal.reset();
     m_next = 0;
 }
 
@@ -62,6 +82,13 @@ const JsonNode &ActivityRecordMembers::value(QLatin1StringView key) const
     Q_ASSERT_X(slot >= 0, "ActivityRecordMembers", "a record key missing from recordKeys");
     static const JsonNode undefined;
     return slot >= 0 ? m_slots[std::size_t(slot)] : undefined;
+}
+
+const LazyText *ActivityRecordMembers::literal(QLatin1StringView key) const
+{
+    if (!m_literal || key != QLatin1StringView(literalKey.data(), qsizetype(literalKey.size())))
+        return nullptr;
+    return &m_literal;
 }
 
 } // namespace Lumio
