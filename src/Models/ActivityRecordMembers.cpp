@@ -74,11 +74,29 @@ void ActivityRecordMembers::clear()
     }
     m_literal.reset();
     m_next = 0;
+    m_askedNext = 0;
+}
+
+int ActivityRecordMembers::slotAskedFor(QLatin1StringView key) const
+{
+    const std::string_view name(key.data(), std::size_t(key.size()));
+    if (m_askedNext < m_asked.size()) {
+        const int expected = m_asked[m_askedNext];
+        if (expected >= 0 && recordKeys[std::size_t(expected)] == name) {
+            ++m_askedNext;
+            return expected;
+        }
+        m_asked.resize(m_askedNext);
+    }
+    const int slot = recordKeySlot(name);
+    m_asked.push_back(slot);
+    ++m_askedNext;
+    return slot;
 }
 
 const JsonNode &ActivityRecordMembers::value(QLatin1StringView key) const
 {
-    const int slot = recordKeySlot(std::string_view(key.data(), std::size_t(key.size())));
+    const int slot = slotAskedFor(key);
     Q_ASSERT_X(slot >= 0, "ActivityRecordMembers", "a record key missing from recordKeys");
     static const JsonNode undefined;
     return slot >= 0 ? m_slots[std::size_t(slot)] : undefined;

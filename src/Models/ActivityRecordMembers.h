@@ -35,7 +35,13 @@ public:
     const LazyText *literal(QLatin1StringView key) const;
 
 private:
+    int slotAskedFor(QLatin1StringView key) const;
+
     std::vector<JsonNode> m_slots;
+    // The slots in the order value() was asked for them by the record
+    // before: a record's reader asks in the same order every time.
+    mutable std::vector<int> m_asked;
+    mutable std::size_t m_askedNext = 0;
     LazyText m_literal;
     int m_literalSlot;
     int m_next = 0; // where the next key in file order is expected

@@ -70,36 +70,13 @@ Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &e
 }
 
 // --- the quick reader ---------------------------------------------------------
-// simdjson's on-demand parser walks the file once and finds where each
-// member's value lies; the tree reader reads each value on its own, so every
-// value is read by the same rules as in the tree reader's read of the whole
-// file, and the strings are decoded once, straight into the records. Files it
-// cannot take whole (a newer version, anything broken or odd) are left to
+// simdjson's on-demand parser walks the file once, arrays and objects
+// included; every key, string and number is read by the tree reader's own
+// rules, so each value reads as in the tree reader's read of the whole file,
+// and the strings are decoded once, straight into the records. Screen texts
+// are only checked, and kept as they stand in the file. Files it cannot take
+// whole (a newer version, anything broken, odd or nested deeply) are left to
 // the tree reader: the quick reader answers records or nothing.
-
-// How deeply a JSON text nests its arrays and objects.
-int nestingOf(std::string_view json)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // The key of a member as the tree reader reads it, decoded into spare when
 // it holds escapes; false where the tree reader refuses it.
@@ -132,37 +109,66 @@ bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
 }
 
 // The value as the tree reader reads its text; nothing when it refuses it.
-std::optional<JsonNode> readValue(ondemand::value &value)
+// Arrays and objects are walked here, each scalar and key read by the tree
+// reader's rules; depth counts the arrays and objects around the value
+// inside a member.
+std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
 {
     ondemand::json_type type{};
     if (value.type().get(type) != simdjson::SUCCESS)
         return std::nullopt;
-    std::string_view text;
-    if (type == ondemand::json_type::array) {
+    switch (type) {
+    case ondemand::json_type::array: {
         ondemand::array array;
-        if (value.get_array().get(array) != simdjson::SUCCESS || array.raw_json().get(text) != simdjson::SUCCESS
-            || nestingOf(text) > quickNesting)
+        if (depth >= quickNesting || value.get_array().get(array) != simdjson::SUCCESS)
             return std::nullopt;
-    } else if (type == ondemand::json_type::object) {
+        std::vector<JsonNode> elements;
+        for (auto element : array) {
+            ondemand::value item;
+            if (element.get(item) != simdjson::SUCCESS)
+                return std::nullopt;
+            auto read = readValue(item, depth + 1);
+            if (!read)
+                return std::nullopt;
+            elements.push_back(std::move(*read));
+        }
+        return JsonNode::array(std::move(elements));
+    }
+    case ondemand::json_type::object: {
         ondemand::object object;
-        if (value.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(text) != simdjson::SUCCESS
-            || nestingOf(text) > quickNesting)
+        if (depth >= quickNesting || value.get_object().get(object) != simdjson::SUCCESS)
             return std::nullopt;
-    } else if (type == ondemand::json_type::string) {
+        JsonNode::Members members;
+        std::string spare;
+        for (auto field : object) {
+            ondemand::field member;
+            std::string_view key;
+            if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
+                return std::nullopt;
+            auto read = readValue(member.value(), depth + 1);
+            if (!read)
+                return std::nullopt;
+            members.emplace_back(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*read));
+        }
+        return JsonNode::object(std::move(members));
+    }
+    case ondemand::json_type::string: {
         // Decoded once, straight from the file's bytes into the string the
         // record keeps.
-        text = value.raw_json_token();
+        const std::string_view text = value.raw_json_token();
         auto string = JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
         if (!string)
             return std::nullopt;
         return JsonNode::string(std::move(*string));
-    } else {
-        text = value.raw_json_token();
     }
-    auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
-    if (!node)
-        return std::nullopt;
-    return std::move(node).value();
+    default: {
+        const std::string_view text = value.raw_json_token();
+        auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!node)
+            return std::nullopt;
+        return std::move(node).value();
+    }
+    }
 }
 
 // The string value as the literal it is in source, checked as the tree
