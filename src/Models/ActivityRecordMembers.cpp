@@ -31,10 +31,10 @@ int recordKeySlot(std::string_view key)
     return it == recordKeys.end() || *it != key ? -1 : int(it - recordKeys.begin());
 }
 
-} // namespace
-
 // The screen text is most of the file: it is kept as its literal.
 constexpr std::string_view literalKey = "ocrText";
+
+} // namespace
 
 ActivityRecordMembers::ActivityRecordMembers()
     : m_slots(recordKeys.size()), m_literalSlot(recordKeySlot(literalKey))
