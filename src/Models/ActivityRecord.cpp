@@ -302,8 +302,11 @@ Result<ActivityRecord> readRecord(const Object &object, Moment now)
     r.id = *id;
     r.originalFileURL = *originalURL;
     r.currentFileURL = in.url("currentFileURL"_L1).value_or(r.originalFileURL);
-    r.originalFilename = in.string("originalFilename"_L1).value_or(lastPathComponent(r.originalFileURL));
-    r.currentFilename = in.string("currentFilename"_L1).value_or(lastPathComponent(r.currentFileURL));
+    // The names from the addresses only where the record has none.
+    const auto originalFilename = in.string("originalFilename"_L1);
+    r.originalFilename = originalFilename ? *originalFilename : lastPathComponent(r.originalFileURL);
+    const auto currentFilename = in.string("currentFilename"_L1);
+    r.currentFilename = currentFilename ? *currentFilename : lastPathComponent(r.currentFileURL);
     r.contentHash = in.string("contentHash"_L1).value_or(QString());
     r.sourceContentHash = in.string("sourceContentHash"_L1);
     r.periodKey = in.string("periodKey"_L1);

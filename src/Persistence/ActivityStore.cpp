@@ -227,8 +227,11 @@ std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, const Q
     // Counted first, so the records are placed once, in memory of one piece.
     QList<ActivityRecord> list;
     std::size_t count = 0;
-    if (array.count_elements().get(count) == simdjson::SUCCESS)
+    if (array.count_elements().get(count) == simdjson::SUCCESS && count > 0) {
         list.reserve(qsizetype(count));
+        FileOps::prepareLargeBuffer(reinterpret_cast<char *>(list.data()),
+                                    qsizetype(count * sizeof(ActivityRecord)));
+    }
     ActivityRecordMembers members;
     for (auto element : array) {
         ondemand::value entry;
