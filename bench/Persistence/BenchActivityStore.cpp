@@ -85,6 +85,33 @@ void BM_Load(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(store.filePath()).size());
 }
 
+// Reading the screen text of every loaded record once: the decoding a load
+// leaves to the first read of each text.
+void BM_ReadScreenTexts(benchmark::State &state)
+{
+    const auto &records = recordsOf(state.range(0));
+    QTemporaryDir dir;
+    SystemClock clock;
+    FileOps fileOps;
+    ActivityStore store(dir.path(), clock, fileOps);
+    if (!store.save(records)) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    const auto loaded = store.load();
+    if (!loaded) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    for (auto _ : state) {
+        qsizetype characters = 0;
+        for (const ActivityRecord &record : *loaded)
+            characters += record.ocrText.value().size();
+        benchmark::DoNotOptimize(characters);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Decoding alone, from bytes in memory: the quick reader against the tree
 // reader it falls back to, in the same run.
 template <bool quick>
@@ -108,6 +135,8 @@ void BM_Decode(benchmark::State &state)
 // under 50 ms and of 10,000 under 250 ms.
 BENCHMARK(BM_Save)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadScreenTexts)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Decode<true>)->Name("BM_DecodeQuick")->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode<false>)->Name("BM_DecodeTree")->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -91,8 +91,10 @@ std::optional<ScreenshotContentWarning> AppModel::duplicateNameWarning(const Act
 QList<ScreenshotContentWarning> AppModel::contentWarnings(const ActivityRecord &record,
                                                           const std::optional<QDateTime> &date)
 {
+    // An empty text gives no warnings; that is cached too, as the text is
+    // decoded only when a warning is first asked for.
     if (!record.ocrContentHash || *record.ocrContentHash != record.contentHash || !record.ocrMeetingContext
-        || !record.ocrText || record.ocrText->isEmpty())
+        || !record.ocrText)
         return {};
     std::optional<QDateTime> day = date;
     if (!day && record.activityDate)
@@ -104,7 +106,7 @@ QList<ScreenshotContentWarning> AppModel::contentWarnings(const ActivityRecord &
     if (const auto cached = m_contentWarningCache.constFind(key); cached != m_contentWarningCache.constEnd())
         return *cached;
     const QList<ScreenshotContentWarning> warnings =
-        ScreenshotContentWarning::evaluate(*record.ocrText, record.ocrMeetingContext, day);
+        ScreenshotContentWarning::evaluate(record.ocrText.value(), record.ocrMeetingContext, day);
     m_contentWarningCache.insert(key, warnings);
     return warnings;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <QJsonArray>
@@ -157,6 +158,16 @@ public:
         return value.toString();
     }
 
+    // A string that may stay the literal a reader of the file kept.
+    LazyText lazyText(QLatin1StringView key)
+    {
+        if constexpr (std::is_same_v<Object, ActivityRecordMembers>) {
+            if (const LazyText *literal = m_object.literal(key))
+                return *literal;
+        }
+        return string(key);
+    }
+
     std::optional<qint64> integer(QLatin1StringView key)
     {
         const auto &value = m_object.value(key);
@@ -291,8 +302,11 @@ Result<ActivityRecord> readRecord(const Object &object, Moment now)
     r.id = *id;
     r.originalFileURL = *originalURL;
     r.currentFileURL = in.url("currentFileURL"_L1).value_or(r.originalFileURL);
-    r.originalFilename = in.string("originalFilename"_L1).value_or(lastPathComponent(r.originalFileURL));
-    r.currentFilename = in.string("currentFilename"_L1).value_or(lastPathComponent(r.currentFileURL));
+    // The names from the addresses only where the record has none.
+    const auto originalFilename = in.string("originalFilename"_L1);
+    r.originalFilename = originalFilename ? *originalFilename : lastPathComponent(r.originalFileURL);
+    const auto currentFilename = in.string("currentFilename"_L1);
+    r.currentFilename = currentFilename ? *currentFilename : lastPathComponent(r.currentFileURL);
     r.contentHash = in.string("contentHash"_L1).value_or(QString());
     r.sourceContentHash = in.string("sourceContentHash"_L1);
     r.periodKey = in.string("periodKey"_L1);
@@ -305,7 +319,7 @@ Result<ActivityRecord> readRecord(const Object &object, Moment now)
     r.activityTitle = in.string("activityTitle"_L1);
     r.activityCategory = in.string("activityCategory"_L1);
     r.projectCategory = in.string("projectCategory"_L1);
-    r.ocrText = in.string("ocrText"_L1);
+    r.ocrText = in.lazyText("ocrText"_L1);
     r.ocrContentHash = in.string("ocrContentHash"_L1);
     r.ocrMeetingContext = MeetingDateContext::fromJson(in.nested("ocrMeetingContext"_L1));
     r.recommendationCandidates = in.strings("recommendationCandidates"_L1).value_or(QStringList());
@@ -383,7 +397,8 @@ void writeFields(const ActivityRecord &r, Sink &out)
     text("activityTitle"_L1, r.activityTitle);
     text("activityCategory"_L1, r.activityCategory);
     text("projectCategory"_L1, r.projectCategory);
-    text("ocrText"_L1, r.ocrText);
+    if (r.ocrText)
+        out.lazyText("ocrText"_L1, r.ocrText);
     text("ocrContentHash"_L1, r.ocrContentHash);
     if (r.ocrMeetingContext)
         out.meetingContext("ocrMeetingContext"_L1, *r.ocrMeetingContext);
@@ -426,6 +441,7 @@ struct ObjectSink
 {
     QJsonObject object;
     void text(QLatin1StringView key, const QString &value) { object.insert(key, value); }
+    void lazyText(QLatin1StringView key, const LazyText &value) { object.insert(key, value.value()); }
     void integer(QLatin1StringView key, qint64 value) { object.insert(key, value); }
     void number(QLatin1StringView key, double value) { object.insert(key, value); }
     void boolean(QLatin1StringView key, bool value) { object.insert(key, value); }
@@ -553,6 +569,7 @@ public:
     StreamSink() { m_members.reserve(64); }
 
     void text(QLatin1StringView key, const QString &value) { add(key, Kind::text).text = value; }
+    void lazyText(QLatin1StringView key, const LazyText &value) { add(key, Kind::lazyText).lazyText = &value; }
     void integer(QLatin1StringView key, qint64 value) { add(key, Kind::integer).integer = value; }
     void number(QLatin1StringView key, double value) { add(key, Kind::number).number = value; }
     void boolean(QLatin1StringView key, bool value) { add(key, Kind::boolean).integer = value; }
@@ -576,6 +593,9 @@ public:
             switch (member.kind) {
             case Kind::text:
                 JsonWriter::appendString(out, member.text);
+                break;
+            case Kind::lazyText:
+                member.lazyText->appendJson(out);
                 break;
             case Kind::integer:
                 appendInteger(out, member.integer);
@@ -603,7 +623,7 @@ public:
     }
 
 private:
-    enum class Kind : quint8 { text, integer, number, boolean, strings, meetingContext, logTask };
+    enum class Kind : quint8 { text, lazyText, integer, number, boolean, strings, meetingContext, logTask };
 
     struct Member
     {
@@ -613,6 +633,7 @@ private:
         qint64 integer = 0;
         double number = 0;
         const QStringList *strings = nullptr;
+        const LazyText *lazyText = nullptr;
         const MeetingDateContext *meetingContext = nullptr;
         const LogTaskSelection *logTask = nullptr;
 

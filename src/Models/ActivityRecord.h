@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "Utils/JsonNode.h"
+#include "Utils/LazyText.h"
 #include "Utils/Result.h"
 #include "Models/LogTaskSelection.h"
 #include "Models/MeetingDateContext.h"
@@ -40,7 +41,8 @@ struct ActivityRecord
     std::optional<QString> activityTitle;
     std::optional<QString> activityCategory;
     std::optional<QString> projectCategory;
-    std::optional<QString> ocrText;
+    // Loaded from the record file, it stays the file's bytes until read.
+    LazyText ocrText;
     std::optional<QString> ocrContentHash;
     std::optional<MeetingDateContext> ocrMeetingContext;
     QStringList recommendationCandidates;

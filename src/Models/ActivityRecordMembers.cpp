@@ -31,9 +31,28 @@ int recordKeySlot(std::string_view key)
     return it == recordKeys.end() || *it != key ? -1 : int(it - recordKeys.begin());
 }
 
+// The screen text is most of the file: it is kept as its literal.
+constexpr std::string_view literalKey = "ocrText";
+
 } // namespace
 
-ActivityRecordMembers::ActivityRecordMembers() : m_slots(recordKeys.size()) {}
+ActivityRecordMembers::ActivityRecordMembers()
+    : m_slots(recordKeys.size()), m_literalSlot(recordKeySlot(literalKey))
+{
+}
+
+void ActivityRecordMembers::set(int slot, JsonNode value)
+{
+    if (slot == m_literalSlot)
+        m_literal.reset(); // of equal keys the last one counts
+    m_slots[std::size_t(slot)] = std::move(value);
+}
+
+void ActivityRecordMembers::setLiteral(LazyText literal)
+{
+    m_slots[std::size_t(m_literalSlot)] = JsonNode();
+    m_literal = std::move(literal);
+}
 
 int ActivityRecordMembers::slotOf(std::string_view key)
 {
@@ -53,15 +72,41 @@ void ActivityRecordMembers::clear()
         if (!slot.isUndefined())
             slot = JsonNode();
     }
+    m_literal.reset();
     m_next = 0;
+    m_askedNext = 0;
+}
+
+int ActivityRecordMembers::slotAskedFor(QLatin1StringView key) const
+{
+    const std::string_view name(key.data(), std::size_t(key.size()));
+    if (m_askedNext < m_asked.size()) {
+        const int expected = m_asked[m_askedNext];
+        if (expected >= 0 && recordKeys[std::size_t(expected)] == name) {
+            ++m_askedNext;
+            return expected;
+        }
+        m_asked.resize(m_askedNext);
+    }
+    const int slot = recordKeySlot(name);
+    m_asked.push_back(slot);
+    ++m_askedNext;
+    return slot;
 }
 
 const JsonNode &ActivityRecordMembers::value(QLatin1StringView key) const
 {
-    const int slot = recordKeySlot(std::string_view(key.data(), std::size_t(key.size())));
+    const int slot = slotAskedFor(key);
     Q_ASSERT_X(slot >= 0, "ActivityRecordMembers", "a record key missing from recordKeys");
     static const JsonNode undefined;
     return slot >= 0 ? m_slots[std::size_t(slot)] : undefined;
+}
+
+const LazyText *ActivityRecordMembers::literal(QLatin1StringView key) const
+{
+    if (!m_literal || key != QLatin1StringView(literalKey.data(), qsizetype(literalKey.size())))
+        return nullptr;
+    return &m_literal;
 }
 
 } // namespace Lumio

@@ -6,6 +6,7 @@
 #include <QLatin1StringView>
 
 #include "Utils/JsonNode.h"
+#include "Utils/LazyText.h"
 
 namespace Lumio {
 
@@ -20,15 +21,29 @@ public:
     // The place of a key that a record reads; -1 for any other key. Keys met
     // in the order our files write them are found without a search.
     int slotOf(std::string_view key);
-    void set(int slot, JsonNode value) { m_slots[std::size_t(slot)] = std::move(value); }
+    void set(int slot, JsonNode value);
+    // Whether the slot keeps a string as its literal (see LazyText), and
+    // that literal.
+    bool keepsLiteral(int slot) const { return slot == m_literalSlot; }
+    void setLiteral(LazyText literal);
     // Forgets every member, for the next record.
     void clear();
 
     // The member's value; an undefined node when the record has none.
     const JsonNode &value(QLatin1StringView key) const;
+    // The literal the reader kept for the key, if it kept one.
+    const LazyText *literal(QLatin1StringView key) const;
 
 private:
+    int slotAskedFor(QLatin1StringView key) const;
+
     std::vector<JsonNode> m_slots;
+    // The slots in the order value() was asked for them by the record
+    // before: a record's reader asks in the same order every time.
+    mutable std::vector<int> m_asked;
+    mutable std::size_t m_askedNext = 0;
+    LazyText m_literal;
+    int m_literalSlot;
     int m_next = 0; // where the next key in file order is expected
 };
 

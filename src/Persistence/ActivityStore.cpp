@@ -70,36 +70,13 @@ Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &e
 }
 
 // --- the quick reader ---------------------------------------------------------
-// simdjson's on-demand parser walks the file once and finds where each
-// member's value lies; the tree reader reads each value on its own, so every
-// value is read by the same rules as in the tree reader's read of the whole
-// file, and the strings are decoded once, straight into the records. Files it
-// cannot take whole (a newer version, anything broken or odd) are left to
+// simdjson's on-demand parser walks the file once, arrays and objects
+// included; every key, string and number is read by the tree reader's own
+// rules, so each value reads as in the tree reader's read of the whole file,
+// and the strings are decoded once, straight into the records. Screen texts
+// are only checked, and kept as they stand in the file. Files it cannot take
+// whole (a newer version, anything broken, odd or nested deeply) are left to
 // the tree reader: the quick reader answers records or nothing.
-
-// How deeply a JSON text nests its arrays and objects.
-int nestingOf(std::string_view json)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // The key of a member as the tree reader reads it, decoded into spare when
 // it holds escapes; false where the tree reader refuses it.
@@ -132,40 +109,82 @@ bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
 }
 
 // The value as the tree reader reads its text; nothing when it refuses it.
-std::optional<JsonNode> readValue(ondemand::value &value)
+// Arrays and objects are walked here, each scalar and key read by the tree
+// reader's rules; depth counts the arrays and objects around the value
+// inside a member.
+std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
 {
     ondemand::json_type type{};
     if (value.type().get(type) != simdjson::SUCCESS)
         return std::nullopt;
-    std::string_view text;
-    if (type == ondemand::json_type::array) {
+    switch (type) {
+    case ondemand::json_type::array: {
         ondemand::array array;
-        if (value.get_array().get(array) != simdjson::SUCCESS || array.raw_json().get(text) != simdjson::SUCCESS
-            || nestingOf(text) > quickNesting)
+        if (depth >= quickNesting || value.get_array().get(array) != simdjson::SUCCESS)
             return std::nullopt;
-    } else if (type == ondemand::json_type::object) {
+        std::vector<JsonNode> elements;
+        for (auto element : array) {
+            ondemand::value item;
+            if (element.get(item) != simdjson::SUCCESS)
+                return std::nullopt;
+            auto read = readValue(item, depth + 1);
+            if (!read)
+                return std::nullopt;
+            elements.push_back(std::move(*read));
+        }
+        return JsonNode::array(std::move(elements));
+    }
+    case ondemand::json_type::object: {
         ondemand::object object;
-        if (value.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(text) != simdjson::SUCCESS
-            || nestingOf(text) > quickNesting)
+        if (depth >= quickNesting || value.get_object().get(object) != simdjson::SUCCESS)
             return std::nullopt;
-    } else if (type == ondemand::json_type::string) {
+        JsonNode::Members members;
+        std::string spare;
+        for (auto field : object) {
+            ondemand::field member;
+            std::string_view key;
+            if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
+                return std::nullopt;
+            auto read = readValue(member.value(), depth + 1);
+            if (!read)
+                return std::nullopt;
+            members.emplace_back(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*read));
+        }
+        return JsonNode::object(std::move(members));
+    }
+    case ondemand::json_type::string: {
         // Decoded once, straight from the file's bytes into the string the
         // record keeps.
-        text = value.raw_json_token();
+        const std::string_view text = value.raw_json_token();
         auto string = JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
         if (!string)
             return std::nullopt;
         return JsonNode::string(std::move(*string));
-    } else {
-        text = value.raw_json_token();
     }
-    auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
-    if (!node)
-        return std::nullopt;
-    return std::move(node).value();
+    default: {
+        const std::string_view text = value.raw_json_token();
+        auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!node)
+            return std::nullopt;
+        return std::move(node).value();
+    }
+    }
 }
 
-std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordMembers &members, Moment now)
+// The string value as the literal it is in source, checked as the tree
+// reader reads it; nothing when that reader refuses it.
+std::optional<LazyText> readLiteral(ondemand::value &value, const QByteArray &source)
+{
+    const std::string_view token = value.raw_json_token();
+    // simdjson checked the UTF-8 of the whole file before the first value.
+    const auto check = JsonReader::checkString(QByteArrayView(token.data(), qsizetype(token.size())), true);
+    if (!check)
+        return std::nullopt;
+    return LazyText::literal(source, token.data() - source.constData(), check->length, check->asWritten);
+}
+
+std::optional<ActivityRecord> readRecord(ondemand::value &value, const QByteArray &source,
+                                         ActivityRecordMembers &members, Moment now)
 {
     ondemand::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
@@ -178,10 +197,20 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordM
         if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
             return std::nullopt;
         ondemand::value &memberValue = member.value();
+        const int slot = members.slotOf(key);
+        ondemand::json_type type{};
+        if (slot >= 0 && members.keepsLiteral(slot) && memberValue.type().get(type) == simdjson::SUCCESS
+            && type == ondemand::json_type::string) {
+            auto literal = readLiteral(memberValue, source);
+            if (!literal)
+                return std::nullopt;
+            members.setLiteral(std::move(*literal));
+            continue;
+        }
         auto read = readValue(memberValue);
         if (!read)
             return std::nullopt;
-        if (const int slot = members.slotOf(key); slot >= 0)
+        if (slot >= 0)
             members.set(slot, std::move(*read));
     }
     auto record = ActivityRecord::fromJson(members, now);
@@ -190,18 +219,25 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, ActivityRecordM
     return std::move(record).value();
 }
 
-std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, Moment now)
+std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, const QByteArray &source, Moment now)
 {
     ondemand::array array;
     if (value.get_array().get(array) != simdjson::SUCCESS)
         return std::nullopt;
+    // Counted first, so the records are placed once, in memory of one piece.
     QList<ActivityRecord> list;
+    std::size_t count = 0;
+    if (array.count_elements().get(count) == simdjson::SUCCESS && count > 0) {
+        list.reserve(qsizetype(count));
+        FileOps::prepareLargeBuffer(reinterpret_cast<char *>(list.data()),
+                                    qsizetype(count * sizeof(ActivityRecord)));
+    }
     ActivityRecordMembers members;
     for (auto element : array) {
         ondemand::value entry;
         if (element.get(entry) != simdjson::SUCCESS)
             return std::nullopt;
-        auto record = readRecord(entry, members, now);
+        auto record = readRecord(entry, source, members, now);
         if (!record)
             return std::nullopt;
         list.append(std::move(*record));
@@ -209,8 +245,9 @@ std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, Moment 
     return list;
 }
 
-// The records of a record file whose text is followed by simdjson's padding.
-std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetype length, Moment now)
+// The records of the record file's text of length bytes in padded, followed
+// by simdjson's padding. The records' screen texts stay in padded.
+std::optional<QList<ActivityRecord>> readQuickly(const QByteArray &padded, qsizetype length, Moment now)
 {
     // One parser a thread: its buffers grow to the largest file read and are
     // reused for the next.
@@ -232,7 +269,7 @@ std::optional<QList<ActivityRecord>> readQuickly(QByteArrayView padded, qsizetyp
             return std::nullopt;
         ondemand::value &value = member.value();
         if (key == "records") {
-            records = readRecords(value, now);
+            records = readRecords(value, padded, now);
             if (!records)
                 return std::nullopt;
             continue;
@@ -368,7 +405,7 @@ ActivityStore::Loaded ActivityStore::read() const
     const qsizetype length = data.size();
     data.resize(length + qsizetype(simdjson::SIMDJSON_PADDING), '\0'); // within the room read left
 
-    auto records = decodePadded(QByteArrayView(data.constData(), length), Moment::fromDateTime(m_clock.now()));
+    auto records = decodePadded(data, length, Moment::fromDateTime(m_clock.now()));
     if (records || records.error().kind() != ActivityStoreError::Kind::corrupted)
         return records;
     return ActivityStoreError::corrupted(moveAsideCorruptFile());
@@ -376,23 +413,24 @@ ActivityStore::Loaded ActivityStore::read() const
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decode(QByteArrayView data, Moment now)
 {
-    // simdjson reads a little past the end of the text. A large copy goes
-    // on huge pages, as a read of the file does.
+    // simdjson reads a little past the end of the text. A large copy is
+    // readied as a read of the file is.
     const qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
     QByteArray padded;
     padded.reserve(data.size() + padding);
-    FileOps::adviseHugePages(padded.data(), padded.capacity());
+    FileOps::prepareLargeBuffer(padded.data(), padded.capacity());
     padded.append(data);
     padded.append(padding, '\0');
-    return decodePadded(QByteArrayView(padded.constData(), data.size()), now);
+    return decodePadded(padded, data.size(), now);
 }
 
-Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(QByteArrayView data, Moment now)
+Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodePadded(const QByteArray &padded,
+                                                                             qsizetype length, Moment now)
 {
-    if (auto records = readQuickly(QByteArrayView(data.data(), data.size() + qsizetype(simdjson::SIMDJSON_PADDING)),
-                                   data.size(), now))
+    Q_ASSERT(padded.size() >= length + qsizetype(simdjson::SIMDJSON_PADDING));
+    if (auto records = readQuickly(padded, length, now))
         return std::move(*records);
-    return decodeTree(data, now);
+    return decodeTree(QByteArrayView(padded.constData(), length), now);
 }
 
 Result<QList<ActivityRecord>, ActivityStoreError> ActivityStore::decodeTree(QByteArrayView data, Moment now)

@@ -90,8 +90,10 @@ public:
     static QByteArray encode(const QList<ActivityRecord> &records);
 
 private:
-    // decode() of a text followed by simdjson's padding (readable bytes).
-    static Result<QList<ActivityRecord>, ActivityStoreError> decodePadded(QByteArrayView data, Moment now);
+    // decode() of the text of length bytes in padded, followed by simdjson's
+    // padding; the records may keep padded (their screen texts lie in it).
+    static Result<QList<ActivityRecord>, ActivityStoreError> decodePadded(const QByteArray &padded, qsizetype length,
+                                                                          Moment now);
     Loaded read() const;
     Result<void> ensureDirectory() const;
     std::optional<QUrl> moveAsideCorruptFile() const;

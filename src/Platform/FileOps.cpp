@@ -52,7 +52,7 @@ bool isLink(const QString &path)
 
 } // namespace
 
-void FileOps::adviseHugePages(char *data, qsizetype size)
+void FileOps::prepareLargeBuffer(char *data, qsizetype size)
 {
     constexpr quintptr huge = quintptr(2) << 20;
     if (quintptr(size) < 2 * huge)
@@ -61,6 +61,15 @@ void FileOps::adviseHugePages(char *data, qsizetype size)
     const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
     if (end > begin)
         (void)::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // Whole pages inside the buffer; an older kernel refuses, and the pages
+    // then come as they are written.
+    const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(data) + page - 1) & ~(page - 1);
+    const quintptr last = (quintptr(data) + quintptr(size)) & ~(page - 1);
+    if (last > first)
+        (void)::madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 QFileDevice::Permissions FileOps::defaultFolderPermissions()
@@ -437,7 +446,7 @@ Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes
     // The size may change while the file is read: read to the end, within the bound.
     QByteArray data;
     data.reserve(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1 + spare));
-    adviseHugePages(data.data(), data.capacity());
+    prepareLargeBuffer(data.data(), data.capacity());
     data.resize(qsizetype(std::min<qint64>(maxBytes, status.st_size) + 1));
     qint64 filled = 0;
     for (;;) {
@@ -446,7 +455,7 @@ Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes
                 return tooLarge();
             const qint64 grown = std::min<qint64>(maxBytes + 1, std::max<qint64>(filled * 2, 4096));
             data.reserve(qsizetype(grown + spare));
-            adviseHugePages(data.data(), data.capacity());
+            prepareLargeBuffer(data.data(), data.capacity());
             data.resize(qsizetype(grown));
         }
         const ssize_t step = ::read(descriptor, data.data() + filled, std::size_t(data.size() - filled));

@@ -81,11 +81,12 @@ public:
     virtual Result<void> streamAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                                           FileKind kind);
 
-    // Asks the kernel to back a large buffer with huge pages where it can:
-    // the first touch of fresh memory then costs one page fault per 2 MiB
-    // instead of one per 4 KiB, which in a virtual machine is most of what
-    // reading a large file takes.
-    static void adviseHugePages(char *data, qsizetype size);
+    // Readies a large buffer that is about to be filled whole: backed by
+    // huge pages where the kernel can, and faulted in by one call rather than
+    // page by page as it is first written. In a virtual machine each fault
+    // of fresh memory is costly: they were most of what reading a large
+    // file took.
+    static void prepareLargeBuffer(char *data, qsizetype size);
 
     // Reads a whole data file of at most maxBytes. Only regular files (a
     // link to one counts, unless links is refuse) are read: a FIFO, a device

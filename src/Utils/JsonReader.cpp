@@ -17,6 +17,8 @@
 #include <immintrin.h>
 #endif
 
+#include <simdjson.h>
+
 
 namespace Lumio::JsonReader {
 
@@ -50,6 +52,12 @@ constexpr std::array<char16_t, 256> shortEscapes = [] {
     table['t'] = u'\t';
     return table;
 }();
+
+// Whether a character has a one-letter escape.
+constexpr bool hasShortEscape(char32_t code)
+{
+    return code == u'\b' || code == u'\f' || code == u'\n' || code == u'\r' || code == u'\t';
+}
 
 // The first byte at or after p that ends a plain run of a string.
 const char *findStop(const char *p, const char *end)
@@ -142,6 +150,117 @@ const CopyPlain copyPlain = [] {
 #endif
     return &copyPlainBlocks;
 }();
+
+// Bytes a check of a string stops at: the closing quote, an escape, a
+// control character, and a slash, which our writer escapes. Non-ASCII bytes
+// are checked apart, all at once.
+constexpr std::array<bool, 256> checkStopTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
+
+// Where the bytes of a block of 64 a check looks at lie, a bit each.
+struct BlockMasks
+{
+    quint64 backslashes = 0;
+    quint64 quotes = 0;
+    quint64 slashes = 0;
+    quint64 controls = 0;
+    quint64 nonAscii = 0;
+    quint64 escapeLetters = 0; // the letters of the one-letter escapes
+    quint64 us = 0;
+};
+
+using ReadBlockMasks = BlockMasks (*)(const char *p);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) BlockMasks blockMasksWide(const char *p)
+{
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i slash = _mm256_set1_epi8('/');
+    const __m256i lastControl = _mm256_set1_epi8(0x1F);
+    const __m256i u = _mm256_set1_epi8('u');
+    BlockMasks masks;
+    for (int half = 0; half < 2; ++half) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32 * half));
+        const int shift = 32 * half;
+        masks.backslashes |= quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, backslash)))) << shift;
+        masks.quotes |= quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, quote)))) << shift;
+        masks.slashes |= quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, slash)))) << shift;
+        const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, lastControl), bytes);
+        masks.controls |= quint64(quint32(_mm256_movemask_epi8(control))) << shift;
+        masks.nonAscii |= quint64(quint32(_mm256_movemask_epi8(bytes))) << shift;
+        masks.us |= quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, u)))) << shift;
+        __m256i letters = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, quote), _mm256_cmpeq_epi8(bytes, backslash));
+        letters = _mm256_or_si256(letters, _mm256_cmpeq_epi8(bytes, slash));
+        for (const char letter : {'b', 'f', 'n', 'r', 't'})
+            letters = _mm256_or_si256(letters, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(letter)));
+        masks.escapeLetters |= quint64(quint32(_mm256_movemask_epi8(letters))) << shift;
+    }
+    return masks;
+}
+#endif
+
+// Without AVX2 the check goes byte by byte.
+const ReadBlockMasks readBlockMasks = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2"))
+        return &blockMasksWide;
+#endif
+    return ReadBlockMasks(nullptr);
+}();
+
+// The bytes of a block that backslashes escape, from where its backslashes
+// lie and whether a backslash at the end of the block before escapes its
+// first byte (carried, updated for the next block). A run of backslashes
+// escapes every second byte of it and, when its length is odd, the byte
+// after it.
+quint64 escapedBytes(quint64 backslashes, quint64 &carried)
+{
+    constexpr quint64 evenBits = 0x5555555555555555ULL;
+    backslashes &= ~carried;
+    const quint64 followsEscape = backslashes << 1 | carried;
+    const quint64 oddStarts = backslashes & ~evenBits & ~followsEscape;
+    quint64 evenStarts = 0;
+    carried = __builtin_add_overflow(oddStarts, backslashes, &evenStarts) ? 1 : 0;
+    return (evenBits ^ (evenStarts << 1)) & followsEscape;
+}
+
+// The four hex digits at p, if there are four.
+bool readHex4(const char *p, const char *end, char32_t &code)
+{
+    if (end - p < 4)
+        return false;
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        code <<= 4;
+        if (c >= '0' && c <= '9')
+            code |= char32_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            code |= char32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            code |= char32_t(c - 'A' + 10);
+        else
+            return false;
+    }
+    return true;
+}
+
+// Whether the four digits at p of the escape of code are what our writer
+// writes: only control characters without a short escape, as 00 and two
+// lower-case digits.
+bool hexAsWritten(const char *p, char32_t code)
+{
+    constexpr char hex[] = "0123456789abcdef";
+    if (code >= 0x20 || hasShortEscape(code))
+        return false;
+    return p[0] == '0' && p[1] == '0' && p[2] == hex[code >> 4] && p[3] == hex[code & 15];
+}
 
 class Parser
 {
@@ -597,6 +716,109 @@ std::optional<QString> readString(QByteArrayView text)
     if (!Parser(text).runString(decoded))
         return std::nullopt;
     return decoded;
+}
+
+std::optional<StringCheck> checkString(QByteArrayView text, bool utf8Checked)
+{
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    if (text.isEmpty() || *begin != '"')
+        return std::nullopt;
+    bool asWritten = true;
+    const char *p = begin + 1;
+    const char *close = nullptr;
+
+    // Blocks of 64 bytes at a time, a bit a byte. An escape by code (a
+    // backslash, u and four digits), rare in screen text, hands the rest to
+    // the byte-by-byte check below.
+    bool nonAscii = false;
+    quint64 carried = 0; // the block's first byte is escaped
+    while (readBlockMasks && end - p >= 64) {
+        const BlockMasks masks = readBlockMasks(p);
+        const quint64 escaped = escapedBytes(masks.backslashes, carried);
+        quint64 before = ~quint64(0); // the bytes inside the string
+        if (const quint64 quotes = masks.quotes & ~escaped) {
+            close = p + __builtin_ctzll(quotes);
+            before = (quint64(1) << __builtin_ctzll(quotes)) - 1;
+        }
+        const char *resume = nullptr;
+        if (const quint64 us = masks.us & escaped & before) {
+            // From the backslash on, which may end the block before.
+            const int at = __builtin_ctzll(us);
+            resume = p + at - 1;
+            before = at == 0 ? 0 : (quint64(1) << (at - 1)) - 1;
+            close = nullptr;
+        }
+        if ((masks.controls & before) || (escaped & ~masks.escapeLetters & before))
+            return std::nullopt;
+        if (masks.slashes & ~escaped & before)
+            asWritten = false;
+        nonAscii = nonAscii || (masks.nonAscii & before);
+        if (close)
+            break;
+        if (resume) {
+            p = resume;
+            carried = 0;
+            break;
+        }
+        p += 64;
+    }
+    if (carried && !close) {
+        // The letter of an escape the last block began.
+        if (p == end)
+            return std::nullopt;
+        if (*p == 'u')
+            --p;
+        else if (!shortEscapes[static_cast<unsigned char>(*p)])
+            return std::nullopt;
+        else
+            ++p;
+    }
+    if (!close)
+        nonAscii = true; // the rest is checked below, its UTF-8 too
+
+    while (!close) {
+        while (p < end && !checkStopTable[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p == end)
+            return std::nullopt; // no closing quote
+        const char c = *p;
+        if (c == '"') {
+            close = p;
+            break;
+        }
+        if (c == '/') {
+            asWritten = false;
+            ++p;
+            continue;
+        }
+        if (c != '\\' || end - p < 2)
+            return std::nullopt; // a control character, or an escape cut short
+        if (p[1] != 'u') {
+            if (!shortEscapes[static_cast<unsigned char>(p[1])])
+                return std::nullopt;
+            p += 2;
+            continue;
+        }
+        char32_t code = 0;
+        if (!readHex4(p + 2, end, code))
+            return std::nullopt;
+        asWritten = asWritten && hexAsWritten(p + 2, code);
+        p += 6;
+        if (code >= 0xDC00 && code <= 0xDFFF)
+            return std::nullopt; // a low surrogate alone
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            char32_t low = 0;
+            if (end - p < 2 || p[0] != '\\' || p[1] != 'u' || !readHex4(p + 2, end, low) || low < 0xDC00
+                || low > 0xDFFF)
+                return std::nullopt;
+            asWritten = false; // the writer writes the character itself
+            p += 6;
+        }
+    }
+    if (nonAscii && !utf8Checked && !simdjson::validate_utf8(begin + 1, std::size_t(close - begin - 1)))
+        return std::nullopt;
+    return StringCheck{close + 1 - begin, asWritten};
 }
 
 Result<QJsonValue> parse(QByteArrayView text)

@@ -27,6 +27,20 @@ Result<JsonNode> parseTree(QByteArrayView text);
 // follows the closing quote is not looked at.
 std::optional<QString> readString(QByteArrayView text);
 
+// What checkString found.
+struct StringCheck
+{
+    // From the opening quote through the closing one.
+    qsizetype length = 0;
+    // The bytes are exactly what JsonWriter writes for the text they hold.
+    bool asWritten = false;
+};
+// Checks the string literal that begins text as readString reads it, without
+// decoding it: nothing where readString would refuse it. A caller that has
+// checked the whole text's UTF-8 already (simdjson does before it hands out
+// any value) says so with utf8Checked.
+std::optional<StringCheck> checkString(QByteArrayView text, bool utf8Checked = false);
+
 } // namespace JsonReader
 
 } // namespace Lumio

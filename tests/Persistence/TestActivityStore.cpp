@@ -535,6 +535,12 @@ private slots:
         QTest::newRow("escaped quote at a string's end") << QByteArray("\"activityTitle\":\"a\\\"\"") << true;
         QTest::newRow("overlong UTF-8") << QByteArray("\"activityTitle\":\"\xC0\xAF\"") << false;
         QTest::newRow("UTF-8 surrogate") << QByteArray("\"activityTitle\":\"\xED\xA0\x80\"") << false;
+        QTest::newRow("bad escape in the screen text") << QByteArray("\"ocrText\":\"a\\qb\"") << false;
+        QTest::newRow("lone surrogate in the screen text") << QByteArray("\"ocrText\":\"a\\udc00\"") << false;
+        QTest::newRow("raw control character in the screen text") << QByteArray("\"ocrText\":\"a\nb\"") << false;
+        QTest::newRow("screen text that is no string") << QByteArray("\"ocrText\":5") << false;
+        QTest::newRow("screen text twice, the last null") << QByteArray("\"ocrText\":\"a\",\"ocrText\":null") << true;
+        QTest::newRow("screen text twice, the last kept") << QByteArray("\"ocrText\":null,\"ocrText\":\"b\\/\"") << true;
         QTest::newRow("record that is no object") << QByteArray() << false;
     }
     void quickReaderKeepsTheTreeReadersRules()
@@ -561,6 +567,33 @@ private slots:
         QCOMPARE(loaded.hasValue(), reads);
         if (reads)
             QCOMPARE(*loaded, *tree);
+    }
+
+    // A loaded screen text is saved as the writer writes the text it holds:
+    // copied where the file holds just that, written anew otherwise.
+    void loadedScreenTextSavesAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("literal");
+        QTest::newRow("as the writer writes it") << QByteArray("\"Rapat\\n\\/x \\\"y\\\" \\u0001 \xc3\xa9\"");
+        QTest::newRow("a letter escaped by code") << QByteArray("\"\\u0041\"");
+        QTest::newRow("a raw slash") << QByteArray("\"a/b\"");
+        QTest::newRow("upper-case digits") << QByteArray("\"\\u001F\"");
+        QTest::newRow("a line break by code") << QByteArray("\"\\u000a\"");
+        QTest::newRow("a surrogate pair by code") << QByteArray("\"\\ud83d\\ude00\"");
+        QTest::newRow("long, the slash at the end")
+            << QByteArray("\"" + QByteArray(200, 'x') + "\\n" + QByteArray(100, 'y') + "/\"");
+    }
+    void loadedScreenTextSavesAsWritten()
+    {
+        QFETCH(QByteArray, literal);
+        const QByteArray text = "{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                                "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"ocrText\":" + literal + "}]}";
+        const Moment now{800000000.0};
+        const auto decoded = ActivityStore::decode(text, now);
+        const auto tree = ActivityStore::decodeTree(text, now);
+        QVERIFY(decoded && tree);
+        QCOMPARE(decoded->first().ocrText, tree->first().ocrText);
+        QCOMPARE(ActivityStore::encode(*decoded), ActivityStore::encode(*tree));
     }
 
     // The envelope around the records, read alike by both readers: the

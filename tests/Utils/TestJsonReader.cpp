@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "Utils/JsonReader.h"
@@ -61,6 +62,59 @@ private slots:
         const auto value = JsonReader::parse(JsonWriter::write(object));
         QVERIFY(value);
         QCOMPARE(value->toObject(), object);
+    }
+
+    // checkString takes a literal exactly when readString does, ends it where
+    // readString does, and knows whether the writer would write these very
+    // bytes. Literals are strung together from escapes, slashes, non-ASCII
+    // text and the odd fault, long enough to cross the 64-byte blocks the
+    // check reads at every offset.
+    void checkStringAgreesWithReadString()
+    {
+        const QList<QByteArray> pieces{
+            "a",        "Rapat koordinasi tim humas ", "\\n",     "\\\\",          "\\\"",    "\\/",
+            "/",        "\\t",                         "\\b",     "\\u0001",       "\\u001f", "\\u001F",
+            "\\u000a",  "\\u0041",                     "\\u00e9", "\\ud83d\\ude00", "\xc3\xa9", "\xf0\x9f\x98\x80",
+            "\\\\\\\\", "\\\\\\n",                     "0123456789abcdefghijklmnopqrstuvwxyz0123456789"};
+        const QList<QByteArray> faults{"\\x", "\x01", "\\ud83d", "\\ude00", "\xff", "\xc3", "\\u12", "\\\x01"};
+        // After the closing quote: nothing there may count.
+        const QByteArray tail = " ,\"x\\q\x01\xff/\"";
+        QRandomGenerator random(23);
+        int accepted = 0;
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray body;
+            const int count = int(random.bounded(40));
+            for (int n = 0; n < count; ++n) {
+                const bool fault = random.bounded(150) == 0;
+                body += fault ? faults.at(random.bounded(faults.size())) : pieces.at(random.bounded(pieces.size()));
+            }
+            const QByteArray literal = '"' + body + '"';
+            const QByteArray text = literal + (round % 2 ? tail : QByteArray());
+            const auto read = JsonReader::readString(text);
+            const auto check = JsonReader::checkString(text);
+            QVERIFY2(read.has_value() == check.has_value(), text.constData());
+            if (!check)
+                continue;
+            ++accepted;
+            QCOMPARE(check->length, literal.size());
+            QCOMPARE(check->asWritten, JsonWriter::writeString(*read) == literal);
+        }
+        QVERIFY(accepted > 5000);
+
+        // Where the string ends, or an escape starts, at the edge of a block.
+        for (int offset = 55; offset < 75; ++offset) {
+            const QByteArray plain(offset, 'x');
+            for (const QByteArray &ending : {QByteArray("\""), QByteArray("\\\"x\""), QByteArray("\\\\\""),
+                                             QByteArray("\\u0001\""), QByteArray("\\/\\n\"")}) {
+                const QByteArray literal = '"' + plain + ending;
+                const auto check = JsonReader::checkString(literal + tail);
+                QVERIFY2(check, literal.constData());
+                QCOMPARE(check->length, literal.size());
+                QVERIFY(check->asWritten);
+            }
+            QVERIFY(!JsonReader::checkString('"' + plain + '\\'));
+            QVERIFY(!JsonReader::checkString('"' + plain));
+        }
     }
 
     void rejects_data()
