@@ -45,6 +45,18 @@ const QList<ActivityRecord> &recordsOf(qsizetype count)
     return *it;
 }
 
+// A record store in a folder of its own, holding records.
+struct SavedStore
+{
+    explicit SavedStore(const QList<ActivityRecord> &records) : saved(store.save(records).hasValue()) {}
+
+    QTemporaryDir dir;
+    SystemClock clock;
+    FileOps fileOps;
+    ActivityStore store{dir.path(), clock, fileOps};
+    bool saved;
+};
+
 void BM_Save(benchmark::State &state)
 {
     const auto &records = recordsOf(state.range(0));
@@ -63,14 +75,12 @@ void BM_Save(benchmark::State &state)
 void BM_Load(benchmark::State &state)
 {
     const auto &records = recordsOf(state.range(0));
-    QTemporaryDir dir;
-    SystemClock clock;
-    FileOps fileOps;
-    ActivityStore store(dir.path(), clock, fileOps);
-    if (!store.save(records)) {
+    SavedStore saved(records);
+    if (!saved.saved) {
         state.SkipWithError("save failed");
         return;
     }
+    ActivityStore &store = saved.store;
     const auto [user, kernel] = threadTimesMs();
     for (auto _ : state) {
         auto loaded = store.load();
@@ -89,16 +99,12 @@ void BM_Load(benchmark::State &state)
 // leaves to the first read of each text.
 void BM_ReadScreenTexts(benchmark::State &state)
 {
-    const auto &records = recordsOf(state.range(0));
-    QTemporaryDir dir;
-    SystemClock clock;
-    FileOps fileOps;
-    ActivityStore store(dir.path(), clock, fileOps);
-    if (!store.save(records)) {
+    SavedStore saved(recordsOf(state.range(0)));
+    if (!saved.saved) {
         state.SkipWithError("save failed");
         return;
     }
-    const auto loaded = store.load();
+    const auto loaded = saved.store.load();
     if (!loaded) {
         state.SkipWithError("load failed");
         return;

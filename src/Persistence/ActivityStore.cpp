@@ -108,6 +108,22 @@ bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
     return true;
 }
 
+// Hands each member of object to read(key, value), its key read by the tree
+// reader's rules; false as soon as a member does not read or read says so.
+template<typename Read>
+bool readMembers(ondemand::object &object, Read &&read)
+{
+    std::string spare;
+    for (auto field : object) {
+        ondemand::field member;
+        std::string_view key;
+        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key)
+            || !read(key, member.value()))
+            return false;
+    }
+    return true;
+}
+
 // The value as the tree reader reads its text; nothing when it refuses it.
 // Arrays and objects are walked here, each scalar and key read by the tree
 // reader's rules; depth counts the arrays and objects around the value
@@ -139,17 +155,14 @@ std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
         if (depth >= quickNesting || value.get_object().get(object) != simdjson::SUCCESS)
             return std::nullopt;
         JsonNode::Members members;
-        std::string spare;
-        for (auto field : object) {
-            ondemand::field member;
-            std::string_view key;
-            if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
-                return std::nullopt;
-            auto read = readValue(member.value(), depth + 1);
-            if (!read)
-                return std::nullopt;
-            members.emplace_back(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*read));
-        }
+        const bool read = readMembers(object, [&](std::string_view key, ondemand::value &member) {
+            auto node = readValue(member, depth + 1);
+            if (node)
+                members.emplace_back(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*node));
+            return node.has_value();
+        });
+        if (!read)
+            return std::nullopt;
         return JsonNode::object(std::move(members));
     }
     case ondemand::json_type::string: {
@@ -190,29 +203,23 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, const QByteArra
     if (value.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
     members.clear();
-    std::string spare;
-    for (auto field : object) {
-        ondemand::field member;
-        std::string_view key;
-        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
-            return std::nullopt;
-        ondemand::value &memberValue = member.value();
+    const bool read = readMembers(object, [&](std::string_view key, ondemand::value &member) {
         const int slot = members.slotOf(key);
         ondemand::json_type type{};
-        if (slot >= 0 && members.keepsLiteral(slot) && memberValue.type().get(type) == simdjson::SUCCESS
+        if (slot >= 0 && members.keepsLiteral(slot) && member.type().get(type) == simdjson::SUCCESS
             && type == ondemand::json_type::string) {
-            auto literal = readLiteral(memberValue, source);
-            if (!literal)
-                return std::nullopt;
-            members.setLiteral(std::move(*literal));
-            continue;
+            auto literal = readLiteral(member, source);
+            if (literal)
+                members.setLiteral(std::move(*literal));
+            return literal.has_value();
         }
-        auto read = readValue(memberValue);
-        if (!read)
-            return std::nullopt;
-        if (slot >= 0)
-            members.set(slot, std::move(*read));
-    }
+        auto node = readValue(member);
+        if (node && slot >= 0)
+            members.set(slot, std::move(*node));
+        return node.has_value();
+    });
+    if (!read)
+        return std::nullopt;
     auto record = ActivityRecord::fromJson(members, now);
     if (!record)
         return std::nullopt;
@@ -261,25 +268,18 @@ std::optional<QList<ActivityRecord>> readQuickly(const QByteArray &padded, qsize
         return std::nullopt;
     std::optional<qint64> version;
     std::optional<QList<ActivityRecord>> records;
-    std::string spare;
-    for (auto field : envelope) {
-        ondemand::field member;
-        std::string_view key;
-        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key))
-            return std::nullopt;
-        ondemand::value &value = member.value();
+    const bool read = readMembers(envelope, [&](std::string_view key, ondemand::value &value) {
         if (key == "records") {
             records = readRecords(value, padded, now);
-            if (!records)
-                return std::nullopt;
-            continue;
+            return records.has_value();
         }
-        const auto read = readValue(value);
-        if (!read)
-            return std::nullopt;
-        if (key == "schemaVersion")
-            version = integerValue(*read);
-    }
+        const auto node = readValue(value);
+        if (node && key == "schemaVersion")
+            version = integerValue(*node);
+        return node.has_value();
+    });
+    if (!read)
+        return std::nullopt;
     // Anything after the envelope makes the file no JSON text.
     const char *rest = nullptr;
     if (document.current_location().get(rest) == simdjson::SUCCESS)
