@@ -50,13 +50,10 @@ int main(int argc, char *argv[])
 {
     // Qt WebEngine (the HR service's browser) shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio Duradu Divudoduv"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIO_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("lumio.id"));
     QApplication::setDesktopFileName(QString::fromUtf16(AppEnvironment::bundleIdentifier));
-    // Before the first dialog: even the refusal below has Indonesian buttons.
-    installQtTranslation(app);
 
     // Decided once: an isolated run gets a fresh data folder and settings suite.
     const QString dataDirectory = AppEnvironment::dataDirectory();
@@ -67,16 +64,25 @@ int main(int argc, char *argv[])
     if (auto made = fileOps.makePrivateFolder(dataDirectory); !made)
         qWarning("data folder: %s", qPrintable(made.error().detail));
     InstanceLock lock(dataDirectory);
-    if (auto locked = lock.acquire(); !locked) {
+    const Result<void> locked = lock.acquire();
+
+    SystemClock clock;
+    // The record file is read and decoded while the rest of the program is
+    // set up, the connection to the display and its plug-ins first; the model
+    // takes the records when it is made. Only the one running copy reads it:
+    // a damaged file may be moved aside.
+    ActivityStore store(dataDirectory, clock, fileOps);
+    if (locked)
+        store.startLoading();
+
+    QApplication app(argc, argv);
+    // Before the first dialog: even the refusal below has Indonesian buttons.
+    installQtTranslation(app);
+    if (!locked) {
         QMessageBox::warning(nullptr, QStringLiteral("Lumio Duradu Divudoduv"), locked.error().message);
         return 1;
     }
 
-    SystemClock clock;
-    // The record file is read and decoded while the rest of the program is
-    // set up; the model takes the records when it is made.
-    ActivityStore store(dataDirectory, clock, fileOps);
-    store.startLoading();
     JsonFileKeyValueStore values(AppEnvironment::settingsDirectory(), AppEnvironment::settingsSuiteName(), clock,
                                  fileOps);
     AppSettings settings(values);

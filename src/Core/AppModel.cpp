@@ -212,17 +212,11 @@ void AppModel::update(const QUuid &id, const std::function<void(ActivityRecord &
 
 void AppModel::refreshDerived(const ActivityRecord &before, const ActivityRecord &after)
 {
-    // The record keeps its place in the list and its day.
+    // The record keeps its place in the list and its day; the lists read it
+    // where it stands.
     if (after.periodKey != before.periodKey) {
         m_derived.periodRecords.reset();
         m_derived.dailyCounts.reset();
-    } else if (m_derived.periodRecords) {
-        for (ActivityRecord &shown : *m_derived.periodRecords) {
-            if (shown.id == after.id) {
-                shown = after;
-                break;
-            }
-        }
     }
     clearFilterCache();
     // The task ranking learns from recorded titles and their tasks.

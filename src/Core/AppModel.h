@@ -185,9 +185,11 @@ public:
     ActivityStore &store() const { return m_store; }
 
     // --- derived lists of the shown period -----------------------------------
-    const QList<ActivityRecord> &periodRecords();
-    const QList<ActivityRecord> &filteredRecords();
-    QList<ActivityRecord> computeFilteredRecords();
+    // Rows of records(), made again when records are added, removed or
+    // re-ordered, or when the period or a filter changes.
+    const RecordList &periodRecords();
+    const RecordList &filteredRecords();
+    RecordList computeFilteredRecords();
     const QList<DayGroup> &dayGroups();
     qint64 dailyCount(const QDateTime &day);
     std::optional<TargetProgress> targetProgress(const QDateTime &today, bool wholeMonth);
@@ -330,9 +332,9 @@ Q_SIGNALS:
 private:
     struct DerivedCache
     {
-        std::optional<QList<ActivityRecord>> periodRecords;
+        std::optional<RecordList> periodRecords;
         std::optional<QHash<qint64, qint64>> dailyCounts;
-        std::optional<QList<ActivityRecord>> filteredRecords;
+        std::optional<RecordList> filteredRecords;
         std::optional<QList<DayGroup>> dayGroups;
         std::optional<QHash<QString, QHash<QString, QList<QUuid>>>> titleIndex;
         // The recorded titles the task ranking learns from.
@@ -379,8 +381,8 @@ private:
                           const std::optional<TitleIndexEntry> &to);
     // The derived lists after an update that left the record's place and day.
     void refreshDerived(const ActivityRecord &before, const ActivityRecord &after);
-    // Stores where the record's evidence copy lies, in the record and in the
-    // lists made from it. The copy's place takes no part in what is listed,
+    // Stores where the record's evidence copy lies, in the record (the lists
+    // made from it read it there). The copy's place takes no part in what is listed,
     // filtered, grouped or shown, so nothing is made again and no change is
     // announced: the log rows read it when the month is written.
     void storeEvidence(int index, const std::optional<QString> &path, const std::optional<bool> &created);
@@ -504,6 +506,8 @@ public:
     // The period's recorded records in log order: by activity date, then by
     // logged time, else list order. A stored period key wins over the date.
     QList<ActivityRecord> logRecords(const ReportPeriod &period) const;
+    // How many records logRecords(period) holds, without making the list.
+    qsizetype logRecordCount(const ReportPeriod &period) const;
     // The record's log line; nothing without a task, a date or a title.
     // logFile takes no part in the row.
     std::optional<LogRow> logRow(const ActivityRecord &record,
@@ -516,7 +520,7 @@ public:
     bool fileSeen(const QString &path);
     // Forgets what was seen of the files.
     void refreshFileSnapshot() { m_fileSeen.clear(); }
-    QList<ActivityRecord> readyToLog(const QList<ActivityRecord> &records);
+    RecordList readyToLog(const RecordList &records);
     std::optional<ReportPeriod> logPeriod(const QUuid &id) const;
     std::optional<PlanTask> chosenLogTask(const ActivityRecord &record) const;
     // The evidence column's link for a file: a file link, the Drive item's
@@ -539,8 +543,8 @@ public:
     void selectLogTask(const QUuid &id, const PlanTask &task);
     void recordLog(const QUuid &id, const PlanTask &task, const QDateTime &now);
     void logChosenTask(const QUuid &id);
-    QList<ActivityRecord> batchLoggable(const QList<ActivityRecord> &records);
-    QList<ActivityRecord> missingTaskChoice(const QList<ActivityRecord> &records);
+    RecordList batchLoggable(const RecordList &records);
+    RecordList missingTaskChoice(const RecordList &records);
     // Records every given record that can be recorded with its chosen task;
     // saves once and writes each touched month once. Answers the count.
     int logAll(const QList<QUuid> &ids, const QDateTime &now);

@@ -42,57 +42,56 @@ QString trimSpacesAndTabs(const QString &text)
 
 } // namespace
 
-const QList<ActivityRecord> &AppModel::periodRecords()
+const RecordList &AppModel::periodRecords()
 {
     if (!m_derived.periodRecords) {
         const QString key = m_period.key();
-        QList<ActivityRecord> list;
-        for (const ActivityRecord &record : std::as_const(m_records)) {
-            if (monthKeyOf(record) == key)
-                list.append(record);
+        QList<qsizetype> rows;
+        for (qsizetype row = 0; row < m_records.size(); ++row) {
+            if (monthKeyOf(m_records.at(row)) == key)
+                rows.append(row);
         }
-        m_derived.periodRecords = std::move(list);
+        m_derived.periodRecords = RecordList(m_records, std::move(rows));
     }
     return *m_derived.periodRecords;
 }
 
-const QList<ActivityRecord> &AppModel::filteredRecords()
+const RecordList &AppModel::filteredRecords()
 {
     if (!m_derived.filteredRecords)
         m_derived.filteredRecords = computeFilteredRecords();
     return *m_derived.filteredRecords;
 }
 
-QList<ActivityRecord> AppModel::computeFilteredRecords()
+RecordList AppModel::computeFilteredRecords()
 {
     const QString query = TextFolding::fold(trimSpacesAndTabs(m_searchText));
     const bool byDay = m_dayFilter.has_value();
     const QDate day = byDay ? m_dayFilter->toLocalTime().date() : QDate();
     DayStarts days;
-    QList<ActivityRecord> list;
-    for (const ActivityRecord &record : periodRecords()) {
+    return periodRecords().where([&](const ActivityRecord &record) {
         if (byDay && (!record.activityDate || days.of(*record.activityDate).date() != day))
-            continue;
+            return false;
         if (!statusFilterMatches(m_statusFilter, record))
-            continue;
+            return false;
         if (m_projectFilter && record.projectCategory != m_projectFilter)
-            continue;
-        if (!query.isEmpty() && !TextFolding::fold(record.displayTitle()).contains(query)
-            && !TextFolding::fold(record.currentFilename).contains(query))
-            continue;
-        list.append(record);
-    }
-    return list;
+            return false;
+        return query.isEmpty() || TextFolding::fold(record.displayTitle()).contains(query)
+               || TextFolding::fold(record.currentFilename).contains(query);
+    });
 }
 
 const QList<DayGroup> &AppModel::dayGroups()
 {
     if (!m_derived.dayGroups) {
-        QList<DayGroup> groups;
+        const RecordList &filtered = filteredRecords();
+        // Each day's places in the filtered list, in its order.
+        QList<std::pair<std::optional<QDateTime>, QList<qsizetype>>> groups;
         QHash<qint64, qsizetype> indexOfDay;
         constexpr qint64 undated = std::numeric_limits<qint64>::min();
         DayStarts days;
-        for (const ActivityRecord &record : filteredRecords()) {
+        for (qsizetype place = 0; place < filtered.size(); ++place) {
+            const ActivityRecord &record = filtered.at(place);
             std::optional<QDateTime> day;
             if (record.activityDate)
                 day = days.of(*record.activityDate);
@@ -100,9 +99,9 @@ const QList<DayGroup> &AppModel::dayGroups()
             auto found = indexOfDay.constFind(key);
             if (found == indexOfDay.constEnd()) {
                 found = indexOfDay.insert(key, groups.size());
-                groups.append(DayGroup{day, {}});
+                groups.append({day, {}});
             }
-            groups[*found].records.append(record);
+            groups[*found].second.append(place);
         }
         // The undated group first (its key is the smallest), then the days
         // in order; compared by their keys, without local-time conversions.
@@ -113,8 +112,10 @@ const QList<DayGroup> &AppModel::dayGroups()
         std::sort(order.begin(), order.end());
         QList<DayGroup> sorted;
         sorted.reserve(groups.size());
-        for (const auto &entry : std::as_const(order))
-            sorted.append(std::move(groups[entry.second]));
+        for (const auto &entry : std::as_const(order)) {
+            const auto &group = groups.at(entry.second);
+            sorted.append(DayGroup{group.first, filtered.part(group.second)});
+        }
         m_derived.dayGroups = std::move(sorted);
     }
     return *m_derived.dayGroups;

@@ -73,23 +73,6 @@ void AppModel::storeEvidence(int index, const std::optional<QString> &path, cons
     ActivityRecord &record = m_records[index];
     record.publishedEvidencePath = path;
     record.publishedEvidenceCreated = created;
-    const auto store = [&record](QList<ActivityRecord> &list) {
-        for (ActivityRecord &listed : list) {
-            if (listed.id == record.id) {
-                listed.publishedEvidencePath = record.publishedEvidencePath;
-                listed.publishedEvidenceCreated = record.publishedEvidenceCreated;
-                return;
-            }
-        }
-    };
-    if (m_derived.periodRecords)
-        store(*m_derived.periodRecords);
-    if (m_derived.filteredRecords)
-        store(*m_derived.filteredRecords);
-    if (m_derived.dayGroups) {
-        for (DayGroup &group : *m_derived.dayGroups)
-            store(group.records);
-    }
 }
 
 void AppModel::unpublishEvidence(const QUuid &id)

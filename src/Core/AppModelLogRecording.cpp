@@ -73,24 +73,18 @@ void AppModel::logChosenTask(const QUuid &id)
     }
 }
 
-QList<ActivityRecord> AppModel::batchLoggable(const QList<ActivityRecord> &records)
+RecordList AppModel::batchLoggable(const RecordList &records)
 {
-    QList<ActivityRecord> kept;
-    for (const ActivityRecord &record : records) {
-        if (!record.isLocallyLogged() && !logBlocker(record) && chosenLogTask(record))
-            kept.append(record);
-    }
-    return kept;
+    return records.where([this](const ActivityRecord &record) {
+        return !record.isLocallyLogged() && !logBlocker(record) && chosenLogTask(record);
+    });
 }
 
-QList<ActivityRecord> AppModel::missingTaskChoice(const QList<ActivityRecord> &records)
+RecordList AppModel::missingTaskChoice(const RecordList &records)
 {
-    QList<ActivityRecord> kept;
-    for (const ActivityRecord &record : records) {
-        if (!record.isLocallyLogged() && !logBlocker(record) && !chosenLogTask(record))
-            kept.append(record);
-    }
-    return kept;
+    return records.where([this](const ActivityRecord &record) {
+        return !record.isLocallyLogged() && !logBlocker(record) && !chosenLogTask(record);
+    });
 }
 
 int AppModel::logAll(const QList<QUuid> &ids, const QDateTime &now)

@@ -27,6 +27,12 @@ std::optional<QString> logMonthKey(const ActivityRecord &record)
     return ReportPeriod::containing(record.activityDate->toDateTime()).key();
 }
 
+// Whether the record is a line of the month's log.
+bool inLog(const ActivityRecord &record, const QString &monthKey)
+{
+    return record.isLocallyLogged() && record.activityDate && logMonthKey(record) == monthKey;
+}
+
 bool fileExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -39,7 +45,7 @@ QList<ActivityRecord> AppModel::logRecords(const ReportPeriod &period) const
     const QString key = period.key();
     QList<ActivityRecord> kept;
     for (const ActivityRecord &record : m_records) {
-        if (record.isLocallyLogged() && record.activityDate && logMonthKey(record) == key)
+        if (inLog(record, key))
             kept.append(record);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const ActivityRecord &a, const ActivityRecord &b) {
@@ -48,6 +54,13 @@ QList<ActivityRecord> AppModel::logRecords(const ReportPeriod &period) const
         return *a.loggedAt < *b.loggedAt;
     });
     return kept;
+}
+
+qsizetype AppModel::logRecordCount(const ReportPeriod &period) const
+{
+    const QString key = period.key();
+    return std::count_if(m_records.cbegin(), m_records.cend(),
+                         [&key](const ActivityRecord &record) { return inLog(record, key); });
 }
 
 std::optional<LogRow> AppModel::logRow(const ActivityRecord &record, const std::optional<QString> &logFile) const
@@ -94,14 +107,9 @@ bool AppModel::fileSeen(const QString &path)
     return exists;
 }
 
-QList<ActivityRecord> AppModel::readyToLog(const QList<ActivityRecord> &records)
+RecordList AppModel::readyToLog(const RecordList &records)
 {
-    QList<ActivityRecord> ready;
-    for (const ActivityRecord &record : records) {
-        if (!record.isLocallyLogged() && !logBlocker(record))
-            ready.append(record);
-    }
-    return ready;
+    return records.where([this](const ActivityRecord &record) { return !record.isLocallyLogged() && !logBlocker(record); });
 }
 
 std::optional<ReportPeriod> AppModel::logPeriod(const QUuid &id) const

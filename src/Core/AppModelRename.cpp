@@ -251,13 +251,15 @@ QCoro::Task<int> AppModel::learnFromAllMonthFolders()
     Q_EMIT renameStateChanged();
 
     // The on-device suggestions are worked out again with the new patterns.
-    const QList<ActivityRecord> shown = periodRecords();
     QList<QUuid> ids;
-    for (const ActivityRecord &record : shown) {
+    QList<QUuid> keyed;
+    for (const ActivityRecord &record : periodRecords()) {
         ids.append(record.id);
         if (record.aiSuggestionsKey)
-            update(record.id, [](ActivityRecord &changed) { changed.aiSuggestionsKey.reset(); });
+            keyed.append(record.id);
     }
+    for (const QUuid &id : std::as_const(keyed))
+        update(id, [](ActivityRecord &changed) { changed.aiSuggestionsKey.reset(); });
     scheduleAISuggestions(ids);
     co_return count;
 }

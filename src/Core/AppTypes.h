@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUuid>
 
+#include "Core/RecordList.h"
 #include "LocalLog/LogProfile.h"
 #include "Models/ActivityRecord.h"
 #include "Recommendation/ActivityRecommendation.h"
@@ -63,7 +64,7 @@ struct ImportProgress
 struct DayGroup
 {
     std::optional<QDateTime> day;
-    QList<ActivityRecord> records;
+    RecordList records;
 
     // "none", or the day's whole seconds since 1970 (UTC).
     QString id() const;

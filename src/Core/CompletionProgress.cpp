@@ -13,7 +13,7 @@
 namespace Lumio {
 
 std::optional<CompletionProgress> CompletionProgress::compute(
-    const QList<ActivityRecord> &records, const ReportPeriod &period, qint64 target,
+    const RecordList &records, const ReportPeriod &period, qint64 target,
     const std::function<bool(const ActivityRecord &)> &isReported)
 {
     if (target < 1)

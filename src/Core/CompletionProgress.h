@@ -5,9 +5,10 @@
 
 #include <QList>
 
+#include "Core/RecordList.h"
+
 namespace Lumio {
 
-struct ActivityRecord;
 class ReportPeriod;
 
 // How far a month's evidence has come against the daily target. Each working
@@ -20,7 +21,7 @@ struct CompletionProgress
 
     // Working days are the month's days other than Saturday and Sunday, in
     // local time. Nothing when target is below 1 or the month cannot be built.
-    static std::optional<CompletionProgress> compute(const QList<ActivityRecord> &records, const ReportPeriod &period,
+    static std::optional<CompletionProgress> compute(const RecordList &records, const ReportPeriod &period,
                                                      qint64 target,
                                                      const std::function<bool(const ActivityRecord &)> &isReported);
 

@@ -11,6 +11,10 @@
 
 using namespace Lumio;
 using namespace Lumio::Test;
+using namespace Qt::StringLiterals;
+
+using RecordChange = std::function<void(ActivityRecord &)>;
+Q_DECLARE_METATYPE(RecordChange)
 
 namespace {
 
@@ -40,7 +44,7 @@ ActivityRecord sample(const QString &name, std::optional<QDateTime> date, std::o
     return record;
 }
 
-QStringList names(const QList<ActivityRecord> &records)
+QStringList names(const RecordList &records)
 {
     QStringList list;
     for (const ActivityRecord &record : records)
@@ -252,6 +256,67 @@ private Q_SLOTS:
         QCOMPARE(model.targetProgress(at(3, 10, 12), true), (TargetProgress{2, 22, 1}));
         h.settings().setDailyTarget(0);
         QVERIFY(!model.targetProgress(at(3, 10, 12), true));
+    }
+
+    // The period's lists, once made, follow a change to a record: they show
+    // what lists made afresh from the saved records show.
+    void derivedListsFollowChanges_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<RecordChange>("change");
+        const RecordChange retitle = [](ActivityRecord &r) { r.activityTitle = u"Rapat Baru"_s; };
+        QTest::newRow("title, same place") << QString() << 0 << retitle;
+        QTest::newRow("title now found") << u"baru"_s << 2 << retitle;
+        QTest::newRow("title no longer found")
+            << u"evaluasi"_s << 3 << RecordChange([](ActivityRecord &r) { r.activityTitle = u"Lain"_s; });
+        QTest::newRow("to a later day") << QString() << 0
+                                        << RecordChange(
+                                               [](ActivityRecord &r) { r.activityDate = Moment::fromDateTime(at(3, 9, 12)); });
+        QTest::newRow("date confirmed") << QString() << 3
+                                        << RecordChange([](ActivityRecord &r) {
+                                               r.activityDate = Moment::fromDateTime(at(3, 1, 9));
+                                               r.dateNeedsConfirmation = false;
+                                           });
+        QTest::newRow("to another month")
+            << QString() << 1 << RecordChange([](ActivityRecord &r) { r.periodKey = u"2026-02"_s; });
+        QTest::newRow("renamed")
+            << QString() << 2 << RecordChange([](ActivityRecord &r) { r.renameStatus = RenameStatus::renamed; });
+    }
+    void derivedListsFollowChanges()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, changed);
+        QFETCH(RecordChange, change);
+        ModelHarness h;
+        QList<ActivityRecord> records{sample(u"awal.png"_s, at(3, 2), u"2026-03"_s, 1),
+                                      sample(u"pagi.png"_s, at(3, 9, 8), u"2026-03"_s, 2),
+                                      sample(u"siang.png"_s, at(3, 9, 13), u"2026-03"_s, 3),
+                                      sample(u"tanpa-tanggal.png"_s, std::nullopt, u"2026-03"_s, 4)};
+        records[3].activityTitle = u"Rapat Evaluasi"_s;
+        QVERIFY(h.store().save(records));
+        const auto shown = [&search](AppModel &model) {
+            model.setSearchText(search);
+            QStringList lines{u"bulan: "_s + names(model.periodRecords()).join(u' ')};
+            for (const ActivityRecord &record : model.filteredRecords())
+                lines.append(record.currentFilename + u' ' + record.displayTitle());
+            for (const DayGroup &group : model.dayGroups()) {
+                QStringList day;
+                for (const ActivityRecord &record : group.records)
+                    day.append(record.currentFilename + u'=' + QString::number(int(record.renameStatus)));
+                lines.append(group.id() + u": "_s + day.join(u' '));
+            }
+            return lines;
+        };
+        h.build();
+        const QStringList before = shown(h.model());
+
+        h.model().update(records.at(changed).id, change);
+        const QStringList after = shown(h.model());
+        QVERIFY(after != before);
+        QTRY_VERIFY(h.isIdle());
+        h.build();
+        QCOMPARE(after, shown(h.model()));
     }
 
     void availablePeriodsHoldTheShownAndPresentPeriods()

@@ -429,6 +429,9 @@ private Q_SLOTS:
             return out;
         };
         QCOMPARE(titles(ReportPeriod(2026, 10)), QStringList{u"Filed October"_s});
+        // The count the dashboard shows is the list's length, never more.
+        for (int month : {9, 10, 11})
+            QCOMPARE(b.h.model().logRecordCount(ReportPeriod(2026, month)), titles(ReportPeriod(2026, month)).size());
         // Same date: by logged time; equal logged times keep the list order.
         QCOMPARE(titles(ReportPeriod(2026, 11)),
                  (QStringList{u"Earlier logged"_s, u"Same time"_s, u"No key"_s, u"Later logged"_s}));
@@ -617,7 +620,7 @@ private Q_SLOTS:
         AppModel &model = b.h.model();
         model.recordLog(record.id, LogBench::defaultTasks().first(), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
         QCoreApplication::processEvents(); // the recording itself is announced
-        const auto listed = [](const QList<ActivityRecord> &list, const QUuid &id) {
+        const auto listed = [](const RecordList &list, const QUuid &id) {
             for (const ActivityRecord &entry : list) {
                 if (entry.id == id)
                     return entry.publishedEvidencePath;

@@ -55,11 +55,7 @@ QList<DayGroup> RenamePageState::listedGroups()
         return groups;
     QList<DayGroup> listed;
     for (const DayGroup &group : groups) {
-        DayGroup kept{group.day, {}};
-        for (const ActivityRecord &record : group.records) {
-            if (needsRename(record))
-                kept.records.append(record);
-        }
+        DayGroup kept{group.day, group.records.where([this](const ActivityRecord &record) { return needsRename(record); })};
         if (!kept.records.isEmpty())
             listed.append(std::move(kept));
     }

@@ -143,7 +143,7 @@ void DashboardPage::refreshLinks()
     const ReportPeriod period = m_model.period();
     DashboardTexts::ReportLinkInputs in;
     in.period = &period;
-    in.recordCount = m_model.logRecords(period).size();
+    in.recordCount = m_model.logRecordCount(period);
     in.taskCount = m_model.taskCatalog().catalog().tasks.size();
     in.masterFolderSet = m_model.settings().masterDirectoryPath().has_value();
     in.googleReady = m_model.isGoogleReady(period);
@@ -235,7 +235,7 @@ void DashboardPage::openDriveSheet()
 
 void DashboardPage::refreshStats()
 {
-    const QList<ActivityRecord> records = m_model.periodRecords();
+    const RecordList &records = m_model.periodRecords();
     const qint64 target = m_model.settings().dailyTarget();
     qint64 needRename = 0;
     qint64 logged = 0;

@@ -30,10 +30,10 @@ namespace Lumio {
 
 namespace {
 
-bool fullyRecorded(const QList<ActivityRecord> &records)
+bool fullyRecorded(const RecordList &records)
 {
     return !records.isEmpty()
-        && std::all_of(records.cbegin(), records.cend(), [](const ActivityRecord &r) { return r.isLocallyLogged(); });
+        && std::all_of(records.begin(), records.end(), [](const ActivityRecord &r) { return r.isLocallyLogged(); });
 }
 
 // Style sheets are costly to apply: only a changed one is.
@@ -79,7 +79,7 @@ QString foldStyle(const QColor &text)
         .arg(text.name());
 }
 
-QList<QUuid> idsOf(const QList<ActivityRecord> &records)
+QList<QUuid> idsOf(const RecordList &records)
 {
     QList<QUuid> ids;
     ids.reserve(records.size());
@@ -296,7 +296,7 @@ void EvidenceSection::changeEvent(QEvent *event)
 void EvidenceSection::relayout()
 {
     const bool dark = Kit::isDark(this);
-    const QList<ActivityRecord> &filtered = m_model.filteredRecords();
+    const RecordList &filtered = m_model.filteredRecords();
     const QList<DayGroup> &groups = m_model.dayGroups();
     const qint64 target = m_model.settings().dailyTarget();
 
@@ -441,8 +441,8 @@ void askToLog(QWidget *parent, AppModel &model, const DashboardTexts::LogDialog 
 
 void EvidenceSection::confirmMonthLog()
 {
-    const QList<ActivityRecord> &filtered = m_model.filteredRecords();
-    const QList<ActivityRecord> ready = m_model.batchLoggable(filtered);
+    const RecordList &filtered = m_model.filteredRecords();
+    const RecordList ready = m_model.batchLoggable(filtered);
     if (ready.isEmpty())
         return;
     askToLog(this, m_model, DashboardTexts::monthLogDialog(ready.size(), m_model.missingTaskChoice(filtered).size()),
@@ -454,7 +454,7 @@ void EvidenceSection::confirmDayLog(const QString &groupID)
     for (const DayGroup &group : m_model.dayGroups()) {
         if (group.id() != groupID)
             continue;
-        const QList<ActivityRecord> ready = m_model.batchLoggable(group.records);
+        const RecordList ready = m_model.batchLoggable(group.records);
         if (ready.isEmpty())
             return;
         askToLog(this, m_model,
