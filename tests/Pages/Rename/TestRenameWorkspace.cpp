@@ -572,8 +572,14 @@ private Q_SLOTS:
         // says so instead of a progress line that never ends.
         model.update(id, [](ActivityRecord &record) { record.ocrContentHash = u"earlier"_s; });
         QCOMPARE(RenameCardState::screenBlock(model, *model.record(id)), RenameCardState::ScreenBlock::notRead);
+        // The read is held, so it is still under way when the card is asked:
+        // a read that ends at once would leave nothing to show.
+        h.recognizer().hold = true;
         model.rereadText(id);
         QCOMPARE(RenameCardState::screenBlock(model, *model.record(id)), RenameCardState::ScreenBlock::reading);
+        QTRY_COMPARE(h.recognizer().heldCount(), 1);
+        QVERIFY(h.recognizer().answer(QFileInfo(h.recognizer().readPaths.constLast()).fileName()));
+        h.recognizer().hold = false;
         QTRY_VERIFY(h.isIdle() && RenameCardState::textIsCurrent(*model.record(id)));
         QVERIFY(RenameCardState::screenBlock(model, *model.record(id)) != RenameCardState::ScreenBlock::reading);
 
