@@ -41,13 +41,6 @@ QString LazyText::value() const
     return decoded ? std::move(*decoded) : QString();
 }
 
-std::optional<QString> LazyText::toOptional() const
-{
-    if (!has_value())
-        return std::nullopt;
-    return value();
-}
-
 void LazyText::appendJson(QByteArray &out) const
 {
     if (m_kind == Kind::literal && m_asWritten)

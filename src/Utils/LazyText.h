@@ -32,7 +32,6 @@ public:
     QString value() const;
     QString operator*() const { return value(); }
     QString value_or(const QString &fallback) const { return has_value() ? value() : fallback; }
-    std::optional<QString> toOptional() const;
     void reset() { *this = LazyText(); }
 
     // For text->member(): the decoded text, held while the call lasts.
