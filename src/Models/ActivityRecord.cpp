@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include "Models/ActivityRecordMembers.h"
+#include "Models/RecordUrl.h"
 #include "Utils/JsonWriter.h"
 
 namespace Lumio {
@@ -24,72 +25,6 @@ const QString nilUuidText = u"00000000-0000-0000-0000-000000000000"_s;
 QString uuidText(const QUuid &uuid)
 {
     return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
-
-bool isNoncharacter(char32_t code)
-{
-    return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
-}
-
-bool holdsNoncharacter(QStringView text)
-{
-    for (const char32_t code : text.toUcs4()) {
-        if (isNoncharacter(code))
-            return true;
-    }
-    return false;
-}
-
-// A file URL of path with every byte of its UTF-8 form but the unreserved
-// ones and "/" percent-encoded.
-QString fileUrlText(const QString &path)
-{
-    return u"file://"_s + QString::fromLatin1(path.toUtf8().toPercentEncoding("/"));
-}
-
-QString urlText(const QUrl &url)
-{
-    // QUrl garbles noncharacters (U+FFFF, U+10FFFF...) in both directions,
-    // but a file name may hold them: such paths are encoded here.
-    if (url.isLocalFile() && url.host().isEmpty() && !url.hasQuery() && !url.hasFragment()) {
-        const QString path = url.toLocalFile();
-        if (std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() >= 0xD800; })
-            && holdsNoncharacter(path))
-            return fileUrlText(path);
-    }
-    return url.toString(QUrl::FullyEncoded);
-}
-
-// True when the percent-encoded bytes of text may hold a noncharacter's
-// UTF-8 form: U+FDD0...U+FDEF start with EF B7, the last two code points of
-// every plane end with BF BE or BF BF.
-bool mayEncodeNoncharacter(QStringView text)
-{
-    const auto hex = [](QChar c) -> int {
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9')
-            return u - u'0';
-        if (u >= u'A' && u <= u'F')
-            return u - u'A' + 10;
-        if (u >= u'a' && u <= u'f')
-            return u - u'a' + 10;
-        return -1;
-    };
-    int previous = -1; // the byte of the escape just before, if adjacent
-    qsizetype n = 0;
-    while (n < text.size()) {
-        if (text[n] != u'%' || n + 2 >= text.size() || hex(text[n + 1]) < 0 || hex(text[n + 2]) < 0) {
-            previous = -1;
-            ++n;
-            continue;
-        }
-        const int byte = hex(text[n + 1]) * 16 + hex(text[n + 2]);
-        if ((previous == 0xEF && byte == 0xB7) || (previous == 0xBF && (byte == 0xBE || byte == 0xBF)))
-            return true;
-        previous = byte;
-        n += 3;
-    }
-    return false;
 }
 
 QJsonArray stringArray(const QStringList &list)
@@ -224,15 +159,9 @@ public:
         const auto text = string(key);
         if (!text)
             return std::nullopt;
-        const QUrl url(*text, QUrl::StrictMode);
-        if (text->isEmpty() || !url.isValid())
+        auto url = RecordUrl::read(*text);
+        if (!url)
             return fail(key, "malformed URL");
-        if (url.isLocalFile() && url.host().isEmpty() && !url.hasQuery() && !url.hasFragment()
-            && mayEncodeNoncharacter(*text)) {
-            // Decoded here: QUrl would turn the noncharacters into U+FFFD.
-            const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-            return QUrl::fromLocalFile(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
-        }
         return url;
     }
 
@@ -380,8 +309,8 @@ void writeFields(const ActivityRecord &r, Sink &out)
             out.boolean(key, *value);
     };
     out.text("id"_L1, uuidText(r.id));
-    out.text("originalFileURL"_L1, urlText(r.originalFileURL));
-    out.text("currentFileURL"_L1, urlText(r.currentFileURL));
+    out.text("originalFileURL"_L1, RecordUrl::text(r.originalFileURL));
+    out.text("currentFileURL"_L1, RecordUrl::text(r.currentFileURL));
     out.text("originalFilename"_L1, r.originalFilename);
     out.text("currentFilename"_L1, r.currentFilename);
     out.text("contentHash"_L1, r.contentHash);

@@ -34,11 +34,20 @@ int recordKeySlot(std::string_view key)
 // The screen text is most of the file: it is kept as its literal.
 constexpr std::string_view literalKey = "ocrText";
 
+// Keys whose texts repeat across records: the month, categories, the chosen
+// task, names suggested, and the chat-bot's workspace, channel and answers.
+constexpr std::array<std::string_view, 13> repeatingKeys{
+    "periodKey", "activityCategory", "projectCategory", "recommendationCandidates", "selectedRecommendation",
+    "logTask", "aiSuggestions", "slackWorkspaceID", "slackChannelID", "lastDeliveryError",
+    "botResponseText", "dateSource", "ocrMeetingContext"};
+
 } // namespace
 
 ActivityRecordMembers::ActivityRecordMembers()
-    : m_slots(recordKeys.size()), m_literalSlot(recordKeySlot(literalKey))
+    : m_slots(recordKeys.size()), m_repeats(recordKeys.size()), m_literalSlot(recordKeySlot(literalKey))
 {
+    for (const std::string_view key : repeatingKeys)
+        m_repeats[std::size_t(recordKeySlot(key))] = true;
 }
 
 void ActivityRecordMembers::set(int slot, JsonNode value)

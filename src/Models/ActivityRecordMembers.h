@@ -26,6 +26,9 @@ public:
     // that literal.
     bool keepsLiteral(int slot) const { return slot == m_literalSlot; }
     void setLiteral(LazyText literal);
+    // Whether the slot's values tend to repeat from record to record (a
+    // period key, a category, a task), so that equal texts may be shared.
+    bool repeats(int slot) const { return m_repeats[std::size_t(slot)]; }
     // Forgets every member, for the next record.
     void clear();
 
@@ -38,6 +41,7 @@ private:
     int slotAskedFor(QLatin1StringView key) const;
 
     std::vector<JsonNode> m_slots;
+    std::vector<bool> m_repeats;
     // The slots in the order value() was asked for them by the record
     // before: a record's reader asks in the same order every time.
     mutable std::vector<int> m_asked;

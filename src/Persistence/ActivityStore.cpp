@@ -1,7 +1,11 @@
 #include "Persistence/ActivityStore.h"
 
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -124,11 +128,55 @@ bool readMembers(ondemand::object &object, Read &&read)
     return true;
 }
 
+// The key of a nested member as a QString. The few names nested values use
+// are made once per thread, not once per record.
+QString memberName(std::string_view key)
+{
+    constexpr std::size_t kept = 32;
+    thread_local std::vector<std::pair<std::string, QString>> names;
+    for (const auto &[name, text] : names) {
+        if (name == key)
+            return text;
+    }
+    QString text = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    if (names.size() < kept)
+        names.emplace_back(std::string(key), text);
+    return text;
+}
+
+// Decoded strings by their literal, shared by every record that holds the
+// same text: period keys, categories, task names, suggestions and the like
+// repeat from record to record. Within one load only: the literals are views
+// into the file's bytes.
+class RepeatedTexts
+{
+public:
+    // The string literal's text, decoded by the tree reader's rules;
+    // nothing where that reader refuses it.
+    std::optional<QString> read(std::string_view literal)
+    {
+        const auto found = m_texts.find(literal);
+        if (found != m_texts.end())
+            return found->second;
+        auto text = JsonReader::readString(QByteArrayView(literal.data(), qsizetype(literal.size())));
+        if (text && literal.size() <= maxLiteral && m_texts.size() < maxTexts)
+            m_texts.emplace(literal, *text);
+        return text;
+    }
+
+private:
+    // Long texts rarely repeat; a file of nothing but distinct texts fills
+    // the table only this far.
+    static constexpr std::size_t maxLiteral = 256;
+    static constexpr std::size_t maxTexts = 4096;
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 // The value as the tree reader reads its text; nothing when it refuses it.
 // Arrays and objects are walked here, each scalar and key read by the tree
 // reader's rules; depth counts the arrays and objects around the value
-// inside a member.
-std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
+// inside a member. Strings come from repeated when it is given.
+std::optional<JsonNode> readValue(ondemand::value &value, RepeatedTexts *repeated = nullptr, int depth = 0)
 {
     ondemand::json_type type{};
     if (value.type().get(type) != simdjson::SUCCESS)
@@ -143,7 +191,7 @@ std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
             ondemand::value item;
             if (element.get(item) != simdjson::SUCCESS)
                 return std::nullopt;
-            auto read = readValue(item, depth + 1);
+            auto read = readValue(item, repeated, depth + 1);
             if (!read)
                 return std::nullopt;
             elements.push_back(std::move(*read));
@@ -156,9 +204,9 @@ std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
             return std::nullopt;
         JsonNode::Members members;
         const bool read = readMembers(object, [&](std::string_view key, ondemand::value &member) {
-            auto node = readValue(member, depth + 1);
+            auto node = readValue(member, repeated, depth + 1);
             if (node)
-                members.emplace_back(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*node));
+                members.emplace_back(memberName(key), std::move(*node));
             return node.has_value();
         });
         if (!read)
@@ -169,17 +217,15 @@ std::optional<JsonNode> readValue(ondemand::value &value, int depth = 0)
         // Decoded once, straight from the file's bytes into the string the
         // record keeps.
         const std::string_view text = value.raw_json_token();
-        auto string = JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
+        auto string = repeated ? repeated->read(text)
+                               : JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
         if (!string)
             return std::nullopt;
         return JsonNode::string(std::move(*string));
     }
     default: {
         const std::string_view text = value.raw_json_token();
-        auto node = JsonReader::parseTree(QByteArrayView(text.data(), qsizetype(text.size())));
-        if (!node)
-            return std::nullopt;
-        return std::move(node).value();
+        return JsonReader::readScalar(QByteArrayView(text.data(), qsizetype(text.size())));
     }
     }
 }
@@ -197,7 +243,7 @@ std::optional<LazyText> readLiteral(ondemand::value &value, const QByteArray &so
 }
 
 std::optional<ActivityRecord> readRecord(ondemand::value &value, const QByteArray &source,
-                                         ActivityRecordMembers &members, Moment now)
+                                         ActivityRecordMembers &members, RepeatedTexts &repeated, Moment now)
 {
     ondemand::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
@@ -213,7 +259,7 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, const QByteArra
                 members.setLiteral(std::move(*literal));
             return literal.has_value();
         }
-        auto node = readValue(member);
+        auto node = readValue(member, slot >= 0 && members.repeats(slot) ? &repeated : nullptr);
         if (node && slot >= 0)
             members.set(slot, std::move(*node));
         return node.has_value();
@@ -240,11 +286,12 @@ std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, const Q
                                     qsizetype(count * sizeof(ActivityRecord)));
     }
     ActivityRecordMembers members;
+    RepeatedTexts repeated;
     for (auto element : array) {
         ondemand::value entry;
         if (element.get(entry) != simdjson::SUCCESS)
             return std::nullopt;
-        auto record = readRecord(entry, source, members, now);
+        auto record = readRecord(entry, source, members, repeated, now);
         if (!record)
             return std::nullopt;
         list.append(std::move(*record));

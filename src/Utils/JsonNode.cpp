@@ -8,6 +8,19 @@
 
 namespace Lumio {
 
+JsonNode::JsonNode(const JsonNode &other)
+    : m_type(other.m_type), m_integer(other.m_integer), m_double(other.m_double), m_string(other.m_string),
+      m_containers(other.m_containers ? std::make_unique<Containers>(*other.m_containers) : nullptr)
+{
+}
+
+JsonNode &JsonNode::operator=(const JsonNode &other)
+{
+    if (this != &other)
+        *this = JsonNode(other);
+    return *this;
+}
+
 JsonNode JsonNode::null()
 {
     JsonNode node;
@@ -51,7 +64,7 @@ JsonNode JsonNode::array(std::vector<JsonNode> elements)
 {
     JsonNode node;
     node.m_type = Type::Array;
-    node.m_elements = std::move(elements);
+    node.m_containers = std::make_unique<Containers>(Containers{std::move(elements), {}});
     return node;
 }
 
@@ -71,7 +84,7 @@ JsonNode JsonNode::object(Members members)
             members[kept - 1] = std::move(members[i]);
     }
     members.resize(kept);
-    node.m_members = std::move(members);
+    node.m_containers = std::make_unique<Containers>(Containers{{}, std::move(members)});
     return node;
 }
 
@@ -93,12 +106,21 @@ qint64 JsonNode::toInteger(qint64 defaultValue) const
     return defaultValue;
 }
 
+const std::vector<JsonNode> &JsonNode::elements() const
+{
+    static const std::vector<JsonNode> none;
+    return m_containers ? m_containers->elements : none;
+}
+
 const JsonNode &JsonNode::value(QLatin1StringView key) const
 {
     static const JsonNode undefined;
-    const auto it = std::lower_bound(m_members.begin(), m_members.end(), key,
+    if (!m_containers)
+        return undefined;
+    const Members &members = m_containers->members;
+    const auto it = std::lower_bound(members.begin(), members.end(), key,
                                      [](const auto &member, QLatin1StringView k) { return member.first < k; });
-    if (it == m_members.end() || it->first != key)
+    if (it == members.end() || it->first != key)
         return undefined;
     return it->second;
 }
@@ -120,14 +142,16 @@ QJsonValue JsonNode::toJsonValue() const
         return QJsonValue(m_string);
     case Type::Array: {
         QJsonArray array;
-        for (const JsonNode &element : m_elements)
+        for (const JsonNode &element : elements())
             array.append(element.toJsonValue());
         return array;
     }
     case Type::Object: {
         QJsonObject object;
-        for (const auto &[key, member] : m_members)
-            object.insert(key, member.toJsonValue());
+        if (m_containers) {
+            for (const auto &[key, member] : m_containers->members)
+                object.insert(key, member.toJsonValue());
+        }
         return object;
     }
     }

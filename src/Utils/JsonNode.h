@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     using Members = std::vector<std::pair<QString, JsonNode>>;
 
     JsonNode() = default;
+    JsonNode(const JsonNode &other);
+    JsonNode(JsonNode &&) noexcept = default;
+    JsonNode &operator=(const JsonNode &other);
+    JsonNode &operator=(JsonNode &&) noexcept = default;
+    ~JsonNode() = default;
+
     static JsonNode null();
     static JsonNode boolean(bool value);
     static JsonNode integer(qint64 value);
@@ -44,19 +51,26 @@ public:
     // The number when it is whole and fits 64 bits, else defaultValue.
     qint64 toInteger(qint64 defaultValue = 0) const;
     const QString &toString() const { return m_string; }
-    const std::vector<JsonNode> &elements() const { return m_elements; }
+    const std::vector<JsonNode> &elements() const;
     // The member's value; an undefined node when the key is missing.
     const JsonNode &value(QLatin1StringView key) const;
 
     QJsonValue toJsonValue() const;
 
 private:
+    // Only arrays and objects hold them: a scalar or a string is freed
+    // without a walk over empty lists.
+    struct Containers
+    {
+        std::vector<JsonNode> elements;
+        Members members;
+    };
+
     Type m_type = Type::Undefined;
     qint64 m_integer = 0;
     double m_double = 0;
     QString m_string;
-    std::vector<JsonNode> m_elements;
-    Members m_members;
+    std::unique_ptr<Containers> m_containers;
 };
 
 // The elements of an array, alike for both kinds of parsed value.

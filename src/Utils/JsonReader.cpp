@@ -300,6 +300,17 @@ public:
         return parseString(text);
     }
 
+    // The scalar at the start of the text, with nothing but white space after.
+    bool runScalar(JsonNode &value)
+    {
+        if (m_p == m_end || *m_p == '{' || *m_p == '[' || *m_p == '"')
+            return fail("expected a scalar");
+        if (!parseValue(value, 0))
+            return false;
+        skipSpace();
+        return m_p == m_end;
+    }
+
 private:
     Error failure() const
     {
@@ -716,6 +727,14 @@ std::optional<QString> readString(QByteArrayView text)
     if (!Parser(text).runString(decoded))
         return std::nullopt;
     return decoded;
+}
+
+std::optional<JsonNode> readScalar(QByteArrayView text)
+{
+    JsonNode value;
+    if (!Parser(text).runScalar(value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<StringCheck> checkString(QByteArrayView text, bool utf8Checked)

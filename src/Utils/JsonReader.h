@@ -27,6 +27,10 @@ Result<JsonNode> parseTree(QByteArrayView text);
 // follows the closing quote is not looked at.
 std::optional<QString> readString(QByteArrayView text);
 
+// The number, true, false or null that begins text, read as parseTree reads
+// it; white space may follow. Nothing where parseTree would refuse it.
+std::optional<JsonNode> readScalar(QByteArrayView text);
+
 // What checkString found.
 struct StringCheck
 {

@@ -596,6 +596,36 @@ private slots:
         QCOMPARE(ActivityStore::encode(*decoded), ActivityStore::encode(*tree));
     }
 
+    // A text that repeats from record to record (the month, a category, the
+    // task) is held once in memory, and reads as the tree reader reads it,
+    // escaped or not.
+    void repeatedTextsAreShared()
+    {
+        QList<ActivityRecord> records{fullRecord(0), fullRecord(1), fullRecord(2)};
+        for (ActivityRecord &record : records) {
+            record.activityCategory = u"Koordinasi \"tim\" é"_s;
+            record.logTask = LogTaskSelection{u"Rapat mingguan"_s, u"Inisiatif A"_s, u"Epic 7"_s};
+        }
+        QByteArray text = ActivityStore::encode(records);
+        // The last record spells its month with escapes by code.
+        const qsizetype last = text.lastIndexOf("\"periodKey\"");
+        const qsizetype begin = text.indexOf('"', text.indexOf(':', last)) + 1;
+        text.replace(begin, text.indexOf('"', begin) - begin, "\\u0032026-0\\u0033");
+        QVERIFY(text.contains("\"\\u0032026-0\\u0033\""));
+        const Moment now{800000000.0};
+        const auto decoded = ActivityStore::decode(text, now);
+        const auto tree = ActivityStore::decodeTree(text, now);
+        QVERIFY(decoded && tree);
+        QCOMPARE(*decoded, *tree);
+        QCOMPARE(decoded->at(2).periodKey, u"2026-03"_s);
+        const auto &first = decoded->first();
+        for (const ActivityRecord &other : decoded->mid(1)) {
+            QCOMPARE(other.activityCategory->constData(), first.activityCategory->constData());
+            QCOMPARE(other.logTask->task.constData(), first.logTask->task.constData());
+        }
+        QCOMPARE(decoded->at(1).periodKey->constData(), first.periodKey->constData());
+    }
+
     // The envelope around the records, read alike by both readers: the
     // number of records read, -1 for corrupted, -2 for a newer version.
     void quickReaderJudgesTheEnvelopeAlike_data()
