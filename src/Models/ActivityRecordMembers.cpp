@@ -75,6 +75,11 @@ int ActivityRecordMembers::slotOf(std::string_view key)
     return slot;
 }
 
+std::string_view ActivityRecordMembers::expectedKey() const
+{
+    return std::size_t(m_next) < recordKeys.size() ? recordKeys[std::size_t(m_next)] : std::string_view();
+}
+
 void ActivityRecordMembers::clear()
 {
     for (JsonNode &slot : m_slots) {

@@ -21,6 +21,9 @@ public:
     // The place of a key that a record reads; -1 for any other key. Keys met
     // in the order our files write them are found without a search.
     int slotOf(std::string_view key);
+    // The key that comes next in the order our files write them; empty
+    // after the last.
+    std::string_view expectedKey() const;
     void set(int slot, JsonNode value);
     // Whether the slot keeps a string as its literal (see LazyText), and
     // that literal.

@@ -1,5 +1,6 @@
 #include "Persistence/ActivityStore.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -84,11 +85,18 @@ Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &e
 
 // The key of a member as the tree reader reads it, decoded into spare when
 // it holds escapes; false where the tree reader refuses it.
-bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
+bool readKey(ondemand::field &member, std::string &spare, std::string_view &key, std::string_view expected = {})
 {
     // The string is whole (the parser checked the file's structure), so its
     // closing quote comes before the end of the text.
     const char *const start = member.key().raw();
+    // The key the caller expects next, spelt plainly, needs no search for
+    // its end; the padding after the text makes reading that far safe.
+    if (!expected.empty() && std::memcmp(start, expected.data(), expected.size()) == 0
+        && start[expected.size()] == '"') {
+        key = std::string_view(start, expected.size());
+        return true;
+    }
     const char *p = start;
     while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
         ++p;
@@ -114,18 +122,25 @@ bool readKey(ondemand::field &member, std::string &spare, std::string_view &key)
 
 // Hands each member of object to read(key, value), its key read by the tree
 // reader's rules; false as soon as a member does not read or read says so.
-template<typename Read>
-bool readMembers(ondemand::object &object, Read &&read)
+// expected() names the key most likely next, if the caller knows it.
+template<typename Read, typename Expected>
+bool readMembers(ondemand::object &object, Read &&read, Expected &&expected)
 {
     std::string spare;
     for (auto field : object) {
         ondemand::field member;
         std::string_view key;
-        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key)
+        if (std::move(field).get(member) != simdjson::SUCCESS || !readKey(member, spare, key, expected())
             || !read(key, member.value()))
             return false;
     }
     return true;
+}
+
+template<typename Read>
+bool readMembers(ondemand::object &object, Read &&read)
+{
+    return readMembers(object, std::forward<Read>(read), [] { return std::string_view(); });
 }
 
 // The key of a nested member as a QString. The few names nested values use
@@ -263,7 +278,7 @@ std::optional<ActivityRecord> readRecord(ondemand::value &value, const QByteArra
         if (node && slot >= 0)
             members.set(slot, std::move(*node));
         return node.has_value();
-    });
+    }, [&] { return members.expectedKey(); });
     if (!read)
         return std::nullopt;
     auto record = ActivityRecord::fromJson(members, now);

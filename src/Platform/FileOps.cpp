@@ -54,9 +54,11 @@ bool isLink(const QString &path)
 
 void FileOps::prepareLargeBuffer(char *data, qsizetype size)
 {
-    constexpr quintptr huge = quintptr(2) << 20;
-    if (quintptr(size) < 2 * huge)
+    const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+    // A few pages come as cheaply one by one.
+    if (quintptr(size) < 16 * page)
         return;
+    constexpr quintptr huge = quintptr(2) << 20;
     const quintptr begin = (quintptr(data) + huge - 1) & ~(huge - 1);
     const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
     if (end > begin)
@@ -64,7 +66,6 @@ void FileOps::prepareLargeBuffer(char *data, qsizetype size)
 #ifdef MADV_POPULATE_WRITE
     // Whole pages inside the buffer; an older kernel refuses, and the pages
     // then come as they are written.
-    const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
     const quintptr first = (quintptr(data) + page - 1) & ~(page - 1);
     const quintptr last = (quintptr(data) + quintptr(size)) & ~(page - 1);
     if (last > first)

@@ -525,6 +525,10 @@ private slots:
         QTest::newRow("a key twice: the last counts") << QByteArray("\"activityTitle\":\"a\",\"activityTitle\":\"b\"") << true;
         QTest::newRow("a key twice, the last null") << QByteArray("\"id\":null") << false;
         QTest::newRow("escaped key") << QByteArray("\"activity\\u0054itle\":\"dari escape\"") << true;
+        // Keys come in byte order: after the address the reader expects "originalFilename".
+        QTest::newRow("a key the expected one begins") << QByteArray("\"originalFilenames\":\"b.png\"") << true;
+        QTest::newRow("the expected key escaped") << QByteArray("\"originalFile\\u006eame\":\"b.png\"") << true;
+        QTest::newRow("the expected key escaped, wrongly") << QByteArray("\"originalFilename\\q\":1") << false;
         QTest::newRow("escaped surrogate pair") << QByteArray("\"activityTitle\":\"\\ud83d\\ude00\"") << true;
         QTest::newRow("lone surrogate escape") << QByteArray("\"activityTitle\":\"\\ud83d\"") << false;
         QTest::newRow("noncharacter escape") << QByteArray("\"activityTitle\":\"\\uffff\"") << true;
