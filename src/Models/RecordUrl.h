@@ -12,8 +12,8 @@ QString text(const QUrl &url);
 
 // The address a record file's text names; nothing when the text is empty or
 // no valid URL. A plain local file address (the kind our files hold) is read
-// without QUrl's parser, which keeps about three times the text's memory
-// per address; the address is the same as the parser's.
+// without QUrl's parser, which keeps nearly four times the memory for it
+// that QUrl::fromLocalFile() keeps; the address is the same as the parser's.
 std::optional<QUrl> read(const QString &text);
 
 // The same through QUrl's parser for every text: what read() must agree with.
