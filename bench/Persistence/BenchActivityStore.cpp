@@ -85,6 +85,10 @@ void BM_Save(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(store.filePath()).size());
 }
 
+// Loads after the first in this process: one untimed load first, so that
+// every timed one finds the allocator's memory and the reader's buffers in
+// the process already, whatever ran before. The first load of a process is
+// BM_LoadFresh.
 void BM_Load(benchmark::State &state)
 {
     const auto &records = recordsOf(state.range(0));
@@ -94,6 +98,10 @@ void BM_Load(benchmark::State &state)
         return;
     }
     ActivityStore &store = saved.store;
+    if (!store.load()) {
+        state.SkipWithError("load failed");
+        return;
+    }
     const ThreadTimes before = threadTimes();
     for (auto _ : state) {
         auto loaded = store.load();
