@@ -19,6 +19,7 @@
 
 #include <simdjson.h>
 
+#include "Utils/JsonWriter.h"
 
 namespace Lumio::JsonReader {
 
@@ -149,17 +150,6 @@ const CopyPlain copyPlain = [] {
         return &copyPlainBlocksWide;
 #endif
     return &copyPlainBlocks;
-}();
-
-// Bytes a check of a string stops at: the closing quote, an escape, a
-// control character, and a slash, which our writer escapes. Non-ASCII bytes
-// are checked apart, all at once.
-constexpr std::array<bool, 256> checkStopTable = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c)
-        table[c] = true;
-    table['"'] = table['\\'] = table['/'] = true;
-    return table;
 }();
 
 // Where the bytes of a block of 64 a check looks at lie, a bit each.
@@ -797,7 +787,9 @@ std::optional<StringCheck> checkString(QByteArrayView text, bool utf8Checked)
         nonAscii = true; // the rest is checked below, its UTF-8 too
 
     while (!close) {
-        while (p < end && !checkStopTable[static_cast<unsigned char>(*p)])
+        // On to the closing quote, an escape, a control character or a slash
+        // (which our writer escapes); non-ASCII bytes are checked after, all at once.
+        while (p < end && !JsonWriter::escapedInStrings[static_cast<unsigned char>(*p)])
             ++p;
         if (p == end)
             return std::nullopt; // no closing quote

@@ -20,16 +20,7 @@ namespace Lumio::JsonWriter {
 
 namespace {
 
-// Bytes that cannot stand as they are inside a JSON string.
-constexpr std::array<bool, 256> escapeTable = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c)
-        table[c] = true;
-    table['"'] = table['\\'] = table['/'] = true;
-    return table;
-}();
-
-// The escape of every byte that needs one (see escapeTable).
+// The escape of every byte that needs one (see escapedInStrings).
 struct Escape
 {
     char text[6];
@@ -82,7 +73,7 @@ const char16_t *narrowPlainRun(const char16_t *p, const char16_t *end, char *&ou
         out += 8;
     }
 #endif
-    while (p < end && *p < 0x80 && !escapeTable[*p])
+    while (p < end && *p < 0x80 && !escapedInStrings[*p])
         *out++ = char(*p++);
     return p;
 }
