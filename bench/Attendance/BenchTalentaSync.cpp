@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "Attendance/TalentaConnector.h"
 #include "Attendance/Widgets/WebEngineTalentaWeb.h"
@@ -20,6 +19,7 @@
 #include "Platform/FileOps.h"
 #include "Platform/InMemorySecretStore.h"
 #include "Platform/KeychainStore.h"
+#include "Support/EventWait.h"
 #include "Support/StallMeter.h"
 
 using namespace Lumio;
@@ -39,11 +39,12 @@ void BM_BrowserStart(benchmark::State &state)
         bool loaded = false;
         QObject::connect(page.get(), &TalentaWebPage::loadFinished, [&loaded]() { loaded = true; });
         page->load(server.origin().resolved(QUrl(QStringLiteral("/login"))));
-        if (!QTest::qWaitFor([&loaded]() { return loaded; }, 60000))
+        if (!Bench::waitFor(page.get(), &TalentaWebPage::loadFinished, [&loaded]() { return loaded; },
+                            std::chrono::seconds(60)))
             state.SkipWithError("the first page did not load");
         page.reset();
         web.reset();
-        QTest::qWait(500);
+        Bench::runDeferredDeletes();
         state.counters["longest_stall_ms"] = stalls.longestMs();
     }
 }
@@ -67,18 +68,20 @@ void BM_SyncRun(benchmark::State &state)
                                {server.origin(), {QStringLiteral("127.0.0.1")}});
     connector.setWeb(&web);
     // The engine starts with the first page; that start is not the run's.
+    // A run ends with synced() when it succeeds; a failed one is bounded.
+    const auto ended = [&connector]() { return !connector.isSyncing(); };
     connector.sync();
-    if (!QTest::qWaitFor([&connector]() { return !connector.isSyncing(); }, 120000))
+    if (!Bench::waitFor(&connector, &TalentaConnector::synced, ended, std::chrono::minutes(2)))
         state.SkipWithError("the first sync run did not end");
     double longest = 0;
     for (auto _ : state) {
         Bench::StallMeter stalls;
         connector.sync();
-        const bool ended = QTest::qWaitFor([&connector]() { return !connector.isSyncing(); }, 120000);
+        const bool done = Bench::waitFor(&connector, &TalentaConnector::synced, ended, std::chrono::minutes(2));
         // What the run leaves to the event loop (its page's end) counts too.
-        QTest::qWait(1000);
+        Bench::runDeferredDeletes();
         longest = std::max(longest, stalls.longestMs());
-        if (!ended || connector.state() != TalentaConnector::State::connected)
+        if (!done || connector.state() != TalentaConnector::State::connected)
             state.SkipWithError("the sync run did not succeed");
     }
     state.counters["longest_stall_ms"] = longest;

@@ -149,13 +149,19 @@ void BM_LearnTwelveMonthFolders(benchmark::State &state)
         Bench::StallMeter meter;
         bool done = false;
         int learned = 0;
+        QEventLoop waiting;
         auto run = [&]() -> QCoro::Task<> {
             learned = co_await installation.model->learnFromAllMonthFolders();
             done = true;
+            waiting.quit();
         };
         auto running = run();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!done) {
+            QTimer::singleShot(std::chrono::minutes(5), &waiting, &QEventLoop::quit);
+            waiting.exec();
+        }
+        if (!done)
+            state.SkipWithError("learning did not end");
         state.counters["longest_stall_ms"] = meter.longestMs();
         state.counters["learned"] = learned;
         state.PauseTiming();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "Support/EventWait.h"
 #include "Theme/Palette.h"
 #include "Theme/ThumbnailDecoder.h"
 #include "Theme/ThumbnailKey.h"
@@ -87,8 +88,9 @@ QWidget *sampleCard(ThumbnailLoader &loader, const QString &path, int index)
 // Waits until every thumbnail asked for so far is in the cache.
 void settle(ThumbnailLoader &loader)
 {
-    while (loader.pending() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!Bench::waitFor(&loader, &ThumbnailLoader::ready, [&loader]() { return loader.pending() == 0; },
+                        std::chrono::minutes(1)))
+        qFatal("thumbnails did not arrive");
 }
 
 void BM_CardPaintFromCache(benchmark::State &state)
@@ -159,10 +161,13 @@ void BM_LoaderHundredScreenshots(benchmark::State &state)
         for (int i = 0; i < 100; ++i)
             loader.request(thumbnailCacheKey(QString::number(i), QSizeF(320, 200), 2.0), screens().paths.at(i),
                            QSize(640, 400));
-        while (loader.pending() > 0) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The cache's size is taken as each thumbnail comes in.
+        const auto done = [&loader, &peak]() {
             peak = std::max(peak, loader.cache().bytes());
-        }
+            return loader.pending() == 0;
+        };
+        if (!Bench::waitFor(&loader, &ThumbnailLoader::ready, done, std::chrono::minutes(1)))
+            state.SkipWithError("thumbnails did not arrive");
     }
     state.SetItemsProcessed(state.iterations() * 100);
     state.counters["cacheMiB"] = double(peak) / (1024.0 * 1024.0);

@@ -134,8 +134,11 @@ QCoro::Task<> TalentaConnector::restoreSession()
     // Secret Service answers over D-Bus.
     QPointer<TalentaConnector> self(this);
     const QDateTime now = m_clock.now();
-    const QList<QNetworkCookie> stored =
-        co_await QtConcurrent::run(&m_writes, [this, now]() { return m_vault.load(now); });
+    // The job and its future are named locals: a lambda built inside the
+    // co_await expression has its captures destroyed twice by GCC 12.
+    const auto load = [this, now]() { return m_vault.load(now); };
+    QFuture<QList<QNetworkCookie>> loading = QtConcurrent::run(&m_writes, load);
+    const QList<QNetworkCookie> stored = co_await loading;
     // Without a stored session no browser starts for it.
     if (!self || stored.isEmpty() || !ensureWeb())
         co_return;

@@ -56,7 +56,8 @@ void AppModel::scheduleAISuggestions(const QList<QUuid> &ids)
     if (!aiSuggestionsActive())
         return;
     for (const QUuid &id : ids) {
-        if (m_aiQueue.contains(id))
+        // One being asked now gets its names from that request.
+        if (m_aiQueue.contains(id) || m_aiInProgress.contains(id))
             continue;
         const std::optional<ActivityRecord> found = record(id);
         if (found && needsNames(*found, aiKey(*found)))

@@ -111,7 +111,8 @@ QCoro::Task<GoogleResult<QByteArray>> GoogleAPI::get(QString url) const
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         return request;
     };
-    co_return co_await send(builder, "GET", {}, true);
+    auto sending = send(builder, "GET", QByteArray(), true);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<GoogleResult<QList<GoogleAPI::SheetInfo>>> GoogleAPI::sheets(QString spreadsheetID) const

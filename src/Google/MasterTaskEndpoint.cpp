@@ -71,8 +71,9 @@ QUrl MasterTaskEndpoint::requestURL() const
 
 QCoro::Task<GoogleResult<MasterTaskEndpoint::Fetched>> MasterTaskEndpoint::fetch(QNetworkAccessManager &network) const
 {
-    const auto answer = co_await GoogleHttp::send(network, QNetworkRequest(requestURL()), "GET", {},
-                                                  std::chrono::seconds(120));
+    const QNetworkRequest request(requestURL());
+    auto sending = GoogleHttp::send(network, request, "GET", QByteArray(), std::chrono::seconds(120));
+    const auto answer = co_await std::move(sending);
     if (!answer)
         co_return answer.error();
     if (answer->status < 200 || answer->status > 299)

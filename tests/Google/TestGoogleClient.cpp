@@ -249,7 +249,11 @@ private slots:
         GoogleAuth auth(config(), std::make_unique<InMemorySecretStore>(), network, clock, accounts.endpoints());
         QUrl opened;
         std::optional<GoogleResult<void>> result;
-        auto run = [&]() -> QCoro::Task<> { result = co_await auth.signIn([&opened](const QUrl &url) { opened = url; }); };
+        const GoogleAuth::UrlOpener open = [&opened](const QUrl &url) { opened = url; };
+        auto run = [&]() -> QCoro::Task<> {
+            auto signingIn = auth.signIn(open);
+            result = co_await std::move(signingIn);
+        };
         auto running = run();
         QTRY_VERIFY(opened.isValid());
         const QUrl redirect(QUrlQuery(opened).queryItemValue(u"redirect_uri"_qs, QUrl::FullyDecoded));

@@ -122,9 +122,11 @@ private slots:
         options.timeout = std::chrono::seconds(20);
         bool done = false;
         GoogleResult<GooglePicker::Picked> result = GoogleError::of(GoogleError::Kind::server);
+        const GooglePicker::UrlOpener open = [&page](const QUrl &url) { page = url; };
         auto run = [&]() -> QCoro::Task<> {
-            result = co_await GooglePicker::pickFolderAndSheet(config(), u"tok"_qs, u"Maret 2026"_qs, std::nullopt,
-                                                               std::nullopt, [&page](const QUrl &url) { page = url; }, options);
+            auto picking = GooglePicker::pickFolderAndSheet(config(), u"tok"_qs, u"Maret 2026"_qs, std::nullopt,
+                                                            std::nullopt, open, options);
+            result = co_await std::move(picking);
             done = true;
         };
         auto running = run();
@@ -156,9 +158,11 @@ private slots:
         options.timeout = std::chrono::seconds(20);
         bool done = false;
         GoogleResult<GooglePicker::PickedFile> result = GoogleError::of(GoogleError::Kind::server);
+        const GooglePicker::UrlOpener open = [&page](const QUrl &url) { page = url; };
         auto run = [&]() -> QCoro::Task<> {
-            result = co_await GooglePicker::pickSpreadsheet(config(), u"tok"_qs, u"master-1"_qs, u"Master"_qs,
-                                                            std::nullopt, [&page](const QUrl &url) { page = url; }, options);
+            auto picking = GooglePicker::pickSpreadsheet(config(), u"tok"_qs, u"master-1"_qs, u"Master"_qs,
+                                                         std::nullopt, open, options);
+            result = co_await std::move(picking);
             done = true;
         };
         auto running = run();
