@@ -11,8 +11,11 @@ source "$root/scripts/build-options.sh"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build/app" "${lumio_build_options[@]}" \
     -DLUMIO_BUILD_TESTS=ON -DLUMIO_BUILD_CORE_TESTS=OFF
+# The tests' own code (drivers, fakes, harness) is compiled there without
+# optimization or debug information, which keeps a cold run on two cores
+# under twenty minutes; the program's code it drives is built as above.
 bash "$root/scripts/build.sh" "$root/build/sanitize" "${lumio_build_options[@]}" \
-    -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF
+    -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF "-DLUMIO_TEST_CODE_OPTIONS=-O0;-g0"
 
 jobs=$(nproc)
 bash "$root/scripts/test-session.sh" bash -c "

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Runs test programs of a build tree under valgrind's memcheck, several at once.
+
+Usage: valgrind-tests.py BUILD_DIR [REGEX] [--jobs N]
+Run it inside scripts/test-session.sh for the tests that need a display, a
+session bus or the Secret Service. Prints one line per test program and the
+first errors of each one that valgrind faulted; exits 1 when any did.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+
+def tests(build, pattern):
+    listing = subprocess.run(['ctest', '--test-dir', build, '--show-only=json-v1'],
+                             check=True, capture_output=True, text=True).stdout
+    for test in json.loads(listing)['tests']:
+        if 'command' not in test or not re.search(pattern, test['name']):
+            continue
+        if not pathlib.Path(test['command'][0]).name.startswith('Test'):
+            continue  # checks that are scripts, not programs of ours
+        env = {}
+        for prop in test.get('properties', []):
+            if prop['name'] == 'ENVIRONMENT':
+                for item in prop['value']:
+                    key, _, value = item.partition('=')
+                    env[key] = value
+        yield test['name'], test['command'], env
+
+
+def run(name, command, env, logs):
+    log = logs / (name + '.log')
+    full_env = dict(os.environ, **env)
+    valgrind = ['valgrind', '--tool=memcheck', '--error-exitcode=99', '--num-callers=30',
+                '--suppressions=' + str(ROOT / 'tests' / 'valgrind.supp'), '--gen-suppressions=all',
+                '--log-file=' + str(log)]
+    result = subprocess.run(valgrind + command, env=full_env, capture_output=True, text=True, timeout=3600)
+    text = log.read_text(errors='replace')
+    errors = re.search(r'ERROR SUMMARY: (\d+) errors', text)
+    count = int(errors.group(1)) if errors else -1
+    return name, result.returncode, count, log
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('build')
+    parser.add_argument('pattern', nargs='?', default='.')
+    parser.add_argument('--jobs', type=int, default=os.cpu_count())
+    args = parser.parse_args()
+    logs = pathlib.Path(args.build) / 'valgrind'
+    logs.mkdir(exist_ok=True)
+    faulted = 0
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        futures = [pool.submit(run, n, c, e, logs) for n, c, e in tests(args.build, args.pattern)]
+        for future in concurrent.futures.as_completed(futures):
+            name, code, count, log = future.result()
+            state = 'ok' if count == 0 and code != 99 else 'ERRORS' if count > 0 else 'failed'
+            print(f'{name}: {state} (exit {code}, {count} valgrind errors) {log}', flush=True)
+            faulted += state != 'ok'
+    print(f'{faulted} test program(s) with errors or failures')
+    return 1 if faulted else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
