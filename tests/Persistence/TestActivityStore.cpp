@@ -350,6 +350,20 @@ private slots:
         QTest::newRow("file size as text")
             << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
                           "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"fileSize\":\"12\"}]}");
+        // A string followed by a colon ends the first record early; the
+        // members after it stand loose in the list.
+        QTest::newRow("record closed early, members loose in the list")
+            << QByteArray("{\"records\":[{\"\":\"\":\"\"},\"id\":\"00000001-0000-0000-0000-000000000000\","
+                          "\"originalFileURL\":\"d\"}],\"schemaVersion\":0}");
+        // The same in a saved file of the same size: its first member and the
+        // brace before it overwritten.
+        QByteArray overwritten = ActivityStore::encode({fullRecord(0), fullRecord(1)});
+        const qsizetype recordStart = overwritten.indexOf('{', overwritten.indexOf('['));
+        const qsizetype firstMemberEnd = overwritten.indexOf(",\n", recordStart) + 1;
+        const QByteArray stretch = "{\"\":\"\":\"\"},";
+        overwritten.replace(recordStart, firstMemberEnd - recordStart,
+                            stretch + QByteArray(firstMemberEnd - recordStart - stretch.size(), ' '));
+        QTest::newRow("saved file with a stretch overwritten") << overwritten;
     }
     void movesUnreadableFileAside()
     {
