@@ -687,8 +687,11 @@ private slots:
         QCOMPARE(decoded.error(), outcome == -2 ? ActivityStoreError::newerSchema(2) : ActivityStoreError::corrupted(std::nullopt));
     }
 
-    // Whatever the bytes, reading gives records or an error; records that
-    // read are written and read back the same.
+    // Whatever the bytes, reading gives records or an error, and the quick
+    // reader takes a file exactly when the tree reader does; records that
+    // read are written and read back the same. The fixtures hold damaged
+    // files: cut short, stray tokens between records, garbage members,
+    // trailing data.
     void randomRecordFiles()
     {
         ActivityRecord minimal;
@@ -700,13 +703,16 @@ private slots:
         inputs.seeds = {ActivityStore::encode({fullRecord(0)}), ActivityStore::encode({minimal, fullRecord(1)}),
                         ActivityStore::encode({}), envelope("1")};
         inputs.dictionary = {"\"activityDate\":", "\"ocrMeetingContext\":{\"meetingDates\":[{\"month\":",
-                             "\"file:\\/\\/\\/", "%EF%BF%BF", "\\u", "\"", "{", "[", ",", ":", "]", "}"};
+                             "\"file:\\/\\/\\/", "%EF%BF%BF", "\\u", "\"", "{", "[", ",", ":", "]", "}",
+                             "\":\"", "},", "\"\":\"\"}"};
         const Moment now{800000000.0};
         const int tried = inputs.run([&](const QByteArray &input) {
             const auto decoded = ActivityStore::decode(input, now);
-            // The quick reader and the tree reader agree on every input.
             const auto tree = ActivityStore::decodeTree(input, now);
-            QCOMPARE(decoded.hasValue(), tree.hasValue());
+            if (decoded.hasValue() != tree.hasValue()) {
+                const QString shown = QString::fromLatin1(input.left(400).toPercentEncoding("{}[]\":,\\/ "));
+                QFAIL(qPrintable(u"only the %1 reader reads %2"_s.arg(decoded ? u"quick"_s : u"tree"_s, shown)));
+            }
             if (!decoded) {
                 QCOMPARE(decoded.error(), tree.error());
                 return;
