@@ -76,7 +76,10 @@ Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &e
 
 // --- the quick reader ---------------------------------------------------------
 // simdjson's on-demand parser walks the file once, arrays and objects
-// included; every key, string and number is read by the tree reader's own
+// included. Its first pass checks strings and UTF-8, not structure: the walk
+// reads every value, and steps past it, so each comma, colon and bracket is
+// checked where it stands, and the text must end with the envelope. Every
+// key, string and number is read by the tree reader's own
 // rules, so each value reads as in the tree reader's read of the whole file,
 // and the strings are decoded once, straight into the records. Screen texts
 // are only checked, and kept as they stand in the file. Files it cannot take
@@ -87,8 +90,8 @@ Result<QList<ActivityRecord>, ActivityStoreError> readEnvelope(const JsonNode &e
 // it holds escapes; false where the tree reader refuses it.
 bool readKey(ondemand::field &member, std::string &spare, std::string_view &key, std::string_view expected = {})
 {
-    // The string is whole (the parser checked the file's structure), so its
-    // closing quote comes before the end of the text.
+    // The string is whole (the parser's first pass pairs every quote), so
+    // its closing quote comes before the end of the text.
     const char *const start = member.key().raw();
     // The key the caller expects next, spelt plainly, needs no search for
     // its end; the padding after the text makes reading that far safe.
@@ -187,6 +190,18 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
+// Steps past the string value whose text was read from its token. simdjson
+// skips a value left unread once the walk moves on, and it skips a string
+// followed by a colon as a key: on to its value and past whatever follows up
+// to the next closing bracket, unchecked, so a broken text would read as
+// another. Once past the string, the walk checks what follows it. Other
+// scalars are skipped as the single token they are.
+bool passString(ondemand::value &value)
+{
+    ondemand::raw_json_string raw;
+    return value.get_raw_json_string().get(raw) == simdjson::SUCCESS;
+}
+
 // The value as the tree reader reads its text; nothing when it refuses it.
 // Arrays and objects are walked here, each scalar and key read by the tree
 // reader's rules; depth counts the arrays and objects around the value
@@ -234,7 +249,7 @@ std::optional<JsonNode> readValue(ondemand::value &value, RepeatedTexts *repeate
         const std::string_view text = value.raw_json_token();
         auto string = repeated ? repeated->read(text)
                                : JsonReader::readString(QByteArrayView(text.data(), qsizetype(text.size())));
-        if (!string)
+        if (!string || !passString(value))
             return std::nullopt;
         return JsonNode::string(std::move(*string));
     }
@@ -252,7 +267,7 @@ std::optional<LazyText> readLiteral(ondemand::value &value, const QByteArray &so
     const std::string_view token = value.raw_json_token();
     // simdjson checked the UTF-8 of the whole file before the first value.
     const auto check = JsonReader::checkString(QByteArrayView(token.data(), qsizetype(token.size())), true);
-    if (!check)
+    if (!check || !passString(value))
         return std::nullopt;
     return LazyText::literal(source, token.data() - source.constData(), check->length, check->asWritten);
 }
@@ -293,9 +308,13 @@ std::optional<QList<ActivityRecord>> readRecords(ondemand::value &value, const Q
     if (value.get_array().get(array) != simdjson::SUCCESS)
         return std::nullopt;
     // Counted first, so the records are placed once, in memory of one piece.
+    // The count skips over the records unchecked; one that fails leaves the
+    // list unreadable to the walk, so the file is the tree reader's to judge.
     QList<ActivityRecord> list;
     std::size_t count = 0;
-    if (array.count_elements().get(count) == simdjson::SUCCESS && count > 0) {
+    if (array.count_elements().get(count) != simdjson::SUCCESS)
+        return std::nullopt;
+    if (count > 0) {
         list.reserve(qsizetype(count));
         FileOps::prepareLargeBuffer(reinterpret_cast<char *>(list.data()),
                                     qsizetype(count * sizeof(ActivityRecord)));

@@ -350,6 +350,20 @@ private slots:
         QTest::newRow("file size as text")
             << QByteArray("{\"schemaVersion\":1,\"records\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
                           "\"originalFileURL\":\"file:\\/\\/\\/a.png\",\"fileSize\":\"12\"}]}");
+        // A string followed by a colon ends the first record early; the
+        // members after it stand loose in the list.
+        QTest::newRow("record closed early, members loose in the list")
+            << QByteArray("{\"records\":[{\"\":\"\":\"\"},\"id\":\"00000001-0000-0000-0000-000000000000\","
+                          "\"originalFileURL\":\"d\"}],\"schemaVersion\":0}");
+        // The same in a saved file of the same size: its first member and the
+        // brace before it overwritten.
+        QByteArray overwritten = ActivityStore::encode({fullRecord(0), fullRecord(1)});
+        const qsizetype recordStart = overwritten.indexOf('{', overwritten.indexOf('['));
+        const qsizetype firstMemberEnd = overwritten.indexOf(",\n", recordStart) + 1;
+        const QByteArray stretch = "{\"\":\"\":\"\"},";
+        overwritten.replace(recordStart, firstMemberEnd - recordStart,
+                            stretch + QByteArray(firstMemberEnd - recordStart - stretch.size(), ' '));
+        QTest::newRow("saved file with a stretch overwritten") << overwritten;
     }
     void movesUnreadableFileAside()
     {
@@ -673,8 +687,11 @@ private slots:
         QCOMPARE(decoded.error(), outcome == -2 ? ActivityStoreError::newerSchema(2) : ActivityStoreError::corrupted(std::nullopt));
     }
 
-    // Whatever the bytes, reading gives records or an error; records that
-    // read are written and read back the same.
+    // Whatever the bytes, reading gives records or an error, and the quick
+    // reader takes a file exactly when the tree reader does; records that
+    // read are written and read back the same. The fixtures hold damaged
+    // files: cut short, stray tokens between records, garbage members,
+    // trailing data.
     void randomRecordFiles()
     {
         ActivityRecord minimal;
@@ -686,13 +703,16 @@ private slots:
         inputs.seeds = {ActivityStore::encode({fullRecord(0)}), ActivityStore::encode({minimal, fullRecord(1)}),
                         ActivityStore::encode({}), envelope("1")};
         inputs.dictionary = {"\"activityDate\":", "\"ocrMeetingContext\":{\"meetingDates\":[{\"month\":",
-                             "\"file:\\/\\/\\/", "%EF%BF%BF", "\\u", "\"", "{", "[", ",", ":", "]", "}"};
+                             "\"file:\\/\\/\\/", "%EF%BF%BF", "\\u", "\"", "{", "[", ",", ":", "]", "}",
+                             "\":\"", "},", "\"\":\"\"}"};
         const Moment now{800000000.0};
         const int tried = inputs.run([&](const QByteArray &input) {
             const auto decoded = ActivityStore::decode(input, now);
-            // The quick reader and the tree reader agree on every input.
             const auto tree = ActivityStore::decodeTree(input, now);
-            QCOMPARE(decoded.hasValue(), tree.hasValue());
+            if (decoded.hasValue() != tree.hasValue()) {
+                const QString shown = QString::fromLatin1(input.left(400).toPercentEncoding("{}[]\":,\\/ "));
+                QFAIL(qPrintable(u"only the %1 reader reads %2"_s.arg(decoded ? u"quick"_s : u"tree"_s, shown)));
+            }
             if (!decoded) {
                 QCOMPARE(decoded.error(), tree.error());
                 return;
