@@ -30,6 +30,7 @@
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/GlassTimeField.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/Pill.h"
@@ -138,6 +139,26 @@ private Q_SLOTS:
         open->click();
         QCOMPARE(f.h.model().page(), AppPage::attendance);
         QCOMPARE(pages.count(), 1);
+    }
+
+    // While reminders are off the shift switch cannot act and is drawn off,
+    // though it keeps the stored choice; the times lie on the kit's fields.
+    void scheduleSwitchIsDrawnOffWhileRemindersAreOff()
+    {
+        Fixture f;
+        f.h.settings().setUseTalentaSchedule(true);
+        AttendanceSettingsCard card(f.attendance(), f.h.settings());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        Kit::GlassSwitch *schedule = card.scheduleSwitch();
+        QVERIFY(!schedule->isEnabled());
+        QVERIFY(schedule->isChecked());
+        QCOMPARE(schedule->knobRect().left(), schedule->trackRect().left() + 2);
+        QVERIFY(!card.clockInEdit()->isEnabled());
+        card.reminderSwitch()->click();
+        QTRY_VERIFY(schedule->isEnabled());
+        QTRY_COMPARE(schedule->knobRect().right(), schedule->trackRect().right() - 2);
+        QVERIFY(card.clockInEdit()->isEnabled());
     }
 
     void markingByHandUpdatesTheCard()

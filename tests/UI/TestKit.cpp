@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "Support/FakeClock.h"
 #include "Theme/ThumbnailLoader.h"
@@ -21,6 +24,7 @@
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/GlassTile.h"
+#include "UI/Kit/GlassTimeField.h"
 #include "UI/Appearance.h"
 #include "UI/Kit/GlassDateField.h"
 #include "UI/Kit/KitLook.h"
@@ -225,6 +229,100 @@ private Q_SLOTS:
         grid.showMonth(2026, 2);
         QCOMPARE(grid.tiles().size(), 28);
         QCOMPARE(grid.leadingBlanks(), 6);
+    }
+
+    // A disabled switch is drawn off whatever it holds; enabled again it
+    // shows its value.
+    void disabledSwitchIsDrawnOff()
+    {
+        GlassSwitch toggle;
+        toggle.setChecked(true);
+        toggle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        const double offLeft = toggle.trackRect().left() + 2;
+        const double onRight = toggle.trackRect().right() - 2;
+        QTRY_COMPARE(toggle.knobRect().right(), onRight);
+        const QImage on = toggle.grab().toImage();
+        toggle.setEnabled(false);
+        QCOMPARE(toggle.knobRect().left(), offLeft);
+        QVERIFY(toggle.isChecked());
+        // A value set while disabled stays unshown too.
+        toggle.setChecked(false);
+        toggle.setChecked(true);
+        QCOMPARE(toggle.knobRect().left(), offLeft);
+        // The track is the grey one of a switch turned off.
+        GlassSwitch off;
+        off.setEnabled(false);
+        off.resize(toggle.size());
+        QCOMPARE(toggle.grab().toImage(), off.grab().toImage());
+        toggle.setEnabled(true);
+        QCOMPARE(toggle.knobRect().right(), onRight);
+        QCOMPARE(toggle.grab().toImage(), on);
+    }
+
+    // The time field steps the hour or the minute by the arrows and the
+    // wheel, wrapping round the day, and takes typed digits.
+    void timeFieldByKeyboardAndWheel()
+    {
+        GlassTimeField field;
+        field.setTime(QTime(8, 0));
+        field.show();
+        field.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QCOMPARE(field.text(), u"08.00"_s);
+        field.setFocus(Qt::TabFocusReason);
+        field.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(&field, Qt::Key_Up);
+        QCOMPARE(field.time(), QTime(9, 0));
+        field.setCurrentSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClick(&field, Qt::Key_Down);
+        QCOMPARE(field.time(), QTime(9, 59));
+        QTest::keyClick(&field, Qt::Key_Up);
+        QCOMPARE(field.time(), QTime(9, 0));
+
+        const QPointF middle = QRectF(field.rect()).center();
+        QWheelEvent up(middle, field.mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&field, &up);
+        QCOMPARE(field.time(), QTime(9, 1));
+
+        field.setTime(QTime(23, 30));
+        field.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(&field, Qt::Key_Up);
+        QCOMPARE(field.time(), QTime(0, 30));
+
+        field.setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(&field, u"07"_s);
+        field.setSelectedSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClicks(&field, u"45"_s);
+        QCOMPARE(field.time(), QTime(7, 45));
+    }
+
+    // Disabled, the time still reads on dark glass: the editor writes it in
+    // the kit's secondary colour, not the platform's faint grey.
+    void disabledTimeFieldReadsInTheDark()
+    {
+        applyAppearance(AppearanceMode::dark, false);
+        GlassTimeField field;
+        field.setTime(QTime(8, 0));
+        field.setEnabled(false);
+        const QColor written = field.findChild<QLineEdit *>()->palette().color(QPalette::Disabled, QPalette::Text);
+        QCOMPARE(written, field.textColor());
+        const QColor window = field.palette().color(QPalette::Window);
+        const auto over = [&window](const QColor &c) {
+            const double a = c.alphaF();
+            return QColor::fromRgbF(float(c.redF() * a + window.redF() * (1 - a)),
+                                    float(c.greenF() * a + window.greenF() * (1 - a)),
+                                    float(c.blueF() * a + window.blueF() * (1 - a)));
+        };
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double text = luminance(over(written));
+        const double ground = luminance(window);
+        QVERIFY2((std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05) >= 4.5, qPrintable(written.name()));
+        applyAppearance(AppearanceMode::light, false);
     }
 
     void switchFlipsOnClicksOnly()
