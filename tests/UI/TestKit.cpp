@@ -231,6 +231,89 @@ private Q_SLOTS:
         QCOMPARE(grid.leadingBlanks(), 6);
     }
 
+    // Tab reaches the month sheet as one stop, on the chosen day; the
+    // arrows move the ring a day or a week, never off the month, and Space
+    // or Return answers the ringed day as a click does.
+    void monthSheetByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("day");
+        QTest::newRow("on the chosen day") << QList<int>{} << 10;
+        QTest::newRow("a day on") << QList<int>{Qt::Key_Right} << 11;
+        QTest::newRow("a day back") << QList<int>{Qt::Key_Left} << 9;
+        QTest::newRow("a week on") << QList<int>{Qt::Key_Down} << 17;
+        QTest::newRow("not before the 1st") << QList<int>{Qt::Key_Up, Qt::Key_Up} << 3;
+        QTest::newRow("not past the last") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 31;
+        QTest::newRow("first and last") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Home} << 1;
+    }
+    void monthSheetByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, day);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        layout->addWidget(before);
+        auto *grid = new Kit::MonthTileGrid(40, {}, &window);
+        layout->addWidget(grid);
+        grid->showMonth(2026, 3);
+        grid->tile(10)->setSelected(true);
+        window.resize(600, 500);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(grid->hasFocus());
+        for (const int key : keys)
+            QTest::keyClick(grid, Qt::Key(key));
+        QCOMPARE(grid->currentDay(), day);
+        QList<int> ringed;
+        for (auto it = grid->tiles().cbegin(); it != grid->tiles().cend(); ++it) {
+            if (it.value()->hasFocusRing())
+                ringed.append(it.key());
+        }
+        QCOMPARE(ringed, QList<int>{day});
+        QSignalSpy clicked(grid, &Kit::MonthTileGrid::dayClicked);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.at(0).first().toInt(), day);
+        QCOMPARE(clicked.at(1).first().toInt(), day);
+    }
+
+    // The ring goes on from the day clicked and leaves with the keyboard.
+    void monthSheetRingFollowsTheKeyboard()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        layout->addWidget(before);
+        auto *grid = new Kit::MonthTileGrid(40, {}, &window);
+        layout->addWidget(grid);
+        grid->showMonth(2026, 3);
+        window.resize(600, 500);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // A click answers the day but leaves the keyboard where it was.
+        QTest::mouseClick(grid->tile(20), Qt::LeftButton);
+        QVERIFY(!grid->hasFocus());
+        QVERIFY(!grid->tile(20)->hasFocusRing());
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(grid->hasFocus());
+        QVERIFY(grid->tile(20)->hasFocusRing());
+        // A new month keeps the ringed day where it has it.
+        grid->showMonth(2026, 2);
+        QVERIFY(grid->tile(20)->hasFocusRing());
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QTRY_VERIFY(before->hasFocus());
+        for (const Kit::GlassTile *tile : grid->tiles())
+            QVERIFY(!tile->hasFocusRing());
+    }
+
     // A disabled switch is drawn off whatever it holds; enabled again it
     // shows its value.
     void disabledSwitchIsDrawnOff()
