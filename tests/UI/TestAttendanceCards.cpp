@@ -141,6 +141,30 @@ private Q_SLOTS:
         QCOMPARE(pages.count(), 1);
     }
 
+    // Today's card, on the dashboard and on the attendance page, turns with
+    // the day while the program runs: a mark made before midnight belongs
+    // to yesterday after it.
+    void todayTurnsAtMidnight_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("dashboard") << true;
+        QTest::newRow("attendance page") << false;
+    }
+    void todayTurnsAtMidnight()
+    {
+        QFETCH(bool, compact);
+        Fixture f;
+        f.h.clock().set(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
+        AttendanceCard card(f.h.model(), compact);
+        f.attendance().mark(AttendanceKind::clockIn);
+        QTRY_COMPARE(button(&card, QStringLiteral("markAttendance"))->text(), QStringLiteral("Sudah Clock-out"));
+        f.h.model().start();
+        QTRY_VERIFY(f.h.isIdle());
+        f.h.clock().advance(2); // Wednesday the 11th
+        QTRY_COMPARE_WITH_TIMEOUT(button(&card, QStringLiteral("markAttendance"))->text(),
+                                  QStringLiteral("Sudah Clock-in"), 10000);
+    }
+
     // While reminders are off the shift switch cannot act and is drawn off,
     // though it keeps the stored choice; the times lie on the kit's fields.
     void scheduleSwitchIsDrawnOffWhileRemindersAreOff()

@@ -50,15 +50,17 @@ const QByteArray workCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lum
                                 "SUMMARY:Hari Suci Nyepi\r\nEND:VEVENT\r\n"
                                 "END:VCALENDAR\r\n";
 
-// The model on 10 March 2026 with the work calendar read in (or, without
-// access, with the calendars refused).
+// The model on 10 March 2026 (or at the moment given) with the work calendar
+// read in (or, without access, with the calendars refused).
 struct Fixture
 {
     ModelHarness h;
     QList<QUrl> opened;
 
-    explicit Fixture(bool granted = true)
+    explicit Fixture(bool granted = true, const QDateTime &at = QDateTime())
     {
+        if (at.isValid())
+            h.clock().set(at);
         if (granted)
             h.grantCalendar(workCalendar);
         h.build();
@@ -168,6 +170,21 @@ private Q_SLOTS:
         QTest::keyClick(sheet, Qt::Key_Space);
         QCOMPARE(page.selectedDay(), std::optional<QDate>(QDate(2026, 3, 10)));
         QCOMPARE(titlesOf(*page.meetingPlan()), QStringList{QStringLiteral("Standup")});
+    }
+
+    // With no day chosen the meeting plan shows today's agenda, and turns to
+    // the new day at midnight while the program runs.
+    void todaysAgendaTurnsAtMidnight()
+    {
+        Fixture f(true, QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59)));
+        CalendarPage page(f.h.model());
+        MeetingPlanCard *plan = page.meetingPlan();
+        QCOMPARE(plan->heading(), QStringLiteral("Senin, 9 Maret 2026"));
+        f.h.model().start();
+        QTRY_VERIFY(f.h.isIdle());
+        f.h.clock().advance(2);
+        QTRY_COMPARE_WITH_TIMEOUT(plan->heading(), QStringLiteral("Selasa, 10 Maret 2026"), 10000);
+        QCOMPARE(titlesOf(*plan), QStringList{QStringLiteral("Standup")});
     }
 
     // "Gabung" hands the meeting's link, without the sentence's full stop,
