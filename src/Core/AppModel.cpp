@@ -48,6 +48,7 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     , m_fileOps(fileOps)
     , m_trash(std::move(trash))
     , m_lastCurrentPeriod(ReportPeriod::reporting(now))
+    , m_lastDay(now.toLocalTime().date())
 {
     // 1. Services laid out with the state: the agenda and the staff directory.
     m_calendar = std::move(calendar);

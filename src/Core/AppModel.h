@@ -320,6 +320,9 @@ Q_SIGNALS:
     void googleStateChanged();
     void logTaskDraftsChanged();
     void aiStateChanged();
+    // The local day turned (midnight passed while running, or noticed on
+    // waking and on activation): whatever shows "today" shows it anew.
+    void dayChanged();
     // The floating toast panel is to show this toast (or hide when absent).
     void floatingToastRequested(const std::optional<Lumio::AppToast> &toast);
     // An import run has ended (its records are sorted and saved).
@@ -453,6 +456,7 @@ private:
     bool m_aiRunning = false;
     DerivedCache m_derived;
     ReportPeriod m_lastCurrentPeriod;
+    QDate m_lastDay;
     QList<QUuid> m_pendingChanged;
     bool m_changeFlushQueued = false;
     // Id of the alert that reports a failed save, while it is shown.

@@ -67,8 +67,14 @@ void AppModel::onActivated()
 
 void AppModel::onDayMayHaveChanged()
 {
-    followCurrentMonth(now());
+    const QDateTime present = now();
+    followCurrentMonth(present);
     scheduleMidnightTimer();
+    const QDate day = present.toLocalTime().date();
+    if (day != m_lastDay) {
+        m_lastDay = day;
+        emit dayChanged();
+    }
 }
 
 void AppModel::scheduleMidnightTimer()

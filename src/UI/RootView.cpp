@@ -1,5 +1,6 @@
 #include "UI/RootView.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
@@ -133,6 +134,10 @@ void RootView::showPage()
     // Only the selected page exists: another page starts afresh. The old one
     // goes once the event that switched pages (maybe its own button) is over.
     if (m_page) {
+        // The keyboard leaves a page that goes to the row of the one that
+        // comes, not to whatever follows the old page in the tab order.
+        if (m_page->isAncestorOf(QApplication::focusWidget()))
+            m_sidebar->focusSelectedRow();
         m_page->hide();
         m_page->deleteLater();
     }

@@ -30,6 +30,7 @@
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/GlassTimeField.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/Pill.h"
@@ -138,6 +139,50 @@ private Q_SLOTS:
         open->click();
         QCOMPARE(f.h.model().page(), AppPage::attendance);
         QCOMPARE(pages.count(), 1);
+    }
+
+    // Today's card, on the dashboard and on the attendance page, turns with
+    // the day while the program runs: a mark made before midnight belongs
+    // to yesterday after it.
+    void todayTurnsAtMidnight_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("dashboard") << true;
+        QTest::newRow("attendance page") << false;
+    }
+    void todayTurnsAtMidnight()
+    {
+        QFETCH(bool, compact);
+        Fixture f;
+        f.h.clock().set(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
+        AttendanceCard card(f.h.model(), compact);
+        f.attendance().mark(AttendanceKind::clockIn);
+        QTRY_COMPARE(button(&card, QStringLiteral("markAttendance"))->text(), QStringLiteral("Sudah Clock-out"));
+        f.h.model().start();
+        QTRY_VERIFY(f.h.isIdle());
+        f.h.clock().advance(2); // Wednesday the 11th
+        QTRY_COMPARE_WITH_TIMEOUT(button(&card, QStringLiteral("markAttendance"))->text(),
+                                  QStringLiteral("Sudah Clock-in"), 10000);
+    }
+
+    // While reminders are off the shift switch cannot act and is drawn off,
+    // though it keeps the stored choice; the times lie on the kit's fields.
+    void scheduleSwitchIsDrawnOffWhileRemindersAreOff()
+    {
+        Fixture f;
+        f.h.settings().setUseTalentaSchedule(true);
+        AttendanceSettingsCard card(f.attendance(), f.h.settings());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        Kit::GlassSwitch *schedule = card.scheduleSwitch();
+        QVERIFY(!schedule->isEnabled());
+        QVERIFY(schedule->isChecked());
+        QCOMPARE(schedule->knobRect().left(), schedule->trackRect().left() + 2);
+        QVERIFY(!card.clockInEdit()->isEnabled());
+        card.reminderSwitch()->click();
+        QTRY_VERIFY(schedule->isEnabled());
+        QTRY_COMPARE(schedule->knobRect().right(), schedule->trackRect().right() - 2);
+        QVERIFY(card.clockInEdit()->isEnabled());
     }
 
     void markingByHandUpdatesTheCard()

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include "UI/Calendar/MeetingPlanCard.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/GlassTile.h"
+#include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "UI/Settings/IntegrationCards.h"
@@ -48,15 +50,17 @@ const QByteArray workCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lum
                                 "SUMMARY:Hari Suci Nyepi\r\nEND:VEVENT\r\n"
                                 "END:VCALENDAR\r\n";
 
-// The model on 10 March 2026 with the work calendar read in (or, without
-// access, with the calendars refused).
+// The model on 10 March 2026 (or at the moment given) with the work calendar
+// read in (or, without access, with the calendars refused).
 struct Fixture
 {
     ModelHarness h;
     QList<QUrl> opened;
 
-    explicit Fixture(bool granted = true)
+    explicit Fixture(bool granted = true, const QDateTime &at = QDateTime())
     {
+        if (at.isValid())
+            h.clock().set(at);
         if (granted)
             h.grantCalendar(workCalendar);
         h.build();
@@ -135,6 +139,52 @@ private Q_SLOTS:
         QCOMPARE(plan->rowTexts(), QStringList{QStringLiteral("Seharian | Hari Suci Nyepi | Kerja")});
         page.grid()->clickDay(21);
         QVERIFY(plan->rowTexts().isEmpty());
+    }
+
+    // Tab reaches the month; the arrows move from day to day and Return
+    // chooses the day as a click does, the meeting plan following.
+    void daysAreChosenByKeyboard()
+    {
+        Fixture f;
+        CalendarPage page(f.h.model());
+        page.resize(1306, 900);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *sheet = page.grid()->findChild<Kit::MonthTileGrid *>();
+        QVERIFY(sheet);
+        page.setFocus(Qt::OtherFocusReason);
+        for (int tabs = 0; tabs < 40 && !sheet->hasFocus(); ++tabs)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &page, Qt::Key_Tab);
+        QVERIFY(sheet->hasFocus());
+        QSignalSpy chosen(page.grid(), &CalendarAgendaGrid::dayChosen);
+        // From the 1st (no day chosen yet) to Monday the 9th.
+        QTest::keyClick(sheet, Qt::Key_Down);
+        QTest::keyClick(sheet, Qt::Key_Right);
+        QVERIFY(chosen.isEmpty());
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(page.selectedDay(), std::optional<QDate>(QDate(2026, 3, 9)));
+        QCOMPARE(page.meetingPlan()->heading(), QStringLiteral("Senin, 9 Maret 2026"));
+        QTest::keyClick(sheet, Qt::Key_Right);
+        QTest::keyClick(sheet, Qt::Key_Space);
+        QCOMPARE(page.selectedDay(), std::optional<QDate>(QDate(2026, 3, 10)));
+        QCOMPARE(titlesOf(*page.meetingPlan()), QStringList{QStringLiteral("Standup")});
+    }
+
+    // With no day chosen the meeting plan shows today's agenda, and turns to
+    // the new day at midnight while the program runs.
+    void todaysAgendaTurnsAtMidnight()
+    {
+        Fixture f(true, QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59)));
+        CalendarPage page(f.h.model());
+        MeetingPlanCard *plan = page.meetingPlan();
+        QCOMPARE(plan->heading(), QStringLiteral("Senin, 9 Maret 2026"));
+        f.h.model().start();
+        QTRY_VERIFY(f.h.isIdle());
+        f.h.clock().advance(2);
+        QTRY_COMPARE_WITH_TIMEOUT(plan->heading(), QStringLiteral("Selasa, 10 Maret 2026"), 10000);
+        QCOMPARE(titlesOf(*plan), QStringList{QStringLiteral("Standup")});
     }
 
     // "Gabung" hands the meeting's link, without the sentence's full stop,

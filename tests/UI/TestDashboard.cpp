@@ -23,6 +23,7 @@
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
+#include "UI/Kit/MonthTileGrid.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Rename/RenamePage.h"
@@ -591,6 +592,26 @@ private slots:
         QTest::mouseClick(calendar->dayCell(2), Qt::LeftButton);
         QVERIFY(!m.h.model().dayFilter());
         QCOMPARE(section->countLabel()->text(), QStringLiteral("4 screenshot \u00b7 dikelompokkan per tanggal"));
+    }
+
+    // The keyboard does what a click does: Space or Return on a day filters
+    // the list to it, and on the filtered day clears the filter.
+    void calendarDayByKeyboardTogglesItsFilter()
+    {
+        Month m;
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        auto *calendar = view.findChild<ActivityCalendarCard *>();
+        auto *sheet = calendar->findChild<Kit::MonthTileGrid *>();
+        QVERIFY(sheet);
+        sheet->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(sheet->hasFocus());
+        QTest::keyClick(sheet, Qt::Key_Right); // from the 1st
+        QTest::keyClick(sheet, Qt::Key_Space);
+        QVERIFY(m.h.model().dayFilter());
+        QCOMPARE(m.h.model().dayFilter()->date(), QDate(2026, 3, 2));
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QVERIFY(!m.h.model().dayFilter());
     }
 
     void pageFitsTheWindowWidth_data()

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "Support/FakeClock.h"
 #include "Theme/ThumbnailLoader.h"
@@ -21,6 +24,7 @@
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/GlassTile.h"
+#include "UI/Kit/GlassTimeField.h"
 #include "UI/Appearance.h"
 #include "UI/Kit/GlassDateField.h"
 #include "UI/Kit/KitLook.h"
@@ -225,6 +229,183 @@ private Q_SLOTS:
         grid.showMonth(2026, 2);
         QCOMPARE(grid.tiles().size(), 28);
         QCOMPARE(grid.leadingBlanks(), 6);
+    }
+
+    // Tab reaches the month sheet as one stop, on the chosen day; the
+    // arrows move the ring a day or a week, never off the month, and Space
+    // or Return answers the ringed day as a click does.
+    void monthSheetByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("day");
+        QTest::newRow("on the chosen day") << QList<int>{} << 10;
+        QTest::newRow("a day on") << QList<int>{Qt::Key_Right} << 11;
+        QTest::newRow("a day back") << QList<int>{Qt::Key_Left} << 9;
+        QTest::newRow("a week on") << QList<int>{Qt::Key_Down} << 17;
+        QTest::newRow("not before the 1st") << QList<int>{Qt::Key_Up, Qt::Key_Up} << 3;
+        QTest::newRow("not past the last") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 31;
+        QTest::newRow("first and last") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Home} << 1;
+    }
+    void monthSheetByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, day);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        layout->addWidget(before);
+        auto *grid = new Kit::MonthTileGrid(40, {}, &window);
+        layout->addWidget(grid);
+        grid->showMonth(2026, 3);
+        grid->tile(10)->setSelected(true);
+        window.resize(600, 500);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(grid->hasFocus());
+        for (const int key : keys)
+            QTest::keyClick(grid, Qt::Key(key));
+        QCOMPARE(grid->currentDay(), day);
+        QList<int> ringed;
+        for (auto it = grid->tiles().cbegin(); it != grid->tiles().cend(); ++it) {
+            if (it.value()->hasFocusRing())
+                ringed.append(it.key());
+        }
+        QCOMPARE(ringed, QList<int>{day});
+        QSignalSpy clicked(grid, &Kit::MonthTileGrid::dayClicked);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.at(0).first().toInt(), day);
+        QCOMPARE(clicked.at(1).first().toInt(), day);
+    }
+
+    // The ring goes on from the day clicked and leaves with the keyboard.
+    void monthSheetRingFollowsTheKeyboard()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        layout->addWidget(before);
+        auto *grid = new Kit::MonthTileGrid(40, {}, &window);
+        layout->addWidget(grid);
+        grid->showMonth(2026, 3);
+        window.resize(600, 500);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // A click answers the day but leaves the keyboard where it was.
+        QTest::mouseClick(grid->tile(20), Qt::LeftButton);
+        QVERIFY(!grid->hasFocus());
+        QVERIFY(!grid->tile(20)->hasFocusRing());
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(grid->hasFocus());
+        QVERIFY(grid->tile(20)->hasFocusRing());
+        // A new month keeps the ringed day where it has it.
+        grid->showMonth(2026, 2);
+        QVERIFY(grid->tile(20)->hasFocusRing());
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QTRY_VERIFY(before->hasFocus());
+        for (const Kit::GlassTile *tile : grid->tiles())
+            QVERIFY(!tile->hasFocusRing());
+    }
+
+    // A disabled switch is drawn off whatever it holds; enabled again it
+    // shows its value.
+    void disabledSwitchIsDrawnOff()
+    {
+        GlassSwitch toggle;
+        toggle.setChecked(true);
+        toggle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        const double offLeft = toggle.trackRect().left() + 2;
+        const double onRight = toggle.trackRect().right() - 2;
+        QTRY_COMPARE(toggle.knobRect().right(), onRight);
+        const QImage on = toggle.grab().toImage();
+        toggle.setEnabled(false);
+        QCOMPARE(toggle.knobRect().left(), offLeft);
+        QVERIFY(toggle.isChecked());
+        // A value set while disabled stays unshown too.
+        toggle.setChecked(false);
+        toggle.setChecked(true);
+        QCOMPARE(toggle.knobRect().left(), offLeft);
+        // The track is the grey one of a switch turned off.
+        GlassSwitch off;
+        off.setEnabled(false);
+        off.resize(toggle.size());
+        QCOMPARE(toggle.grab().toImage(), off.grab().toImage());
+        toggle.setEnabled(true);
+        QCOMPARE(toggle.knobRect().right(), onRight);
+        QCOMPARE(toggle.grab().toImage(), on);
+    }
+
+    // The time field steps the hour or the minute by the arrows and the
+    // wheel, wrapping round the day, and takes typed digits.
+    void timeFieldByKeyboardAndWheel()
+    {
+        GlassTimeField field;
+        field.setTime(QTime(8, 0));
+        field.show();
+        field.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QCOMPARE(field.text(), u"08.00"_s);
+        field.setFocus(Qt::TabFocusReason);
+        field.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(&field, Qt::Key_Up);
+        QCOMPARE(field.time(), QTime(9, 0));
+        field.setCurrentSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClick(&field, Qt::Key_Down);
+        QCOMPARE(field.time(), QTime(9, 59));
+        QTest::keyClick(&field, Qt::Key_Up);
+        QCOMPARE(field.time(), QTime(9, 0));
+
+        const QPointF middle = QRectF(field.rect()).center();
+        QWheelEvent up(middle, field.mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&field, &up);
+        QCOMPARE(field.time(), QTime(9, 1));
+
+        field.setTime(QTime(23, 30));
+        field.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(&field, Qt::Key_Up);
+        QCOMPARE(field.time(), QTime(0, 30));
+
+        field.setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(&field, u"07"_s);
+        field.setSelectedSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClicks(&field, u"45"_s);
+        QCOMPARE(field.time(), QTime(7, 45));
+    }
+
+    // Disabled, the time still reads on dark glass: the editor writes it in
+    // the kit's secondary colour, not the platform's faint grey.
+    void disabledTimeFieldReadsInTheDark()
+    {
+        applyAppearance(AppearanceMode::dark, false);
+        GlassTimeField field;
+        field.setTime(QTime(8, 0));
+        field.setEnabled(false);
+        const QColor written = field.findChild<QLineEdit *>()->palette().color(QPalette::Disabled, QPalette::Text);
+        QCOMPARE(written, field.textColor());
+        const QColor window = field.palette().color(QPalette::Window);
+        const auto over = [&window](const QColor &c) {
+            const double a = c.alphaF();
+            return QColor::fromRgbF(float(c.redF() * a + window.redF() * (1 - a)),
+                                    float(c.greenF() * a + window.greenF() * (1 - a)),
+                                    float(c.blueF() * a + window.blueF() * (1 - a)));
+        };
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double text = luminance(over(written));
+        const double ground = luminance(window);
+        QVERIFY2((std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05) >= 4.5, qPrintable(written.name()));
+        applyAppearance(AppearanceMode::light, false);
     }
 
     void switchFlipsOnClicksOnly()

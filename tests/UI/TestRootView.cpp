@@ -26,6 +26,8 @@
 #include "UI/Calendar/CalendarPage.h"
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Dashboard/SidebarView.h"
 #include "UI/MainWindow.h"
@@ -133,6 +135,62 @@ private Q_SLOTS:
         // The selected row pressed again stays selected.
         QTest::mouseClick(sidebar.rowFor(AppPage::settings), Qt::LeftButton);
         QVERIFY(sidebar.rowFor(AppPage::settings)->isChecked());
+    }
+
+    // The focus ring follows the keyboard only, so at most one row looks
+    // chosen: a row focused without the keyboard draws none; after Tab, a
+    // page chosen by mouse, or a page left while it held the keyboard,
+    // brings the keyboard to the row of the page shown.
+    void sidebarRingFollowsTheFocus()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        view.resize(1240, 760);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        SidebarView *sidebar = view.sidebar();
+        const auto marked = [sidebar]() {
+            QList<AppPage> pages;
+            for (const AppPage page : {AppPage::dashboard, AppPage::rename, AppPage::calendar, AppPage::attendance,
+                                       AppPage::settings}) {
+                QAbstractButton *row = sidebar->rowFor(page);
+                if (row->isChecked() || Kit::showsFocus(row))
+                    pages.append(page);
+            }
+            return pages;
+        };
+        QAbstractButton *dashboard = sidebar->rowFor(AppPage::dashboard);
+        QAbstractButton *rename = sidebar->rowFor(AppPage::rename);
+        view.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        rename->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(rename->hasFocus());
+        const QImage focusedQuietly = rename->grab().toImage();
+        rename->clearFocus();
+        QCOMPARE(rename->grab().toImage(), focusedQuietly);
+
+        dashboard->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(dashboard, Qt::Key_Tab);
+        QTRY_VERIFY(rename->hasFocus());
+        QTest::keyClick(rename, Qt::Key_Backtab);
+        QTRY_VERIFY(dashboard->hasFocus());
+        QVERIFY(Kit::showsFocus(dashboard));
+        QCOMPARE(marked(), QList<AppPage>{AppPage::dashboard});
+
+        QTest::mouseClick(sidebar->rowFor(AppPage::calendar), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<CalendarPage *>(view.page()));
+        QCOMPARE(marked(), QList<AppPage>{AppPage::calendar});
+
+        // The keyboard in the page, the page left by a click on a row.
+        auto *grid = view.page()->findChild<Kit::MonthTileGrid *>();
+        QVERIFY(grid);
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::mouseClick(sidebar->rowFor(AppPage::attendance), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AttendancePage *>(view.page()));
+        QCOMPARE(marked(), QList<AppPage>{AppPage::attendance});
+        QVERIFY(sidebar->rowFor(AppPage::attendance)->hasFocus());
     }
 
     // The "Rename" count stands out from its row, selected (on the accent

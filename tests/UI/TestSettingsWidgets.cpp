@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include <QDir>
 #include <QFileDialog>
@@ -194,6 +195,59 @@ private slots:
         QCOMPARE(h.model().page(), AppPage::dashboard);
         QTRY_VERIFY(!view.onboarding());
         QVERIFY(h.settings().isSetUp());
+    }
+
+    // A pressed tribe chip shows the choice at once, in the wizard and on
+    // the settings page: "✓" on the filled capsule when chosen, "○" on glass
+    // when not, the same chip keeping the keyboard.
+    void tribeChipsShowTheChoice_data()
+    {
+        QTest::addColumn<bool>("wizard");
+        QTest::newRow("wizard") << true;
+        QTest::newRow("settings page") << false;
+    }
+    void tribeChipsShowTheChoice()
+    {
+        QFETCH(bool, wizard);
+        ModelHarness h;
+        h.settings().setProfileTribes({});
+        h.build();
+        std::unique_ptr<QWidget> host;
+        if (wizard)
+            host = std::make_unique<OnboardingView>(h.model());
+        else
+            host = std::make_unique<ProfileCard>(h.model());
+        host->resize(1000, 700);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        if (wizard)
+            QTest::keyClick(host.get(), Qt::Key_Return);
+        auto *tribes = host->findChild<TribePicker *>();
+        QVERIFY(tribes);
+        Kit::SoftButton *zrt = chip(tribes, u"ZRT"_s);
+        QCOMPARE(zrt->symbol(), std::optional(u"circle"_s));
+        const QImage unchosen = zrt->grab().toImage();
+
+        QTest::mouseClick(zrt, Qt::LeftButton, {}, zrt->rect().center());
+        QCOMPARE(chip(tribes, u"ZRT"_s), zrt);
+        QVERIFY(zrt->isChecked());
+        QCOMPARE(zrt->symbol(), std::optional(u"checkmark"_s));
+        QVERIFY(zrt->grab().toImage() != unchosen);
+        QCOMPARE(tribes->selection(), QStringList{u"ZRT"_s});
+
+        // By keyboard, on another chip, and back off again.
+        Kit::SoftButton *klt = chip(tribes, u"KLT"_s);
+        klt->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(klt, Qt::Key_Space);
+        QCOMPARE(klt->symbol(), std::optional(u"checkmark"_s));
+        QVERIFY(klt->hasFocus());
+        QTest::mouseClick(zrt, Qt::LeftButton, {}, zrt->rect().center());
+        QVERIFY(!zrt->isChecked());
+        QCOMPARE(zrt->symbol(), std::optional(u"circle"_s));
+        QCOMPARE(zrt->grab().toImage(), unchosen);
+        QCOMPARE(tribes->selection(), QStringList{u"KLT"_s});
+        if (!wizard)
+            QCOMPARE(h.settings().profileTribes(), QStringList{u"KLT"_s});
     }
 
     // The wizard lies on the window's backdrop under a faint wash: its

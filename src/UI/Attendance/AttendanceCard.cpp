@@ -126,6 +126,7 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     connect(&talenta, &TalentaConnector::stateChanged, this, &AttendanceCard::refresh);
     connect(&talenta, &TalentaConnector::snapshotChanged, this, &AttendanceCard::refresh);
     connect(&model.settings(), &AppSettings::changed, this, &AttendanceCard::refresh);
+    connect(&model, &AppModel::dayChanged, this, &AttendanceCard::refresh);
     refresh();
 }
 

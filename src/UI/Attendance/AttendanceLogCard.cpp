@@ -223,6 +223,7 @@ AttendanceLogCard::AttendanceLogCard(AppModel &model, QWidget *parent) : QWidget
     connect(&attendance, &AttendanceService::talentaChanged, this, &AttendanceLogCard::refresh);
     connect(&attendance.talenta(), &TalentaConnector::snapshotChanged, this, &AttendanceLogCard::refresh);
     connect(&model, &AppModel::periodChanged, this, &AttendanceLogCard::refresh);
+    connect(&model, &AppModel::dayChanged, this, &AttendanceLogCard::refresh);
     refresh();
 }
 

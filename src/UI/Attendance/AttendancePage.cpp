@@ -37,6 +37,8 @@ AttendancePage::AttendancePage(AppModel &model, QWidget *parent) : QWidget(paren
     m_today = new AttendanceCard(model, false, content);
     stack->addWidget(m_today);
     m_quota = new LeaveQuotaCard(attendance, model.settings(), content);
+    // The balances count the current year.
+    connect(&model, &AppModel::dayChanged, m_quota, &LeaveQuotaCard::refresh);
     stack->addWidget(m_quota);
     m_log = new AttendanceLogCard(model, content);
     stack->addWidget(m_log);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
@@ -19,9 +18,9 @@
 #include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/GlassTimeField.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
-#include "Utils/Formatters.h"
 
 namespace Lumio {
 
@@ -50,16 +49,6 @@ QLabel *coloured(const QColor &color, QWidget *parent)
     label->setForegroundRole(QPalette::WindowText);
     label->setStyleSheet(QStringLiteral("color:%1").arg(color.name()));
     return label;
-}
-
-QTimeEdit *timeEdit(QWidget *parent)
-{
-    auto *edit = new QTimeEdit(parent);
-    edit->setLocale(Formatters::indonesianLocale());
-    edit->setDisplayFormat(QStringLiteral("HH.mm"));
-    edit->setWrapping(true);
-    edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return edit;
 }
 
 } // namespace
@@ -107,7 +96,7 @@ AttendanceSettingsCard::AttendanceSettingsCard(AttendanceService &attendance, Ap
         auto *pair = new QHBoxLayout;
         pair->setSpacing(8);
         pair->addWidget(new QLabel(in ? QStringLiteral("Clock-in") : QStringLiteral("Clock-out"), m_times));
-        QTimeEdit *edit = timeEdit(m_times);
+        auto *edit = new Kit::GlassTimeField(m_times);
         edit->setObjectName(in ? QStringLiteral("clockInTime") : QStringLiteral("clockOutTime"));
         pair->addWidget(edit);
         times->addLayout(pair);
@@ -233,7 +222,7 @@ void AttendanceSettingsCard::showEvent(QShowEvent *event)
 
 void AttendanceSettingsCard::showTimes()
 {
-    for (QTimeEdit *edit : {m_clockIn, m_clockOut}) {
+    for (Kit::GlassTimeField *edit : {m_clockIn, m_clockOut}) {
         const qint64 minutes = edit == m_clockIn ? m_settings.clockInMinutes() : m_settings.clockOutMinutes();
         const QTime time = AttendanceSettingsRules::timeOf(minutes).value_or(QTime::currentTime());
         if (edit->time() != time) {

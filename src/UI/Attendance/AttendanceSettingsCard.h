@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QLabel;
-class QTimeEdit;
 
 namespace Lumio {
 
@@ -12,6 +11,7 @@ class AttendanceService;
 namespace Kit {
 class GlassField;
 class GlassSwitch;
+class GlassTimeField;
 class SoftButton;
 }
 
@@ -32,8 +32,8 @@ public:
 
     Kit::GlassSwitch *reminderSwitch() const { return m_reminders; }
     Kit::GlassSwitch *scheduleSwitch() const { return m_schedule; }
-    QTimeEdit *clockInEdit() const { return m_clockIn; }
-    QTimeEdit *clockOutEdit() const { return m_clockOut; }
+    Kit::GlassTimeField *clockInEdit() const { return m_clockIn; }
+    Kit::GlassTimeField *clockOutEdit() const { return m_clockOut; }
     Kit::SoftButton *testButton() const { return m_test; }
     Kit::SoftButton *allowButton() const { return m_allow; }
     Kit::GlassField *addressField() const { return m_address; }
@@ -56,8 +56,8 @@ private:
     Kit::GlassSwitch *m_schedule = nullptr;
     QLabel *m_timeCaption = nullptr;
     QWidget *m_times = nullptr;
-    QTimeEdit *m_clockIn = nullptr;
-    QTimeEdit *m_clockOut = nullptr;
+    Kit::GlassTimeField *m_clockIn = nullptr;
+    Kit::GlassTimeField *m_clockOut = nullptr;
     Kit::SoftButton *m_test = nullptr;
     Kit::SoftButton *m_allow = nullptr;
     QLabel *m_warning = nullptr;

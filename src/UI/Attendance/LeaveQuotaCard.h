@@ -45,12 +45,14 @@ public:
     void cancel();
     // What each tile shows, one line per tile: label, figure and line.
     QStringList tileTexts() const;
+    // Shows the balances as they stand now; the page calls it when the day
+    // turns, since they count the current year.
+    void refresh();
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refresh();
     void rebuild(const LeaveQuotaRules::View &view);
 
     AttendanceService &m_attendance;

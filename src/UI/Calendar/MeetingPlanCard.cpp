@@ -220,6 +220,8 @@ MeetingPlanCard::MeetingPlanCard(AppModel &model, QWidget *parent)
     connect(&calendar, &CalendarService::statusTextChanged, this, &MeetingPlanCard::refresh);
     connect(&calendar, &CalendarService::calendarsChanged, this, &MeetingPlanCard::refresh);
     connect(&calendar, &CalendarService::eventsChanged, this, &MeetingPlanCard::showAgenda);
+    // Without a chosen day the card shows today's agenda, whichever day that is.
+    connect(&model, &AppModel::dayChanged, this, &MeetingPlanCard::showAgenda);
     connect(&model.settings(), &AppSettings::changed, this, [this](const QString &key) {
         if (key == u"selectedCalendarIDs")
             refresh();

@@ -172,6 +172,8 @@ ActivityCalendarCard::ActivityCalendarCard(AppModel &model, QWidget *parent) : Q
     connect(&m_model, &AppModel::periodChanged, this, &ActivityCalendarCard::rebuild);
     connect(&m_model, &AppModel::recordsChanged, this, &ActivityCalendarCard::refresh);
     connect(&m_model, &AppModel::filtersChanged, this, &ActivityCalendarCard::refresh);
+    // Days still to come are drawn apart from those gone by.
+    connect(&m_model, &AppModel::dayChanged, this, &ActivityCalendarCard::refresh);
     connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
         if (key == u"dailyTarget")
             refresh();

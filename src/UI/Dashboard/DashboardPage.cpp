@@ -110,6 +110,8 @@ DashboardPage::DashboardPage(AppModel &model, ThumbnailLoader &thumbnails, QWidg
         refreshLinks();
         refreshStats();
     });
+    // The target counts the work days up to today.
+    connect(&m_model, &AppModel::dayChanged, this, &DashboardPage::refreshStats);
     connect(&m_model.settings(), &AppSettings::changed, this, [this](const QString &key) {
         if (key.startsWith(u"profile"))
             refreshHeader();

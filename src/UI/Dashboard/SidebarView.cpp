@@ -1,5 +1,6 @@
 #include "UI/Dashboard/SidebarView.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
@@ -105,7 +106,9 @@ protected:
                 painter.fillPath(Kit::roundedPath(area, 8), Theme::withOpacity(Theme::accent(), selectedLightAccent));
             Kit::paintGlassRim(painter, area, 8, layers);
         }
-        if (hasFocus())
+        // Only the keyboard's place is ringed (a click or the window's first
+        // focus gives none), so at most one row is marked besides the page's.
+        if (Kit::showsFocus(this))
             Kit::strokeInside(painter, area, 8, 1.5, Theme::withOpacity(Theme::accent(), selected ? 1.0 : 0.6));
         const QColor iconColor = selected ? QColor(Qt::white) : Theme::sidebarIconBlue().resolve(dark);
         Kit::paintIcon(painter, m_icon, QRectF(4 + (28 - 16) / 2.0, (36 - 16) / 2.0, 16, 16), iconColor);
@@ -321,7 +324,15 @@ SidebarView::SidebarView(AppModel &model, QWidget *parent) : QWidget(parent), m_
     layout->addWidget(version);
     layout->addSpacing(20);
 
-    connect(&m_model, &AppModel::pageChanged, this, &SidebarView::refresh);
+    connect(&m_model, &AppModel::pageChanged, this, [this]() {
+        const bool keyboardHere = std::any_of(m_rows.cbegin(), m_rows.cend(),
+                                              [](const QAbstractButton *row) { return row->hasFocus(); });
+        refresh();
+        // The keyboard stays among the rows but moves to the page now shown:
+        // a row left with the focus would look chosen beside the new one.
+        if (keyboardHere)
+            focusSelectedRow();
+    });
     connect(&m_model, &AppModel::recordsChanged, this, &SidebarView::refresh);
     connect(&m_model, &AppModel::periodChanged, this, &SidebarView::refresh);
     connect(&m_model.settings(), &AppSettings::changed, this, &SidebarView::refresh);
@@ -348,6 +359,12 @@ QString SidebarView::shownFolderPath() const
 int SidebarView::folderPathLines() const
 {
     return static_cast<FolderPathLabel *>(m_folderPath)->lines();
+}
+
+void SidebarView::focusSelectedRow()
+{
+    if (QAbstractButton *row = m_rows.value(m_model.page()))
+        row->setFocus(Qt::OtherFocusReason);
 }
 
 void SidebarView::paintEvent(QPaintEvent *)

@@ -24,6 +24,8 @@ public:
     ~SidebarView() override;
 
     QAbstractButton *rowFor(AppPage page) const { return m_rows.value(page); }
+    // Gives the keyboard to the row of the page shown.
+    void focusSelectedRow();
     // The "Rename" row's count and the colour it is drawn in now.
     QString badgeText() const;
     QColor badgeColor() const;

@@ -86,7 +86,7 @@ GlassSwitch::GlassSwitch(const QString &label, QWidget *parent, double width, do
         m_position = value.toDouble();
         update();
     });
-    connect(this, &QAbstractButton::toggled, this, [this](bool on) { slideTo(on, !m_instant); });
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) { slideTo(on && isEnabled(), !m_instant); });
 }
 
 GlassSwitch::~GlassSwitch() = default;
@@ -130,6 +130,15 @@ void GlassSwitch::slideTo(bool on, bool animated)
     m_slide.setStartValue(m_position);
     m_slide.setEndValue(on ? 1.0 : 0.0);
     m_slide.start();
+}
+
+void GlassSwitch::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    // A disabled switch stands off, whatever it holds: on while it cannot
+    // act would read as a setting in force. Enabled again, it shows its value.
+    if (event->type() == QEvent::EnabledChange)
+        slideTo(isChecked() && isEnabled(), false);
 }
 
 bool GlassSwitch::hitButton(const QPoint &pos) const

@@ -8,7 +8,7 @@ namespace Lumio::Kit {
 // An on/off switch: a capsule track (accent blue when on) and a wide white
 // knob that slides with a spring and swells, frosted, while the pointer is
 // held on it. A click flips it; a drag never does. The label, when given,
-// stands to its left.
+// stands to its left. While disabled it is drawn off, keeping its value.
 class GlassSwitch : public QAbstractButton
 {
     Q_OBJECT
@@ -31,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

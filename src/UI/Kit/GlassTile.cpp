@@ -34,6 +34,14 @@ void GlassTile::setSelected(bool selected)
     update();
 }
 
+void GlassTile::setFocusRing(bool shown)
+{
+    if (shown == m_focusRing)
+        return;
+    m_focusRing = shown;
+    update();
+}
+
 QRectF GlassTile::tileRect() const
 {
     return QRectF(rect()).adjusted(room, room, -room, -room);
@@ -72,6 +80,8 @@ void GlassTile::paintEvent(QPaintEvent *)
         painter.fillPath(roundedPath(tile, m_radius), look.hoverFace);
     if (m_selected)
         strokeInside(painter, tile, m_radius, look.selectionWidth, Theme::accent());
+    if (m_focusRing)
+        paintFocusRing(painter, tile, m_radius, dark);
 }
 
 } // namespace Lumio::Kit

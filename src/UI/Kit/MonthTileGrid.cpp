@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +19,9 @@ MonthTileGrid::MonthTileGrid(int minimumGlassHeight, Fill fill, QWidget *parent)
     // The tiles keep their room themselves.
     m_grid->setHorizontalSpacing(0);
     m_grid->setVerticalSpacing(0);
+    // As the kit's other controls: Tab reaches it, a click leaves the
+    // keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 MonthTileGrid::~MonthTileGrid() = default;
@@ -63,6 +67,86 @@ void MonthTileGrid::showMonth(int year, int month)
         m_grid->addWidget(tile, 1 + slot / 7, slot % 7);
         m_tiles.insert(day, tile);
     }
+    // The keyboard keeps its day where the new month has it.
+    if (m_current > m_tiles.size())
+        m_current = int(m_tiles.size());
+    showRing();
+}
+
+int MonthTileGrid::currentDay() const
+{
+    if (m_tiles.contains(m_current))
+        return m_current;
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
+        if (it.value()->isSelected())
+            return it.key();
+    }
+    return m_tiles.isEmpty() ? 0 : 1;
+}
+
+void MonthTileGrid::moveTo(int day)
+{
+    if (!m_tiles.contains(day))
+        return;
+    m_current = day;
+    showRing();
+}
+
+void MonthTileGrid::showRing()
+{
+    const int current = currentDay();
+    const bool shown = showsFocus(this);
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+        it.value()->setFocusRing(shown && it.key() == current);
+}
+
+void MonthTileGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int day = currentDay();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveTo(day - 1);
+        break;
+    case Qt::Key_Right:
+        moveTo(day + 1);
+        break;
+    case Qt::Key_Up:
+        moveTo(day - 7);
+        break;
+    case Qt::Key_Down:
+        moveTo(day + 7);
+        break;
+    case Qt::Key_Home:
+        moveTo(1);
+        break;
+    case Qt::Key_End:
+        moveTo(int(m_tiles.size()));
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_tiles.contains(day)) {
+            m_current = day;
+            Q_EMIT dayClicked(day);
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void MonthTileGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    showRing();
+}
+
+void MonthTileGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    showRing();
 }
 
 bool MonthTileGrid::eventFilter(QObject *watched, QEvent *event)
@@ -73,6 +157,8 @@ bool MonthTileGrid::eventFilter(QObject *watched, QEvent *event)
     if (tile && event->type() == QEvent::MouseButtonRelease) {
         for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
             if (it.value() == tile) {
+                // The keyboard goes on from the day clicked.
+                moveTo(it.key());
                 Q_EMIT dayClicked(it.key());
                 return true;
             }

@@ -16,7 +16,9 @@ class GlassTile;
 // tiles, then one glass tile per day in seven equal columns. The tiles keep
 // room around them for their lift, so their glass stands 2 × room apart and
 // lines up with the headers. The caller fills each tile's content; a click
-// on a tile answers its day.
+// on a tile answers its day. Tab reaches the sheet as one stop: the arrows
+// move a ring from day to day (a week up and down) and Space or Return
+// answers the ringed day as a click does.
 class MonthTileGrid final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     const QHash<int, GlassTile *> &tiles() const { return m_tiles; }
     // Empty places before the 1st.
     int leadingBlanks() const { return m_leading; }
+    // The day the keyboard is on: the last one clicked or moved to, else
+    // the chosen day, else the 1st.
+    int currentDay() const;
 
 Q_SIGNALS:
     void dayClicked(int day);
@@ -45,13 +50,20 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void moveTo(int day);
+    void showRing();
+
     int m_minimumGlassHeight;
     Fill m_fill;
     QGridLayout *m_grid = nullptr;
     QHash<int, GlassTile *> m_tiles;
     int m_leading = 0;
+    int m_current = 0; // none yet
 };
 
 } // namespace Lumio::Kit

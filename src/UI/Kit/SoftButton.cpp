@@ -37,6 +37,15 @@ SoftButton::SoftButton(const QString &title, const std::optional<QString> &icon,
 
 SoftButton::~SoftButton() = default;
 
+void SoftButton::setSymbol(const std::optional<QString> &icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 void SoftButton::setProminent(bool prominent)
 {
     m_prominent = prominent;

@@ -20,6 +20,9 @@ public:
                         QWidget *parent = nullptr);
     ~SoftButton() override;
 
+    // The symbol before the title; none shows the title alone.
+    void setSymbol(const std::optional<QString> &icon);
+    const std::optional<QString> &symbol() const { return m_icon; }
     void setProminent(bool prominent);
     void setDestructive(bool destructive);
     // The large control size: headline text, insets 26 by 13.

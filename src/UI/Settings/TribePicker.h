@@ -31,7 +31,6 @@ Q_SIGNALS:
 
 private:
     void showSelection();
-    Kit::SoftButton *makeChip(const QString &tribe, bool chosen);
 
     QStringList m_selection;
     class FlowRow *m_row;
