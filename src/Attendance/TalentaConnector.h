@@ -128,8 +128,10 @@ private:
     struct Ready {};
     struct LoginForm {};
     struct Unrecognized { QString location; };
+    // The page did not open: the HR server could not be reached.
+    struct Unreachable {};
     struct Cancelled {};
-    using PageResult = std::variant<Ready, LoginForm, Unrecognized, Cancelled>;
+    using PageResult = std::variant<Ready, LoginForm, Unrecognized, Unreachable, Cancelled>;
     using Rows = QList<QStringList>;
     struct Cancel {};
 

@@ -25,6 +25,10 @@ namespace {
 
 constexpr qsizetype maxDocumentBytes = 4 * 1024 * 1024;
 
+// Said when a page does not open or a fetch from it gets no answer.
+const QString unreachable =
+    QStringLiteral("Talenta tidak dapat dihubungi. Periksa koneksi internet Anda. Data lama tetap dipakai.");
+
 const QString passwordProbe = QStringLiteral("!!document.querySelector('input[type=password]')");
 
 // Runs in the page's own world so that it sees the page's table plug-in.
@@ -169,6 +173,8 @@ QCoro::Task<TalentaConnector::PageResult> TalentaConnector::open(TalentaWebPage 
     for (int passes = 0;;) {
         if (cancelled(self, generation) || !alive)
             co_return Cancelled{};
+        if (!page.isLoading() && page.isUnreachable())
+            co_return Unreachable{};
         const QUrl current = page.url();
         const QString here = location(current);
         if (here != last) {
@@ -231,7 +237,7 @@ QCoro::Task<Result<QByteArray>> TalentaConnector::fetchText(TalentaWebPage &page
         if (answer.typeId() == QMetaType::QVariantMap) {
             const QVariantMap map = answer.toMap();
             if (map.contains(QStringLiteral("error"))) {
-                co_return makeError(ErrorCode::Network, QStringLiteral("Talenta tidak dapat dihubungi."),
+                co_return makeError(ErrorCode::Network, unreachable,
                                     path + QStringLiteral(": ") + map.value(QStringLiteral("error")).toString());
             }
             const QVariant value = map.value(QStringLiteral("value"));
@@ -314,6 +320,9 @@ void TalentaConnector::finishWithoutSession(const PageResult &result)
         setState(State::failed,
                  QStringLiteral("Halaman Talenta tidak terbuka (") + unknown->location + QStringLiteral(")."));
         m_log.append(QStringLiteral("BERHENTI: halaman tidak dikenali ") + unknown->location);
+    } else if (std::holds_alternative<Unreachable>(result)) {
+        setState(State::failed, unreachable);
+        m_log.append(QStringLiteral("Gagal: ") + unreachable);
     } else if (std::holds_alternative<Cancelled>(result)) {
         // The disconnect has written the block already.
         return;

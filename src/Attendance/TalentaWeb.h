@@ -26,6 +26,10 @@ public:
     virtual void load(const QUrl &url) = 0;
     virtual QUrl url() const = 0;
     virtual bool isLoading() const = 0;
+    // Whether the last load found no way to the server (no network, an
+    // unknown name, a connection refused or cut): the browser shows its own
+    // error page instead.
+    virtual bool isUnreachable() const = 0;
     // The script's completion value (lists and objects as QVariantList and
     // QVariantMap); an invalid QVariant when it threw or answered nothing.
     // Promises are not awaited.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 
 #include <QHash>
@@ -29,6 +30,10 @@ struct FakeSite
     // In-page fetches: path to the answer text.
     QHash<QString, QString> documents;
     int pagesOpened = 0;
+    // The network goes once this many pages have loaded: fetches from then
+    // on fail, and later loads find no server (the browser's error page,
+    // without an address).
+    int reachableLoads = std::numeric_limits<int>::max();
 };
 
 class FakeTalentaPage final : public TalentaWebPage
@@ -39,6 +44,12 @@ public:
     void load(const QUrl &url) override
     {
         ++m_site.pagesOpened;
+        m_unreachable = m_site.pagesOpened > m_site.reachableLoads;
+        if (m_unreachable) {
+            m_url = QUrl();
+            QTimer::singleShot(0, this, [this]() { Q_EMIT loadFinished(false); });
+            return;
+        }
         QUrl shown = url;
         if (const auto target = m_site.redirects.constFind(url.path()); target != m_site.redirects.cend()) {
             shown.setPath(*target);
@@ -49,6 +60,7 @@ public:
     }
     QUrl url() const override { return m_url; }
     bool isLoading() const override { return false; }
+    bool isUnreachable() const override { return m_unreachable; }
     QFuture<QVariant> runScript(const QString &script, World) override
     {
         const FakeSite::Page page = m_site.pages.value(m_url.path());
@@ -75,6 +87,8 @@ private:
             return true;
         }
         if (script.contains(QLatin1String("delete window.__lumioFetch"))) {
+            if (m_site.pagesOpened >= m_site.reachableLoads)
+                return QVariantMap{{QStringLiteral("error"), QStringLiteral("TypeError: Failed to fetch")}};
             if (!m_site.documents.contains(m_fetched))
                 return QVariantMap{{QStringLiteral("value"), QStringLiteral("HTTP 404")}};
             return QVariantMap{{QStringLiteral("value"), m_site.documents.value(m_fetched)}};
@@ -84,6 +98,7 @@ private:
 
     FakeSite &m_site;
     QUrl m_url;
+    bool m_unreachable = false;
     QString m_fetched;
     std::vector<std::unique_ptr<QPromise<QVariant>>> m_unanswered;
 };

@@ -442,6 +442,48 @@ private Q_SLOTS:
                 || fixture.log().contains(QStringLiteral("BERHENTI: halaman tidak dikenali")));
     }
 
+    // Without a network the run says that Talenta could not be reached,
+    // wherever the network went, and the last synced data stays.
+    void offlineRunKeepsTheLastData_data()
+    {
+        QTest::addColumn<int>("reachableLoads");
+        QTest::newRow("no network: the dashboard does not open") << 0;
+        QTest::newRow("network gone after the dashboard: no identity") << 1;
+        QTest::newRow("network gone before the attendance log") << 2;
+    }
+    void offlineRunKeepsTheLastData()
+    {
+        QFETCH(int, reachableLoads);
+        Fixture fixture;
+        QSignalSpy synced(fixture.connector.get(), &TalentaConnector::synced);
+        QVERIFY(fixture.runSync());
+        QCOMPARE(synced.size(), 1);
+        const TalentaSnapshot before = fixture.connector->snapshot();
+        const QByteArray file = readFile(fixture.dir.filePath(TalentaConnector::fileName));
+        QVERIFY(!before.days.isEmpty());
+
+        FakeSite &site = fixture.web.site;
+        site.reachableLoads = site.pagesOpened + reachableLoads;
+        fixture.clock.advance(60);
+        QVERIFY(fixture.runSync());
+        const QString message =
+            QStringLiteral("Talenta tidak dapat dihubungi. Periksa koneksi internet Anda. Data lama tetap dipakai.");
+        QCOMPARE(fixture.connector->state(), TalentaConnector::State::failed);
+        QCOMPARE(fixture.connector->stateText(), message);
+        QCOMPARE(synced.size(), 1);
+        QCOMPARE(fixture.connector->snapshot(), before);
+        QCOMPARE(readFile(fixture.dir.filePath(TalentaConnector::fileName)), file);
+        const QString log = fixture.log();
+        QVERIFY2(log.endsWith(QStringLiteral("Gagal: ") + message + QStringLiteral("\n\n")), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("halaman tidak dikenali")));
+
+        // Back online, the next run syncs as before.
+        site.reachableLoads = std::numeric_limits<int>::max();
+        QVERIFY(fixture.runSync());
+        QCOMPARE(fixture.connector->state(), TalentaConnector::State::connected);
+        QCOMPARE(synced.size(), 2);
+    }
+
     void disconnectDuringSyncCancelsIt()
     {
         Fixture fixture(QByteArray(R"({"employeeID":57})"));

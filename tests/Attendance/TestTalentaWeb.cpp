@@ -200,11 +200,14 @@ private Q_SLOTS:
     }
 
     // Offline, the browser shows its error page under the HR address: the run
-    // must not take it for the dashboard, and says the page did not open.
+    // must not take it for the dashboard; it says that Talenta could not be
+    // reached and keeps the data of the last sync.
     void aPageThatDoesNotOpenEndsTheRun()
     {
         Fixture f;
         QVERIFY(f.signIn());
+        const TalentaSnapshot synced = f.talenta().snapshot();
+        QVERIFY(!synced.days.isEmpty());
         std::unique_ptr<TalentaWebPage> page = f.web()->createPage();
         QSignalSpy loaded(page.get(), &TalentaWebPage::loadFinished);
         const QUrl dashboard = f.server.origin().resolved(QUrl(QStringLiteral("/employee/dashboard")));
@@ -216,12 +219,15 @@ private Q_SLOTS:
         page->load(dashboard);
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && !loaded.last().value(0).toBool(), 20000);
         QCOMPARE(page->url(), QUrl());
+        QVERIFY(page->isUnreachable());
         page.reset();
 
         f.talenta().sync();
         QTRY_VERIFY_WITH_TIMEOUT(!f.talenta().isSyncing(), 30000);
         QCOMPARE(f.talenta().state(), TalentaConnector::State::failed);
-        QCOMPARE(f.talenta().stateText(), QStringLiteral("Halaman Talenta tidak terbuka (-)."));
+        QCOMPARE(f.talenta().stateText(),
+                 QStringLiteral("Talenta tidak dapat dihubungi. Periksa koneksi internet Anda. Data lama tetap dipakai."));
+        QCOMPARE(f.talenta().snapshot(), synced);
 
         // The login window's error page is no sign-in either.
         QSignalSpy pages(f.web(), &TalentaWeb::loginPageFinished);

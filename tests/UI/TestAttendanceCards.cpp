@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,7 +16,9 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "Support/ColorContrast.h"
 #include "Platform/KeyValueStore.h"
+#include "Theme/Palette.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Appearance.h"
 #include "UI/Attendance/AttendanceCard.h"
@@ -404,6 +408,61 @@ private Q_SLOTS:
         card.save();
         QVERIFY(!f.attendance().balanceEstimate(LeaveType::annual));
         QVERIFY(card.tileTexts().at(0).contains(QStringLiteral("Saldo belum diisi")));
+    }
+
+    // In both looks a tile's title reads clearly on its tinted glass, and a
+    // balance not filled in shows the empty dash in the secondary colour, as
+    // every missing value does, while a filled one shows in the tile's.
+    void quotaTilesRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void quotaTilesRead()
+    {
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        const auto restore = qScopeGuard([]() { applyAppearance(AppearanceMode::light, false); });
+        Fixture f;
+        f.attendance().setBalance(LeaveType::sick, 5);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(&window);
+        auto *card = new LeaveQuotaCard(f.attendance(), f.h.settings(), &window);
+        column->addWidget(card);
+        window.resize(1000, window.sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QImage shot = window.grab().toImage();
+        const QStringList tiles{QStringLiteral("quota-annual"), QStringLiteral("quota-sick"),
+                                QStringLiteral("quota-personal")};
+        for (const QString &name : tiles) {
+            auto *tile = card->findChild<QWidget *>(name);
+            QVERIFY2(tile, qPrintable(name));
+            auto *title = tile->findChild<QLabel *>(QStringLiteral("quotaTitle"));
+            QVERIFY(title);
+            // The title is shorter than its row: the row's far end is glass.
+            const QRect area(title->mapTo(&window, QPoint(0, 0)), title->size());
+            const QColor glass = shot.pixelColor(area.right() - 2, area.center().y());
+            double best = 1;
+            for (int x = area.left(); x < area.right(); ++x) {
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    best = qMax(best, contrast(shot.pixelColor(x, y), glass));
+            }
+            QVERIFY2(best >= 4.5,
+                     qPrintable(QStringLiteral("%1: contrast %2 on %3").arg(name).arg(best).arg(glass.name())));
+        }
+        const auto figureColor = [&](const QString &tile) {
+            auto *figure = card->findChild<QWidget *>(tile)->findChild<QLabel *>(QStringLiteral("quotaFigure"));
+            figure->ensurePolished();
+            return figure->text() + u' ' + figure->palette().color(QPalette::WindowText).name(QColor::HexArgb);
+        };
+        QCOMPARE(figureColor(QStringLiteral("quota-annual")),
+                 QStringLiteral("\u2014 ") + Theme::secondary().resolve(dark).name(QColor::HexArgb));
+        QCOMPARE(figureColor(QStringLiteral("quota-sick")),
+                 QStringLiteral("5 hari ") + Theme::success().name(QColor::HexArgb));
     }
 
     // Reminders switched on where no notification service answers (the

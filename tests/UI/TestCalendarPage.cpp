@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Calendar/MeetingPlanCard.h"
 #include "UI/Kit/KitMenu.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/SoftButton.h"
@@ -333,19 +335,23 @@ private Q_SLOTS:
         QTRY_COMPARE(calendar.events().size(), 5);
     }
 
-    // The program's own consent: the dialog's answer, and no answer when
-    // its window goes first.
+    // The program's own consent, asked in the kit's question sheet: the
+    // answer clicked or given by key, and no answer when its window goes.
     void consentDialog_data()
     {
         QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
         QTest::addColumn<bool>("agreed");
-        QTest::newRow("allowed") << QStringLiteral("Izinkan") << true;
-        QTest::newRow("refused") << QStringLiteral("Jangan Izinkan") << false;
-        QTest::newRow("window closed") << QString() << false;
+        QTest::newRow("allowed") << QStringLiteral("Izinkan") << 0 << true;
+        QTest::newRow("refused") << QStringLiteral("Jangan Izinkan") << 0 << false;
+        QTest::newRow("Return allows") << QString() << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape refuses") << QString() << int(Qt::Key_Escape) << false;
+        QTest::newRow("window closed") << QString() << 0 << false;
     }
     void consentDialog()
     {
         QFETCH(QString, button);
+        QFETCH(int, key);
         QFETCH(bool, agreed);
         auto window = std::make_unique<QWidget>();
         window->show();
@@ -355,16 +361,30 @@ private Q_SLOTS:
             result = co_await askCalendarConsent(parent);
         };
         ask(window.get(), answer);
-        auto *box = window->findChild<QMessageBox *>(QStringLiteral("calendarConsent"));
-        QVERIFY(box);
-        QTRY_VERIFY(box->isVisible());
-        if (button.isEmpty()) {
-            window.reset();
-        } else {
-            for (QAbstractButton *choice : box->buttons()) {
+        auto *sheet = window->findChild<Kit::QuestionSheet *>(QStringLiteral("calendarConsent"));
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QVERIFY(sheet->isModal());
+        QVERIFY(window->findChildren<QMessageBox *>().isEmpty());
+        QVERIFY(sheet->findChild<QLabel *>(QStringLiteral("questionSymbol")));
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("questionTitle"))->text(),
+                 QStringLiteral("Izinkan akses Kalender?"));
+        // The whole explanation shows, on as many lines as it takes.
+        const QLabel *message = sheet->findChild<QLabel *>(QStringLiteral("questionMessage"));
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        QStringList titles;
+        for (const Kit::SoftButton *choice : sheet->answers())
+            titles << choice->text();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Jangan Izinkan"), QStringLiteral("Izinkan")}));
+        if (!button.isEmpty()) {
+            for (Kit::SoftButton *choice : sheet->answers()) {
                 if (choice->text() == button)
                     choice->click();
             }
+        } else if (key != 0) {
+            QTest::keyClick(sheet, Qt::Key(key));
+        } else {
+            window.reset();
         }
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, agreed);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,7 +22,9 @@
 #include "UI/Setup/DriveDesktopStep.h"
 #include "UI/Setup/DriveLinkStep.h"
 #include "UI/Setup/DriveMonthSheet.h"
+#include "UI/Setup/GuidePicture.h"
 #include "UI/Setup/MonthlyDriveCard.h"
+#include "UI/Setup/NumberedStep.h"
 #include "UI/Setup/SheetScriptStep.h"
 
 using namespace Lumio;
@@ -214,6 +217,64 @@ private slots:
         connectFolder(h, u"2026-03"_s);
         QVERIFY(step.findChild<QWidget *>(u"connectedFolder"_s)->isVisible());
         QCOMPARE(step.findChild<QLabel *>(u"connectedFolder"_s)->text(), u"Terhubung: 2026-03"_s);
+    }
+
+    // The guide pictures show the month, platform and folder the steps
+    // name, follow the profile, and are drawn in the page's look: a light
+    // page in the light look, a dark one in the dark.
+    void guidePicturesFollowTheStep_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void guidePicturesFollowTheStep()
+    {
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        const auto restore = qScopeGuard([]() { applyAppearance(AppearanceMode::light, false); });
+        ModelHarness h;
+        h.build();
+        h.settings().setProfileName(u"Rina Ayu"_s);
+        h.settings().setProfilePlatform(u"Tata Kelola Program"_s);
+        DriveLinkStep step(h.model(), ReportPeriod(2026, 12), false);
+        step.resize(760, step.sizeHint().height());
+        step.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&step));
+        const auto stepText = [&step](int number) {
+            return step.findChild<NumberedStep *>(u"linkStep%1"_s.arg(number))->text();
+        };
+        const auto drawn = [&step](const QString &name) {
+            auto *picture = step.findChild<GuidePicture *>(name);
+            const QImage image = picture->grab().toImage();
+            return std::make_pair(picture->drawnTexts(), image);
+        };
+        const QString month = u"12-Desember"_s;
+        const QString platform = u"Tata Kelola Program"_s;
+        const QString own = u"Desember - Rina Ayu - Tata Kelola Program"_s;
+        QVERIFY(stepText(2).contains(month));
+        QVERIFY(stepText(3).contains(platform));
+        QVERIFY(stepText(4).contains(own));
+
+        const auto [listing, listingImage] = drawn(u"DriveGuideFolders"_s);
+        QVERIFY2(listing.contains(month) && listing.contains(platform) && listing.contains(own),
+                 qPrintable(listing.join(u" | "_s)));
+        QVERIFY(!listing.join(u' ').contains(u"September"_s));
+        const auto [menu, menuImage] = drawn(u"DriveGuideFolder"_s);
+        QVERIFY2(menu.contains(platform) && menu.contains(u"Salin link"_s), qPrintable(menu.join(u" | "_s)));
+
+        // The page of each picture: its bottom edge, below its rows and menus.
+        for (const QImage &image : {listingImage, menuImage}) {
+            const QColor page = image.pixelColor(image.width() / 2, image.height() - 3);
+            if (dark)
+                QVERIFY2(page.lightness() < 80, qPrintable(page.name()));
+            else
+                QVERIFY2(page.lightness() > 230, qPrintable(page.name()));
+        }
+
+        // A new platform in the profile redraws the pictures with it.
+        h.settings().setProfilePlatform(u"Literasi"_s);
+        QVERIFY(drawn(u"DriveGuideFolders"_s).first.contains(u"Desember - Rina Ayu - Literasi"_s));
     }
 
     void checkboxMarksTheMonth()

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -31,6 +32,15 @@ public:
             m_loading = true;
             m_failed = false;
         });
+        connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            // Only a load that failed on its way to the server counts; one
+            // stopped by the next navigation or refused by the server does not.
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                m_unreachable = false;
+            else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                m_unreachable = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
+                    || info.errorDomain() == QWebEngineLoadingInfo::DnsErrorDomain;
+        });
         connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             m_loading = false;
             m_failed = !ok;
@@ -49,6 +59,7 @@ public:
     // for the HR page it failed to open.
     QUrl url() const override { return m_page && !m_failed ? m_page->url() : QUrl(); }
     bool isLoading() const override { return m_loading; }
+    bool isUnreachable() const override { return m_unreachable; }
     QFuture<QVariant> runScript(const QString &script, World world) override
     {
         auto promise = std::make_shared<QPromise<QVariant>>();
@@ -72,6 +83,7 @@ private:
     QPointer<QWebEnginePage> m_page;
     bool m_loading = false;
     bool m_failed = false;
+    bool m_unreachable = false;
 };
 
 } // namespace

@@ -36,6 +36,7 @@ Tile hrTile(const TalentaBalance &balance, const Inputs &in)
     tile.label = balance.policyName;
     tile.figure = days(balance.balance) + QStringLiteral(" hari");
     tile.tint = hrTint(balance.balance);
+    tile.figureTint = tile.tint;
     const QString year = QString::number(in.year);
     if (!in.timeOffSyncedAt)
         tile.line = QStringLiteral("Sisa saldo \u00b7 pemakaian ") + year + QStringLiteral(" belum terbaca");
@@ -56,6 +57,7 @@ Tile localTile(LeaveType type, const Inputs &in)
     if (found == in.estimates.cend()) {
         tile.figure = QStringLiteral("\u2014");
         tile.tint = localTint(std::nullopt);
+        tile.figureTint = Tone::secondary;
         tile.line = QStringLiteral("Saldo belum diisi \u00b7 %1 hari dicatat tahun ini").arg(in.usage.value(type));
         tile.editTitle = QStringLiteral("Isi saldo dari Talenta");
         return tile;
@@ -64,6 +66,7 @@ Tile localTile(LeaveType type, const Inputs &in)
     const qint64 remaining = estimate.balance - estimate.usedSince;
     tile.figure = QString::number(std::max<qint64>(0, remaining)) + QStringLiteral(" hari");
     tile.tint = localTint(remaining);
+    tile.figureTint = tile.tint;
     tile.line = QStringLiteral("Saldo Talenta ") + QString::number(estimate.balance) + QStringLiteral(" per ")
         + shortDate(estimate.asOf);
     if (estimate.usedSince >= 1)

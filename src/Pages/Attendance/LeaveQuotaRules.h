@@ -57,6 +57,9 @@ struct Tile
     std::optional<QString> icon;
     QString figure;
     Tone tint = Tone::accent;
+    // The figure's colour: the tile's, or secondary for the empty dash, as
+    // the program shows every value that is not there.
+    Tone figureTint = Tone::accent;
     QString line;
     // Local tiles: the leave type, the editor's link and its first text.
     std::optional<LeaveType> type;

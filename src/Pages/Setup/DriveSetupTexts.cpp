@@ -143,6 +143,28 @@ LinkStep linkStep(const ReportPeriod &period, const QString &profileName, const 
     return step;
 }
 
+GuideExample guideExample(const ReportPeriod &period, const QString &profileName, const QString &profilePlatform)
+{
+    const auto orElse = [](const QString &value, const QString &fallback) {
+        return value.trimmed().isEmpty() ? fallback : value;
+    };
+    GuideExample example;
+    example.rootFolder = QStringLiteral("Log Aktivitas Harian");
+    example.monthFolder = LumioDrive::monthFolderName(period);
+    // The platform as the steps write it; folder names as the folders have it.
+    example.platform = orElse(profilePlatform, QStringLiteral("Platform Anda"));
+    const auto folderOf = [&](const QString &name) {
+        return LumioDrive::individualFolderName(period, name, example.platform);
+    };
+    example.ownFolder = folderOf(orElse(profileName, QStringLiteral("Nama Anda")));
+    example.folders = {folderOf(QStringLiteral("Andi Pratama")), folderOf(QStringLiteral("Dewi Lestari")),
+                       example.ownFolder, folderOf(QStringLiteral("Sari Wulandari"))};
+    example.ownRow = 2;
+    // Indonesian month names shorten to their first three letters.
+    example.modified = QStringLiteral("2 ") + monthName(period).left(3);
+    return example;
+}
+
 bool canConnect(const QString &link, bool busy)
 {
     if (busy)

@@ -66,6 +66,24 @@ struct LinkStep
 };
 LinkStep linkStep(const ReportPeriod &period, const QString &profileName, const QString &profilePlatform);
 
+// What the two guide pictures of the link step show: the same month and
+// platform folders the steps name, the user's own folder (marked) between
+// colleagues' folders of that month and platform. A missing name or
+// platform shows as "Nama Anda" or "Platform Anda".
+struct GuideExample
+{
+    QString rootFolder;  // "Log Aktivitas Harian"
+    QString monthFolder; // "12-Desember"
+    QString platform;
+    QString ownFolder;   // "Desember - Rina Ayu - Literasi"
+    // The listing's folders in order; ownRow is the user's.
+    QStringList folders;
+    int ownRow = 0;
+    QString modified; // "2 Des", the day the folders were made
+    friend bool operator==(const GuideExample &, const GuideExample &) = default;
+};
+GuideExample guideExample(const ReportPeriod &period, const QString &profileName, const QString &profilePlatform);
+
 // The field holds more than spaces and tabs and no connection runs.
 bool canConnect(const QString &link, bool busy);
 QString connectTitle(bool busy);

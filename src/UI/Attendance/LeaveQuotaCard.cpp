@@ -16,6 +16,7 @@
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLabel.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
@@ -26,6 +27,11 @@ namespace Lumio {
 namespace {
 
 using LeaveQuotaRules::Tile;
+
+// The tiles' titles and lines: secondary, yet stronger than the kit's
+// secondary colour, which is too faint on the tinted glass (the dark look's
+// above all) to read at their small sizes.
+const AdaptiveColor tileText{QColor::fromRgbF(0, 0, 0, 0.62f), QColor::fromRgbF(1, 1, 1, 0.8f)};
 
 // One balance on a glass surface washed with its colour.
 class QuotaTile final : public QWidget
@@ -244,16 +250,18 @@ void LeaveQuotaCard::rebuild(const LeaveQuotaRules::View &view)
         auto *labelRow = new QHBoxLayout;
         labelRow->setSpacing(6);
         if (tile.icon)
-            labelRow->addWidget(AttendanceKit::symbolLabel(*tile.icon, 14, Theme::secondary().resolve(dark), face));
-        QLabel *label = textLabel(tile.label, labelFont, face);
+            labelRow->addWidget(AttendanceKit::symbolLabel(*tile.icon, 14, tileText.resolve(dark), face));
+        auto *label = new Kit::KitLabel(tile.label, labelFont, tileText, face);
+        label->setObjectName(QStringLiteral("quotaTitle"));
         label->setWordWrap(!tile.type); // HR policy names take up to two lines
         labelRow->addWidget(label, 1);
         column->addLayout(labelRow);
         QLabel *figure = textLabel(tile.figure, Kit::font(22, QFont::Bold), face, false);
         figure->setObjectName(QStringLiteral("quotaFigure"));
-        figure->setStyleSheet(QStringLiteral("color:%1").arg(tint.name()));
+        figure->setStyleSheet(
+            QStringLiteral("color:%1").arg(toneColor(tile.figureTint, dark).name(QColor::HexArgb)));
         column->addWidget(figure);
-        QLabel *line = textLabel(tile.line, Kit::captionFont(), face);
+        auto *line = new Kit::KitLabel(tile.line, Kit::captionFont(), tileText, face);
         line->setWordWrap(true);
         column->addWidget(line);
         if (tile.type) {

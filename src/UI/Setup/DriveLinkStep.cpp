@@ -61,8 +61,12 @@ DriveLinkStep::DriveLinkStep(AppModel &model, const ReportPeriod &period, bool s
             : i == 4                   ? QStringLiteral("DriveGuideFolder")
                                        : QString();
         if (!picture.isEmpty()) {
-            if (auto *shown = GuidePicture::create(picture, guide))
+            const auto example =
+                DriveSetupTexts::guideExample(period, settings.profileName(), settings.profilePlatform());
+            if (auto *shown = GuidePicture::create(picture, example, guide)) {
                 guide->contentLayout()->addWidget(shown);
+                m_pictures.append(shown);
+            }
         }
     }
     column->addWidget(guide);
@@ -199,6 +203,9 @@ void DriveLinkStep::refresh()
     const auto texts = DriveSetupTexts::linkStep(m_period, settings.profileName(), settings.profilePlatform());
     m_platformStep->setText(texts.steps.at(2));
     m_nameStep->setText(texts.steps.at(3));
+    const auto example = DriveSetupTexts::guideExample(m_period, settings.profileName(), settings.profilePlatform());
+    for (GuidePicture *picture : std::as_const(m_pictures))
+        picture->setExample(example);
     m_connect->setText(DriveSetupTexts::connectTitle(m_busy));
     m_connect->setEnabled(DriveSetupTexts::canConnect(m_field->text(), m_busy));
     m_searching->setVisible(m_busy);

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace Lumio {
 
 class AppModel;
+class GuidePicture;
 namespace Kit {
 class GlassField;
 class SoftButton;
@@ -63,6 +64,7 @@ private:
     QLabel *m_connectedLabel = nullptr;
     class NumberedStep *m_platformStep = nullptr;
     class NumberedStep *m_nameStep = nullptr;
+    QList<GuidePicture *> m_pictures;
 };
 
 } // namespace Lumio

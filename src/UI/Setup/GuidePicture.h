@@ -1,16 +1,18 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include <QWidget>
 
-class QSvgRenderer;
+#include "Pages/Setup/DriveSetupTexts.h"
+#include "UI/Setup/DriveGuideDrawing.h"
 
 namespace Lumio {
 
-// A guide picture from the program's images, scaled to the width it gets
-// (at most 620), with rounded corners and a faint outline, indented to
-// where the texts of the numbered steps begin.
+// A guide picture of the link step, drawn from the month's example in the
+// look of the page it sits on, scaled to the width it gets (at most 620),
+// with rounded corners and a faint outline, indented to where the texts of
+// the numbered steps begin.
 class GuidePicture : public QWidget
 {
     Q_OBJECT
@@ -19,8 +21,13 @@ class GuidePicture : public QWidget
 public:
     ~GuidePicture() override;
 
-    // Nothing when the program carries no picture of that name.
-    static GuidePicture *create(const QString &name, QWidget *parent = nullptr);
+    // Nothing for a name the program has no picture of.
+    static GuidePicture *create(const QString &name, const DriveSetupTexts::GuideExample &example,
+                                QWidget *parent = nullptr);
+
+    void setExample(const DriveSetupTexts::GuideExample &example);
+    // The texts the last painting drew, in the order it drew them.
+    const QStringList &drawnTexts() const { return m_drawn; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -30,10 +37,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    GuidePicture(std::unique_ptr<QSvgRenderer> picture, QWidget *parent);
+    GuidePicture(DriveGuideDrawing::Picture picture, const DriveSetupTexts::GuideExample &example, QWidget *parent);
     QRectF pictureRect() const;
 
-    std::unique_ptr<QSvgRenderer> m_picture;
+    DriveGuideDrawing::Picture m_picture;
+    DriveSetupTexts::GuideExample m_example;
+    QStringList m_drawn;
 };
 
 } // namespace Lumio

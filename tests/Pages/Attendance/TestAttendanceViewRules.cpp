@@ -510,12 +510,14 @@ private slots:
         const auto &annual = view.tiles.at(0);
         QCOMPARE(annual.figure, QStringLiteral("\u2014"));
         QCOMPARE(annual.tint, Tone::accent);
+        QCOMPARE(annual.figureTint, Tone::secondary);
         QCOMPARE(annual.line, QStringLiteral("Saldo belum diisi \u00b7 0 hari dicatat tahun ini"));
         QCOMPARE(annual.editTitle, QStringLiteral("Isi saldo dari Talenta"));
         QCOMPARE(annual.prefill, QString());
         const auto &sick = view.tiles.at(1);
         QCOMPARE(sick.figure, QStringLiteral("0 hari"));
         QCOMPARE(sick.tint, Tone::danger);
+        QCOMPARE(sick.figureTint, Tone::danger);
         QCOMPARE(sick.line, QStringLiteral("Saldo Talenta 5 per 5 Januari 2026 \u00b7 \u22126 dicatat sesudahnya"));
         QCOMPARE(sick.editTitle, QStringLiteral("Perbarui saldo"));
         QCOMPARE(sick.prefill, QStringLiteral("-1"));
@@ -543,6 +545,7 @@ private slots:
         QCOMPARE(view.tiles.at(0).line, QStringLiteral("Sisa saldo \u00b7 terpakai 2026: 1.5 hari"));
         QCOMPARE(view.tiles.at(1).line, QStringLiteral("Sisa saldo \u00b7 terpakai 2026: 0 hari"));
         QCOMPARE(view.tiles.at(1).tint, Tone::danger);
+        QCOMPARE(view.tiles.at(1).figureTint, Tone::danger);
         QCOMPARE(view.syncNote, QStringLiteral("Saldo langsung dari Talenta \u00b7 diperbarui 08.15."));
         QCOMPARE(view.footnote, QStringLiteral("Pengajuan resmi tetap lewat Talenta (Request time off)."));
     }

@@ -255,6 +255,35 @@ private slots:
         QTEST(step.steps.at(3), "nameStep");
     }
 
+    // The guide pictures' example is the month and profile the steps name;
+    // what the profile lacks is named for the user to fill in.
+    void guideExample_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("profile") << 12 << u"Rina Ayu"_s << u"Tata Kelola Program"_s
+                                 << QStringList{u"12-Desember"_s, u"Tata Kelola Program"_s,
+                                                u"Desember - Rina Ayu - Tata Kelola Program"_s, u"2 Des"_s};
+        QTest::newRow("no profile") << 9 << QString() << u" "_s
+                                    << QStringList{u"09-September"_s, u"Platform Anda"_s,
+                                                   u"September - Nama Anda - Platform Anda"_s, u"2 Sep"_s};
+    }
+    void guideExample()
+    {
+        QFETCH(int, month);
+        QFETCH(QString, name);
+        QFETCH(QString, platform);
+        const auto example = DriveSetupTexts::guideExample(ReportPeriod(2025, month), name, platform);
+        QTEST((QStringList{example.monthFolder, example.platform, example.ownFolder, example.modified}), "shown");
+        QCOMPARE(example.folders.size(), 4);
+        QCOMPARE(example.folders.at(example.ownRow), example.ownFolder);
+        // Colleagues' folders are of the same month and platform.
+        for (const QString &folder : example.folders)
+            QVERIFY(folder.endsWith(u" - "_s + example.platform) && folder.startsWith(example.monthFolder.mid(3)));
+    }
+
     void canConnect_data()
     {
         QTest::addColumn<QString>("link");

@@ -1,0 +1,102 @@
+#include "UI/Kit/QuestionSheet.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Theme/Palette.h"
+#include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLabel.h"
+#include "UI/Kit/KitLook.h"
+#include "UI/Kit/SoftButton.h"
+
+namespace Lumio::Kit {
+
+namespace {
+
+constexpr int sheetWidth = 460;
+constexpr int symbolSize = 30;
+
+} // namespace
+
+QuestionSheet::QuestionSheet(const QString &title, const QString &message, const std::optional<QString> &symbol,
+                             QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    setFixedWidth(sheetWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 26, 28, 24);
+    column->setSpacing(10);
+    if (symbol && hasIcon(*symbol)) {
+        auto *mark = new QLabel(this);
+        mark->setObjectName(QStringLiteral("questionSymbol"));
+        mark->setPixmap(icon(*symbol, symbolSize, Theme::accent(), devicePixelRatioF()));
+        column->addWidget(mark);
+        column->addSpacing(4);
+    }
+    QFont headingFont = title3Font();
+    headingFont.setWeight(QFont::DemiBold);
+    auto *heading = new KitLabel(title, headingFont, Theme::primary(), this);
+    heading->setObjectName(QStringLiteral("questionTitle"));
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    auto *detail = new KitLabel(message, bodyFont(), Theme::secondary(), this);
+    detail->setObjectName(QStringLiteral("questionMessage"));
+    detail->setWordWrap(true);
+    column->addWidget(detail);
+    column->addSpacing(12);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(8);
+    m_buttons->addStretch(1);
+    column->addLayout(m_buttons);
+}
+
+QuestionSheet::~QuestionSheet() = default;
+
+SoftButton *QuestionSheet::addAnswer(const QString &title, bool accepts)
+{
+    auto *answer = new SoftButton(title, std::nullopt, this);
+    m_buttons->addWidget(answer);
+    m_answers.append(answer);
+    connect(answer, &SoftButton::clicked, this, [this, answer, accepts]() {
+        m_chosen = answer;
+        done(accepts ? Accepted : Rejected);
+    });
+    return answer;
+}
+
+void QuestionSheet::setDefaultAnswer(SoftButton *answer)
+{
+    if (m_default)
+        m_default->setProminent(false);
+    m_default = answer;
+    if (m_default) {
+        m_default->setProminent(true);
+        m_default->setFocus();
+    }
+}
+
+void QuestionSheet::showEvent(QShowEvent *event)
+{
+    // The width is fixed; the wrapped texts decide the height.
+    setFixedHeight(layout()->totalHeightForWidth(width()));
+    QDialog::showEvent(event);
+}
+
+void QuestionSheet::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // The answer with the keyboard's focus, else the default one.
+        auto *focused = qobject_cast<SoftButton *>(focusWidget());
+        if (SoftButton *answer = focused && m_answers.contains(focused) ? focused : m_default) {
+            answer->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace Lumio::Kit
