@@ -1,6 +1,7 @@
 #include "CalendarIntegration/ICalendarDocument.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -435,6 +436,110 @@ QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, con
     return starts;
 }
 
+// A duration of no length: a sign, P, and designators whose every number is
+// zero (PT0M, PT0S, P0D, -P0W).
+bool isZeroDuration(QByteArrayView value)
+{
+    qsizetype i = 0;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-'))
+        ++i;
+    if (i >= value.size() || (value[i] != 'P' && value[i] != 'p'))
+        return false;
+    bool digits = false;
+    for (++i; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '0')
+            digits = true;
+        else if (!std::strchr("TWDHMStwdhms", c) || c == '\0')
+            return false;
+    }
+    return digits;
+}
+
+// One unfolded RDATE line with each span of no length written as its start
+// to its start; empty when it has none.
+QByteArray zeroSpansAsEnds(QByteArrayView line)
+{
+    qsizetype colon = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size() && colon < 0; ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            colon = i;
+    }
+    if (colon < 0)
+        return {};
+    QByteArray fixed = line.first(colon + 1).toByteArray();
+    bool changed = false;
+    qsizetype begin = colon + 1;
+    while (begin <= line.size()) {
+        qsizetype comma = line.indexOf(',', begin);
+        if (comma < 0)
+            comma = line.size();
+        const QByteArrayView value = line.sliced(begin, comma - begin);
+        const qsizetype slash = value.indexOf('/');
+        if (begin > colon + 1)
+            fixed += ',';
+        if (slash > 0 && isZeroDuration(value.sliced(slash + 1))) {
+            fixed += value.first(slash + 1);
+            fixed += value.first(slash);
+            changed = true;
+        } else {
+            fixed += value;
+        }
+        begin = comma + 1;
+    }
+    return changed ? fixed : QByteArray();
+}
+
+// libical refuses a repeat date's span of no length (20260302T090000Z/PT0M)
+// and drops, with it, the later dates of its line. Such a span is an
+// occurrence at its start: it is given as its start to its start, which
+// libical reads. The data comes back as it was when no line has one.
+QByteArray withZeroSpansAsEnds(const QByteArray &data)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        // One content line, folded lines joined: [start, end), the next
+        // from next.
+        qsizetype end = data.size();
+        qsizetype next = data.size();
+        for (qsizetype from = start;;) {
+            const qsizetype newline = data.indexOf('\n', from);
+            if (newline < 0)
+                break;
+            if (newline + 1 < data.size() && (data[newline + 1] == ' ' || data[newline + 1] == '\t')) {
+                from = newline + 1;
+                continue;
+            }
+            end = newline;
+            next = newline + 1;
+            break;
+        }
+        const QByteArrayView head = QByteArrayView(data).sliced(start, std::min<qsizetype>(6, end - start));
+        if (head.size() == 6 && qstrnicmp(head.data(), "RDATE", 5) == 0 && (head[5] == ';' || head[5] == ':')) {
+            QByteArray line = data.mid(start, end - start);
+            line.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (const QByteArray fixed = zeroSpansAsEnds(line); !fixed.isEmpty()) {
+                out += QByteArrayView(data).sliced(copied, start - copied);
+                out += fixed;
+                out += "\r\n";
+                copied = next;
+            }
+        }
+        start = next;
+    }
+    if (copied == 0)
+        return data;
+    out += QByteArrayView(data).sliced(copied);
+    return out;
+}
+
 bool isCancelled(icalcomponent *event)
 {
     return icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
@@ -462,7 +567,8 @@ Result<ICalendarDocument> ICalendarDocument::parse(const QByteArray &data)
 
     if (data.contains('\0'))
         return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."), QStringLiteral("NUL byte"));
-    icalcomponent *root = icalparser_parse_string(data.constData());
+    const QByteArray readable = withZeroSpansAsEnds(data);
+    icalcomponent *root = icalparser_parse_string(readable.constData());
     if (!root)
         return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
                          QStringLiteral("not an iCalendar object"));

@@ -446,6 +446,18 @@ private Q_SLOTS:
                            u"Lokakarya Berseri 2025-12-15 09:00 \u2013 2025-12-15 11:00"_qs,
                            u"Sesi Amsterdam 2025-12-02 15:00 \u2013 2025-12-02 15:30"_qs,
                            u"Sesi Amsterdam 2025-12-09 16:00 \u2013 2025-12-09 16:45"_qs};
+        QTest::newRow("repeat dates given as spans of no length, at their starts")
+            << u"titik.ics"_qs << u"Titik"_qs
+            << QStringList{u"Titik Temu 2025-12-01 09:00 \u2013 2025-12-01 10:00"_qs,
+                           u"Titik Temu 2025-12-02 09:00 \u2013 2025-12-02 09:00"_qs,
+                           u"Titik Temu 2025-12-03 09:00 \u2013 2025-12-03 10:00"_qs,
+                           u"Titik Temu 2025-12-04 09:00 \u2013 2025-12-04 09:00"_qs,
+                           u"Titik Temu 2025-12-05 09:00 \u2013 2025-12-05 09:00"_qs,
+                           u"Titik Temu 2025-12-06 09:00 \u2013 2025-12-06 11:00"_qs,
+                           u"Titik Temu 2025-12-08 09:00 \u2013 2025-12-08 09:00"_qs,
+                           u"Titik Temu 2025-12-09 09:00 \u2013 2025-12-09 09:30"_qs,
+                           u"Sapa Amsterdam 2025-12-03 16:00 \u2013 2025-12-03 16:30"_qs,
+                           u"Sapa Amsterdam 2025-12-10 16:00 \u2013 2025-12-10 16:00"_qs};
         QTest::newRow("several VCALENDAR blocks, a zone defined in the second")
             << u"gabungan.ics"_qs << u"Ekspor Gabungan"_qs
             << QStringList{u"Dari Blok Pertama 2025-12-02 15:00 \u2013 2025-12-02 16:00"_qs,
