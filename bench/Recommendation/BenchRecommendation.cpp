@@ -84,6 +84,36 @@ void BM_RecommendLongScreen(benchmark::State &state)
 }
 BENCHMARK(BM_RecommendLongScreen)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// The card right after a rename taught a name: a known name is learned again
+// (one keyword more, its use count up, its words prepared anew, as the store
+// does), then the screen is recommended with the changed list. Only the
+// recommendation is timed. Target: under 3 ms with 5,000 learned names, and
+// no worse than linear beyond.
+void BM_RecommendAfterLearn(benchmark::State &state)
+{
+    const QString text = screenText(20000);
+    QList<LearnedPattern> learned = learnedPatterns(int(state.range(0)));
+    const QStringList preferred{QStringLiteral("ZRT"), QStringLiteral("KLT")};
+    const QString filename = QStringLiteral("Screenshot 2026-03-14 at 10.02.31.png");
+    (void)engine().recommend(text, filename, learned, preferred, NameStyle::active, 3); // the list as loaded
+    QRandomGenerator random(7);
+    qint64 learnt = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LearnedPattern &pattern = learned[random.bounded(int(learned.size()))];
+        pattern.keywords.append(QStringLiteral("kata%1").arg(++learnt));
+        if (pattern.keywords.size() > 40)
+            pattern.keywords.removeFirst();
+        ++pattern.useCount;
+        pattern.prepare();
+        state.ResumeTiming();
+        auto result = engine().recommend(text, filename, learned, preferred, NameStyle::active, 3);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RecommendAfterLearn)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
 void BM_PrefixKeystroke(benchmark::State &state)
 {
     const QStringList preferred{QStringLiteral("ZRT")};

@@ -1,6 +1,7 @@
 #include "CalendarIntegration/ICalendarDocument.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -18,17 +19,21 @@ namespace {
 
 // Bounds on the recurrence steps walked (each is a calendar computation in
 // libical), so that rules with a tiny interval started long ago, or many of
-// them, cannot stall the reload: an event past its bound is skipped, and a
-// file past its bound gives no events at all.
+// them, cannot stall the reload. A series past its own bound is left out; once
+// a read has walked its whole bound, the series that would need more steps
+// are left out, and the file's single events and the series known without
+// walking stay.
 constexpr int maxStepsPerEvent = 20000;
-constexpr int maxStepsPerFile = 100000;
+constexpr int maxStepsPerRead = 100000;
 
 struct StepBudget
 {
-    int fileSteps = 0;
-    bool eventExhausted = false;
-    bool fileExhausted = false;
+    int readSteps = 0;
+    int leftOut = 0; // series left out because the read ran out of steps
 };
+
+// How walking a series went.
+enum class Walk { done, seriesTooLong, readTooLong };
 
 QString text(const char *value)
 {
@@ -355,15 +360,42 @@ struct Start
     std::optional<Length> length;
 };
 
-// Occurrence starts before the range's end, ascending; those that surely
-// end before the range are left out.
-QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, const EventBase &base,
-                              const Window &window, const QDateTime &to, StepBudget &budget)
+using Reaches = QHash<const void *, ICalendarDocument::SeriesReach>;
+
+// The wall-clock seconds of the last occurrence of a counted daily or weekly
+// rule with no other parts, which lie a fixed number of days apart; nothing
+// when the rule is of another kind or ends ages from now.
+std::optional<qint64> plainCountedEnd(const icalrecurrencetype &rule, const icaltimetype &start)
+{
+    if (rule.count <= 0 || (rule.freq != ICAL_DAILY_RECURRENCE && rule.freq != ICAL_WEEKLY_RECURRENCE)
+        || rule.rscale)
+        return std::nullopt;
+    const short *const parts[] = {rule.by_second,   rule.by_minute,   rule.by_hour,     rule.by_day,
+                                  rule.by_month_day, rule.by_year_day, rule.by_week_no, rule.by_month,
+                                  rule.by_set_pos};
+    for (const short *part : parts) {
+        if (part[0] != ICAL_RECURRENCE_ARRAY_MAX)
+            return std::nullopt;
+    }
+    const qint64 days = qint64(rule.count - 1) * std::max<qint64>(rule.interval, 1)
+        * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+    if (days > maxLengthDays * 100)
+        return std::nullopt;
+    return Window::seconds(start) + days * 86400;
+}
+
+// Occurrence starts before the range's end, ascending, into starts; those
+// that surely end before the range are left out. A rule with COUNT is walked
+// from its start: where such a walk ends, at the rule's last occurrence or at
+// the series' step bound, is kept in reaches, so that a series over before
+// the range, or one that cannot reach it within its bound, costs no steps on
+// the next read.
+Walk occurrenceStarts(icalcomponent *calendar, icalcomponent *event, const EventBase &base, const Window &window,
+                      const QDateTime &to, StepBudget &budget, Reaches &reaches, QList<Start> &starts)
 {
     int eventSteps = 0;
-    budget.eventExhausted = false;
     const qint64 length = Window::length(base.length, base.fields.isAllDay);
-    QList<Start> starts{{base.start, base.startTime, std::nullopt}};
+    starts = {{base.start, base.startTime, std::nullopt}};
 
     icaltimetype seed = base.start;
     seed.zone = base.frame.kind == TimeFrame::Kind::Vtimezone ? base.frame.vtimezone
@@ -372,12 +404,26 @@ QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, con
     for (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype recurrence = untilInFrame(icalproperty_get_rrule(rule), base.frame);
+        const bool counted = recurrence.count > 0;
+        if (counted) {
+            if (const std::optional<qint64> end = plainCountedEnd(recurrence, seed); end && *end + length < window.from)
+                continue;
+            if (const auto known = reaches.constFind(rule); known != reaches.cend() && known->wall + length < window.from) {
+                if (known->finished)
+                    continue;
+                return Walk::seriesTooLong;
+            }
+        } else if (!icaltime_is_null_time(recurrence.until)
+                   && Window::seconds(recurrence.until) + (recurrence.until.is_date ? 86400 : 0) + length
+                          < window.from) {
+            continue;
+        }
         icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, seed);
         if (!iterator)
             continue;
         // Skip ahead near the range; each step costs a calendar computation
         // in libical. A rule with COUNT must be walked from its start.
-        if (recurrence.count == 0 && Window::seconds(seed) < window.from - length) {
+        if (!counted && Window::seconds(seed) < window.from - length) {
             const icaltimetype skipTo = Window::wallTime(window.from - length, seed);
             if (!icalrecur_iterator_set_start(iterator, skipTo)) {
                 icalrecur_iterator_free(iterator);
@@ -386,20 +432,33 @@ QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, con
                     continue;
             }
         }
+        const int stepsBefore = eventSteps;
+        qint64 lastWall = std::numeric_limits<qint64>::min() / 4;
+        Walk walk = Walk::done;
         for (;;) {
-            if (eventSteps >= maxStepsPerEvent || budget.fileSteps >= maxStepsPerFile) {
-                budget.eventExhausted = true;
-                budget.fileExhausted = budget.fileSteps >= maxStepsPerFile;
+            if (eventSteps >= maxStepsPerEvent) {
+                walk = Walk::seriesTooLong;
+                // A bound this rule used alone is where it stops on every read.
+                if (counted && stepsBefore == 0)
+                    reaches.insert(rule, {lastWall, false});
+                break;
+            }
+            if (budget.readSteps >= maxStepsPerRead) {
+                walk = Walk::readTooLong;
                 break;
             }
             ++eventSteps;
-            ++budget.fileSteps;
+            ++budget.readSteps;
             const icaltimetype next = icalrecur_iterator_next(iterator);
-            if (icaltime_is_null_time(next))
+            if (icaltime_is_null_time(next)) {
+                if (counted)
+                    reaches.insert(rule, {lastWall, true});
                 break;
+            }
             const qint64 wall = Window::seconds(next);
             if (wall >= window.to)
                 break;
+            lastWall = wall;
             if (wall + length < window.from)
                 continue;
             const QDateTime time = toDateTime(next, base.frame);
@@ -408,8 +467,8 @@ QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, con
             starts.append({next, time, std::nullopt});
         }
         icalrecur_iterator_free(iterator);
-        if (budget.eventExhausted)
-            return {};
+        if (walk != Walk::done)
+            return walk;
     }
     for (icalproperty *extra = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); extra;
          extra = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
@@ -432,7 +491,111 @@ QList<Start> occurrenceStarts(icalcomponent *calendar, icalcomponent *event, con
     std::stable_sort(starts.begin(), starts.end(), [](const Start &a, const Start &b) { return a.time < b.time; });
     starts.erase(std::unique(starts.begin(), starts.end(), [](const Start &a, const Start &b) { return a.time == b.time; }),
                  starts.end());
-    return starts;
+    return Walk::done;
+}
+
+// A duration of no length: a sign, P, and designators whose every number is
+// zero (PT0M, PT0S, P0D, -P0W).
+bool isZeroDuration(QByteArrayView value)
+{
+    qsizetype i = 0;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-'))
+        ++i;
+    if (i >= value.size() || (value[i] != 'P' && value[i] != 'p'))
+        return false;
+    bool digits = false;
+    for (++i; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '0')
+            digits = true;
+        else if (!std::strchr("TWDHMStwdhms", c) || c == '\0')
+            return false;
+    }
+    return digits;
+}
+
+// One unfolded RDATE line with each span of no length written as its start
+// to its start; empty when it has none.
+QByteArray zeroSpansAsEnds(QByteArrayView line)
+{
+    qsizetype colon = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size() && colon < 0; ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            colon = i;
+    }
+    if (colon < 0)
+        return {};
+    QByteArray fixed = line.first(colon + 1).toByteArray();
+    bool changed = false;
+    qsizetype begin = colon + 1;
+    while (begin <= line.size()) {
+        qsizetype comma = line.indexOf(',', begin);
+        if (comma < 0)
+            comma = line.size();
+        const QByteArrayView value = line.sliced(begin, comma - begin);
+        const qsizetype slash = value.indexOf('/');
+        if (begin > colon + 1)
+            fixed += ',';
+        if (slash > 0 && isZeroDuration(value.sliced(slash + 1))) {
+            fixed += value.first(slash + 1);
+            fixed += value.first(slash);
+            changed = true;
+        } else {
+            fixed += value;
+        }
+        begin = comma + 1;
+    }
+    return changed ? fixed : QByteArray();
+}
+
+// libical refuses a repeat date's span of no length (20260302T090000Z/PT0M)
+// and drops, with it, the later dates of its line. Such a span is an
+// occurrence at its start: it is given as its start to its start, which
+// libical reads. The data comes back as it was when no line has one.
+QByteArray withZeroSpansAsEnds(const QByteArray &data)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        // One content line, folded lines joined: [start, end), the next
+        // from next.
+        qsizetype end = data.size();
+        qsizetype next = data.size();
+        for (qsizetype from = start;;) {
+            const qsizetype newline = data.indexOf('\n', from);
+            if (newline < 0)
+                break;
+            if (newline + 1 < data.size() && (data[newline + 1] == ' ' || data[newline + 1] == '\t')) {
+                from = newline + 1;
+                continue;
+            }
+            end = newline;
+            next = newline + 1;
+            break;
+        }
+        const QByteArrayView head = QByteArrayView(data).sliced(start, std::min<qsizetype>(6, end - start));
+        if (head.size() == 6 && qstrnicmp(head.data(), "RDATE", 5) == 0 && (head[5] == ';' || head[5] == ':')) {
+            QByteArray line = data.mid(start, end - start);
+            line.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (const QByteArray fixed = zeroSpansAsEnds(line); !fixed.isEmpty()) {
+                out += QByteArrayView(data).sliced(copied, start - copied);
+                out += fixed;
+                out += "\r\n";
+                copied = next;
+            }
+        }
+        start = next;
+    }
+    if (copied == 0)
+        return data;
+    out += QByteArrayView(data).sliced(copied);
+    return out;
 }
 
 bool isCancelled(icalcomponent *event)
@@ -462,7 +625,8 @@ Result<ICalendarDocument> ICalendarDocument::parse(const QByteArray &data)
 
     if (data.contains('\0'))
         return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."), QStringLiteral("NUL byte"));
-    icalcomponent *root = icalparser_parse_string(data.constData());
+    const QByteArray readable = withZeroSpansAsEnds(data);
+    icalcomponent *root = icalparser_parse_string(readable.constData());
     if (!root)
         return makeError(ErrorCode::Corrupt, QStringLiteral("Berkas kalender rusak."),
                          QStringLiteral("not an iCalendar object"));
@@ -519,6 +683,7 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
 
     const Window window(from, to);
     StepBudget budget;
+    QList<Start> starts;
     QList<CalendarEvent> result;
     for (icalcomponent *calendar : m_blocks) {
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
@@ -545,13 +710,15 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
                     excluded.add(value, frameOf(calendar, exdate, value));
             }
 
-            const auto starts = occurrenceStarts(calendar, event, *base, window, to, budget);
-            if (budget.fileExhausted) {
-                qCWarning(lcCalendar) << "calendar" << calendarId << "repeats too much; its events are skipped";
-                return {};
-            }
-            if (budget.eventExhausted) {
-                qCWarning(lcCalendar) << "an event of calendar" << calendarId << "repeats too much; it is skipped";
+            switch (occurrenceStarts(calendar, event, *base, window, to, budget, m_reaches, starts)) {
+            case Walk::done:
+                break;
+            case Walk::seriesTooLong:
+                qCWarning(lcCalendar) << "an event of calendar" << calendarId << "repeats too much; it is skipped:"
+                                      << base->fields.id;
+                continue;
+            case Walk::readTooLong:
+                ++budget.leftOut;
                 continue;
             }
             for (const Start &start : starts) {
@@ -562,6 +729,9 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
             }
         }
     }
+    if (budget.leftOut > 0)
+        qCWarning(lcCalendar) << "calendar" << calendarId << "repeats too much;" << budget.leftOut
+                              << "of its repeating events are skipped";
     return result;
 }
 

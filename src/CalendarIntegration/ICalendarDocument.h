@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,7 +20,8 @@ namespace Lumio {
 // EXDATE, RDATE (dates and spans) and moved or changed occurrences
 // (RECURRENCE-ID), leaves cancelled events and occurrences out, and converts
 // every time to local time using the file's VTIMEZONE definitions, else the
-// system's zone database.
+// system's zone database. events() walks the document and learns about its
+// series as it goes: one call at a time.
 class ICalendarDocument
 {
 public:
@@ -34,8 +36,20 @@ public:
     QString name() const;
 
     // The occurrences that overlap [from, to), event by event in file order,
-    // each event's occurrences ascending. Events without a start are skipped.
+    // each event's occurrences ascending. Events without a start are skipped,
+    // and so are series that repeat too much to expand quickly, each with a
+    // line in the log; past a bound on the whole read, the series that
+    // still need walking are left out too, the rest of the file stays.
     QList<CalendarEvent> events(const QString &calendarId, const QDateTime &from, const QDateTime &to) const;
+
+    // Where walking a rule with COUNT from its start ended: wall-clock
+    // seconds of the last occurrence walked, and whether that was the rule's
+    // last one or the series' step bound.
+    struct SeriesReach
+    {
+        qint64 wall = 0;
+        bool finished = false;
+    };
 
 private:
     struct Free
@@ -48,6 +62,9 @@ private:
     std::unique_ptr<icalcomponent_impl, Free> m_root;
     // The VCALENDAR blocks: the root itself, or its children.
     QList<icalcomponent_impl *> m_blocks;
+    // By rule, learned by events() and kept with the document: a finished
+    // series is not walked again on every read.
+    mutable QHash<const void *, SeriesReach> m_reaches;
 };
 
 } // namespace Lumio

@@ -1,6 +1,7 @@
 #include "Recommendation/RecommendationEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -541,75 +542,156 @@ ActivityRecommendation RecommendationEngine::learnedCandidate(const LearnedPatte
     return recommendation;
 }
 
+// The learned patterns' words by hash, kept up to date pattern by pattern:
+// a pattern learned, reinforced or dropped changes its own entries, a use
+// count only its weights.
 struct RecommendationEngine::LearnedIndex
 {
-    // Per pattern, the words indexed; held, so that no other pattern's words
-    // can take their place in memory.
+    // By slot. A pattern keeps its slot while it stays in the list; a
+    // dropped pattern's slot (words null) is used again. Its words are held,
+    // so that no other pattern's words can take their place in memory.
     std::vector<std::shared_ptr<const LearnedPatternWords>> words;
-    bool allPrepared = true; // else words were made for this index alone
-    // Word to the patterns that have it (each pattern once per word).
-    QHash<QString, std::vector<int>> keywords;
-    QHash<QString, std::vector<int>> titleWords;
-    // Per pattern, what its score takes besides the words it shares with
-    // the screen: the keywords it is measured against (at least five) and
-    // the weight of its use count, for a screen and for a typed text.
+    // What a pattern's score takes besides the words it shares with the
+    // screen: the keywords it is measured against (at least five) and the
+    // weight of its use count, for a screen and for a typed text.
     std::vector<qint64> useCounts;
     std::vector<double> keywordScale;
     std::vector<double> screenUse;
     std::vector<double> typedUse;
+    std::vector<int> freeSlots;
+    // The slot of each pattern of the list, by position.
+    std::vector<int> slotAt;
+    // Word to the slots of the patterns that have it (each pattern once per
+    // word, in no particular order).
+    QHash<QString, std::vector<int>> keywords;
+    QHash<QString, std::vector<int>> titleWords;
 
-    // The list it was made from, kept shared: while a caller's list still
-    // shares its data with it, neither has changed.
+    // The list it was last brought up to, kept shared: while a caller's list
+    // still shares its data with it, neither has changed.
     QList<LearnedPattern> list;
 
-    bool covers(const QList<LearnedPattern> &learned) const
+    qsizetype slotCount() const { return qsizetype(words.size()); }
+
+    // The pattern's prepared words are the ones indexed in slot; words made
+    // for an unprepared pattern never are.
+    bool indexes(const LearnedPattern &pattern, int slot) const
+    {
+        return pattern.words && pattern.words == words[size_t(slot)] && pattern.hasCurrentWords();
+    }
+
+    void update(const QList<LearnedPattern> &learned)
     {
         if (learned.isSharedWith(list) && learned.size() == list.size())
-            return true;
-        if (!allPrepared || words.size() != size_t(learned.size()))
-            return false;
-        for (qsizetype i = 0; i < learned.size(); ++i) {
-            const LearnedPattern &pattern = learned.at(i);
-            if (pattern.words != words[size_t(i)] || !pattern.hasCurrentWords()
-                || pattern.useCount != useCounts[size_t(i)])
-                return false;
+            return;
+        // The patterns that differ lie between a common head and a common
+        // tail: one for a pattern learned, reinforced or dropped.
+        const qsizetype oldSize = qsizetype(slotAt.size());
+        const qsizetype newSize = learned.size();
+        const qsizetype shorter = std::min(oldSize, newSize);
+        qsizetype head = 0;
+        while (head < shorter && indexes(learned.at(head), slotAt[size_t(head)]))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head
+               && indexes(learned.at(newSize - 1 - tail), slotAt[size_t(oldSize - 1 - tail)]))
+            ++tail;
+
+        for (qsizetype i = head; i < oldSize - tail; ++i)
+            release(slotAt[size_t(i)]);
+        std::vector<int> added;
+        added.reserve(size_t(newSize - tail - head));
+        for (qsizetype i = head; i < newSize - tail; ++i)
+            added.push_back(take(learned.at(i)));
+        slotAt.erase(slotAt.begin() + head, slotAt.begin() + (oldSize - tail));
+        slotAt.insert(slotAt.begin() + head, added.cbegin(), added.cend());
+
+        for (qsizetype i = 0; i < newSize; ++i) {
+            const int slot = slotAt[size_t(i)];
+            if (useCounts[size_t(slot)] != learned.at(i).useCount)
+                setUseCount(slot, learned.at(i).useCount);
         }
-        return true;
+        list = learned;
+    }
+
+private:
+    void setUseCount(int slot, qint64 useCount)
+    {
+        useCounts[size_t(slot)] = useCount;
+        screenUse[size_t(slot)] = 0.3 * logCount(useCount);
+        typedUse[size_t(slot)] = logCount(useCount);
+    }
+
+    int take(const LearnedPattern &pattern)
+    {
+        std::shared_ptr<const LearnedPatternWords> made;
+        const LearnedPatternWords &scoring = pattern.scoringWords(made);
+        int slot = 0;
+        if (freeSlots.empty()) {
+            slot = int(words.size());
+            words.emplace_back();
+            useCounts.push_back(0);
+            keywordScale.push_back(0);
+            screenUse.push_back(0);
+            typedUse.push_back(0);
+        } else {
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+        }
+        words[size_t(slot)] = made ? made : pattern.words;
+        keywordScale[size_t(slot)] = double(std::max<qsizetype>(scoring.keywords.size(), 5));
+        setUseCount(slot, pattern.useCount);
+        for (const QString &keyword : scoring.keywords)
+            keywords[keyword].push_back(slot);
+        for (const QString &word : scoring.titleWords) {
+            std::vector<int> &owners = titleWords[word];
+            if (owners.empty() || owners.back() != slot) // a word twice in one title
+                owners.push_back(slot);
+        }
+        return slot;
+    }
+
+    void release(int slot)
+    {
+        const std::shared_ptr<const LearnedPatternWords> held = std::move(words[size_t(slot)]);
+        for (const QString &keyword : held->keywords)
+            drop(keywords, keyword, slot);
+        for (const QString &word : held->titleWords)
+            drop(titleWords, word, slot);
+        freeSlots.push_back(slot);
+    }
+
+    static void drop(QHash<QString, std::vector<int>> &postings, const QString &word, int slot)
+    {
+        const auto found = postings.find(word);
+        if (found == postings.end())
+            return;
+        std::vector<int> &owners = *found;
+        const auto at = std::find(owners.begin(), owners.end(), slot);
+        if (at == owners.end()) // a word twice in one title, dropped already
+            return;
+        *at = owners.back();
+        owners.pop_back();
+        if (owners.empty())
+            postings.erase(found);
     }
 };
 
 std::shared_ptr<const RecommendationEngine::LearnedIndex>
 RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
 {
-    {
-        QMutexLocker locker(&m_learnedIndexLock);
-        if (m_learnedIndex && m_learnedIndex->covers(learned))
-            return m_learnedIndex;
-    }
-    auto index = std::make_shared<LearnedIndex>();
-    index->list = learned;
-    index->words.reserve(size_t(learned.size()));
-    for (qsizetype i = 0; i < learned.size(); ++i) {
-        std::shared_ptr<const LearnedPatternWords> made;
-        const LearnedPatternWords &words = learned.at(i).scoringWords(made);
-        index->allPrepared = index->allPrepared && !made;
-        index->words.push_back(made ? made : learned.at(i).words);
-        const qint64 useCount = learned.at(i).useCount;
-        index->useCounts.push_back(useCount);
-        index->keywordScale.push_back(double(std::max<qsizetype>(words.keywords.size(), 5)));
-        index->screenUse.push_back(0.3 * logCount(useCount));
-        index->typedUse.push_back(logCount(useCount));
-        for (const QString &keyword : words.keywords)
-            index->keywords[keyword].push_back(int(i));
-        for (const QString &word : words.titleWords) {
-            std::vector<int> &patterns = index->titleWords[word];
-            if (patterns.empty() || patterns.back() != int(i)) // a word twice in one title
-                patterns.push_back(int(i));
-        }
-    }
     QMutexLocker locker(&m_learnedIndexLock);
-    m_learnedIndex = index;
-    return index;
+    if (!m_learnedIndex) {
+        m_learnedIndex = std::make_shared<LearnedIndex>();
+    } else if (m_learnedIndex.use_count() > 1
+               && !(learned.isSharedWith(m_learnedIndex->list) && learned.size() == m_learnedIndex->list.size())) {
+        // Another call still scores with it: the change goes into a copy.
+        m_learnedIndex = std::make_shared<LearnedIndex>(*m_learnedIndex);
+    }
+    // No other call holds the index now; what they read of it comes before
+    // the changes below.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    m_learnedIndex->update(learned);
+    return m_learnedIndex;
 }
 
 void RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
@@ -619,21 +701,21 @@ void RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned, co
     if (learned.isEmpty())
         return;
     const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
-    // The distinct keywords of each pattern that are on the screen.
+    // The distinct keywords of each pattern that are on the screen, by slot.
     thread_local std::vector<int> common;
-    common.assign(size_t(learned.size()), 0);
+    common.assign(size_t(index->slotCount()), 0);
     for (const QString &token : docTokens) {
         const auto postings = index->keywords.constFind(token);
         if (postings == index->keywords.constEnd())
             continue;
-        for (const int pattern : *postings)
-            ++common[size_t(pattern)];
+        for (const int slot : *postings)
+            ++common[size_t(slot)];
     }
     for (qsizetype i = 0; i < learned.size(); ++i) {
-        if (common[size_t(i)] < 2)
+        const size_t slot = size_t(index->slotAt[size_t(i)]);
+        if (common[slot] < 2)
             continue;
-        hits.push_back(
-            {i, double(common[size_t(i)]) / index->keywordScale[size_t(i)] * 25.0 + 3.0 + index->screenUse[size_t(i)]});
+        hits.push_back({i, double(common[slot]) / index->keywordScale[slot] * 25.0 + 3.0 + index->screenUse[slot]});
     }
 }
 
@@ -810,17 +892,18 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
     hits.clear();
     if (!learned.isEmpty()) {
         const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+        // By slot.
         thread_local std::vector<int> common;
         thread_local std::vector<qsizetype> countedFor; // the last token counted
-        common.assign(size_t(learned.size()), 0);
-        countedFor.assign(size_t(learned.size()), -1);
+        common.assign(size_t(index->slotCount()), 0);
+        countedFor.assign(size_t(index->slotCount()), -1);
         for (qsizetype t = 0; t < queryTokens.size(); ++t) {
             const auto count = [&](const QHash<QString, std::vector<int>> &postings) {
                 const auto found = postings.constFind(queryTokens.at(t));
                 if (found == postings.constEnd())
                     return;
-                for (const int pattern : *found) {
-                    const size_t p = size_t(pattern);
+                for (const int slot : *found) {
+                    const size_t p = size_t(slot);
                     if (countedFor[p] != t) {
                         countedFor[p] = t;
                         ++common[p];
@@ -831,8 +914,9 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
             count(index->titleWords);
         }
         for (qsizetype i = 0; i < learned.size(); ++i) {
-            if (common[size_t(i)] > 0)
-                hits.push_back({i, 6.0 * double(common[size_t(i)]) + index->typedUse[size_t(i)]});
+            const size_t slot = size_t(index->slotAt[size_t(i)]);
+            if (common[slot] > 0)
+                hits.push_back({i, 6.0 * double(common[slot]) + index->typedUse[slot]});
         }
     }
     const qsizetype learnedAt = candidates.size();

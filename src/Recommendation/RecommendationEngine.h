@@ -100,8 +100,8 @@ private:
     // informative words (docTokens, each once), into hits.
     void scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
                       std::vector<LearnedHit> &hits) const;
-    // The learned patterns' words by hash, kept while the list keeps the
-    // same prepared words; made again when a pattern was learned or loaded.
+    // The learned patterns' words by hash, brought up to the list given:
+    // only the patterns that changed are indexed again.
     struct LearnedIndex;
     std::shared_ptr<const LearnedIndex> learnedIndex(const QList<LearnedPattern> &learned) const;
     // Sorts by score (highest first, then id), keeps one candidate per
@@ -118,7 +118,7 @@ private:
     mutable QMutex m_titleIndexLock;
     mutable std::array<std::optional<QList<TitleItem>>, 2> m_titleIndex; // guarded by m_titleIndexLock
     mutable QMutex m_learnedIndexLock;
-    mutable std::shared_ptr<const LearnedIndex> m_learnedIndex; // guarded by m_learnedIndexLock
+    mutable std::shared_ptr<LearnedIndex> m_learnedIndex; // guarded by m_learnedIndexLock
 };
 
 } // namespace Lumio

@@ -51,7 +51,7 @@ bool reloadAndWait(CalendarService &service)
 }
 
 // A calendar whose events repeat every second since 2000, each until its
-// step bound; the file as a whole runs into its own bound.
+// step bound; five of them fill a read's bound, the rest are left out.
 QByteArray floodingCalendar(int events)
 {
     QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
@@ -446,6 +446,18 @@ private Q_SLOTS:
                            u"Lokakarya Berseri 2025-12-15 09:00 \u2013 2025-12-15 11:00"_qs,
                            u"Sesi Amsterdam 2025-12-02 15:00 \u2013 2025-12-02 15:30"_qs,
                            u"Sesi Amsterdam 2025-12-09 16:00 \u2013 2025-12-09 16:45"_qs};
+        QTest::newRow("repeat dates given as spans of no length, at their starts")
+            << u"titik.ics"_qs << u"Titik"_qs
+            << QStringList{u"Titik Temu 2025-12-01 09:00 \u2013 2025-12-01 10:00"_qs,
+                           u"Titik Temu 2025-12-02 09:00 \u2013 2025-12-02 09:00"_qs,
+                           u"Titik Temu 2025-12-03 09:00 \u2013 2025-12-03 10:00"_qs,
+                           u"Titik Temu 2025-12-04 09:00 \u2013 2025-12-04 09:00"_qs,
+                           u"Titik Temu 2025-12-05 09:00 \u2013 2025-12-05 09:00"_qs,
+                           u"Titik Temu 2025-12-06 09:00 \u2013 2025-12-06 11:00"_qs,
+                           u"Titik Temu 2025-12-08 09:00 \u2013 2025-12-08 09:00"_qs,
+                           u"Titik Temu 2025-12-09 09:00 \u2013 2025-12-09 09:30"_qs,
+                           u"Sapa Amsterdam 2025-12-03 16:00 \u2013 2025-12-03 16:30"_qs,
+                           u"Sapa Amsterdam 2025-12-10 16:00 \u2013 2025-12-10 16:00"_qs};
         QTest::newRow("several VCALENDAR blocks, a zone defined in the second")
             << u"gabungan.ics"_qs << u"Ekspor Gabungan"_qs
             << QStringList{u"Dari Blok Pertama 2025-12-02 15:00 \u2013 2025-12-02 16:00"_qs,
@@ -513,7 +525,8 @@ private Q_SLOTS:
 
     // A rule that repeats every second since 2000 costs a bounded number of
     // steps: the event is skipped with a line in the log, the file's other
-    // events stay; a file full of such rules gives no events at all.
+    // events stay. In a file full of such rules the read's own bound leaves
+    // out the rules past it, with one line for them, and the rest stays.
     void boundsRepetition()
     {
         const auto event = [](const QByteArray &uid, const QByteArray &lines) {
@@ -526,24 +539,91 @@ private Q_SLOTS:
         Fixture fixture({u"tim-produk.ics"_qs});
         QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"satu.ics"_qs),
                                 header + flood + meeting + "END:VCALENDAR\r\n"));
-        QByteArray many = header + meeting;
+        QByteArray many = header;
         for (int n = 0; n < 8; ++n)
             many += QByteArray(flood).replace("UID:detik", "UID:detik" + QByteArray::number(n));
-        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"banyak.ics"_qs), many + "END:VCALENDAR\r\n"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^an event of calendar \"satu.ics\" repeats too much"_qs));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^calendar \"banyak.ics\" repeats too much"_qs));
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"banyak.ics"_qs),
+                                many + meeting + "END:VCALENDAR\r\n"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^an event of calendar \"satu.ics\" repeats too much; it is skipped: \"detik\"$"_qs));
+        // Five rules fill the read's bound; the other three are left out.
+        for (int n = 0; n < 5; ++n) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^an event of calendar \"banyak.ics\" repeats too much; it is skipped: \"detik%1\"$"_qs.arg(n)));
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^calendar \"banyak.ics\" repeats too much; 3 of its repeating events are skipped$"_qs));
         CalendarService &service = fixture.loadDecember();
         QStringList titles;
-        QSet<QString> calendarsWithEvents;
+        QHash<QString, int> meetingsByCalendar;
         for (const CalendarEvent &occurrence : service.events()) {
             titles.append(occurrence.title);
-            calendarsWithEvents.insert(occurrence.calendarId);
+            if (occurrence.title == u"Rapat Biasa"_qs)
+                ++meetingsByCalendar[occurrence.calendarId];
         }
         QVERIFY(!titles.contains(u"Banjir"_qs));
-        QCOMPARE(titles.count(u"Rapat Biasa"_qs), 1);
-        QVERIFY(calendarsWithEvents.contains(u"satu.ics"_qs));
-        QVERIFY(!calendarsWithEvents.contains(u"banyak.ics"_qs));
-        QVERIFY(calendarsWithEvents.contains(u"tim-produk.ics"_qs));
+        QCOMPARE(meetingsByCalendar, (QHash<QString, int>{{u"satu.ics"_qs, 1}, {u"banyak.ics"_qs, 1}}));
+        QVERIFY(titles.contains(u"Retro"_qs));
+    }
+
+    // Series that ended long ago, by their count, take no steps from the
+    // reads after the one that finds their ends (daily ones, whose end is
+    // plain, none at all): a few years of them leave the file's other events
+    // in place, and a read they filled once has room for the rest next time.
+    void finishedSeriesStayOutOfTheWay_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("inFebruary2024"); // occurrences of each series
+        QTest::addColumn<bool>("firstReadWhole");
+        QTest::newRow("daily, 400 times") << QByteArray("FREQ=DAILY;COUNT=400") << 29 << true;
+        QTest::newRow("every working day, 400 times")
+            << QByteArray("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=400") << 21 << false;
+    }
+    void finishedSeriesStayOutOfTheWay()
+    {
+        QFETCH(QByteArray, rule);
+        QFETCH(int, inFebruary2024);
+        QFETCH(bool, firstReadWhole);
+        constexpr int seriesCount = 260;
+        QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+        for (int n = 0; n < seriesCount; ++n) {
+            data += "BEGIN:VEVENT\r\nUID:lama-" + QByteArray::number(n)
+                + "\r\nDTSTART:20240101T090000\r\nDTEND:20240101T093000\r\nRRULE:" + rule
+                + "\r\nSUMMARY:Rapat Lama\r\nEND:VEVENT\r\n";
+        }
+        data += "BEGIN:VEVENT\r\nUID:senin\r\nDTSTART:20240101T100000\r\nDTEND:20240101T110000\r\n"
+                "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=1000\r\nSUMMARY:Senin Pagi\r\nEND:VEVENT\r\n"
+                "BEGIN:VEVENT\r\nUID:sekali\r\nDTSTART:20260310T130000\r\nDTEND:20260310T140000\r\n"
+                "SUMMARY:Rapat Maret\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const auto document = ICalendarDocument::parse(data);
+        QVERIFY(document);
+        const QDateTime march(QDate(2026, 3, 1), QTime(0, 0));
+        const QDateTime april(QDate(2026, 4, 1), QTime(0, 0));
+        const QStringList mondays{u"Senin Pagi 2026-03-02 10:00"_qs, u"Senin Pagi 2026-03-09 10:00"_qs,
+                                  u"Senin Pagi 2026-03-16 10:00"_qs, u"Senin Pagi 2026-03-23 10:00"_qs,
+                                  u"Senin Pagi 2026-03-30 10:00"_qs};
+        const auto read = [&] {
+            QStringList found;
+            for (const CalendarEvent &event : document->events(u"lama.ics"_qs, march, april))
+                found << event.title + u' ' + stamp(event.start);
+            return found;
+        };
+
+        // The first read walks the series that need it until its bound; those
+        // past it, the Monday series here, wait for the next read.
+        if (!firstReadWhole) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^calendar \"lama.ics\" repeats too much; \\d+ of its repeating events are skipped$"_qs));
+        }
+        QCOMPARE(read(), (firstReadWhole ? mondays : QStringList()) + QStringList{u"Rapat Maret 2026-03-10 13:00"_qs});
+        QCOMPARE(read(), mondays + QStringList{u"Rapat Maret 2026-03-10 13:00"_qs});
+
+        // Where they ran, they still do.
+        const QList<CalendarEvent> february =
+            document->events(u"lama.ics"_qs, QDateTime(QDate(2024, 2, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        QCOMPARE(std::count_if(february.cbegin(), february.cend(),
+                               [](const CalendarEvent &event) { return event.title == u"Rapat Lama"_qs; }),
+                 qsizetype(seriesCount) * inFebruary2024);
     }
 
     // Files full of repeating events take a while to expand even within their
@@ -557,6 +637,10 @@ private Q_SLOTS:
         for (int n = 0; n < floodedFiles; ++n) {
             const QString name = u"banjir-%1.ics"_qs.arg(n);
             QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(name), floodingCalendar(8)));
+            for (int event = 0; event < 5; ++event) {
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(u"^an event of calendar \"%1\" repeats too much"_qs.arg(name)));
+            }
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(u"^calendar \"%1\" repeats too much"_qs.arg(name)));
         }

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "EngineFixtures.h"
@@ -497,6 +498,82 @@ private slots:
                                      QStringLiteral("\U0001F600"), QStringLiteral("a"), QStringLiteral("a"),
                                      QStringLiteral("b")}));
         QVERIFY(!ScoreOrder::higherFirst(nan, QStringLiteral("a"), nan, QStringLiteral("a")));
+    }
+
+    // One engine kept through a run of changes to the learned list (names
+    // learned, learned again, forgotten, moved, use counts changed, keywords
+    // changed without preparing the words again) answers every screen and
+    // every typed text as an engine meeting the list for the first time.
+    void learnedChangesAnswerAsAFreshEngine_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("run 1") << quint32(1);
+        QTest::newRow("run 2") << quint32(20260314);
+        QTest::newRow("run 3") << quint32(77);
+    }
+    void learnedChangesAnswerAsAFreshEngine()
+    {
+        QFETCH(quint32, seed);
+        const KnowledgeBase base = dictionary({withProject(entry("lap", "Menyusun Laporan Anggaran Daerah", 4), "KLT"),
+                                               entry("rap", "Rapat Koordinasi Program", 2)});
+        const RecommendationEngine kept(base);
+        static const char *const vocabulary[] = {"rapat",  "laporan", "anggaran", "daerah", "program",
+                                                 "survei", "mitra",   "rekap",    "notula", "sprint"};
+        QRandomGenerator random(seed);
+        const auto word = [&] { return QString::fromLatin1(vocabulary[random.bounded(int(std::size(vocabulary)))]); };
+        const auto someKeywords = [&] {
+            QStringList keywords;
+            for (int k = random.bounded(1, 7); k > 0; --k)
+                keywords.append(word());
+            return keywords;
+        };
+        const QStringList screens{u"Rapat koordinasi program mitra, notula dan rekap"_s,
+                                  u"Laporan anggaran daerah: rekap survei sprint"_s, u"sprint mitra survei"_s};
+        const QStringList queries{u"rapat"_s, u"laporan mitra"_s, u"nama 3"_s};
+
+        QList<LearnedPattern> learned;
+        int named = 0;
+        for (int step = 0; step < 150; ++step) {
+            const int change = learned.isEmpty() ? 0 : random.bounded(6);
+            const int at = learned.isEmpty() ? 0 : random.bounded(int(learned.size()));
+            switch (change) {
+            case 0: { // a new name
+                LearnedPattern p = pattern(uuidA, "", someKeywords(), random.bounded(0, 4));
+                p.id = QUuid::createUuid();
+                p.title = u"Nama %1 %2"_s.arg(++named).arg(word());
+                p.prepare();
+                learned.insert(random.bounded(int(learned.size()) + 1), p);
+                break;
+            }
+            case 1: // learned again: a keyword more, used once more
+                learned[at].keywords.append(word());
+                learned[at].keywords.removeDuplicates();
+                ++learned[at].useCount;
+                learned[at].prepare();
+                break;
+            case 2:
+                learned.removeAt(at);
+                break;
+            case 3:
+                learned.move(at, random.bounded(int(learned.size())));
+                break;
+            case 4:
+                learned[at].useCount = random.bounded(0, 50);
+                break;
+            case 5: // changed, not prepared again
+                learned[at].keywords = someKeywords();
+                break;
+            }
+            const RecommendationEngine fresh(base);
+            for (const QString &screen : screens) {
+                QCOMPARE(kept.recommend(screen, std::nullopt, learned, {}, NameStyle::active, 6),
+                         fresh.recommend(screen, std::nullopt, learned, {}, NameStyle::active, 6));
+            }
+            for (const QString &query : queries) {
+                QCOMPARE(kept.search(query, learned, NameStyle::active, {}, 6),
+                         fresh.search(query, learned, NameStyle::active, {}, 6));
+            }
+        }
     }
 
     void extremeInputsStayOrdered()
