@@ -35,7 +35,7 @@ AdaptiveColor sidebarIconBlue() { return {rgb(0, 0.471, 0.941), rgb(0.24, 0.61, 
 AdaptiveColor cardFill() { return {white(0.55), white(0.08)}; }
 
 AdaptiveColor primary() { return {rgb(0, 0, 0), white()}; }
-AdaptiveColor secondary() { return {rgb(0, 0, 0, 0.5), white(0.55)}; }
+AdaptiveColor secondary() { return {rgb(0, 0, 0, 0.6), white(0.55)}; }
 
 QColor blendTowardBlack(const QColor &color, double fraction)
 {

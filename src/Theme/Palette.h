@@ -35,7 +35,8 @@ AdaptiveColor sidebarIconBlue();
 AdaptiveColor cardFill();
 
 // The standard text colours: primary black / white, secondary (dimmed)
-// black at 0.5 / white at 0.55.
+// black at 0.6 / white at 0.55, which keep a contrast of at least 4.5:1
+// on the window's and the fields' backgrounds in either look.
 AdaptiveColor primary();
 AdaptiveColor secondary();
 

@@ -22,6 +22,8 @@
 #include "UI/Calendar/CalendarPage.h"
 #include "UI/Calendar/GoogleCalendarSignIn.h"
 #include "UI/Calendar/MeetingPlanCard.h"
+#include "UI/Dashboard/AddEvidenceCard.h"
+#include "UI/Kit/Card.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/GlassTile.h"
@@ -111,8 +113,17 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTRY_VERIFY(page.isStacked());
+        // Under the calendar its glass is as wide as the calendar's.
+        QWidget *calendar = page.findChild<QWidget *>(QStringLiteral("agendaCard"));
+        auto *add = page.findChild<AddEvidenceCard *>();
+        QTRY_COMPARE(add->geometry().marginsRemoved(Kit::Card::shadowRoom()).left(),
+                     calendar->geometry().marginsRemoved(Kit::Card::shadowRoom()).left());
+        QCOMPARE(add->geometry().marginsRemoved(Kit::Card::shadowRoom()).right(),
+                 calendar->geometry().marginsRemoved(Kit::Card::shadowRoom()).right());
+        QVERIFY(add->geometry().top() > calendar->geometry().top());
         page.resize(1600 - 294, 900);
         QTRY_VERIFY(!page.isStacked());
+        QCOMPARE(add->geometry().marginsRemoved(Kit::Card::shadowRoom()).width(), 360);
     }
 
     // No day chosen shows today's agenda; a click on a tile chooses its day

@@ -39,6 +39,7 @@
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDayPicker.h"
+#include "UI/Kit/StatCard.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/PlainButton.h"
@@ -650,6 +651,19 @@ private slots:
             QVERIFY(tile->width() > 0);
             QVERIFY(tile->geometry().left() >= -30);
             QVERIFY(tile->geometry().right() <= stats->width() + 30);
+        }
+        // The figure tiles read level: one title size, the figures on one
+        // baseline, whatever lines their titles and captions take.
+        QList<Kit::StatCard *> figures;
+        for (auto *card : stats->findChildren<Kit::StatCard *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!card->isHidden())
+                figures.append(card);
+        }
+        QVERIFY(figures.size() >= 4);
+        for (const Kit::StatCard *card : std::as_const(figures)) {
+            QCOMPARE(card->titleFont().pixelSize(), figures.first()->titleFont().pixelSize());
+            QCOMPARE(card->mapTo(stats, QPointF(0, card->valueBaseline())).y(),
+                     figures.first()->mapTo(stats, QPointF(0, figures.first()->valueBaseline())).y());
         }
         // A narrow day column still shows its whole day number.
         for (int day = 1; day <= 31; ++day) {

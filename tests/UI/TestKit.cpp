@@ -31,6 +31,7 @@
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/KitPopup.h"
 #include "UI/Kit/MonthTileGrid.h"
+#include "UI/Kit/Pill.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
@@ -504,6 +505,37 @@ private Q_SLOTS:
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.at(0).at(0).toInt(), 6);
         QTRY_VERIFY(!picker.isOpen());
+    }
+
+    // A pill's text (with its icon, when it has one) stands in the middle
+    // of the capsule, at its own width and when a layout widens it.
+    void pillCentresItsText_data()
+    {
+        QTest::addColumn<bool>("given"); // whether an icon name is given at all
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("extra");
+        QTest::newRow("no icon") << false << QString() << 0;
+        QTest::newRow("no icon, widened") << false << QString() << 40;
+        QTest::newRow("empty icon name") << true << QString() << 0;
+        QTest::newRow("icon, widened") << true << u"pencil"_s << 40;
+    }
+    void pillCentresItsText()
+    {
+        QFETCH(bool, given);
+        QFETCH(QString, icon);
+        QFETCH(int, extra);
+        const QString text = u"Perlu rename"_s;
+        Pill pill(text, given ? std::optional(icon) : std::nullopt, QColor(Qt::darkYellow));
+        pill.resize(pill.sizeHint() + QSize(extra, 0));
+        const QRectF shown = pill.textRect();
+        const double iconRoom = icon.isEmpty() ? 0 : shown.height() + 6;
+        const double left = shown.left() - iconRoom;
+        const double right = pill.width() - shown.right();
+        QVERIFY2(std::abs(left - right) <= 1, qPrintable(u"%1 left, %2 right"_s.arg(left).arg(right)));
+        QVERIFY(std::abs(shown.center().y() - pill.height() / 2.0) <= 0.5);
+        // No room is kept for an icon that is not drawn.
+        const double advance = QFontMetricsF(calloutFont(QFont::DemiBold)).horizontalAdvance(text);
+        QCOMPARE(pill.sizeHint().width(), qCeil(advance + iconRoom) + 24);
     }
 
     void hoveringEitherCardPausesTheOneCountdown()

@@ -14,6 +14,7 @@
 #include "Pages/Rename/RenameApplyQueue.h"
 #include "Pages/Rename/RenamePageState.h"
 #include "Theme/ThumbnailLoader.h"
+#include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/MainWindow.h"
@@ -24,6 +25,7 @@
 #include "UI/Rename/RenamePanel.h"
 #include "UI/Rename/RenamePopup.h"
 #include "UI/Rename/SuggestionRow.h"
+#include "Utils/Formatters.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -177,6 +179,32 @@ private Q_SLOTS:
         buttonOf(second.openQuestion(), u"Batal"_s)->click();
         QTRY_VERIFY(!second.openQuestion());
         QVERIFY(model.record(ids.at(1)));
+    }
+
+    // The card's day button shows its whole weekday in the date column:
+    // two-digit days with every weekday, the longest names among them.
+    void dayButtonShowsItsWholeWeekday_data()
+    {
+        QTest::addColumn<int>("day");
+        for (int day = 23; day <= 29; ++day)
+            QTest::newRow(qPrintable(Formatters::weekdayName(QDate(2026, 3, day)))) << day;
+    }
+    void dayButtonShowsItsWholeWeekday()
+    {
+        QFETCH(int, day);
+        ModelHarness h;
+        h.build();
+        const QList<QUuid> ids = h.datedShots({day});
+        ThumbnailLoader thumbnails;
+        RenameCard card(h.model(), thumbnails, ids.at(0));
+        card.resize(1100, 420);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *picker = card.findChild<Kit::GlassDayPicker *>();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->date().day(), day);
+        QVERIFY2(picker->shownWeekday() == u"\u00b7 "_s + Formatters::weekdayName(picker->date()),
+                 qPrintable(u"%1 in %2 of %3"_s.arg(picker->shownWeekday()).arg(picker->width()).arg(picker->sizeHint().width())));
     }
 
     void pageAppliesAMonthByKeyboard()

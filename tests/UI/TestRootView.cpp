@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollArea>
 #include <QRegularExpression>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "UI/Attendance/AttendanceSettingsCard.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarPage.h"
+#include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitLook.h"
@@ -351,6 +353,48 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u" | ")));
+    }
+
+    // Every page lies on the window's one background: beside its column
+    // the window's ambient picture shows, in both looks.
+    void everyPageShowsTheWindowsBackground_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *look = dark ? " dark" : "";
+            QTest::newRow(qPrintable(QStringLiteral("dashboard%1").arg(QLatin1String(look)))) << AppPage::dashboard << dark;
+            QTest::newRow(qPrintable(QStringLiteral("rename%1").arg(QLatin1String(look)))) << AppPage::rename << dark;
+            QTest::newRow(qPrintable(QStringLiteral("calendar%1").arg(QLatin1String(look)))) << AppPage::calendar << dark;
+            QTest::newRow(qPrintable(QStringLiteral("attendance%1").arg(QLatin1String(look)))) << AppPage::attendance << dark;
+            QTest::newRow(qPrintable(QStringLiteral("settings%1").arg(QLatin1String(look)))) << AppPage::settings << dark;
+        }
+    }
+    void everyPageShowsTheWindowsBackground()
+    {
+        QFETCH(AppPage, page);
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        h.model().setPage(page);
+        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        QImage ambient(view.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&ambient);
+            Kit::AmbientBackground::paint(painter, QRectF(ambient.rect()), dark, Kit::glassMode() != GlassMode::solid);
+        }
+        const QImage shown = view.grab().toImage();
+        // In the page's top and left margins, clear of header and cards.
+        const QPoint spot = view.page()->mapTo(&view, QPoint(12, 12));
+        const QColor expected = ambient.pixelColor(spot);
+        const QColor seen = shown.pixelColor(spot);
+        const int difference = std::max({std::abs(seen.red() - expected.red()), std::abs(seen.green() - expected.green()),
+                                         std::abs(seen.blue() - expected.blue())});
+        applyAppearance(AppearanceMode::light, false);
+        QVERIFY2(difference <= 3, qPrintable(seen.name() + QStringLiteral(" where the window shows ") + expected.name()));
     }
 
     // Tab reaches every control of a page and each shows it has the

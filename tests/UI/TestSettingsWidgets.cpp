@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@
 #include "Support/FakeClock.h"
 #include "Support/FakeHttpServer.h"
 #include "UI/Attendance/AttendanceSettingsCard.h"
+#include "UI/Attendance/TalentaConnectStep.h"
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSelect.h"
@@ -517,6 +519,9 @@ private slots:
                 continue;
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
         }
+        // The name style reads whole (its entries end in their own "…").
+        auto *style = page.findChild<Kit::GlassSelect *>(u"nameStyle"_s);
+        QCOMPARE(style->shownTitle(), u"Kata kerja aktif (Menyusun\u2026)"_s);
         // The glass of the cards fills the page's column, as on the other
         // pages: the header's text and the full-width cards span it, paired
         // cards take its edges and stand 22 apart.
@@ -551,6 +556,130 @@ private slots:
             QCOMPARE(page.findChild<GoogleMonthRow *>()->chooseButton()->text(),
                      u"Pilih folder & Google Sheet Maret 2026"_s);
         }
+    }
+
+    // The log card's Rumpun and Level stand in the same two columns whether
+    // they are shown (a name from the directory) or edited, their titles
+    // on one line; a value that fits its column keeps to one line.
+    void logCardRumpunAndLevelLineUp_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("main window 1240") << 980;
+        QTest::newRow("main window 1600") << 1340;
+        QTest::newRow("settings window") << 1100;
+    }
+    void logCardRumpunAndLevelLineUp()
+    {
+        QFETCH(int, width);
+        ModelHarness h;
+        h.build();
+        SettingsPage page(h.model());
+        page.resize(width, 780);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *identity = page.findChild<IdentitySection *>();
+        const auto title = [identity](const QString &text) -> QWidget * {
+            for (auto *label : identity->findChildren<QLabel *>()) {
+                if (label->text() == text && label->isVisibleTo(identity))
+                    return label;
+            }
+            return nullptr;
+        };
+        const auto at = [identity](QWidget *widget) { return widget->mapTo(identity, QPoint()); };
+
+        identity->chooseName(u"Ratna Wulandari"_s);
+        QTRY_VERIFY(identity->isMatched());
+        auto *rumpun = identity->findChild<QLabel *>(u"rumpunValue"_s);
+        QCOMPARE(rumpun->text(), u"Perencanaan dan Evaluasi"_s);
+        QTRY_VERIFY(title(u"Rumpun"_s) && title(u"Level"_s));
+        QCOMPARE(rumpun->height(), rumpun->heightForWidth(QWIDGETSIZE_MAX));
+        const QPoint shownRumpun = at(title(u"Rumpun"_s));
+        const QPoint shownLevel = at(title(u"Level"_s));
+        QCOMPARE(shownLevel.y(), shownRumpun.y());
+        QCOMPARE(at(identity->findChild<QLabel *>(u"levelValue"_s)).x(), shownLevel.x());
+
+        h.settings().setProfileName(u"Nama Di Luar Daftar"_s);
+        QTRY_VERIFY(!identity->isMatched());
+        QTRY_VERIFY(title(u"Rumpun"_s) && title(u"Level"_s));
+        QTRY_COMPARE(at(title(u"Rumpun"_s)).x(), shownRumpun.x());
+        QCOMPARE(at(title(u"Level"_s)).x(), shownLevel.x());
+        QCOMPARE(at(title(u"Level"_s)).y(), at(title(u"Rumpun"_s)).y());
+    }
+
+    // Grey captions read in both looks, on the settings page and the
+    // wizard: over the window's and the fields' backgrounds each keeps a
+    // contrast of 4.5:1.
+    void captionsReadInBothLooks_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void captionsReadInBothLooks()
+    {
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        ModelHarness h;
+        h.settings().setProfileName(QString());
+        h.build();
+        SettingsPage page(h.model());
+        page.resize(980, 780);
+        OnboardingView wizard(h.model());
+        wizard.resize(1240, 760);
+        wizard.goOn(); // the profile page, with its note
+        TalentaConnectStep talenta(h.model().attendance(), h.settings());
+        talenta.resize(680, 700);
+        int checked = 0;
+        for (QWidget *root : QList<QWidget *>{&page, &wizard, &talenta}) {
+            root->show();
+            QVERIFY(QTest::qWaitForWindowExposed(root));
+            const QPalette palette = root->palette();
+            for (auto *label : root->findChildren<QLabel *>()) {
+                if (!label->isVisibleTo(root) || label->text().isEmpty() || !label->styleSheet().isEmpty()
+                    || label->font().pixelSize() > Kit::calloutFont().pixelSize())
+                    continue;
+                const QColor text = label->palette().color(label->foregroundRole());
+                if (text.hsvSaturation() > 0)
+                    continue; // a tone's colour, not grey
+                ++checked;
+                for (const QColor &ground : {palette.color(QPalette::Window), palette.color(QPalette::Base)}) {
+                    const double a = text.alphaF();
+                    const QColor seen = QColor::fromRgbF(a * text.redF() + (1 - a) * ground.redF(),
+                                                         a * text.greenF() + (1 - a) * ground.greenF(),
+                                                         a * text.blueF() + (1 - a) * ground.blueF());
+                    QVERIFY2(contrast(seen, ground) >= 4.5,
+                             qPrintable(u"%1: %2 on %3 is %4:1"_s.arg(label->text().left(40), seen.name(), ground.name())
+                                            .arg(contrast(seen, ground), 0, 'f', 2)));
+                }
+            }
+        }
+        QVERIFY(checked > 20);
+    }
+
+    // Every wizard page stands in one column: a page that scrolls keeps
+    // the place and width of one that does not, and the scroll bar stands
+    // beside it, not at the window's edge.
+    void wizardPagesShareOneColumn()
+    {
+        ModelHarness h;
+        h.settings().setProfileName(QString());
+        h.build();
+        OnboardingView wizard(h.model());
+        wizard.resize(1240, 760);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto *scroll = wizard.findChild<QScrollArea *>(u"wizardScroll"_s);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        const QRect still = wizard.columnRect();
+        QVERIFY2(std::abs(still.left() + still.width() / 2 - wizard.width() / 2) <= 1,
+                 qPrintable(u"column %1 wide from %2 in %3"_s.arg(still.width()).arg(still.left()).arg(wizard.width())));
+        wizard.resize(1240, 420);
+        const QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->isVisible());
+        QTRY_COMPARE(wizard.columnRect().left(), still.left());
+        QCOMPARE(wizard.columnRect().width(), still.width());
+        const int barLeft = bar->mapTo(&wizard, QPoint()).x();
+        QVERIFY2(barLeft > still.right() && barLeft - still.right() <= 40, qPrintable(QString::number(barLeft)));
     }
 
     // Renders the whole page (when LUMIO_GALLERY_DIR is set) in both looks

@@ -26,6 +26,7 @@
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "UI/Dashboard/ActivityDetailView.h"
+#include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceList.h"
 #include "UI/Dashboard/EvidenceSection.h"
@@ -41,6 +42,7 @@
 #include "UI/Rename/RenameCard.h"
 #include "UI/Rename/RenamePage.h"
 #include "UI/SettingsPortal.h"
+#include "UI/Setup/OnboardingView.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -161,6 +163,19 @@ private:
         const QRect area = m_window->frameGeometry();
         m_window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
             .save(QDir(m_out).filePath(QStringLiteral("%1-%2.png").arg(name).arg(area.width())));
+    }
+
+    // The set-up wizard run again: its welcome and profile pages.
+    void snapWizard(const QString &prefix)
+    {
+        m_h->model().setShowSetup(true);
+        OnboardingView *wizard = nullptr;
+        QTRY_VERIFY((wizard = m_window->findChild<OnboardingView *>()) != nullptr);
+        snap(prefix + QStringLiteral("-wizard-welcome"));
+        wizard->goOn();
+        snap(prefix + QStringLiteral("-wizard-profile"));
+        m_h->model().setShowSetup(false);
+        QTRY_VERIFY(!m_window->findChild<OnboardingView *>());
     }
 
     // Scrolls the page until widget is at the top of the view.
@@ -432,9 +447,16 @@ private Q_SLOTS:
         m_h->model().setPage(AppPage::calendar);
         QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("calendarPage")));
         snap(QStringLiteral("14-calendar"));
+        snap(QStringLiteral("14a-calendar-add-evidence"), [this]() {
+            showOnPage(m_window->findChild<QWidget *>(QStringLiteral("calendarPage"))->findChild<AddEvidenceCard *>());
+        });
         m_h->model().setPage(AppPage::attendance);
         QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("attendancePage")));
         snap(QStringLiteral("15-attendance"));
+        m_h->model().setPage(AppPage::settings);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("settingsPage")));
+        snap(QStringLiteral("15a-settings"));
+        snapWizard(QStringLiteral("15b"));
         press(Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(m_h->model().page(), AppPage::dashboard);
     }
@@ -454,6 +476,10 @@ private Q_SLOTS:
         m_h->model().setPage(AppPage::attendance);
         QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("attendancePage")));
         snap(QStringLiteral("19-dark-attendance"));
+        m_h->model().setPage(AppPage::settings);
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("settingsPage")));
+        snap(QStringLiteral("19a-dark-settings"));
+        snapWizard(QStringLiteral("19b-dark"));
         press(Qt::Key_1, Qt::ControlModifier);
         QVERIFY(m_portal.setColorScheme(2));
         QTRY_VERIFY(!Kit::isDark(m_window.get()));

@@ -19,6 +19,7 @@
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/GlassTimeField.h"
+#include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
 
@@ -26,13 +27,11 @@ namespace Lumio {
 
 namespace {
 
+// The kit's caption: its size and secondary colour.
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(Kit::captionFont());
-    label->setForegroundRole(QPalette::PlaceholderText);
+    auto *label = new Kit::KitLabel(text, Kit::captionFont(), Theme::secondary(), parent);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -16,6 +16,7 @@
 #include "UI/Kit/Divider.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
 
@@ -23,12 +24,11 @@ namespace Lumio {
 
 namespace {
 
+// In the kit's secondary colour, which keeps its contrast in both looks.
 QLabel *secondaryText(const QString &text, const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
+    auto *label = new Kit::KitLabel(text, font, Theme::secondary(), parent);
     label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

@@ -23,6 +23,8 @@ namespace Lumio {
 
 namespace {
 
+constexpr int glassWidth = 360;
+
 // The dashed outline over the card while a drag is over it; it takes no
 // clicks and no drops.
 class DropOutline final : public QWidget
@@ -80,8 +82,9 @@ QStringList droppedPaths(const QList<QUrl> &urls)
 AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setAcceptDrops(true);
-    // Its glass is 360 wide; the shadow takes the room around it.
-    setFixedWidth(360 + Kit::Card::shadowRoom().left() + Kit::Card::shadowRoom().right());
+    // Its glass is 360 wide beside the calendar (the row may give it the
+    // column's width under it); the shadow takes the room around it.
+    setMinimumWidth(glassWidth + Kit::Card::shadowRoom().left() + Kit::Card::shadowRoom().right());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new Kit::Card(this, 26);
@@ -146,6 +149,11 @@ AddEvidenceCard::AddEvidenceCard(AppModel &model, QWidget *parent) : QWidget(par
 }
 
 AddEvidenceCard::~AddEvidenceCard() = default;
+
+QSize AddEvidenceCard::sizeHint() const
+{
+    return {minimumWidth(), QWidget::sizeHint().height()};
+}
 
 void AddEvidenceCard::showProgress()
 {

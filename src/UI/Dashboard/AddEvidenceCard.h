@@ -30,6 +30,9 @@ public:
     // 0 without a drag over the card, 1 with one.
     double dropHighlight() const;
 
+    // Its width beside the calendar.
+    QSize sizeHint() const override;
+
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;

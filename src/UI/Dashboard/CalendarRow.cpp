@@ -77,10 +77,10 @@ int CalendarRow::arrange(const QRect &rect, bool apply) const
     }
     const int calendarHeight = heightOf(calendar, rect.width());
     const int addTop = rect.top() + calendarHeight - room.bottom() + underGap - room.top();
-    const int addHeight = heightOf(add, addWidth);
+    const int addHeight = heightOf(add, rect.width());
     if (apply) {
         calendar->setGeometry(QRect(rect.left(), rect.top(), rect.width(), calendarHeight));
-        add->setGeometry(QRect(rect.left(), addTop, addWidth, addHeight));
+        add->setGeometry(QRect(rect.left(), addTop, rect.width(), addHeight));
         // The card below is drawn over the shadow of the one above.
         if (QWidget *widget = add->widget())
             widget->raise();

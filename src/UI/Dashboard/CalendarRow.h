@@ -8,8 +8,8 @@ namespace Lumio {
 // The calendar card and the add-evidence card, their glass lined up with the
 // page's column: side by side (the add-evidence card at its own width, 22
 // apart) while the calendar's glass keeps minimumCalendarWidth, else the
-// add-evidence card under the calendar, 26 below it, at its own width on the
-// left. Each card's shadow room lies outside the column.
+// add-evidence card under the calendar, 26 below it, as wide as the column.
+// Each card's shadow room lies outside the column.
 class CalendarRow final : public QLayout
 {
 public:

@@ -299,6 +299,7 @@ void DashboardPage::sizeStats()
         tile->setGeometry(qRound(x - surface.left()), 0, qRound(width), m_stats->height());
         x += unit + gap;
     }
+    Kit::StatCard::shareTitleSize(m_statCards);
     if (m_completion) {
         const QMargins completionRoom = CompletionCard::shadowRoom();
         m_completion->setGeometry(qRound(x) - completionRoom.left(), 0,

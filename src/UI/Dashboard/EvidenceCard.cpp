@@ -93,7 +93,7 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
 
     auto *actions = new QVBoxLayout;
     actions->setSpacing(12);
-    m_pill = new Kit::Pill(QString(), QString(), Theme::accent(), false, m_card);
+    m_pill = new Kit::Pill(QString(), std::nullopt, Theme::accent(), false, m_card);
     m_pill->setObjectName(QStringLiteral("statusPill"));
     actions->addWidget(m_pill, 0, Qt::AlignRight);
     auto *buttons = new QHBoxLayout;

@@ -62,6 +62,15 @@ QSize GlassDayPicker::minimumSizeHint() const
     return QSize(qCeil(width) + 2 * focusRoom, sizeHint().height());
 }
 
+QString GlassDayPicker::shownWeekday() const
+{
+    const QFontMetricsF metrics(bodyFont(QFont::DemiBold));
+    // The room between "Tgl N" and the chevron, as paintEvent lays them out.
+    const double capsule = width() - 2 * focusRoom;
+    const double room = capsule - 14 - 16 - 8 - metrics.horizontalAdvance(label()) - 8 - 14 - 10 - 4;
+    return metrics.elidedText(QStringLiteral("· ") + Formatters::weekdayName(m_date), Qt::ElideRight, room);
+}
+
 void GlassDayPicker::toggleOpen()
 {
     if (m_popup) {
@@ -104,9 +113,7 @@ void GlassDayPicker::paintEvent(QPaintEvent *)
         x += metrics.horizontalAdvance(label()) + 8;
         const double chevronX = r.right() - 14 - 10;
         painter.setPen(secondary);
-        painter.drawText(QPointF(x, baseline),
-                         metrics.elidedText(QStringLiteral("· ") + Formatters::weekdayName(m_date), Qt::ElideRight,
-                                            chevronX - x - 4));
+        painter.drawText(QPointF(x, baseline), shownWeekday());
         painter.save();
         painter.translate(chevronX + 5, r.center().y());
         if (m_popup)

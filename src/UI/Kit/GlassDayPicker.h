@@ -28,6 +28,9 @@ public:
     bool isOpen() const { return m_popup; }
     GlassDayCalendar *calendar() const;
     QString label() const;
+    // The weekday part as drawn at the present width: "· Selasa", or cut
+    // short with an ellipsis when the control is narrower than its hint.
+    QString shownWeekday() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

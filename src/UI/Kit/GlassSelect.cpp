@@ -61,6 +61,16 @@ QSize GlassSelect::sizeHint() const
     return QSize(qCeil(width) + 2 * focusRoom, qCeil(metrics.height()) + 18 + 2 * focusRoom);
 }
 
+QString GlassSelect::shownTitle() const
+{
+    const QFontMetricsF metrics(bodyFont(QFont::DemiBold));
+    // The room between the icon (if any) and the chevron, as paintEvent
+    // lays them out.
+    const double capsule = width() - 2 * focusRoom;
+    const double room = capsule - 16 - (m_icon ? 16 + 8 : 0) - 16 - 10 - 4;
+    return metrics.elidedText(title(), Qt::ElideRight, room);
+}
+
 void GlassSelect::toggleOpen()
 {
     if (m_popup) {
@@ -118,8 +128,7 @@ void GlassSelect::paintEvent(QPaintEvent *)
         const double chevronX = r.right() - 16 - 10;
         painter.setFont(f);
         painter.setPen(fg);
-        painter.drawText(QPointF(x, r.center().y() - metrics.height() / 2 + metrics.ascent()),
-                         metrics.elidedText(title(), Qt::ElideRight, chevronX - x - 4));
+        painter.drawText(QPointF(x, r.center().y() - metrics.height() / 2 + metrics.ascent()), shownTitle());
         paintIcon(painter, QStringLiteral("chevron.up.chevron.down"), QRectF(chevronX, r.center().y() - 5, 10, 10),
                   Theme::secondary().resolve(dark));
     });

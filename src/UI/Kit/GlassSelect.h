@@ -38,6 +38,9 @@ public:
     void setSelection(const QVariant &value);
     // The text the closed control shows.
     QString title() const;
+    // The title as drawn at the present width, cut with an ellipsis only
+    // when the control is narrower than its hint.
+    QString shownTitle() const;
     bool isOpen() const { return m_popup; }
     QWidget *popup() const;
 

@@ -11,10 +11,11 @@ PageScroll::PageScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
     // Tab goes from control to control; a click on the page gives it the
     // keys that scroll it.
     setFocusPolicy(Qt::ClickFocus);
-    // The page's background shows through.
+    setWidget(content);
+    // The window's background shows through on every page (setWidget
+    // turns the content's own fill on).
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    setWidget(content);
 }
 
 PageScroll::~PageScroll() = default;

@@ -46,7 +46,7 @@ QSize Pill::sizeHint() const
 {
     const QFontMetricsF metrics(pillFont());
     double width = metrics.horizontalAdvance(m_text);
-    if (m_icon)
+    if (hasIcon())
         width += metrics.height() + 6;
     const QMargins m = insets();
     return QSize(qCeil(width) + m.left() + m.right(), qCeil(metrics.height()) + m.top() + m.bottom());
@@ -65,17 +65,26 @@ void Pill::paintEvent(QPaintEvent *)
     strokeInside(painter, r, radius, 0.8, rim);
 
     const QColor text = Theme::pillText(m_tint, isDark(this));
-    const QFont f = pillFont();
-    const QFontMetricsF metrics(f);
-    double x = insets().left();
-    if (m_icon) {
+    const QFontMetricsF metrics(pillFont());
+    const QRectF textArea = textRect();
+    if (hasIcon()) {
         const double side = metrics.height();
-        paintIcon(painter, *m_icon, QRectF(x, (r.height() - side) / 2, side, side), text);
-        x += side + 6;
+        paintIcon(painter, *m_icon, QRectF(textArea.left() - side - 6, textArea.top(), side, side), text);
     }
-    painter.setFont(f);
+    painter.setFont(pillFont());
     painter.setPen(text);
-    painter.drawText(QPointF(x, (r.height() - metrics.height()) / 2 + metrics.ascent()), m_text);
+    painter.drawText(QPointF(textArea.left(), textArea.top() + metrics.ascent()), m_text);
+}
+
+QRectF Pill::textRect() const
+{
+    // Icon and text together stand in the middle of the capsule, whatever
+    // width the layout gave it.
+    const QFontMetricsF metrics(pillFont());
+    const double textWidth = metrics.horizontalAdvance(m_text);
+    const double iconWidth = hasIcon() ? metrics.height() + 6 : 0;
+    const double left = (width() - textWidth - iconWidth) / 2 + iconWidth;
+    return QRectF(left, (height() - metrics.height()) / 2, textWidth, metrics.height());
 }
 
 } // namespace Lumio::Kit

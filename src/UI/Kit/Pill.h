@@ -24,6 +24,8 @@ public:
     void setTint(const QColor &tint);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the text is drawn: its advance and the font's line height.
+    QRectF textRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +33,7 @@ protected:
 private:
     QFont pillFont() const;
     QMargins insets() const;
+    bool hasIcon() const { return m_icon && !m_icon->isEmpty(); }
 
     QString m_text;
     std::optional<QString> m_icon;

@@ -60,6 +60,56 @@ QSize StatCard::minimumSizeHint() const
     return QSize(qRound(100 + room().left() + room().right()), sizeHint().height());
 }
 
+QRectF StatCard::textArea() const
+{
+    const QRectF surface = surfaceRect();
+    // A narrow tile gives its padding to the text.
+    const double pad = surface.width() < 130 ? 10 : inset;
+    return surface.adjusted(pad, inset, -pad, -inset);
+}
+
+QFont StatCard::ownTitleFont() const
+{
+    const double width = textArea().width();
+    // Two lines at a slightly smaller size read better than three.
+    QFont font = fittedFont(Kit::font(14, QFont::Bold), m_title, width, 2, 0.75);
+    if (wrappedHeight(font, m_title, width, 3) > wrappedHeight(font, m_title, width, 2))
+        font = fittedFont(Kit::font(14, QFont::Bold), m_title, width, 3, 0.8);
+    return font;
+}
+
+QFont StatCard::titleFont() const
+{
+    QFont font = ownTitleFont();
+    if (m_sharedTitleSize > 0 && m_sharedTitleSize < font.pixelSize())
+        font.setPixelSize(m_sharedTitleSize);
+    return font;
+}
+
+void StatCard::shareTitleSize(const QList<StatCard *> &tiles)
+{
+    int smallest = 0;
+    for (const StatCard *tile : tiles) {
+        const int size = tile->ownTitleFont().pixelSize();
+        smallest = smallest == 0 ? size : std::min(smallest, size);
+    }
+    for (StatCard *tile : tiles) {
+        if (tile->m_sharedTitleSize != smallest) {
+            tile->m_sharedTitleSize = smallest;
+            tile->update();
+        }
+    }
+}
+
+double StatCard::valueBaseline() const
+{
+    // The caption's room is that of two full-size lines, so a one-line or
+    // shrunk caption leaves the figure where the others stand; a shrunk
+    // figure keeps the baseline of a full-size one.
+    const double captionRoom = 2 * QFontMetricsF(Kit::captionFont()).lineSpacing();
+    return textArea().bottom() - captionRoom - 6 - QFontMetricsF(Kit::font(34, QFont::Bold)).descent();
+}
+
 void StatCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -68,37 +118,31 @@ void StatCard::paintEvent(QPaintEvent *)
     const bool dark = isDark(this);
     const QRectF surface = surfaceRect();
     paintGlass(painter, surface, 18, surfaceLayers(glassMode(), dark, {std::nullopt, true, 1}), [&]() {
-        // A narrow tile gives its padding to the text.
-        const double pad = surface.width() < 130 ? 10 : inset;
-        const QRectF area = surface.adjusted(pad, inset, -pad, -inset);
+        const QRectF area = textArea();
         double y = area.top();
         paintIcon(painter, m_icon, QRectF(area.left(), y, 26, 26), m_tint);
         y += 26 + 6;
 
-        // Two lines at a slightly smaller size read better than three.
-        QFont titleFont = fittedFont(Kit::font(14, QFont::Bold), m_title, area.width(), 2, 0.75);
-        if (wrappedHeight(titleFont, m_title, area.width(), 3) > wrappedHeight(titleFont, m_title, area.width(), 2))
-            titleFont = fittedFont(Kit::font(14, QFont::Bold), m_title, area.width(), 3, 0.8);
-        painter.setFont(titleFont);
+        const QFont title = titleFont();
+        painter.setFont(title);
         painter.setPen(dark ? Qt::white : Qt::black);
-        const double titleHeight = wrappedHeight(titleFont, m_title, area.width(), 3);
+        const double titleHeight = wrappedHeight(title, m_title, area.width(), 3);
         drawWrapped(painter, QRectF(area.left(), y, area.width(), titleHeight), m_title, 3);
 
-        // From the bottom: caption, then the value above it.
-        const QFont captionFont = fittedFont(Kit::captionFont(), m_caption, area.width(), 2, 0.85);
-        const double captionHeight = wrappedHeight(captionFont, m_caption, area.width(), 2);
-        const double captionTop = area.bottom() - captionHeight;
-        painter.setFont(captionFont);
-        painter.setPen(Theme::secondary().resolve(dark));
-        drawWrapped(painter, QRectF(area.left(), captionTop, area.width(), captionHeight), m_caption, 2);
-
+        const double baseline = valueBaseline();
         const QFont valueFont = fittedFont(Kit::font(34, QFont::Bold), m_value, area.width(), 1, 0.6);
         const QFontMetricsF metrics(valueFont);
         painter.setFont(valueFont);
         painter.setPen(Theme::primary().resolve(dark));
-        const double valueTop = captionTop - 6 - metrics.height();
-        painter.drawText(QPointF(area.left(), valueTop + metrics.ascent()),
-                         metrics.elidedText(m_value, Qt::ElideRight, area.width()));
+        painter.drawText(QPointF(area.left(), baseline), metrics.elidedText(m_value, Qt::ElideRight, area.width()));
+
+        // The caption below the figure, in the room of two lines.
+        const QFont captionFont = fittedFont(Kit::captionFont(), m_caption, area.width(), 2, 0.85);
+        const double captionTop = baseline + QFontMetricsF(Kit::font(34, QFont::Bold)).descent() + 6;
+        const double captionHeight = wrappedHeight(captionFont, m_caption, area.width(), 2);
+        painter.setFont(captionFont);
+        painter.setPen(Theme::secondary().resolve(dark));
+        drawWrapped(painter, QRectF(area.left(), captionTop, area.width(), captionHeight), m_caption, 2);
     });
 }
 

@@ -91,33 +91,49 @@ void RenameCard::build()
     outer->setContentsMargins(0, 0, 0, 0);
     m_card = new Kit::Card(this, 14, tint, tint ? 4.0 : 1.0);
     outer->addWidget(m_card);
+    // The left column is 300 wide, the picture's width; the day button's
+    // focus room and the delete button's shadow lie beyond it, in the
+    // card's padding and the gap between the columns, so their capsules
+    // line up with the picture's edges.
+    const int roomBefore = Kit::focusRoom;
+    const int roomAfter = Kit::SoftButton::shadowRoom().right();
+    QMargins padding = m_card->contentLayout()->contentsMargins();
+    padding.setLeft(padding.left() - roomBefore);
+    m_card->contentLayout()->setContentsMargins(padding);
     auto *columns = new QHBoxLayout;
-    columns->setSpacing(16);
+    columns->setSpacing(16 - roomAfter);
     m_card->contentLayout()->addLayout(columns);
 
     // Left: picture, date, delete.
     auto *left = new QWidget(m_card);
-    left->setFixedWidth(300);
+    left->setFixedWidth(roomBefore + 300 + roomAfter);
     auto *leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->setSpacing(10);
+    auto *upper = new QVBoxLayout;
+    upper->setContentsMargins(roomBefore, 0, roomAfter, 0);
+    upper->setSpacing(10);
+    leftColumn->addLayout(upper);
     m_thumbnail = new Kit::ThumbnailView(m_thumbnails, QSize(300, 176), left);
     m_thumbnail->setFrameRadius(16);
     m_thumbnail->setToolTip(QStringLiteral("Klik dua kali untuk membuka gambar ukuran penuh"));
     m_thumbnail->installEventFilter(new DoubleClickFilter([this]() { openFile(); }, m_thumbnail));
-    leftColumn->addWidget(m_thumbnail);
+    upper->addWidget(m_thumbnail);
     auto *full = new Kit::PlainButton(QStringLiteral("Ukuran penuh"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
                                       Kit::captionFont(), Theme::accentText(), left);
     full->setObjectName(QStringLiteral("fullSize"));
     full->setIconSize(11);
     connect(full, &QAbstractButton::clicked, this, &RenameCard::openFile);
     // Its text lines up with the picture's edge; the room is the focus ring's.
-    leftColumn->addWidget(full, 0, Qt::AlignLeft);
+    upper->addWidget(full, 0, Qt::AlignLeft);
     full->setContentsMargins(0, 0, 0, 0);
     m_dateHeading = new Kit::KitLabel(QString(), Kit::font(21, QFont::Bold, -0.4), Theme::primary(), left);
-    leftColumn->addWidget(m_dateHeading);
+    upper->addWidget(m_dateHeading);
     m_dateRow = new QHBoxLayout;
-    m_dateRow->setSpacing(8);
+    // The controls keep clear room around their capsules for the focus
+    // ring and the shadow; that room alone stands between them, so the day
+    // button keeps the width its weekday needs.
+    m_dateRow->setSpacing(0);
     m_dayPicker = new Kit::GlassDayPicker(QDate::currentDate(), true, left);
     connect(m_dayPicker, &Kit::GlassDayPicker::picked, this, [this](int day) {
         if (const auto current = m_model.record(m_recordID))
@@ -142,6 +158,7 @@ void RenameCard::build()
     m_dateRow->addWidget(m_delete);
     leftColumn->addLayout(m_dateRow);
     m_noDate = coloredLabel(QStringLiteral("Tanggal belum dikenali"), Kit::calloutFont(), Theme::warning(), left);
+    m_noDate->setContentsMargins(roomBefore, 0, roomAfter, 0);
     leftColumn->addWidget(m_noDate);
     leftColumn->addStretch(1);
     columns->addWidget(left, 0, Qt::AlignTop);

@@ -32,6 +32,9 @@ namespace Lumio {
 
 namespace {
 
+// Between the two columns of a row of titled values.
+constexpr int pairSpacing = 16;
+
 QVBoxLayout *column(QWidget *owner, int spacing)
 {
     auto *layout = new QVBoxLayout(owner);
@@ -103,21 +106,22 @@ IdentitySection::IdentitySection(AppModel &model, QWidget *parent)
     m_note->setObjectName(QStringLiteral("directoryNote"));
     layout->addWidget(m_note);
 
+    // Rumpun and Level stand in two equal columns, shown or edited alike,
+    // their titles on one line: a value wraps only when its column is full.
     m_readOnly = new QWidget(this);
-    auto *readOnly = SettingsParts::row(22);
+    auto *readOnly = SettingsParts::row(pairSpacing);
     m_readOnly->setLayout(readOnly);
-    readOnly->addWidget(SettingsParts::valueRow(QStringLiteral("Rumpun"), &m_rumpunValue, m_readOnly));
-    readOnly->addWidget(SettingsParts::valueRow(QStringLiteral("Level"), &m_levelValue, m_readOnly));
-    readOnly->addStretch(1);
+    readOnly->addWidget(SettingsParts::valueRow(QStringLiteral("Rumpun"), &m_rumpunValue, m_readOnly), 1, Qt::AlignTop);
+    readOnly->addWidget(SettingsParts::valueRow(QStringLiteral("Level"), &m_levelValue, m_readOnly), 1, Qt::AlignTop);
     m_rumpunValue->setObjectName(QStringLiteral("rumpunValue"));
     m_levelValue->setObjectName(QStringLiteral("levelValue"));
     layout->addWidget(m_readOnly);
 
     m_editable = new QWidget(this);
-    auto *editable = SettingsParts::row(12);
+    auto *editable = SettingsParts::row(pairSpacing);
     m_editable->setLayout(editable);
     QVBoxLayout *rumpunSlot = nullptr;
-    editable->addWidget(labeled(QStringLiteral("Rumpun"), m_editable, &rumpunSlot), 1);
+    editable->addWidget(labeled(QStringLiteral("Rumpun"), m_editable, &rumpunSlot), 1, Qt::AlignTop);
     m_rumpun = new Kit::GlassField(m_editable, 10);
     m_rumpun->setObjectName(QStringLiteral("rumpunField"));
     m_rumpun->setPlaceholderText(QStringLiteral("Communications"));
@@ -126,7 +130,7 @@ IdentitySection::IdentitySection(AppModel &model, QWidget *parent)
     QVBoxLayout *levelSlot = nullptr;
     m_levelHost = labeled(QStringLiteral("Level"), m_editable, &levelSlot);
     m_levelHost->setProperty("slot", QVariant::fromValue(static_cast<QObject *>(levelSlot)));
-    editable->addWidget(m_levelHost);
+    editable->addWidget(m_levelHost, 1, Qt::AlignTop);
     layout->addWidget(m_editable);
 
     m_category = SettingsParts::valueRow(QStringLiteral("Kategori"), &m_categoryValue, this);

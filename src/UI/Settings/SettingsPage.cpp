@@ -149,8 +149,6 @@ SettingsPage::SettingsPage(AppModel &model, QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new Kit::PageScroll(content, this);
-    // The scroll area fills what it holds; the window's background shows.
-    content->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Attendance/AttendanceService.h"
@@ -158,29 +159,31 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
     m_folder = settings.masterDirectoryPath();
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(60, 40, 60, 40);
+    // The pages keep 60 from the window's sides; the scroll view's gutters
+    // are part of that room.
+    column->setContentsMargins(60 - columnGutter(), 40, 60 - columnGutter(), 40);
     column->setSpacing(0);
     m_progress = new StepProgress(OnboardingRules::steps(m_route), this);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_progress->setMinimumWidth(0);
 
     auto *scrolled = new QWidget;
-    auto *centre = new QHBoxLayout(scrolled);
-    centre->setContentsMargins(0, 30, 0, 30);
+    m_centre = new QHBoxLayout(scrolled);
     m_pageHost = new QWidget(scrolled);
-    m_pageHost->setMaximumWidth(680);
     m_pageLayout = new QVBoxLayout(m_pageHost);
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
     // A page keeps its own height in a tall window; the room is left below.
     m_pageLayout->addStretch(1);
-    centre->addStretch(0);
-    centre->addWidget(m_pageHost, 1);
-    centre->addStretch(0);
+    m_centre->addWidget(m_pageHost, 1);
     m_scroll = new Kit::PageScroll(scrolled, this);
     m_scroll->setObjectName(QStringLiteral("wizardScroll"));
-    // The scroll area fills what it holds; the wizard's background shows.
-    scrolled->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
+    // The scroll view is the page's column and a gutter on each side,
+    // centred (its width is set with the window's); its scroll bar takes
+    // the right gutter, so the column stands in one place whether the page
+    // scrolls or not, the bar beside it.
+    column->addWidget(m_scroll, 1, Qt::AlignHCenter);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OnboardingView::placeColumn);
+    placeColumn();
 
     auto *navigation = new QWidget(this);
     navigation->setObjectName(QStringLiteral("wizardNavigation"));
@@ -213,6 +216,24 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
 
 OnboardingView::~OnboardingView() = default;
 
+int OnboardingView::columnGutter() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 12;
+}
+
+void OnboardingView::placeColumn()
+{
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int gutter = columnGutter();
+    const int barRoom = bar->maximum() > bar->minimum() ? bar->sizeHint().width() : 0;
+    m_centre->setContentsMargins(gutter, 30, std::max(0, gutter - barRoom), 30);
+}
+
+QRect OnboardingView::columnRect() const
+{
+    return QRect(m_pageHost->mapTo(this, QPoint()), m_pageHost->size());
+}
+
 Page OnboardingView::page() const
 {
     return OnboardingRules::pages(m_route).value(m_step);
@@ -226,9 +247,11 @@ QStringList OnboardingView::progressLabels() const
 void OnboardingView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The progress row and the navigation bar take up to 640 of the width.
+    // The progress row and the navigation bar take up to 640 of the width,
+    // the pages' column up to 680, the scroll view's gutters beside it.
     const int wide = std::min(640, std::max(0, width() - 120));
     m_progress->setFixedWidth(wide);
+    m_scroll->setFixedWidth(std::min(pageColumnWidth, std::max(0, width() - 120)) + 2 * columnGutter());
     if (QWidget *navigation = findChild<QWidget *>(QStringLiteral("wizardNavigation")))
         navigation->setFixedWidth(wide);
 }

@@ -7,6 +7,7 @@
 
 #include "Pages/Setup/OnboardingRules.h"
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -42,6 +43,8 @@ public:
     Kit::SoftButton *backButton() const { return m_back; }
     Kit::SoftButton *skipButton() const { return m_skip; }
     QStringList progressLabels() const;
+    // Where the pages stand, in the wizard's coordinates.
+    QRect columnRect() const;
     // The folder page's reason to stay, when it gives one.
     QString folderReason() const { return m_folderReason.value_or(QString()); }
     // The folder page's choice, as the chooser hands it over.
@@ -58,6 +61,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static constexpr int pageColumnWidth = 680;
+
+    int columnGutter() const;
+    void placeColumn();
     void showStep();
     void refreshNavigation();
     QWidget *buildPage(OnboardingRules::Page page);
@@ -78,6 +85,7 @@ private:
 
     class StepProgress *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QHBoxLayout *m_centre = nullptr;
     QWidget *m_pageHost = nullptr;
     QVBoxLayout *m_pageLayout = nullptr;
     QWidget *m_page = nullptr;
