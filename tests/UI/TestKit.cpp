@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "Support/ColorContrast.h"
 #include "Support/FakeClock.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Kit/ThumbnailView.h"
@@ -399,13 +400,7 @@ private Q_SLOTS:
                                     float(c.greenF() * a + window.greenF() * (1 - a)),
                                     float(c.blueF() * a + window.blueF() * (1 - a)));
         };
-        const auto luminance = [](const QColor &c) {
-            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        const double text = luminance(over(written));
-        const double ground = luminance(window);
-        QVERIFY2((std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05) >= 4.5, qPrintable(written.name()));
+        QVERIFY2(Test::contrast(over(written), window) >= 4.5, qPrintable(written.name()));
         applyAppearance(AppearanceMode::light, false);
     }
 

@@ -19,6 +19,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "Support/ColorContrast.h"
 #include "UI/Appearance.h"
 #include "UI/Attendance/AttendanceCard.h"
 #include "UI/Attendance/AttendancePage.h"
@@ -56,19 +57,6 @@ bool showAndStart(RootView &view, ModelHarness &h)
     view.resize(1240, 760);
     view.show();
     return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
-}
-
-double luminance(const QColor &color)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 } // namespace

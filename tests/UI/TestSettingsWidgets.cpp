@@ -21,6 +21,7 @@
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
 #include "Support/AwaitTask.h"
+#include "Support/ColorContrast.h"
 #include "UI/Settings/GoogleRows.h"
 #include "UI/Settings/SegmentedChoice.h"
 #include "UI/Settings/SettingsParts.h"
@@ -95,17 +96,6 @@ struct FakeSignIn
         model.setUrlOpener([this](const QUrl &url) { pages.emplace_back(browser.get(QNetworkRequest(url))); });
     }
 };
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &color) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 Kit::SoftButton *chip(TribePicker *picker, const QString &tribe)
 {
