@@ -24,6 +24,8 @@ packages=(
     python3-openpyxl libreoffice-calc-nogui nodejs
     # notification tests: a mock notification server
     python3-dbusmock
+    # memory checks of the optimized coroutine flows
+    valgrind
     # the Google picker pages run in a headless browser
     chromium
 )

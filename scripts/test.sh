@@ -3,20 +3,22 @@
 # application users run is built (scripts/build-options.sh):
 # - the application and the widget tests in the application's own build tree;
 # - the core tests (all but the widget tests) in a second tree, on optimized
-#   code under AddressSanitizer and UndefinedBehaviorSanitizer, so a memory
-#   fault that only optimized code shows stops the run.
+#   code under AddressSanitizer and UndefinedBehaviorSanitizer;
+# - the core tests of the coroutine-heavy flows (label "memcheck") in the
+#   application's tree too, once as they are and once under valgrind, which
+#   also sees what goes wrong inside Qt's own code (a value freed through a
+#   coroutine's temporary and read by Qt afterwards), where the sanitizers
+#   do not look.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/build-options.sh"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build/app" "${lumio_build_options[@]}" \
     -DLUMIO_BUILD_TESTS=ON -DLUMIO_BUILD_CORE_TESTS=OFF
-# There the program's code is optimized at -O1: instrumented code takes the
-# compiler three times as long at -O2, and -O1 already moves, merges and
-# drops what an unoptimized build keeps (a double free through a coroutine's
-# temporaries shows as it does at -O2). The tests' own code (drivers, fakes,
-# harness) is compiled without optimization or debug information. Both keep a
-# cold run on two cores under twenty minutes.
+# The sanitizer tree optimizes the program's code at -O1 (instrumented code
+# takes the compiler three times as long at -O2) and compiles the tests' own
+# code (drivers, fakes, harness) without optimization or debug information:
+# both keep a cold run on two cores under twenty minutes.
 bash "$root/scripts/build.sh" "$root/build/sanitize" "${lumio_build_options[@]}" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF "-DLUMIO_TEST_CODE_OPTIONS=-O0;-g0"
@@ -28,4 +30,5 @@ bash "$root/scripts/test-session.sh" bash -c "
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir '$root/build/sanitize' --output-on-failure -j $jobs
     ctest --test-dir '$root/build/app' --output-on-failure -j $jobs
+    python3 '$root/scripts/valgrind-tests.py' '$root/build/app' --label memcheck --jobs $jobs
 "

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs test programs of a build tree under valgrind's memcheck, several at once.
 
-Usage: valgrind-tests.py BUILD_DIR [REGEX] [--jobs N]
+Usage: valgrind-tests.py BUILD_DIR [REGEX] [--label LABEL] [--jobs N]
 Run it inside scripts/test-session.sh for the tests that need a display, a
 session bus or the Secret Service. Prints one line per test program and the
 first errors of each one that valgrind faulted; exits 1 when any did.
@@ -18,7 +18,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
-def tests(build, pattern):
+def tests(build, pattern, label):
     listing = subprocess.run(['ctest', '--test-dir', build, '--show-only=json-v1'],
                              check=True, capture_output=True, text=True).stdout
     for test in json.loads(listing)['tests']:
@@ -27,6 +27,9 @@ def tests(build, pattern):
         if not pathlib.Path(test['command'][0]).name.startswith('Test'):
             continue  # checks that are scripts, not programs of ours
         env = {}
+        properties = {prop['name']: prop['value'] for prop in test.get('properties', [])}
+        if label and label not in properties.get('LABELS', []):
+            continue
         for prop in test.get('properties', []):
             if prop['name'] == 'ENVIRONMENT':
                 for item in prop['value']:
@@ -52,13 +55,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('build')
     parser.add_argument('pattern', nargs='?', default='.')
-    parser.add_argument('--jobs', type=int, default=os.cpu_count())
+    parser.add_argument('--label')
+    parser.add_argument('--jobs', type=int, default=len(os.sched_getaffinity(0)))
     args = parser.parse_args()
     logs = pathlib.Path(args.build) / 'valgrind'
     logs.mkdir(exist_ok=True)
     faulted = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = [pool.submit(run, n, c, e, logs) for n, c, e in tests(args.build, args.pattern)]
+        futures = [pool.submit(run, n, c, e, logs) for n, c, e in tests(args.build, args.pattern, args.label)]
         for future in concurrent.futures.as_completed(futures):
             name, code, count, log = future.result()
             state = 'ok' if count == 0 and code != 99 else 'ERRORS' if count > 0 else 'failed'

@@ -56,8 +56,7 @@ void AppModel::scheduleAISuggestions(const QList<QUuid> &ids)
     if (!aiSuggestionsActive())
         return;
     for (const QUuid &id : ids) {
-        // One being asked now gets its names from that request.
-        if (m_aiQueue.contains(id) || m_aiInProgress.contains(id))
+        if (m_aiQueue.contains(id))
             continue;
         const std::optional<ActivityRecord> found = record(id);
         if (found && needsNames(*found, aiKey(*found)))

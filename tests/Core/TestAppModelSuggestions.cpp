@@ -349,7 +349,8 @@ private Q_SLOTS:
         const auto fake = withFakeModel(h);
         fake->hold();
         const auto opened = qScopeGuard([&] { fake->open(); });
-        QCOMPARE(shots(h, {u"a.png"_s, u"b.png"_s}).size(), 2);
+        const QList<QUuid> ids = shots(h, {u"a.png"_s, u"b.png"_s});
+        QCOMPARE(ids.size(), 2);
         QTRY_COMPARE(fake->running(), 1);
         const QUuid asked = *h.model().aiInProgress().cbegin();
         fake->setAvailable(false);
@@ -357,8 +358,13 @@ private Q_SLOTS:
         QVERIFY(settled(h));
         QCOMPARE(fake->prompts().size(), 1);
         QCOMPARE(recordOf(h, asked).aiSuggestions, std::optional<QStringList>(stored));
-        // The other one still waits for the model.
-        QCOMPARE(h.model().aiQueue().size(), 1);
+        // The other one still waits for the model. A rescan that ended after
+        // the request began may have queued the asked one again (a record is
+        // queued until its names are stored); that entry is dropped once the
+        // worker finds them.
+        const QList<QUuid> left = h.model().aiQueue();
+        QCOMPARE(left.count(asked == ids.at(0) ? ids.at(1) : ids.at(0)), 1);
+        QCOMPARE(left.size() - left.count(asked), 1);
 
         fake->setAvailable(true);
         h.model().scheduleAISuggestions({});
