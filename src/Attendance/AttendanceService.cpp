@@ -94,7 +94,7 @@ void AttendanceService::load()
     }
     if (!readable) {
         const QString aside = QDir(m_directory).filePath(QStringLiteral("attendance.corrupt-")
-                                                          + QString::number(QDateTime::currentSecsSinceEpoch())
+                                                          + QString::number(m_clock.now().toSecsSinceEpoch())
                                                           + QStringLiteral(".json"));
         if (auto moved = m_fileOps.renameNoReplace(path, aside); !moved)
             qCWarning(lcAttendance) << "unreadable attendance file not moved aside:" << moved.error().detail;

@@ -129,9 +129,15 @@ std::optional<int> TalentaDay::minutes(const std::optional<QString> &text)
 double TalentaSnapshot::taken(const QString &policyName, int year) const
 {
     const QString prefix = QString::asprintf("%04d-", year);
+    // A code that matches several of the snapshot's policies counts under
+    // the one it fits best, not under each.
+    QStringList policies{policyName};
+    for (const TalentaBalance &balance : balances)
+        policies.append(balance.policyName);
     double sum = 0.0;
     for (const TalentaTimeOffTaken &entry : timeOffTaken) {
-        if (entry.dayKey.startsWith(prefix) && TalentaParser::codeMatches(entry.code, policyName))
+        if (entry.dayKey.startsWith(prefix) && TalentaParser::codeMatches(entry.code, policyName)
+            && TalentaParser::policiesOfCode(entry.code, policies).contains(policyName))
             sum += entry.days;
     }
     return sum;

@@ -345,4 +345,32 @@ bool codeMatches(const QString &code, const QString &policyName)
     return position == codeLetters.size();
 }
 
+QStringList policiesOfCode(const QString &code, const QStringList &policyNames)
+{
+    QStringList matching;
+    for (const QString &name : policyNames) {
+        if (codeMatches(code, name) && !matching.contains(name))
+            matching.append(name);
+    }
+    if (matching.size() < 2)
+        return matching;
+    const QString codeLetters = lettersOf(code);
+    const auto initialsOf = [](const QString &name) {
+        QString initials;
+        bool inWord = false;
+        for (const QChar c : name.toLower()) {
+            if (c.isLetter() && !inWord)
+                initials.append(c);
+            inWord = c.isLetter();
+        }
+        return initials;
+    };
+    QStringList best;
+    for (const QString &name : std::as_const(matching)) {
+        if (initialsOf(name) == codeLetters)
+            best.append(name);
+    }
+    return best.isEmpty() ? matching : best;
+}
+
 } // namespace Lumio::TalentaParser

@@ -44,6 +44,11 @@ Result<QList<TalentaDay>> attendanceRows(const QStringList &headers, const Rows 
 std::optional<QDate> parseDate(const QString &text);
 // Whether a time-off code is the short form of a leave policy's name.
 bool codeMatches(const QString &code, const QString &policyName);
+// The policies of policyNames a time-off code counts under: the one it
+// matches; where it matches several ("CT" matches both "Cuti Tahunan" and
+// "Cuti Sakit"), those whose words' first letters are the code's letters
+// ("Cuti Tahunan"), or all it matches when none is such.
+QStringList policiesOfCode(const QString &code, const QStringList &policyNames);
 
 QString dayKey(const QDate &date);
 

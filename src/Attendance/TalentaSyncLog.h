@@ -9,7 +9,8 @@ class FileOps;
 
 // The HR connector's own plain-text log ("talenta-sync.log"): one block per
 // restore, login and sync run, newest last, cut to its last 60000 characters.
-// Never holds cookies or page text. A log file that exists but cannot be read
+// Never holds cookies or page text. New blocks are added as UTF-8 to the
+// bytes already there, whatever their encoding. A log file that exists but cannot be read
 // is never replaced; a link in its place is replaced, never followed.
 class TalentaSyncLog
 {
@@ -30,6 +31,11 @@ public:
     void write();
 
     const QStringList &lines() const { return m_lines; }
+
+    // The end of text holding at most count characters (UTF-16 units, as a
+    // QString counts them); a byte that is no part of a UTF-8 character
+    // counts as one. Never starts inside a character.
+    static QByteArray newestCharacters(const QByteArray &text, qsizetype count);
     const QString &path() const { return m_path; }
 
 private:

@@ -78,6 +78,7 @@ class AppModel : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppModel)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isExportingDiagnostics READ isExportingDiagnostics NOTIFY diagnosticsExportChanged)
     Q_PROPERTY(bool isImporting READ isImporting NOTIFY importProgressChanged)
     Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY showImporterChanged)
     Q_PROPERTY(bool showSetup READ showSetup WRITE setShowSetup NOTIFY showSetupChanged)
@@ -289,14 +290,20 @@ public:
     void announceUnreadableSettings(const QString &path, const QString &reason);
 
     QString diagnosticsInfo() const;
-    void exportDiagnostics();
+    // Writes the diagnostics archive on a worker thread, reveals it and says
+    // so in a toast, or shows why it failed. While one is written, another
+    // request does nothing.
+    QCoro::Task<> exportDiagnostics();
+    bool isExportingDiagnostics() const { return m_exportingDiagnostics; }
     void setRevealAction(RevealAction reveal) { m_reveal = std::move(reveal); }
 
 private:
     void dropRecord(const QUuid &id);
     // Shows notice now, or once the alert already waiting is dismissed.
     void announceAfterAlert(const AppAlert &notice);
+    void setExportingDiagnostics(bool exporting);
     RevealAction m_reveal;
+    bool m_exportingDiagnostics = false;
 
 Q_SIGNALS:
     // Records were added or changed; the list may also have been re-ordered.
@@ -307,6 +314,7 @@ Q_SIGNALS:
     void periodChanged();
     void importProgressChanged();
     void isScanningChanged();
+    void diagnosticsExportChanged();
     void ocrInProgressChanged();
     void learnedPatternsChanged();
     void alertChanged();

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include "Attendance/AttendanceService.h"
 #include "Core/AppSettings.h"
@@ -62,8 +65,20 @@ QString AppModel::diagnosticsInfo() const
     return info.text();
 }
 
-void AppModel::exportDiagnostics()
+void AppModel::setExportingDiagnostics(bool exporting)
 {
+    if (exporting == m_exportingDiagnostics)
+        return;
+    m_exportingDiagnostics = exporting;
+    Q_EMIT diagnosticsExportChanged();
+}
+
+QCoro::Task<> AppModel::exportDiagnostics()
+{
+    if (m_exportingDiagnostics)
+        co_return;
+    setExportingDiagnostics(true);
+    QPointer<AppModel> self(this);
     const DiagnosticsExporter::Folders folders = DiagnosticsExporter::currentFolders();
     // The names the user goes by, as set up now and as the log last carried.
     DiagnosticsRedactor::Context personal;
@@ -71,11 +86,18 @@ void AppModel::exportDiagnostics()
     personal.names.append(m_settings.profileName());
     if (m_syncedLogProfile)
         personal.names.append(m_syncedLogProfile->name);
-    const auto archive = DiagnosticsExporter::exportArchive(diagnosticsInfo(), folders.dataDirectory,
-                                                            folders.destination, now(), m_fileOps, personal);
+    // Reading, masking and zipping the log would hold up the window: the
+    // archive is written on a worker.
+    QFuture<Result<QString>> exporting =
+        QtConcurrent::run(&m_pool, &DiagnosticsExporter::exportArchive, diagnosticsInfo(), folders.dataDirectory,
+                          folders.destination, now(), std::ref(m_fileOps), personal);
+    const Result<QString> archive = co_await exporting;
+    if (!self)
+        co_return;
+    setExportingDiagnostics(false);
     if (!archive) {
         setAlert(AppAlert::make(QStringLiteral("Log diagnostik gagal dibuat"), archive.error().message));
-        return;
+        co_return;
     }
     if (m_reveal)
         m_reveal(*archive);

@@ -19,19 +19,6 @@ Error writeError(const QString &detail)
     return makeError(ErrorCode::Io, QStringLiteral("File diagnostik tidak dapat ditulis."), detail);
 }
 
-// The log as text; nothing when it cannot be read. Bytes that are not
-// UTF-8 become replacement characters rather than losing the whole log. A
-// link in the log's place is not followed: a file planted elsewhere never
-// goes into an archive the user sends away.
-std::optional<QString> readLog(const QString &path)
-{
-    constexpr qint64 maxBytes = 64 << 20;
-    const auto data = FileOps::readRegularFile(path, maxBytes, FileOps::Links::refuse);
-    if (!data)
-        return std::nullopt;
-    return QString::fromUtf8(*data);
-}
-
 } // namespace
 
 const QStringList &logFiles()
@@ -62,6 +49,41 @@ QString tail(const QString &text, qsizetype count)
     return text.mid(start);
 }
 
+Result<QString> maskedLogTail(const QString &path, FileOps &fileOps, const DiagnosticsRedactor &redactor,
+                              qsizetype count, qint64 windowBytes)
+{
+    // Masking a whole large log takes far longer than its end: only the end
+    // is read and masked, whole lines of it, and it is cut after masking so
+    // that no secret at the cut leaves in part. A masked value never spans
+    // two lines, so the masked end is the end of the masked log. Masking
+    // shortens the text (a long token becomes "[rahasia]"): when too little
+    // is left, a larger end is read.
+    constexpr qint64 maxBytes = 64 << 20;
+    qint64 window = std::max<qint64>(windowBytes, 1);
+    for (;;) {
+        // A link in the log's place is not followed: a file planted elsewhere
+        // never goes into an archive the user sends away.
+        const auto data = fileOps.readFileTail(path, window, FileOps::Links::refuse);
+        if (!data)
+            return data.error();
+        const bool whole = data->size() < window;
+        QByteArrayView lines(*data);
+        if (!whole) {
+            // The first line may be cut: it goes, and a character cut in
+            // half with it.
+            const qsizetype lineEnd = lines.indexOf('\n');
+            lines = lineEnd < 0 ? QByteArrayView() : lines.sliced(lineEnd + 1);
+        }
+        // Bytes that are not UTF-8 become replacement characters rather than
+        // losing the whole log.
+        const QString masked = redactor.redact(QString::fromUtf8(lines));
+        QString kept = tail(masked, count);
+        if (whole || kept.size() < masked.size() || window >= maxBytes)
+            return kept;
+        window = std::min(window * 4, maxBytes);
+    }
+}
+
 QString archiveName(const QDateTime &now)
 {
     return QStringLiteral("Lumio-diagnostik-") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm"));
@@ -74,9 +96,14 @@ Result<QString> exportArchive(const QString &info, const QString &dataDirectory,
     const QString name = archiveName(now);
     QList<ZipWriter::File> files{{name + QStringLiteral("/info.txt"), redactor.redact(info).toUtf8(), now}};
     for (const QString &log : logFiles()) {
-        // Masked before it is cut, so a secret at the cut cannot leave in part.
-        const std::optional<QString> text = readLog(QDir(dataDirectory).filePath(log));
-        const QString kept = text ? tail(redactor.redact(*text), maxLogCharacters) : QStringLiteral("(belum ada)\n");
+        const auto text = maskedLogTail(QDir(dataDirectory).filePath(log), fileOps, redactor);
+        QString kept;
+        if (text)
+            kept = *text;
+        else if (text.error().code == ErrorCode::NotFound)
+            kept = QStringLiteral("(belum ada)\n");
+        else
+            kept = QStringLiteral("(tidak dapat dibaca)\n");
         files.append({name + QLatin1Char('/') + log, kept.toUtf8(), now});
     }
 

@@ -29,14 +29,25 @@ QString redact(const QString &text);
 // The last count user-perceived characters of text.
 QString tail(const QString &text, qsizetype count);
 
+// How much of a log's end is read at first, in bytes: the characters kept
+// and room for the masked values that are shorter than what they mask.
+inline constexpr qint64 logWindowBytes = maxLogCharacters * 4 + (64 << 10);
+
+// The last count user-perceived characters of the masked log at path, as
+// if the whole log were masked and then cut; only the log's end is read,
+// windowBytes of it at first. A link at path counts as no log (NotFound).
+Result<QString> maskedLogTail(const QString &path, FileOps &fileOps, const DiagnosticsRedactor &redactor,
+                              qsizetype count = maxLogCharacters, qint64 windowBytes = logWindowBytes);
+
 // "Lumio-diagnostik-" and now's local time as yyyyMMdd-HHmm.
 QString archiveName(const QDateTime &now);
 
 // Writes destination/<name>.zip (destination is created when missing; an
 // archive of the same name is replaced) holding <name>/info.txt, the masked
 // info, and <name>/<log> for each log file: the masked tail of the log in
-// dataDirectory, or "(belum ada)" when it cannot be read; personal names the
-// home folder and names masked besides. Returns the archive's path. Nothing
+// dataDirectory, "(belum ada)" when there is none, or "(tidak dapat dibaca)"
+// when it is there but cannot be read; personal names the home folder and
+// names masked besides. Runs on any thread. Returns the archive's path. Nothing
 // is left behind on failure.
 Result<QString> exportArchive(const QString &info, const QString &dataDirectory, const QString &destination,
                               const QDateTime &now, FileOps &fileOps,

@@ -480,6 +480,55 @@ Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes
     return data;
 }
 
+Result<QByteArray> FileOps::readFileTail(const QString &path, qint64 maxBytes, Links links)
+{
+    return readRegularFileTail(path, maxBytes, links);
+}
+
+Result<QByteArray> FileOps::readRegularFileTail(const QString &path, qint64 maxBytes, Links links)
+{
+    const QString shown = QFileInfo(path).fileName();
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+            return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
+                             errnoText(error));
+        if (error == EACCES || error == EPERM)
+            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca “%1”.").arg(shown),
+                             errnoText(error));
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
+    }
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
+    const auto readError = [&shown](const QString &detail) {
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), detail);
+    };
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return readError(errnoText(errno));
+    if (!S_ISREG(status.st_mode))
+        return makeError(ErrorCode::InvalidInput, QStringLiteral("“%1” bukan file biasa.").arg(shown),
+                         QStringLiteral("not a regular file"));
+    const qint64 start = std::max<qint64>(0, qint64(status.st_size) - std::max<qint64>(maxBytes, 0));
+    // Read what is there from start on, within the bound, even when the file
+    // grows or shrinks meanwhile.
+    QByteArray data(qsizetype(qint64(status.st_size) - start), Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < data.size()) {
+        const ssize_t step = ::pread(descriptor, data.data() + filled, std::size_t(data.size() - filled), start + filled);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return readError(errnoText(errno));
+        if (step == 0)
+            break;
+        filled += step;
+    }
+    data.resize(qsizetype(filled));
+    return data;
+}
+
 Result<QString> FileOps::moveToTrash(const QString &path)
 {
     QString inTrash;

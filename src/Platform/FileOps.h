@@ -103,6 +103,15 @@ public:
     // the way a file of another owner does.
     virtual Result<QByteArray> readFile(const QString &path, qint64 maxBytes, Links links = Links::follow);
 
+    // The last maxBytes of a data file (all of it when it is smaller): the
+    // rest is skipped, never read. The same files are read as by
+    // readRegularFile, with the same errors, except that no file is too
+    // large.
+    static Result<QByteArray> readRegularFileTail(const QString &path, qint64 maxBytes, Links links = Links::follow);
+
+    // readRegularFileTail through this object, for the same reason as readFile.
+    virtual Result<QByteArray> readFileTail(const QString &path, qint64 maxBytes, Links links = Links::follow);
+
     // Moves the file to the desktop trash; never deletes it.
     virtual Result<QString> moveToTrash(const QString &path);
 

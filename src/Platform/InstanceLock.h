@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QLockFile>
 #include <QString>
 
 #include "Utils/Result.h"
@@ -10,18 +7,33 @@
 namespace Lumio {
 
 // Keeps a second copy of the program from working on the same data folder.
+//
+// The lock is the kernel's lock (flock) on the open file "lumio.lock": it
+// goes with its holder however the holder ends, so a file left by a crash
+// or a power cut never holds up a start. The file carries the holder's
+// process id, for the log; what it holds otherwise does not matter.
 class InstanceLock
 {
 public:
     explicit InstanceLock(const QString &dataDirectory);
+    // Closing the file gives the lock back; the file stays.
+    ~InstanceLock();
+    InstanceLock(const InstanceLock &) = delete;
+    InstanceLock &operator=(const InstanceLock &) = delete;
 
     // Takes the lock; fails with Busy and an Indonesian message when another
-    // running copy holds it. A lock left by a crashed copy is taken over.
+    // running copy holds it. Whatever else stands at the lock's name is
+    // taken over: a file of any content, a file that cannot be opened, an
+    // empty folder, a link (replaced, never followed). A FIFO, a socket, a
+    // device or a folder with content is left as it is and fails at once
+    // with InvalidInput and a message that names it.
     Result<void> acquire();
+
+    const QString &filePath() const { return m_path; }
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_descriptor = -1;
 };
 
 } // namespace Lumio

@@ -137,8 +137,8 @@ private Q_SLOTS:
         Fixture fixture({}, QByteArray("{not json"));
         QVERIFY(fixture.service->days().isEmpty());
         const QStringList aside = QDir(fixture.dir.path()).entryList({QStringLiteral("attendance.corrupt-*.json")});
-        QCOMPARE(aside.size(), 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^attendance\\.corrupt-\\d+\\.json$")).match(aside.first()).hasMatch());
+        // Named by the program's clock, not the wall clock.
+        QCOMPARE(aside, QStringList{QStringLiteral("attendance.corrupt-%1.json").arg(fixture.clock.now().toSecsSinceEpoch())});
         QVERIFY(!QFile::exists(fixture.dir.filePath(AttendanceService::fileName)));
         fixture.service->mark(AttendanceKind::clockIn);
         QCOMPARE(fixture.file().keys(), QStringList{QStringLiteral("2025-03-12")});

@@ -643,6 +643,56 @@ private Q_SLOTS:
                  (QStringList{TalentaConnector::logFileName, TalentaConnector::fileName}));
     }
 
+    // The old log's bytes stay, whatever their encoding: the new block goes
+    // after them.
+    void blockIsAddedToTheOldBytes_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::newRow("UTF-8") << QByteArray("=== 2025-03-04T09:00:00Z · Sinkron\nSinkron OK: caf\xc3\xa9\n\n");
+        QTest::newRow("Latin-1 byte") << QByteArray("=== 2025-03-04T09:00:00Z \xb7 Sinkron\nSinkron OK: caf\xe9\n\n");
+        QTest::newRow("multi-byte sequence cut at the end")
+            << QByteArray("=== 2025-03-04T09:00:00Z · Sinkron\nSinkron OK: caf\xe2\x82");
+    }
+    void blockIsAddedToTheOldBytes()
+    {
+        QFETCH(QByteArray, old);
+        QTemporaryDir dir;
+        FileOps fileOps;
+        const QString path = dir.filePath(TalentaConnector::logFileName);
+        QVERIFY(writeFile(path, old));
+        TalentaSyncLog log(path, fileOps);
+        log.start(QStringLiteral("Sinkron"), QDateTime(QDate(2025, 3, 5), QTime(9, 0), Qt::UTC));
+        log.append(QStringLiteral("Sinkron OK: 0 hari"));
+        log.write();
+        QCOMPARE(readFile(path), old + "=== 2025-03-05T09:00:00Z \xc2\xb7 Sinkron\nSinkron OK: 0 hari\n\n");
+    }
+
+    // The cut counts characters as the text decodes to, one for each byte
+    // that is no part of a character, and never starts inside a character.
+    void newestCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("shorter") << QByteArray("abc") << 5 << QByteArray("abc");
+        QTest::newRow("plain") << QByteArray("abcdef") << 2 << QByteArray("ef");
+        QTest::newRow("two-byte character kept whole") << QByteArray("a\xc3\xa9" "b") << 2 << QByteArray("\xc3\xa9" "b");
+        QTest::newRow("four bytes are two units") << QByteArray("a\xf0\x9f\x98\x80" "b") << 3
+                                                  << QByteArray("\xf0\x9f\x98\x80" "b");
+        QTest::newRow("no half of four bytes") << QByteArray("a\xf0\x9f\x98\x80" "b") << 2 << QByteArray("b");
+        QTest::newRow("Latin-1 byte") << QByteArray("ab\xe9z") << 2 << QByteArray("\xe9z");
+        QTest::newRow("stray continuation bytes") << QByteArray("a\x80\x80z") << 3 << QByteArray("\x80\x80z");
+        QTest::newRow("sequence cut at the end") << QByteArray("ab\xe2\x82") << 2 << QByteArray("\xe2\x82");
+        QTest::newRow("overlong form") << QByteArray("a\xc0\xafz") << 2 << QByteArray("\xafz");
+    }
+    void newestCharacters()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, count);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(TalentaSyncLog::newestCharacters(text, count), expected);
+    }
+
     void logKeepsItsNewestCharacters()
     {
         QTemporaryDir dir;

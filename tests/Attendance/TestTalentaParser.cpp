@@ -163,6 +163,37 @@ private Q_SLOTS:
         QCOMPARE(snapshot.taken(QStringLiteral("Izin Khusus"), 2025), 0.0);
     }
 
+    // One day of leave counts under one tile: a code that matches several
+    // of the snapshot's policies goes to the one whose words' initials it
+    // spells; a code that matches one policy counts there as it always did.
+    void takenCountsACodeUnderItsBestPolicy_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<double>>("taken"); // Tahunan, Sakit, Tanpa Tanggungan
+        QTest::newRow("CT") << "CT" << QList<double>{1.0, 0.0, 0.0};
+        QTest::newRow("CS") << "CS" << QList<double>{0.0, 1.0, 0.0};
+        QTest::newRow("CTT") << "CTT" << QList<double>{0.0, 0.0, 1.0};
+        QTest::newRow("C-T") << "C-T" << QList<double>{1.0, 0.0, 0.0};
+        QTest::newRow("ct") << "ct" << QList<double>{1.0, 0.0, 0.0};
+        QTest::newRow("one match, no initials") << "CTH" << QList<double>{1.0, 0.0, 0.0};
+        QTest::newRow("several matches, no initials") << "CUTI" << QList<double>{1.0, 1.0, 1.0};
+    }
+    void takenCountsACodeUnderItsBestPolicy()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<double>, taken);
+        const QStringList policies{QStringLiteral("Cuti Tahunan"), QStringLiteral("Cuti Sakit"),
+                                   QStringLiteral("Cuti Tanpa Tanggungan")};
+        TalentaSnapshot snapshot;
+        for (const QString &policy : policies)
+            snapshot.balances.append({QStringLiteral("p-") + policy, policy, 12.0, std::nullopt});
+        snapshot.timeOffTaken = {{code, QStringLiteral("2025-04-14"), 1.0}};
+        QList<double> counted;
+        for (const QString &policy : policies)
+            counted.append(snapshot.taken(policy, 2025));
+        QCOMPARE(counted, taken);
+    }
+
     void identity_data()
     {
         QTest::addColumn<QByteArray>("json");

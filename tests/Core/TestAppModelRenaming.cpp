@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,7 @@
 #include "LocalLog/ArchiveCheck.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/AppEnvironment.h"
+#include "Support/AwaitTask.h"
 #include "Support/TestFiles.h"
 
 using namespace Lumio;
@@ -445,8 +447,16 @@ private Q_SLOTS:
 
         QStringList revealed;
         model.setRevealAction([&](const QString &path) { revealed.append(path); });
-        model.exportDiagnostics();
+        // The archive is written off the window's thread; the model is busy
+        // meanwhile and a second request does nothing.
+        QSignalSpy busy(&model, &AppModel::diagnosticsExportChanged);
+        QCoro::Task<> exporting = model.exportDiagnostics();
+        QVERIFY(model.isExportingDiagnostics());
+        awaitTask(model.exportDiagnostics());
+        awaitTask(std::move(exporting));
         qputenv("TMPDIR", oldTemp);
+        QVERIFY(!model.isExportingDiagnostics());
+        QCOMPARE(busy.count(), 2);
         QVERIFY2(!model.alert(), qPrintable(model.alert() ? model.alert()->message : QString()));
         QCOMPARE(revealed.size(), 1);
         const QFileInfo archive(revealed.constFirst());
@@ -458,6 +468,26 @@ private Q_SLOTS:
                  archive.fileName() + QStringLiteral(" ada di folder Downloads. Kirim file ini ke pengembang."));
         QCOMPARE(model.toast()->duration, 10.0);
         QCOMPARE(runTool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive.filePath()}).exitCode, 0);
+    }
+
+    // A failed export says why and leaves the model ready for the next.
+    void failedDiagnosticsExportEndsTheBusyState()
+    {
+        ModelHarness h;
+        const QString notAFolder = h.root() + QStringLiteral("/tmp-file");
+        QVERIFY(writeFile(notAFolder, "x"));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", notAFolder.toLocal8Bit());
+        h.build();
+        AppModel &model = h.model();
+        QStringList revealed;
+        model.setRevealAction([&](const QString &path) { revealed.append(path); });
+        awaitTask(model.exportDiagnostics());
+        qputenv("TMPDIR", oldTemp);
+        QVERIFY(!model.isExportingDiagnostics());
+        QVERIFY(revealed.isEmpty());
+        QVERIFY(model.alert());
+        QCOMPARE(model.alert()->title, QStringLiteral("Log diagnostik gagal dibuat"));
     }
 
     // The archive carries neither the names the user is set up with nor
@@ -482,7 +512,7 @@ private Q_SLOTS:
 
         QStringList revealed;
         model.setRevealAction([&](const QString &path) { revealed.append(path); });
-        model.exportDiagnostics();
+        awaitTask(model.exportDiagnostics());
         qputenv("TMPDIR", oldTemp);
         QCOMPARE(revealed.size(), 1);
         const QByteArray archive = readFile(revealed.constFirst());

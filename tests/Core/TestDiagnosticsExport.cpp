@@ -15,6 +15,7 @@
 #include "Platform/AppEnvironment.h"
 #include "Platform/FileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -61,9 +62,11 @@ struct Archive
 };
 
 // Exports and reads the archive back with unzip and Python.
-Archive exportAndRead(const QString &info, const QString &dataDirectory, const QString &destination)
+Archive exportAndRead(const QString &info, const QString &dataDirectory, const QString &destination,
+                      FileOps *fileOps = nullptr)
 {
-    FileOps ops;
+    FileOps plain;
+    FileOps &ops = fileOps ? *fileOps : plain;
     const Result<QString> path = DiagnosticsExporter::exportArchive(info, dataDirectory, destination, exportTime, ops);
     if (!path)
         return {};
@@ -76,6 +79,33 @@ Archive exportAndRead(const QString &info, const QString &dataDirectory, const Q
     if (!read.value(QLatin1String("bad")).isNull())
         return {};
     return {*path, read.value(QLatin1String("entries")).toObject()};
+}
+
+// Notes how much of each file a read asks for.
+class RecordingFileOps : public FileOps
+{
+public:
+    QList<qint64> tailReads;
+    int wholeReads = 0;
+
+    Result<QByteArray> readFile(const QString &path, qint64 maxBytes, Links links) override
+    {
+        ++wholeReads;
+        return FileOps::readFile(path, maxBytes, links);
+    }
+    Result<QByteArray> readFileTail(const QString &path, qint64 maxBytes, Links links) override
+    {
+        tailReads.append(maxBytes);
+        return FileOps::readFileTail(path, maxBytes, links);
+    }
+};
+
+QString fillerLines(int count, int from = 0)
+{
+    QString lines;
+    for (int i = from; i < from + count; ++i)
+        lines += QStringLiteral("langkah %1 selesai\n").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    return lines;
 }
 
 const QString folderName = QStringLiteral("Lumio-diagnostik-20260310-0907");
@@ -378,7 +408,6 @@ private slots:
     {
         QTest::addColumn<QString>("inPlace");
         QTest::newRow("no log") << QString();
-        QTest::newRow("a FIFO") << QStringLiteral("fifo");
         QTest::newRow("a link to a device") << QStringLiteral("device");
     }
     void missingLogSaysSo()
@@ -394,6 +423,118 @@ private slots:
         const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path());
         QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(belum ada)\n"));
         QCOMPARE(archive.entries.value(infoEntry).toString(), DiagnosticsExporter::redact(sampleInfo().text()));
+    }
+
+    // A log that is there but cannot be read is not said to be missing.
+    void unreadableLogSaysSo_data()
+    {
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("no permission") << QStringLiteral("refused");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    }
+    void unreadableLogSaysSo()
+    {
+        QFETCH(QString, inPlace);
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString log = QDir(data.path()).filePath(QStringLiteral("talenta-sync.log"));
+        UnreadableFileOps ops;
+        if (inPlace == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else {
+            QVERIFY(writeFile(log, "=== 2026-03-10T09:00:00Z · Sinkron\n"));
+            ops.refuse(log);
+        }
+        const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path(), &ops);
+        QCOMPARE(archive.entries.value(logEntry).toString(), QStringLiteral("(tidak dapat dibaca)\n"));
+    }
+
+    // Only the log's end is read and masked, yet the archive holds what
+    // masking the whole log and then cutting it gives, also where a masked
+    // value stands across the first byte read or the first character kept.
+    void cutThenMaskEqualsMaskThenCut_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("across"); // "read": the first byte read; "kept": the first character kept
+        const QString email = QStringLiteral("budi.santoso@kantor.go.id");
+        const QString number = QStringLiteral("3201234567890001");
+        const QString token = QStringLiteral("Tk9vQ2xNbGZzZ3RqN2RlM1BwWmVqYUZkR0pRb2hV");
+        const QString phone = QStringLiteral("+62 812 3456 7890");
+        QTest::newRow("e-mail across the first byte read") << email << QStringLiteral("read");
+        QTest::newRow("e-mail across the first character kept") << email << QStringLiteral("kept");
+        QTest::newRow("long number across the first byte read") << number << QStringLiteral("read");
+        QTest::newRow("long number across the first character kept") << number << QStringLiteral("kept");
+        QTest::newRow("token across the first byte read") << token << QStringLiteral("read");
+        QTest::newRow("token across the first character kept") << token << QStringLiteral("kept");
+        QTest::newRow("phone across the first byte read") << phone << QStringLiteral("read");
+        QTest::newRow("character of two bytes across the first byte read") << QStringLiteral("é") << QStringLiteral("read");
+    }
+    void cutThenMaskEqualsMaskThenCut()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, across);
+        QTemporaryDir data;
+        const QString path = data.filePath(QStringLiteral("talenta-sync.log"));
+        const QString after = QStringLiteral(" berhasil\n") + fillerLines(4, 100);
+        const QString log = fillerLines(40) + QStringLiteral("kirim ke ") + value + after;
+        QVERIFY(writeFile(path, log.toUtf8()));
+        // From the end to the middle of the value; what is kept reaches into
+        // the value's second half.
+        const qsizetype toMiddle = after.toUtf8().size() + value.toUtf8().size() / 2 + 1;
+        const qint64 window = across == u"read" ? toMiddle : 4096;
+        const qsizetype count = across == u"kept" ? toMiddle : after.size() + 3;
+        const DiagnosticsRedactor redactor;
+        FileOps ops;
+        const auto cutThenMasked = DiagnosticsExporter::maskedLogTail(path, ops, redactor, count, window);
+        QVERIFY(cutThenMasked);
+        const QString maskedThenCut = DiagnosticsExporter::tail(redactor.redact(log), count);
+        QCOMPARE(*cutThenMasked, maskedThenCut);
+        QVERIFY(maskedThenCut.size() < log.size());
+    }
+
+    // Masking shortens what it masks: when the end read leaves too few
+    // characters, more is read; a line longer than what is read is read
+    // whole.
+    void readsMoreWhenMaskingLeavesTooLittle_data()
+    {
+        QTest::addColumn<QString>("log");
+        QString tokens;
+        for (int i = 0; i < 30; ++i)
+            tokens += QStringLiteral("sesi Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4zAb7dEf0h%1\n").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("tokens at the end") << fillerLines(40) + tokens;
+        QTest::newRow("one long line") << fillerLines(40) + QString(3000, QLatin1Char('x')) + QStringLiteral(" 12345\n");
+    }
+    void readsMoreWhenMaskingLeavesTooLittle()
+    {
+        QFETCH(QString, log);
+        QTemporaryDir data;
+        const QString path = data.filePath(QStringLiteral("talenta-sync.log"));
+        QVERIFY(writeFile(path, log.toUtf8()));
+        const DiagnosticsRedactor redactor;
+        RecordingFileOps ops;
+        const auto cutThenMasked = DiagnosticsExporter::maskedLogTail(path, ops, redactor, 300, 200);
+        QVERIFY(cutThenMasked);
+        QCOMPARE(*cutThenMasked, DiagnosticsExporter::tail(redactor.redact(log), 300));
+        QVERIFY(ops.tailReads.size() > 1);
+    }
+
+    // Of a large log only the end is read, however large the log.
+    void readsOnlyTheLogsEnd()
+    {
+        QTemporaryDir data;
+        QTemporaryDir downloads;
+        const QString filler = fillerLines(60000);
+        const QString log = filler + QStringLiteral("akhir budi@contoh.com\n");
+        QVERIFY(writeFile(data.filePath(QStringLiteral("talenta-sync.log")), log.toUtf8()));
+        RecordingFileOps ops;
+        const Archive archive = exportAndRead(sampleInfo().text(), data.path(), downloads.path(), &ops);
+        QCOMPARE(ops.wholeReads, 0);
+        QCOMPARE(ops.tailReads, QList<qint64>{DiagnosticsExporter::logWindowBytes});
+        QVERIFY(log.size() > 2 * DiagnosticsExporter::logWindowBytes);
+        const QString saved = archive.entries.value(logEntry).toString();
+        QCOMPARE(saved.size(), DiagnosticsExporter::maxLogCharacters);
+        QVERIFY(saved.endsWith(QStringLiteral("akhir [email]\n")));
+        QVERIFY(filler.endsWith(saved.chopped(14)));
     }
 
     void keepsTheLogsTail()

@@ -437,6 +437,35 @@ private slots:
             QVERIFY(!read);
             QCOMPARE(read.error().code, expected);
         }
+        // The tail reader takes and refuses the same files; no file is too
+        // large for it.
+        const auto tail = FileOps::readRegularFileTail(path, 100, links);
+        if (expected == ErrorCode::Unknown || QTest::currentDataTag() == QByteArrayView("above the bound")) {
+            QVERIFY(tail);
+            QCOMPARE(tail.value(), QByteArray("{\"a\": true}"));
+        } else {
+            QVERIFY(!tail);
+            QCOMPARE(tail.error().code, expected);
+        }
+    }
+
+    void tailReadsTheEnd_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("larger bound") << qint64(100) << QByteArray("{\"a\": true}");
+        QTest::newRow("exactly the size") << qint64(11) << QByteArray("{\"a\": true}");
+        QTest::newRow("the end") << qint64(5) << QByteArray("true}");
+        QTest::newRow("nothing") << qint64(0) << QByteArray("");
+    }
+    void tailReadsTheEnd()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.json"));
+        QVERIFY(writeFile(path, "{\"a\": true}"));
+        QCOMPARE(FileOps::readRegularFileTail(path, bound).value(), expected);
     }
 
     void writeNewFileRefusesExisting()

@@ -24,6 +24,14 @@ public:
         return FileOps::readFile(path, maxBytes, links);
     }
 
+    Result<QByteArray> readFileTail(const QString &path, qint64 maxBytes, Links links) override
+    {
+        if (m_unreadable.contains(path))
+            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca file."),
+                             QStringLiteral("Permission denied"));
+        return FileOps::readFileTail(path, maxBytes, links);
+    }
+
 private:
     QSet<QString> m_unreadable;
 };

@@ -464,6 +464,30 @@ private slots:
         QTRY_COMPARE(page.localLogCard()->titleText(), u"Laporan \u2014 Log Excel"_s);
     }
 
+    // The diagnostics button is busy while the archive is written and comes
+    // back when it is there.
+    void diagnosticsButtonIsBusyWhileTheArchiveIsWritten()
+    {
+        ModelHarness h;
+        const QString temporary = h.root() + u"/tmp"_s;
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary.toLocal8Bit());
+        h.build();
+        QStringList revealed;
+        h.model().setRevealAction([&](const QString &path) { revealed.append(path); });
+        SettingsPage page(h.model());
+        Kit::SoftButton *button = page.privacyCard()->diagnosticsButton();
+        QCOMPARE(button->text(), u"Kirim Log Diagnostik"_s);
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), u"Membuat Log Diagnostik\u2026"_s);
+        QTRY_VERIFY(button->isEnabled());
+        qputenv("TMPDIR", oldTemp);
+        QCOMPARE(button->text(), u"Kirim Log Diagnostik"_s);
+        QCOMPARE(revealed.size(), 1);
+    }
+
     // Nothing on the page is cut: every button and one-line label gets the
     // width its text needs, in the settings window and the main window, and
     // the cards keep to the page's column.

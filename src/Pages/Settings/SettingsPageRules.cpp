@@ -65,6 +65,11 @@ QString diagnosticsNote()
                           "token, atau data presensi; email dan nomor panjang disamarkan.");
 }
 
+QString diagnosticsButtonTitle(bool exporting)
+{
+    return exporting ? QStringLiteral("Membuat Log Diagnostik\u2026") : QStringLiteral("Kirim Log Diagnostik");
+}
+
 QString masterFolderText(const std::optional<QString> &path)
 {
     return path ? *path : QStringLiteral("Belum dipilih");

@@ -33,6 +33,8 @@ struct PrivacyInputs
 // What stays here and what leaves the computer, as it is for this setup.
 QString privacyText(const PrivacyInputs &in);
 QString diagnosticsNote();
+// The diagnostics button's title, while the archive is written or not.
+QString diagnosticsButtonTitle(bool exporting);
 
 // --- master folder and daily target ---------------------------------------------
 QString masterFolderText(const std::optional<QString> &path);

@@ -91,11 +91,17 @@ PrivacyCard::PrivacyCard(AppModel &model, QWidget *parent) : Kit::Card(parent, 2
     column->addWidget(m_text);
     column->addWidget(SettingsParts::divider(this));
     auto *row = SettingsParts::row();
-    auto *diagnostics =
-        SettingsParts::button(QStringLiteral("Kirim Log Diagnostik"), QStringLiteral("ladybug"), this, true);
-    diagnostics->setObjectName(QStringLiteral("exportDiagnostics"));
-    connect(diagnostics, &Kit::SoftButton::clicked, &m_model, &AppModel::exportDiagnostics);
-    row->addWidget(diagnostics);
+    m_diagnostics = SettingsParts::button(SettingsPageRules::diagnosticsButtonTitle(false), QStringLiteral("ladybug"),
+                                          this, true);
+    m_diagnostics->setObjectName(QStringLiteral("exportDiagnostics"));
+    connect(m_diagnostics, &Kit::SoftButton::clicked, &m_model, [this]() { m_model.exportDiagnostics(); });
+    // Busy while the archive is written, back after success or failure.
+    connect(&m_model, &AppModel::diagnosticsExportChanged, this, [this]() {
+        const bool exporting = m_model.isExportingDiagnostics();
+        m_diagnostics->setText(SettingsPageRules::diagnosticsButtonTitle(exporting));
+        m_diagnostics->setEnabled(!exporting);
+    });
+    row->addWidget(m_diagnostics);
     row->addStretch(1);
     column->addLayout(row);
     column->addWidget(SettingsParts::caption(SettingsPageRules::diagnosticsNote(), this));

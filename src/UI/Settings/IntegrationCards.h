@@ -49,12 +49,14 @@ public:
     ~PrivacyCard() override;
 
     QString privacyText() const;
+    Kit::SoftButton *diagnosticsButton() const { return m_diagnostics; }
 
 private:
     void refresh();
 
     AppModel &m_model;
     Kit::KitLabel *m_text = nullptr;
+    Kit::SoftButton *m_diagnostics = nullptr;
 };
 
 // The master folder with its chooser, the naming note and the daily target.

@@ -1,0 +1,173 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Platform/InstanceLock.h"
+#include "Support/TestFiles.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+
+namespace {
+
+// What a test puts at the lock's name before the program starts.
+void plant(const QString &kind, const QString &path, const QString &elsewhere)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"empty file") {
+        QVERIFY(writeFile(path, QByteArray()));
+    } else if (kind == u"garbage") {
+        QVERIFY(writeFile(path, QByteArray("\x00\xff\xfe lumio\n\x01", 10)));
+    } else if (kind == u"copy that ended") {
+        // What the holder of a lock that was not let go wrote: its id.
+        QVERIFY(writeFile(path, "2147483000\nlumio\nrechner\n"));
+    } else if (kind == u"empty folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"folder with content") {
+        QVERIFY(writeFile(path + QStringLiteral("/catatan.txt"), "punya pengguna"));
+    } else if (kind == u"dangling link") {
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (kind == u"link to a file") {
+        QVERIFY(writeFile(elsewhere, "rahasia"));
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (kind == u"link to a device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == u"FIFO") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == u"file that cannot be opened") {
+        QVERIFY(writeFile(path, "123\n"));
+        QCOMPARE(::chmod(name.constData(), 0), 0);
+    }
+}
+
+} // namespace
+
+class TestInstanceLock : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Nothing left at the lock's name by an earlier run, a crash or a power
+    // cut stops a start: it is taken over. What may be the user's own (a
+    // FIFO, a folder with files) is left alone and named in the message.
+    void whatStandsInTheLocksPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("empty file") << QStringLiteral("empty file") << true;
+        QTest::newRow("garbage") << QStringLiteral("garbage") << true;
+        QTest::newRow("id of a copy that ended") << QStringLiteral("copy that ended") << true;
+        QTest::newRow("empty folder") << QStringLiteral("empty folder") << true;
+        QTest::newRow("dangling link") << QStringLiteral("dangling link") << true;
+        QTest::newRow("link to a file elsewhere") << QStringLiteral("link to a file") << true;
+        QTest::newRow("link to /dev/zero") << QStringLiteral("link to a device") << true;
+        QTest::newRow("file that cannot be opened") << QStringLiteral("file that cannot be opened") << true;
+        QTest::newRow("FIFO") << QStringLiteral("FIFO") << false;
+        QTest::newRow("folder with content") << QStringLiteral("folder with content") << false;
+    }
+    void whatStandsInTheLocksPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, taken);
+        if (kind == u"file that cannot be opened" && ::geteuid() == 0)
+            QSKIP("root opens a file of mode 000");
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/private.txt"));
+        InstanceLock lock(dir.path());
+        const QString path = lock.filePath();
+        plant(kind, path, elsewhere);
+        const QFileInfo before(path);
+
+        const Result<void> acquired = lock.acquire();
+        if (!taken) {
+            QVERIFY(!acquired);
+            QCOMPARE(acquired.error().code, ErrorCode::InvalidInput);
+            QVERIFY2(acquired.error().message.contains(path), qPrintable(acquired.error().message));
+            const QFileInfo after(path);
+            QCOMPARE(after.isDir(), before.isDir());
+            QCOMPARE(after.isFile(), before.isFile());
+            QVERIFY(after.exists());
+            return;
+        }
+        QVERIFY2(acquired, qPrintable(acquired ? QString() : acquired.error().detail));
+        const QFileInfo after(path);
+        QVERIFY(after.isFile() && !after.isSymLink());
+        QCOMPARE(unixMode(path), 0600);
+        QCOMPARE(readFile(path), QByteArray::number(qint64(::getpid())) + '\n');
+        if (kind == u"link to a file")
+            QCOMPARE(readFile(elsewhere), QByteArray("rahasia"));
+        else
+            QVERIFY(!QFileInfo::exists(elsewhere));
+        // Taken over for good: a second copy is refused.
+        InstanceLock second(dir.path());
+        QCOMPARE(second.acquire().error().code, ErrorCode::Busy);
+    }
+
+    // A copy that really runs keeps the lock until it ends, whatever a
+    // second copy finds in the file; then the lock is free.
+    void runningCopyIsRefused()
+    {
+        QTemporaryDir dir;
+        auto first = std::make_unique<InstanceLock>(dir.path());
+        QVERIFY(first->acquire());
+        QVERIFY(first->acquire()); // taking it again changes nothing
+        QVERIFY(writeFile(first->filePath(), QByteArray()));
+
+        InstanceLock second(dir.path());
+        const Result<void> refused = second.acquire();
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().code, ErrorCode::Busy);
+        QVERIFY(refused.error().message.contains(QStringLiteral("sudah berjalan")));
+
+        first.reset();
+        QVERIFY(second.acquire());
+    }
+
+    // Another process holds the lock: the kernel knows, whatever the file says.
+    void lockOfAnotherProcessIsRefused()
+    {
+        QTemporaryDir dir;
+        InstanceLock probe(dir.path());
+        int ready[2];
+        int release[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(release), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            InstanceLock held(dir.path());
+            const char answer = held.acquire() ? '1' : '0';
+            if (::write(ready[1], &answer, 1) != 1)
+                ::_exit(2);
+            char done = 0;
+            (void)!::read(release[0], &done, 1); // until the test lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char answer = 0;
+        QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+        QCOMPARE(answer, '1');
+        const Result<void> refused = probe.acquire();
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().code, ErrorCode::Busy);
+        QCOMPARE(refused.error().detail, QStringLiteral("lock held by pid %1").arg(child));
+
+        ::close(release[1]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        ::close(ready[0]);
+        QVERIFY(probe.acquire());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstanceLock)
+#include "TestInstanceLock.moc"
