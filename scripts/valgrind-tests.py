@@ -41,6 +41,9 @@ def tests(build, pattern, label):
 def run(name, command, env, logs):
     log = logs / (name + '.log')
     full_env = dict(os.environ, **env)
+    # The regular expression engine's compiled code reads past the end of its
+    # input sixteen bytes at a time, which is safe and which valgrind reports.
+    full_env['QT_ENABLE_REGEXP_JIT'] = '0'
     valgrind = ['valgrind', '--tool=memcheck', '--error-exitcode=99', '--num-callers=30',
                 '--suppressions=' + str(ROOT / 'tests' / 'valgrind.supp'), '--gen-suppressions=all',
                 '--log-file=' + str(log)]
@@ -65,7 +68,7 @@ def main():
         futures = [pool.submit(run, n, c, e, logs) for n, c, e in tests(args.build, args.pattern, args.label)]
         for future in concurrent.futures.as_completed(futures):
             name, code, count, log = future.result()
-            state = 'ok' if count == 0 and code != 99 else 'ERRORS' if count > 0 else 'failed'
+            state = 'ok' if count == 0 and code == 0 else 'ERRORS' if count > 0 else 'failed'
             print(f'{name}: {state} (exit {code}, {count} valgrind errors) {log}', flush=True)
             faulted += state != 'ok'
     print(f'{faulted} test program(s) with errors or failures')
