@@ -50,6 +50,36 @@ bool isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+// Opens a file for reading without blocking (a FIFO returns at once) and
+// refuses anything but a regular file; the caller closes the descriptor.
+Result<int> openRegularForReading(const QString &path, FileOps::Links links, struct stat &status)
+{
+    const QString shown = QFileInfo(path).fileName();
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == FileOps::Links::refuse ? O_NOFOLLOW : 0);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+            return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
+                             errnoText(error));
+        if (error == EACCES || error == EPERM)
+            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca “%1”.").arg(shown),
+                             errnoText(error));
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
+    }
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return makeError(ErrorCode::InvalidInput, QStringLiteral("“%1” bukan file biasa.").arg(shown),
+                         QStringLiteral("not a regular file"));
+    }
+    return descriptor;
+}
+
 } // namespace
 
 void FileOps::prepareLargeBuffer(char *data, qsizetype size)
@@ -418,26 +448,12 @@ Result<QByteArray> FileOps::readFile(const QString &path, qint64 maxBytes, Links
 Result<QByteArray> FileOps::readRegularFile(const QString &path, qint64 maxBytes, Links links, qsizetype spare)
 {
     const QString shown = QFileInfo(path).fileName();
-    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
-    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0);
-    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
-            return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
-                             errnoText(error));
-        if (error == EACCES || error == EPERM)
-            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca “%1”.").arg(shown),
-                             errnoText(error));
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
-    }
-    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(errno));
-    if (!S_ISREG(status.st_mode))
-        return makeError(ErrorCode::InvalidInput, QStringLiteral("“%1” bukan file biasa.").arg(shown),
-                         QStringLiteral("not a regular file"));
+    const Result<int> opened = openRegularForReading(path, links, status);
+    if (!opened)
+        return opened.error();
+    const int descriptor = *opened;
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
     const auto tooLarge = [&] {
         return makeError(ErrorCode::InvalidInput, QStringLiteral("File “%1” terlalu besar.").arg(shown),
                          QStringLiteral("larger than %1 bytes").arg(maxBytes));
@@ -488,28 +504,15 @@ Result<QByteArray> FileOps::readFileTail(const QString &path, qint64 maxBytes, L
 Result<QByteArray> FileOps::readRegularFileTail(const QString &path, qint64 maxBytes, Links links)
 {
     const QString shown = QFileInfo(path).fileName();
-    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0);
-    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
-            return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
-                             errnoText(error));
-        if (error == EACCES || error == EPERM)
-            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Tidak ada izin membaca “%1”.").arg(shown),
-                             errnoText(error));
-        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), errnoText(error));
-    }
+    struct stat status {};
+    const Result<int> opened = openRegularForReading(path, links, status);
+    if (!opened)
+        return opened.error();
+    const int descriptor = *opened;
     const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
     const auto readError = [&shown](const QString &detail) {
         return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dibaca.").arg(shown), detail);
     };
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return readError(errnoText(errno));
-    if (!S_ISREG(status.st_mode))
-        return makeError(ErrorCode::InvalidInput, QStringLiteral("“%1” bukan file biasa.").arg(shown),
-                         QStringLiteral("not a regular file"));
     const qint64 start = std::max<qint64>(0, qint64(status.st_size) - std::max<qint64>(maxBytes, 0));
     // Read what is there from start on, within the bound, even when the file
     // grows or shrinks meanwhile.
