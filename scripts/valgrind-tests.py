@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs test programs of a build tree under valgrind's memcheck, several at once.
+"""Runs the tests of a build tree under valgrind's memcheck, several at once.
 
 Usage: valgrind-tests.py BUILD_DIR [REGEX] [--label LABEL] [--jobs N]
 Run it inside scripts/test-session.sh for the tests that need a display, a
@@ -24,7 +24,7 @@ def tests(build, pattern, label):
     for test in json.loads(listing)['tests']:
         if 'command' not in test or not re.search(pattern, test['name']):
             continue
-        if not pathlib.Path(test['command'][0]).name.startswith('Test'):
+        if not test['name'].startswith('Test'):
             continue  # checks that are scripts, not programs of ours
         env = {}
         properties = {prop['name']: prop['value'] for prop in test.get('properties', [])}

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "Attendance/AttendanceSchedule.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttendanceSchedule)
+LUMIO_TEST_GUILESS_MAIN(TestAttendanceSchedule)
 #include "TestAttendanceSchedule.moc"

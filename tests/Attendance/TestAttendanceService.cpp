@@ -21,6 +21,7 @@
 #include "Support/FakeClock.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 #include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
@@ -545,5 +546,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttendanceService)
+LUMIO_TEST_GUILESS_MAIN(TestAttendanceService)
 #include "TestAttendanceService.moc"

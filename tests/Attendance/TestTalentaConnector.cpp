@@ -14,6 +14,7 @@
 #include "Support/FakeClock.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 #include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
@@ -709,5 +710,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTalentaConnector)
+LUMIO_TEST_GUILESS_MAIN(TestTalentaConnector)
 #include "TestTalentaConnector.moc"

@@ -5,6 +5,7 @@
 #include "Attendance/TalentaParser.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -528,5 +529,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTalentaParser)
+LUMIO_TEST_GUILESS_MAIN(TestTalentaParser)
 #include "TestTalentaParser.moc"

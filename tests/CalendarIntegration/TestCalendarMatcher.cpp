@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "CalendarIntegration/CalendarMatcher.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarMatcher)
+LUMIO_TEST_GUILESS_MAIN(TestCalendarMatcher)
 #include "TestCalendarMatcher.moc"

@@ -15,6 +15,7 @@
 #include "Support/TestFiles.h"
 #include "Support/RandomInputs.h"
 #include "CalendarIntegration/ICalendarDocument.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -869,5 +870,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarService)
+LUMIO_TEST_GUILESS_MAIN(TestCalendarService)
 #include "TestCalendarService.moc"

@@ -8,6 +8,7 @@
 #include "Persistence/ActivityStore.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -532,5 +533,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppModel)
+LUMIO_TEST_MAIN(TestAppModel)
 #include "TestAppModel.moc"

@@ -11,6 +11,7 @@
 #include "ScreenshotImport/FileHasher.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -399,5 +400,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppModelImport)
+LUMIO_TEST_MAIN(TestAppModelImport)
 #include "TestAppModelImport.moc"

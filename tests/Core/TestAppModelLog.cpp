@@ -18,6 +18,7 @@
 #include "Support/AwaitTask.h"
 #include "Support/TestFiles.h"
 #include "LocalLog/ArchiveCheck.h"
+#include "Support/TestMain.h"
 
 #include <sys/xattr.h>
 
@@ -1278,5 +1279,5 @@ print(json.dumps({"rows": rows, "d4": sheet["D4"].value, "d9": sheet["D9"].value
     }
 };
 
-QTEST_MAIN(TestAppModelLog)
+LUMIO_TEST_MAIN(TestAppModelLog)
 #include "TestAppModelLog.moc"

@@ -13,6 +13,7 @@
 #include "Renaming/TitleKey.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -462,5 +463,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppModelRecognition)
+LUMIO_TEST_MAIN(TestAppModelRecognition)
 #include "TestAppModelRecognition.moc"

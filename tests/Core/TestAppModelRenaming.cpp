@@ -18,6 +18,7 @@
 #include "Platform/AppEnvironment.h"
 #include "Support/AwaitTask.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -522,5 +523,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppModelRenaming)
+LUMIO_TEST_MAIN(TestAppModelRenaming)
 #include "TestAppModelRenaming.moc"

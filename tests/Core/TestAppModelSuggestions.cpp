@@ -16,6 +16,7 @@
 #include "Persistence/ActivityStore.h"
 #include "Recommendation/LanguageModel.h"
 #include "Support/SampleRecords.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -510,5 +511,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppModelSuggestions)
+LUMIO_TEST_GUILESS_MAIN(TestAppModelSuggestions)
 #include "TestAppModelSuggestions.moc"

@@ -17,6 +17,7 @@
 #include "Support/FakeClock.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -643,5 +644,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppSettings)
+LUMIO_TEST_GUILESS_MAIN(TestAppSettings)
 #include "TestAppSettings.moc"

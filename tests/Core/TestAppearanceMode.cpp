@@ -2,6 +2,7 @@
 
 #include "Core/AppTypes.h"
 #include "Platform/InMemoryKeyValueStore.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -39,5 +40,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppearanceMode)
+LUMIO_TEST_GUILESS_MAIN(TestAppearanceMode)
 #include "TestAppearanceMode.moc"

@@ -3,6 +3,7 @@
 #include "Core/CompletionProgress.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompletionProgress)
+LUMIO_TEST_GUILESS_MAIN(TestCompletionProgress)
 #include "TestCompletionProgress.moc"

@@ -15,6 +15,7 @@
 #include "Platform/AppEnvironment.h"
 #include "Platform/FileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 #include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
@@ -692,5 +693,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDiagnosticsExport)
+LUMIO_TEST_GUILESS_MAIN(TestDiagnosticsExport)
 #include "TestDiagnosticsExport.moc"

@@ -9,6 +9,7 @@
 #include "Support/FakeClock.h"
 #include "Support/SampleRecords.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -78,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordSaver)
+LUMIO_TEST_GUILESS_MAIN(TestRecordSaver)
 #include "TestRecordSaver.moc"

@@ -15,6 +15,7 @@
 #include "Support/FakeClock.h"
 #include "Support/FakeHttpServer.h"
 #include "Support/RandomInputs.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -493,5 +494,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoogleClient)
+LUMIO_TEST_GUILESS_MAIN(TestGoogleClient)
 #include "TestGoogleClient.moc"

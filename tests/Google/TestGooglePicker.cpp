@@ -7,6 +7,7 @@
 #include "Google/GooglePicker.h"
 #include "Support/AwaitTask.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGooglePicker)
+LUMIO_TEST_GUILESS_MAIN(TestGooglePicker)
 #include "TestGooglePicker.moc"

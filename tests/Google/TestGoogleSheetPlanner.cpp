@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Google/GoogleSheetPlanner.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using Planner = GoogleSheetPlanner;
@@ -190,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoogleSheetPlanner)
+LUMIO_TEST_GUILESS_MAIN(TestGoogleSheetPlanner)
 #include "TestGoogleSheetPlanner.moc"

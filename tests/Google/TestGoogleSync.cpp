@@ -19,6 +19,7 @@
 #include "Persistence/ActivityStore.h"
 #include "Support/AwaitTask.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -615,5 +616,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoogleSync)
+LUMIO_TEST_MAIN(TestGoogleSync)
 #include "TestGoogleSync.moc"

@@ -19,6 +19,7 @@
 #include "Google/LoopbackServer.h"
 #include "Support/AwaitTask.h"
 #include "Support/RandomInputs.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using State = LoopbackServer::ParseState;
@@ -501,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoopbackServer)
+LUMIO_TEST_GUILESS_MAIN(TestLoopbackServer)
 #include "TestLoopbackServer.moc"

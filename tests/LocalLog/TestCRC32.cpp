@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "LocalLog/CRC32.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -43,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCRC32)
+LUMIO_TEST_GUILESS_MAIN(TestCRC32)
 #include "TestCRC32.moc"

@@ -10,6 +10,7 @@
 #include "LocalLog/XLSXPackage.h"
 #include "Platform/ResourceLocator.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalLogWorkbook)
+LUMIO_TEST_GUILESS_MAIN(TestLocalLogWorkbook)
 #include "TestLocalLogWorkbook.moc"

@@ -15,6 +15,7 @@
 #include "Models/ActivityRecord.h"
 #include "Platform/ResourceLocator.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLumioDrive)
+LUMIO_TEST_GUILESS_MAIN(TestLumioDrive)
 #include "TestLumioDrive.moc"

@@ -2,6 +2,7 @@
 
 #include "LocalLog/TADirectory.h"
 #include "Support/RandomInputs.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTADirectory)
+LUMIO_TEST_GUILESS_MAIN(TestTADirectory)
 #include "TestTADirectory.moc"

@@ -15,6 +15,7 @@
 #include "Support/RandomInputs.h"
 #include "Platform/ResourceLocator.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/TestMain.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -513,5 +514,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskCatalog)
+LUMIO_TEST_GUILESS_MAIN(TestTaskCatalog)
 #include "TestTaskCatalog.moc"

@@ -7,6 +7,7 @@
 #include "LocalLog/CRC32.h"
 #include "LocalLog/XLSXPackage.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXLSXPackage)
+LUMIO_TEST_GUILESS_MAIN(TestXLSXPackage)
 #include "TestXLSXPackage.moc"

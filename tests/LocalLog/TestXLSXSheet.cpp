@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include "LocalLog/XLSXSheet.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -297,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXLSXSheet)
+LUMIO_TEST_GUILESS_MAIN(TestXLSXSheet)
 #include "TestXLSXSheet.moc"

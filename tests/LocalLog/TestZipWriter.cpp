@@ -12,6 +12,7 @@
 #include "LocalLog/ZipWriter.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -388,5 +389,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestZipWriter)
+LUMIO_TEST_GUILESS_MAIN(TestZipWriter)
 #include "TestZipWriter.moc"

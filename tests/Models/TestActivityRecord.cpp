@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "Support/TestMain.h"
 #include "Utils/JsonReader.h"
 #include "Utils/JsonWriter.h"
 #include "Models/ActivityRecord.h"
@@ -439,5 +440,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActivityRecord)
+LUMIO_TEST_GUILESS_MAIN(TestActivityRecord)
 #include "TestActivityRecord.moc"

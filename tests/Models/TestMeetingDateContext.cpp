@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Models/MeetingDateContext.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeetingDateContext)
+LUMIO_TEST_GUILESS_MAIN(TestMeetingDateContext)
 #include "TestMeetingDateContext.moc"

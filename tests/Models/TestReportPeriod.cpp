@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "Models/ReportPeriod.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportPeriod)
+LUMIO_TEST_GUILESS_MAIN(TestReportPeriod)
 #include "TestReportPeriod.moc"

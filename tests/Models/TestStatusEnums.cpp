@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "Models/StatusEnums.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStatusEnums)
+LUMIO_TEST_GUILESS_MAIN(TestStatusEnums)
 #include "TestStatusEnums.moc"

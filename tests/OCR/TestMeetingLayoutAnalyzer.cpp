@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "OCR/MeetingLayoutAnalyzer.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeetingLayoutAnalyzer)
+LUMIO_TEST_GUILESS_MAIN(TestMeetingLayoutAnalyzer)
 #include "TestMeetingLayoutAnalyzer.moc"

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "Support/TestMain.h"
 #include "Utils/Formatters.h"
 #include "OCR/ScreenshotContentWarning.h"
 
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenshotContentWarning)
+LUMIO_TEST_GUILESS_MAIN(TestScreenshotContentWarning)
 #include "TestScreenshotContentWarning.moc"

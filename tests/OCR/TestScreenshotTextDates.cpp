@@ -2,6 +2,7 @@
 
 #include "OCR/ScreenshotTextDates.h"
 #include "Support/RandomInputs.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenshotTextDates)
+LUMIO_TEST_GUILESS_MAIN(TestScreenshotTextDates)
 #include "TestScreenshotTextDates.moc"

@@ -24,6 +24,7 @@
 #include "OCR/TextRowFinder.h"
 #include "OCR/VisionTextRecognizer.h"
 #include "ScreenCorpus.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -729,5 +730,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVisionTextRecognizer)
+LUMIO_TEST_MAIN(TestVisionTextRecognizer)
 #include "TestVisionTextRecognizer.moc"

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Support/TestMain.h"
 #include "Utils/JsonWriter.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/FileOps.h"
@@ -759,5 +760,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActivityStore)
+LUMIO_TEST_GUILESS_MAIN(TestActivityStore)
 #include "TestActivityStore.moc"

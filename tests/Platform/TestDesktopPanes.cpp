@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "Platform/DesktopPanes.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using DesktopPanes::Pane;
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopPanes)
+LUMIO_TEST_GUILESS_MAIN(TestDesktopPanes)
 #include "TestDesktopPanes.moc"

@@ -12,6 +12,7 @@
 #include "Platform/FileOps.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -480,5 +481,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileOps)
+LUMIO_TEST_GUILESS_MAIN(TestFileOps)
 #include "TestFileOps.moc"

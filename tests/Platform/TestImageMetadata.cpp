@@ -5,6 +5,7 @@
 #include "Support/ImageFixtures.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageMetadata)
+LUMIO_TEST_GUILESS_MAIN(TestImageMetadata)
 #include "TestImageMetadata.moc"

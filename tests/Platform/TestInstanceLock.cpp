@@ -9,6 +9,7 @@
 
 #include "Platform/InstanceLock.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -169,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstanceLock)
+LUMIO_TEST_GUILESS_MAIN(TestInstanceLock)
 #include "TestInstanceLock.moc"

@@ -15,6 +15,7 @@
 #include "Support/FakeClock.h"
 #include "Support/FullDiskFileOps.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 #include "Support/UnreadableFileOps.h"
 
 using namespace Lumio;
@@ -332,5 +333,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyValueStore)
+LUMIO_TEST_GUILESS_MAIN(TestKeyValueStore)
 #include "TestKeyValueStore.moc"

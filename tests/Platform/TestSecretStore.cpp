@@ -3,6 +3,7 @@
 #include "Platform/AppEnvironment.h"
 #include "Platform/InMemorySecretStore.h"
 #include "Platform/KeychainStore.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecretStore)
+LUMIO_TEST_GUILESS_MAIN(TestSecretStore)
 #include "TestSecretStore.moc"

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "Platform/TextFolding.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -36,5 +37,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextFolding)
+LUMIO_TEST_GUILESS_MAIN(TestTextFolding)
 #include "TestTextFolding.moc"

@@ -5,6 +5,7 @@
 
 #include "EngineFixtures.h"
 #include "Recommendation/RecommendationEngine.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEntryScoring)
+LUMIO_TEST_GUILESS_MAIN(TestEntryScoring)
 #include "TestEntryScoring.moc"

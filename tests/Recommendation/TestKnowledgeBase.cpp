@@ -6,6 +6,7 @@
 #include "Recommendation/RecommendationEngine.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKnowledgeBase)
+LUMIO_TEST_GUILESS_MAIN(TestKnowledgeBase)
 #include "TestKnowledgeBase.moc"

@@ -22,6 +22,7 @@
 #include "Recommendation/RecommendationEngine.h"
 #include "Support/FakeClock.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -316,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLearnHistory)
+LUMIO_TEST_MAIN(TestLearnHistory)
 #include "TestLearnHistory.moc"

@@ -15,6 +15,7 @@
 #include "Support/FullDiskFileOps.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -363,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLearnedPatternStore)
+LUMIO_TEST_GUILESS_MAIN(TestLearnedPatternStore)
 #include "TestLearnedPatternStore.moc"

@@ -5,6 +5,7 @@
 #include "Recommendation/RecommendationEngine.h"
 #include "Recommendation/UniqueActivityName.h"
 #include "Renaming/TitleKey.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNamingRules)
+LUMIO_TEST_GUILESS_MAIN(TestNamingRules)
 #include "TestNamingRules.moc"

@@ -6,6 +6,7 @@
 #include "Recommendation/NameSuggestions.h"
 #include "Recommendation/OnDeviceNamer.h"
 #include "Recommendation/SemanticIndex.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -403,5 +404,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOnDeviceNamer)
+LUMIO_TEST_GUILESS_MAIN(TestOnDeviceNamer)
 #include "TestOnDeviceNamer.moc"

@@ -6,6 +6,7 @@
 
 #include "EngineFixtures.h"
 #include "Recommendation/RecommendationEngine.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrefixSuggestions)
+LUMIO_TEST_GUILESS_MAIN(TestPrefixSuggestions)
 #include "TestPrefixSuggestions.moc"

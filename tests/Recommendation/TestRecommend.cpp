@@ -12,6 +12,7 @@
 #include "Recommendation/RecommendationEngine.h"
 #include "Recommendation/ScoreOrder.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -650,5 +651,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecommend)
+LUMIO_TEST_GUILESS_MAIN(TestRecommend)
 #include "TestRecommend.moc"

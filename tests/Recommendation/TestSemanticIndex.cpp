@@ -7,6 +7,7 @@
 
 #include "Recommendation/EmbeddingModel.h"
 #include "Recommendation/SemanticIndex.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -235,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSemanticIndex)
+LUMIO_TEST_GUILESS_MAIN(TestSemanticIndex)
 #include "TestSemanticIndex.moc"

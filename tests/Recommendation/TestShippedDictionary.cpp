@@ -5,6 +5,7 @@
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
 #include "Recommendation/RecommendationEngine.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -152,5 +153,5 @@ private:
     std::unique_ptr<RecommendationEngine> m_engine;
 };
 
-QTEST_GUILESS_MAIN(TestShippedDictionary)
+LUMIO_TEST_GUILESS_MAIN(TestShippedDictionary)
 #include "TestShippedDictionary.moc"

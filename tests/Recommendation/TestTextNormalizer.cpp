@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "Recommendation/TextNormalizer.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextNormalizer)
+LUMIO_TEST_GUILESS_MAIN(TestTextNormalizer)
 #include "TestTextNormalizer.moc"

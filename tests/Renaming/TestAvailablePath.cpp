@@ -4,6 +4,7 @@
 
 #include "Renaming/AvailablePath.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAvailablePath)
+LUMIO_TEST_GUILESS_MAIN(TestAvailablePath)
 #include "TestAvailablePath.moc"

@@ -9,6 +9,7 @@
 #include "Platform/FileOps.h"
 #include "Renaming/FileRenamer.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileRenamer)
+LUMIO_TEST_GUILESS_MAIN(TestFileRenamer)
 #include "TestFileRenamer.moc"

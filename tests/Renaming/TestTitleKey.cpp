@@ -2,6 +2,7 @@
 #include <QTimeZone>
 
 #include "Renaming/TitleKey.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTitleKey)
+LUMIO_TEST_GUILESS_MAIN(TestTitleKey)
 #include "TestTitleKey.moc"

@@ -11,6 +11,7 @@
 #include "ScreenshotImport/ImageCompressor.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -442,5 +443,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageCompressor)
+LUMIO_TEST_GUILESS_MAIN(TestImageCompressor)
 #include "TestImageCompressor.moc"

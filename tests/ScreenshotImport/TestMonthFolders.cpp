@@ -6,6 +6,7 @@
 #include "Platform/FileOps.h"
 #include "ScreenshotImport/MonthFolders.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMonthFolders)
+LUMIO_TEST_GUILESS_MAIN(TestMonthFolders)
 #include "TestMonthFolders.moc"

@@ -3,6 +3,7 @@
 #include "Platform/ImageMetadata.h"
 #include "ScreenshotImport/ScreenshotDateExtractor.h"
 #include "Support/RandomInputs.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 namespace Dates = Lumio::ScreenshotDateExtractor;
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenshotDateExtractor)
+LUMIO_TEST_GUILESS_MAIN(TestScreenshotDateExtractor)
 #include "TestScreenshotDateExtractor.moc"

@@ -9,6 +9,7 @@
 #include "ScreenshotImport/ScreenshotImporter.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -253,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenshotImporter)
+LUMIO_TEST_GUILESS_MAIN(TestScreenshotImporter)
 #include "TestScreenshotImporter.moc"

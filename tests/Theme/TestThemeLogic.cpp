@@ -3,6 +3,7 @@
 
 #include "Platform/ColorSchemePortal.h"
 #include "Support/FakeClock.h"
+#include "Support/TestMain.h"
 #include "Theme/GlassMode.h"
 #include "Theme/MonthGrid.h"
 #include "Theme/Palette.h"
@@ -495,5 +496,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestThemeLogic)
+LUMIO_TEST_GUILESS_MAIN(TestThemeLogic)
 #include "TestThemeLogic.moc"

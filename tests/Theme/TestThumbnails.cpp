@@ -4,6 +4,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "Support/TestMain.h"
 #include "Theme/ThumbnailCache.h"
 #include "Theme/ThumbnailDecoder.h"
 #include "Theme/ThumbnailKey.h"
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestThumbnails)
+LUMIO_TEST_GUILESS_MAIN(TestThumbnails)
 #include "TestThumbnails.moc"

@@ -5,6 +5,7 @@
 
 #include "Platform/ColorSchemePortal.h"
 #include "Platform/InMemoryKeyValueStore.h"
+#include "Support/TestMain.h"
 #include "UI/Appearance.h"
 #include "UI/AppearanceController.h"
 #include "UI/Kit/KitLabel.h"
@@ -141,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppearance)
+LUMIO_TEST_MAIN(TestAppearance)
 #include "TestAppearance.moc"

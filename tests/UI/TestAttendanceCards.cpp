@@ -18,6 +18,7 @@
 #include "Core/ModelHarness.h"
 #include "Support/ColorContrast.h"
 #include "Platform/KeyValueStore.h"
+#include "Support/TestMain.h"
 #include "Theme/Palette.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Appearance.h"
@@ -671,5 +672,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAttendanceCards)
+LUMIO_TEST_MAIN(TestAttendanceCards)
 #include "TestAttendanceCards.moc"

@@ -16,6 +16,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "Support/TestMain.h"
 #include "UI/Appearance.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarConsentDialog.h"
@@ -441,5 +442,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCalendarPage)
+LUMIO_TEST_MAIN(TestCalendarPage)
 #include "TestCalendarPage.moc"

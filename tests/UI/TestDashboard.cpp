@@ -20,6 +20,7 @@
 #include "Persistence/ActivityStore.h"
 #include "Platform/Clock.h"
 #include "ScreenshotImport/MonthFolders.h"
+#include "Support/TestMain.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ActivityCalendarCard.h"
@@ -952,5 +953,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDashboard)
+LUMIO_TEST_MAIN(TestDashboard)
 #include "TestDashboard.moc"

@@ -16,6 +16,7 @@
 
 #include "Support/ColorContrast.h"
 #include "Support/FakeClock.h"
+#include "Support/TestMain.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Kit/ThumbnailView.h"
 #include "UI/Kit/ContentWarningNotice.h"
@@ -767,5 +768,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKit)
+LUMIO_TEST_MAIN(TestKit)
 #include "TestKit.moc"

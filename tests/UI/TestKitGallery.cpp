@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Support/ImageFixtures.h"
+#include "Support/TestMain.h"
 #include "Theme/Palette.h"
 #include "Theme/ThumbnailKey.h"
 #include "Theme/ThumbnailLoader.h"
@@ -243,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKitGallery)
+LUMIO_TEST_MAIN(TestKitGallery)
 #include "TestKitGallery.moc"

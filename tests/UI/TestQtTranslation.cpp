@@ -23,6 +23,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "Support/TestMain.h"
 #include "UI/FileChooser.h"
 #include "UI/QtTranslation.h"
 #include "UI/Dashboard/EvidenceCard.h"
@@ -435,5 +436,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQtTranslation)
+LUMIO_TEST_MAIN(TestQtTranslation)
 #include "TestQtTranslation.moc"

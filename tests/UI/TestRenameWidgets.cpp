@@ -13,6 +13,7 @@
 #include "Core/ModelHarness.h"
 #include "Pages/Rename/RenameApplyQueue.h"
 #include "Pages/Rename/RenamePageState.h"
+#include "Support/TestMain.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/GlassField.h"
@@ -363,5 +364,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRenameWidgets)
+LUMIO_TEST_MAIN(TestRenameWidgets)
 #include "TestRenameWidgets.moc"

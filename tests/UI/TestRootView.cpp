@@ -20,6 +20,7 @@
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
 #include "Support/ColorContrast.h"
+#include "Support/TestMain.h"
 #include "UI/Appearance.h"
 #include "UI/Attendance/AttendanceCard.h"
 #include "UI/Attendance/AttendancePage.h"
@@ -606,5 +607,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRootView)
+LUMIO_TEST_MAIN(TestRootView)
 #include "TestRootView.moc"

@@ -16,6 +16,7 @@
 #include "Core/ModelHarness.h"
 #include "Google/GoogleAuth.h"
 #include "Google/GoogleConfig.h"
+#include "Support/TestMain.h"
 #include "UI/Appearance.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageScroll.h"
@@ -741,5 +742,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsWidgets)
+LUMIO_TEST_MAIN(TestSettingsWidgets)
 #include "TestSettingsWidgets.moc"

@@ -14,6 +14,7 @@
 #include "Core/ModelHarness.h"
 #include "Google/GoogleAuth.h"
 #include "Google/GoogleConfig.h"
+#include "Support/TestMain.h"
 #include "UI/Appearance.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Kit/SoftButton.h"
@@ -404,5 +405,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSetupWidgets)
+LUMIO_TEST_MAIN(TestSetupWidgets)
 #include "TestSetupWidgets.moc"

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "Support/TestMain.h"
 #include "Utils/Formatters.h"
 
 using namespace Lumio;
@@ -76,5 +77,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormatters)
+LUMIO_TEST_GUILESS_MAIN(TestFormatters)
 #include "TestFormatters.moc"

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "Support/TestMain.h"
 #include "Utils/JsonReader.h"
 #include "Utils/JsonWriter.h"
 
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonReader)
+LUMIO_TEST_GUILESS_MAIN(TestJsonReader)
 #include "TestJsonReader.moc"

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "Support/TestMain.h"
 #include "Utils/JsonWriter.h"
 
 using namespace Lumio;
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonWriter)
+LUMIO_TEST_GUILESS_MAIN(TestJsonWriter)
 #include "TestJsonWriter.moc"

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Support/AwaitTask.h"
+#include "Support/TestMain.h"
 #include "Utils/SignalWait.h"
 
 using namespace Lumio;
@@ -89,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignalWait)
+LUMIO_TEST_GUILESS_MAIN(TestSignalWait)
 #include "TestSignalWait.moc"

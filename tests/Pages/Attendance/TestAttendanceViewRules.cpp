@@ -12,6 +12,7 @@
 #include "Pages/Attendance/TalentaConnectionRules.h"
 #include "Pages/Attendance/TalentaOnboardingRules.h"
 #include "Platform/InMemoryKeyValueStore.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::AttendanceCardRules;
@@ -731,5 +732,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttendanceViewRules)
+LUMIO_TEST_GUILESS_MAIN(TestAttendanceViewRules)
 #include "TestAttendanceViewRules.moc"

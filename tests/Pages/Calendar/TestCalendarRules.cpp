@@ -3,6 +3,7 @@
 #include "Models/ReportPeriod.h"
 #include "Pages/Calendar/AgendaGridRules.h"
 #include "Pages/Calendar/MeetingPlanRules.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using AgendaGridRules::DayCounts;
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarRules)
+LUMIO_TEST_GUILESS_MAIN(TestCalendarRules)
 #include "TestCalendarRules.moc"

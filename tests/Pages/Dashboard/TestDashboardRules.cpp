@@ -8,6 +8,7 @@
 #include "Pages/Dashboard/TaskChoice.h"
 #include "Models/ActivityRecord.h"
 #include "Models/ReportPeriod.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 
@@ -583,5 +584,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDashboardRules)
+LUMIO_TEST_GUILESS_MAIN(TestDashboardRules)
 #include "TestDashboardRules.moc"

@@ -12,6 +12,7 @@
 #include "Pages/Rename/RenamePageState.h"
 #include "Pages/Rename/RenamePanelState.h"
 #include "Support/TestFiles.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -698,5 +699,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRenameWorkspace)
+LUMIO_TEST_GUILESS_MAIN(TestRenameWorkspace)
 #include "TestRenameWorkspace.moc"

@@ -11,6 +11,7 @@
 #include "Pages/Settings/ReportFolderRules.h"
 #include "Pages/Settings/SettingsPageRules.h"
 #include "Pages/Settings/SprintRules.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsRules)
+LUMIO_TEST_GUILESS_MAIN(TestSettingsRules)
 #include "TestSettingsRules.moc"

@@ -5,6 +5,7 @@
 #include "Pages/Setup/GoogleStepTexts.h"
 #include "Pages/Setup/MonthlyPreparation.h"
 #include "Pages/Setup/OnboardingRules.h"
+#include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
@@ -441,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetupRules)
+LUMIO_TEST_GUILESS_MAIN(TestSetupRules)
 #include "TestSetupRules.moc"
