@@ -16,12 +16,16 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build/app" "${lumio_build_options[@]}" \
     -DLUMIO_BUILD_TESTS=ON -DLUMIO_BUILD_CORE_TESTS=OFF
 # The sanitizer tree optimizes the program's code at -O1 (instrumented code
-# takes the compiler three times as long at -O2) and compiles the tests' own
-# code (drivers, fakes, harness) without optimization or debug information:
-# both keep a cold run on two cores under twenty minutes.
+# takes the compiler three times as long at -O2). The tests' own code
+# (drivers, fakes, harness) is compiled without optimization or debug
+# information, under AddressSanitizer's heap and stack checks but not the
+# checks of undefined behaviour or of locals used after their scope, which
+# cost the compiler more than the rest of that code. All of it keeps a cold
+# run on two cores under twenty minutes.
+test_code_options="-O0;-g0;-fno-sanitize=undefined,float-cast-overflow;-fno-sanitize-address-use-after-scope"
 bash "$root/scripts/build.sh" "$root/build/sanitize" "${lumio_build_options[@]}" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF "-DLUMIO_TEST_CODE_OPTIONS=-O0;-g0"
+    -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF "-DLUMIO_TEST_CODE_OPTIONS=$test_code_options"
 
 jobs=$(nproc)
 bash "$root/scripts/test-session.sh" bash -c "
