@@ -31,11 +31,15 @@ function(lumio_reuse_precompiled target from)
     endif()
 endfunction()
 
-# lumio_batch(<target>): with LUMIO_UNITY, compiles the target's files in
-# batches, each batch one compiler run.
+# lumio_batch(<target> [<size>]): with LUMIO_UNITY, compiles the target's
+# files in batches (of 16 unless told), each batch one compiler run.
 function(lumio_batch target)
+    set(size 16)
+    if(ARGC GREATER 1)
+        set(size ${ARGV1})
+    endif()
     if(LUMIO_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
         # File-local types seen by the next file of a batch are no fault.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()

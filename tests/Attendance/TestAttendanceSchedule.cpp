@@ -6,6 +6,8 @@
 
 using namespace Lumio;
 
+namespace AttendanceScheduleTests {
+
 namespace {
 
 const QTimeZone jakarta(QByteArrayLiteral("Asia/Jakarta"));
@@ -225,4 +227,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAttendanceSchedule)
+
+} // namespace AttendanceScheduleTests
 #include "TestAttendanceSchedule.moc"

@@ -27,6 +27,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AttendanceServiceTests {
+
 namespace {
 
 const QTimeZone jakarta(QByteArrayLiteral("Asia/Jakarta"));
@@ -547,4 +549,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAttendanceService)
+
+} // namespace AttendanceServiceTests
 #include "TestAttendanceService.moc"

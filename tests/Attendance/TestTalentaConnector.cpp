@@ -20,6 +20,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace TalentaConnectorTests {
+
 namespace {
 
 const TalentaConfig config{QUrl(QStringLiteral("https://hr.example.test")),
@@ -711,4 +713,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTalentaConnector)
+
+} // namespace TalentaConnectorTests
 #include "TestTalentaConnector.moc"

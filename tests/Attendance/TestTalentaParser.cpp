@@ -9,6 +9,8 @@
 
 using namespace Lumio;
 
+namespace TalentaParserTests {
+
 namespace {
 
 TalentaSnapshot sampleSnapshot()
@@ -530,4 +532,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTalentaParser)
+
+} // namespace TalentaParserTests
 #include "TestTalentaParser.moc"

@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace CalendarMatcherTests {
+
 namespace {
 
 // Tests run with TZ=Asia/Jakarta: times are local.
@@ -143,4 +145,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestCalendarMatcher)
+
+} // namespace CalendarMatcherTests
 #include "TestCalendarMatcher.moc"

@@ -19,6 +19,8 @@
 
 using namespace Lumio;
 
+namespace CalendarServiceTests {
+
 namespace {
 
 const QString desktopId = QStringLiteral("evolution/system");
@@ -871,4 +873,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestCalendarService)
+
+} // namespace CalendarServiceTests
 #include "TestCalendarService.moc"

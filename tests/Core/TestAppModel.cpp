@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 using RecordChange = std::function<void(ActivityRecord &)>;
 Q_DECLARE_METATYPE(RecordChange)
 
+namespace AppModelTests {
+
 namespace {
 
 QDateTime at(int month, int day, int hour = 10)
@@ -534,4 +536,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestAppModel)
+
+} // namespace AppModelTests
 #include "TestAppModel.moc"

@@ -16,6 +16,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AppModelImportTests {
+
 namespace {
 
 // Copies files, then holds the worker until the test opens the gate: the
@@ -401,4 +403,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestAppModelImport)
+
+} // namespace AppModelImportTests
 #include "TestAppModelImport.moc"

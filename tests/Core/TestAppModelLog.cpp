@@ -33,6 +33,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace AppModelLogTests {
+
 namespace {
 
 // File operations that move "trashed" files into a folder of the test and
@@ -1280,4 +1282,6 @@ print(json.dumps({"rows": rows, "d4": sheet["D4"].value, "d9": sheet["D9"].value
 };
 
 LUMIO_TEST_MAIN(TestAppModelLog)
+
+} // namespace AppModelLogTests
 #include "TestAppModelLog.moc"

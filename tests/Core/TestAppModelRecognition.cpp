@@ -18,6 +18,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AppModelRecognitionTests {
+
 namespace {
 
 const QString meetingText = QStringLiteral("Google Meet\nRapat koordinasi publikasi humas\nPresent now\nLeave call");
@@ -464,4 +466,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestAppModelRecognition)
+
+} // namespace AppModelRecognitionTests
 #include "TestAppModelRecognition.moc"

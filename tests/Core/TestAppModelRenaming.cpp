@@ -23,6 +23,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AppModelRenamingTests {
+
 namespace {
 
 // Month folder shots of the shown period, read in as records.
@@ -524,4 +526,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestAppModelRenaming)
+
+} // namespace AppModelRenamingTests
 #include "TestAppModelRenaming.moc"

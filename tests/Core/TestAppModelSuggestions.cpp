@@ -22,6 +22,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace AppModelSuggestionsTests {
+
 namespace {
 
 // A language model on the worker thread: answers every request with the
@@ -127,7 +129,11 @@ enum class Change { none, renamed, olderContent, noMeetingContext, tribes, older
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace AppModelSuggestionsTests
+
+Q_DECLARE_METATYPE(AppModelSuggestionsTests::Change)
+
+namespace AppModelSuggestionsTests {
 
 class TestAppModelSuggestions : public QObject
 {
@@ -512,4 +518,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAppModelSuggestions)
+
+} // namespace AppModelSuggestionsTests
 #include "TestAppModelSuggestions.moc"

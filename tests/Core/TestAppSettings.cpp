@@ -22,6 +22,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AppSettingsTests {
+
 namespace {
 
 QJsonValue json(const std::optional<QString> &value)
@@ -645,4 +647,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAppSettings)
+
+} // namespace AppSettingsTests
 #include "TestAppSettings.moc"

@@ -6,6 +6,8 @@
 
 using namespace Lumio;
 
+namespace AppearanceModeTests {
+
 class TestAppearanceMode : public QObject
 {
     Q_OBJECT
@@ -41,4 +43,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAppearanceMode)
+
+} // namespace AppearanceModeTests
 #include "TestAppearanceMode.moc"

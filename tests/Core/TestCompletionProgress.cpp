@@ -7,6 +7,8 @@
 
 using namespace Lumio;
 
+namespace CompletionProgressTests {
+
 namespace {
 
 // count records at one moment, the first logged of them entered in the log;
@@ -111,4 +113,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestCompletionProgress)
+
+} // namespace CompletionProgressTests
 #include "TestCompletionProgress.moc"

@@ -21,6 +21,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace DiagnosticsExportTests {
+
 namespace {
 
 // Lists the archive's entries with their texts after zipfile's own check.
@@ -694,4 +696,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestDiagnosticsExport)
+
+} // namespace DiagnosticsExportTests
 #include "TestDiagnosticsExport.moc"

@@ -14,6 +14,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace RecordSaverTests {
+
 class TestRecordSaver : public QObject
 {
     Q_OBJECT
@@ -80,4 +82,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestRecordSaver)
+
+} // namespace RecordSaverTests
 #include "TestRecordSaver.moc"

@@ -20,6 +20,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace GoogleClientTests {
+
 namespace {
 
 QByteArray idToken(const QString &email)
@@ -495,4 +497,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestGoogleClient)
+
+} // namespace GoogleClientTests
 #include "TestGoogleClient.moc"

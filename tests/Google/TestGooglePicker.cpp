@@ -12,6 +12,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace GooglePickerTests {
+
 namespace {
 
 GoogleConfig config()
@@ -230,4 +232,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestGooglePicker)
+
+} // namespace GooglePickerTests
 #include "TestGooglePicker.moc"

@@ -6,6 +6,9 @@
 #include "Support/TestMain.h"
 
 using namespace Lumio;
+
+namespace GoogleSheetPlannerTests {
+
 using Planner = GoogleSheetPlanner;
 
 namespace {
@@ -192,4 +195,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestGoogleSheetPlanner)
+
+} // namespace GoogleSheetPlannerTests
 #include "TestGoogleSheetPlanner.moc"

@@ -24,6 +24,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace GoogleSyncTests {
+
 namespace {
 
 using Grid = QList<QList<QJsonValue>>; // column 0 is A
@@ -617,4 +619,6 @@ private slots:
 };
 
 LUMIO_TEST_MAIN(TestGoogleSync)
+
+} // namespace GoogleSyncTests
 #include "TestGoogleSync.moc"

@@ -22,9 +22,12 @@
 #include "Support/TestMain.h"
 
 using namespace Lumio;
-using State = LoopbackServer::ParseState;
 
 Q_DECLARE_METATYPE(LoopbackServer::ParseState)
+
+namespace LoopbackServerTests {
+
+using State = LoopbackServer::ParseState;
 
 namespace {
 
@@ -503,4 +506,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestLoopbackServer)
+
+} // namespace LoopbackServerTests
 #include "TestLoopbackServer.moc"

@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace CRC32Tests {
+
 class TestCRC32 : public QObject
 {
     Q_OBJECT
@@ -45,4 +47,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestCRC32)
+
+} // namespace CRC32Tests
 #include "TestCRC32.moc"

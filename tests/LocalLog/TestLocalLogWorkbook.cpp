@@ -15,6 +15,8 @@
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
+namespace LocalLogWorkbookTests {
+
 namespace {
 
 const QTimeZone jakarta("Asia/Jakarta");
@@ -259,4 +261,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestLocalLogWorkbook)
+
+} // namespace LocalLogWorkbookTests
 #include "TestLocalLogWorkbook.moc"

@@ -20,6 +20,8 @@
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
+namespace LumioDriveTests {
+
 namespace {
 
 bool makeDir(const QString &path)
@@ -296,4 +298,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestLumioDrive)
+
+} // namespace LumioDriveTests
 #include "TestLumioDrive.moc"

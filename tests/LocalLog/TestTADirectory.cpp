@@ -7,6 +7,8 @@
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
+namespace TADirectoryTests {
+
 namespace {
 
 TAPerson staff(const QString &name, const QString &squad, const QString &platform)
@@ -154,4 +156,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTADirectory)
+
+} // namespace TADirectoryTests
 #include "TestTADirectory.moc"

@@ -22,11 +22,14 @@
 
 using namespace Lumio;
 
+using namespace Qt::StringLiterals;
+
+namespace TaskCatalogTests {
+
 using Lumio::Test::FakeHttpServer;
 using Lumio::Test::FakeReply;
 using Lumio::Test::FakeRequest;
 using Rows = QList<QStringList>;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -515,4 +518,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTaskCatalog)
+
+} // namespace TaskCatalogTests
 #include "TestTaskCatalog.moc"

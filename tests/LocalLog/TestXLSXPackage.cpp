@@ -13,6 +13,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace XLSXPackageTests {
+
 namespace {
 
 // Opens the workbook with Python's zipfile, parses every part with minidom
@@ -189,4 +191,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestXLSXPackage)
+
+} // namespace XLSXPackageTests
 #include "TestXLSXPackage.moc"

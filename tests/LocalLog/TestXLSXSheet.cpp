@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 using WrappedTexts = QList<XLSXSheet::WrappedText>;
 Q_DECLARE_METATYPE(WrappedTexts)
 
+namespace XLSXSheetTests {
+
 namespace {
 
 const QString Head = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet "
@@ -299,4 +301,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestXLSXSheet)
+
+} // namespace XLSXSheetTests
 #include "TestXLSXSheet.moc"

@@ -21,6 +21,8 @@ using namespace Qt::StringLiterals;
 using Files = QList<ZipWriter::File>;
 Q_DECLARE_METATYPE(Files)
 
+namespace ZipWriterTests {
+
 namespace {
 
 // Lists an archive as Python's zipfile reads it, contents included.
@@ -390,4 +392,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestZipWriter)
+
+} // namespace ZipWriterTests
 #include "TestZipWriter.moc"

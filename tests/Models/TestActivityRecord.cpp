@@ -14,6 +14,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace ActivityRecordTests {
+
 namespace {
 
 const Moment readingMoment{800000000.5};
@@ -441,4 +443,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestActivityRecord)
+
+} // namespace ActivityRecordTests
 #include "TestActivityRecord.moc"

@@ -7,6 +7,8 @@
 
 using namespace Lumio;
 
+namespace MeetingDateContextTests {
+
 class TestMeetingDateContext : public QObject
 {
     Q_OBJECT
@@ -51,4 +53,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestMeetingDateContext)
+
+} // namespace MeetingDateContextTests
 #include "TestMeetingDateContext.moc"

@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace ReportPeriodTests {
+
 class TestReportPeriod : public QObject
 {
     Q_OBJECT
@@ -84,4 +86,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestReportPeriod)
+
+} // namespace ReportPeriodTests
 #include "TestReportPeriod.moc"

@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace StatusEnumsTests {
+
 class TestStatusEnums : public QObject
 {
     Q_OBJECT
@@ -39,4 +41,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestStatusEnums)
+
+} // namespace StatusEnumsTests
 #include "TestStatusEnums.moc"

@@ -1,11 +1,12 @@
 #include <QTest>
 
 #include "OCR/MeetingLayoutAnalyzer.h"
+#include "Support/MetaTypes.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;
 
-Q_DECLARE_METATYPE(Lumio::TextDateMatch)
+namespace MeetingLayoutAnalyzerTests {
 
 namespace {
 
@@ -225,4 +226,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestMeetingLayoutAnalyzer)
+
+} // namespace MeetingLayoutAnalyzerTests
 #include "TestMeetingLayoutAnalyzer.moc"

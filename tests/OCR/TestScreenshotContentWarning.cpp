@@ -6,6 +6,8 @@
 
 using namespace Lumio;
 
+namespace ScreenshotContentWarningTests {
+
 namespace {
 
 using Warning = ScreenshotContentWarning;
@@ -144,4 +146,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestScreenshotContentWarning)
+
+} // namespace ScreenshotContentWarningTests
 #include "TestScreenshotContentWarning.moc"

@@ -1,12 +1,11 @@
 #include <QTest>
 
 #include "OCR/ScreenshotTextDates.h"
+#include "Support/MetaTypes.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;
-
-Q_DECLARE_METATYPE(Lumio::TextDateMatch)
 
 namespace Lumio {
 char *toString(const TextDateMatch &m)
@@ -18,6 +17,8 @@ char *toString(const TextDateMatch &m)
                                .arg(m.isLabeled ? QStringLiteral(" labelled") : QString()));
 }
 } // namespace Lumio
+
+namespace ScreenshotTextDatesTests {
 
 namespace {
 TextDateMatch date(int year, int month, int day, bool labelled = false)
@@ -178,4 +179,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestScreenshotTextDates)
+
+} // namespace ScreenshotTextDatesTests
 #include "TestScreenshotTextDates.moc"

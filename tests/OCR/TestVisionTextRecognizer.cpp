@@ -28,6 +28,8 @@
 
 using namespace Lumio;
 
+namespace VisionTextRecognizerTests {
+
 namespace {
 
 struct TextItem
@@ -731,4 +733,6 @@ private slots:
 };
 
 LUMIO_TEST_MAIN(TestVisionTextRecognizer)
+
+} // namespace VisionTextRecognizerTests
 #include "TestVisionTextRecognizer.moc"

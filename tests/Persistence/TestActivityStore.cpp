@@ -26,6 +26,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace ActivityStoreTests {
+
 namespace {
 
 const QByteArray validRecords =
@@ -761,4 +763,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestActivityStore)
+
+} // namespace ActivityStoreTests
 #include "TestActivityStore.moc"

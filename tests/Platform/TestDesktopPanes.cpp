@@ -4,9 +4,12 @@
 #include "Support/TestMain.h"
 
 using namespace Lumio;
-using DesktopPanes::Pane;
 
 Q_DECLARE_METATYPE(DesktopPanes::Pane)
+
+namespace DesktopPanesTests {
+
+using DesktopPanes::Pane;
 
 class TestDesktopPanes : public QObject
 {
@@ -59,4 +62,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestDesktopPanes)
+
+} // namespace DesktopPanesTests
 #include "TestDesktopPanes.moc"

@@ -17,6 +17,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace FileOpsTests {
+
 namespace {
 
 // How a caller hands its data to the atomic writer.
@@ -61,9 +63,13 @@ bool run(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Writer)
+} // namespace FileOpsTests
+
+Q_DECLARE_METATYPE(FileOpsTests::Writer)
 Q_DECLARE_METATYPE(Lumio::FileKind)
 Q_DECLARE_METATYPE(Lumio::FileOps::Links)
+
+namespace FileOpsTests {
 
 class TestFileOps : public QObject
 {
@@ -482,4 +488,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestFileOps)
+
+} // namespace FileOpsTests
 #include "TestFileOps.moc"

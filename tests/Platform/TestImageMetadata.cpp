@@ -10,6 +10,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace ImageMetadataTests {
+
 namespace {
 
 QImage sample()
@@ -173,4 +175,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestImageMetadata)
+
+} // namespace ImageMetadataTests
 #include "TestImageMetadata.moc"

@@ -14,6 +14,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace InstanceLockTests {
+
 namespace {
 
 // What a test puts at the lock's name before the program starts.
@@ -171,4 +173,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestInstanceLock)
+
+} // namespace InstanceLockTests
 #include "TestInstanceLock.moc"

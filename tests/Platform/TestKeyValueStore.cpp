@@ -21,6 +21,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace KeyValueStoreTests {
+
 namespace {
 
 // Refuses every atomic write, as a full disk would.
@@ -334,4 +336,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestKeyValueStore)
+
+} // namespace KeyValueStoreTests
 #include "TestKeyValueStore.moc"

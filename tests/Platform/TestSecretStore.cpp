@@ -7,6 +7,8 @@
 
 using namespace Lumio;
 
+namespace SecretStoreTests {
+
 class TestSecretStore : public QObject
 {
     Q_OBJECT
@@ -68,4 +70,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestSecretStore)
+
+} // namespace SecretStoreTests
 #include "TestSecretStore.moc"

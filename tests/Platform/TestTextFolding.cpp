@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace TextFoldingTests {
+
 class TestTextFolding : public QObject
 {
     Q_OBJECT
@@ -38,4 +40,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTextFolding)
+
+} // namespace TextFoldingTests
 #include "TestTextFolding.moc"

@@ -10,6 +10,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace EntryScoringTests {
+
 namespace {
 
 using Evidence = QSet<ActivityEvidence>;
@@ -316,4 +318,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestEntryScoring)
+
+} // namespace EntryScoringTests
 #include "TestEntryScoring.moc"

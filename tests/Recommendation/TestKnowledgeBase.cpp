@@ -11,6 +11,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace KnowledgeBaseTests {
+
 namespace {
 
 struct Row
@@ -133,4 +135,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestKnowledgeBase)
+
+} // namespace KnowledgeBaseTests
 #include "TestKnowledgeBase.moc"

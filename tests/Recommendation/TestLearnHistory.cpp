@@ -27,6 +27,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace LearnHistoryTests {
+
 namespace {
 
 using Progress = QList<std::pair<int, int>>;
@@ -318,4 +320,6 @@ private slots:
 };
 
 LUMIO_TEST_MAIN(TestLearnHistory)
+
+} // namespace LearnHistoryTests
 #include "TestLearnHistory.moc"

@@ -20,6 +20,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace LearnedPatternStoreTests {
+
 namespace {
 
 // Fails writes or moves on demand.
@@ -365,4 +367,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestLearnedPatternStore)
+
+} // namespace LearnedPatternStoreTests
 #include "TestLearnedPatternStore.moc"

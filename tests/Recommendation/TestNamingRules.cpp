@@ -9,6 +9,8 @@
 
 using namespace Lumio;
 
+namespace NamingRulesTests {
+
 namespace {
 
 QSet<QString> keys(const QStringList &names)
@@ -160,4 +162,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestNamingRules)
+
+} // namespace NamingRulesTests
 #include "TestNamingRules.moc"

@@ -11,6 +11,8 @@
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
+namespace OnDeviceNamerTests {
+
 namespace {
 
 // Answers every request with the same content or error; remembers the
@@ -405,4 +407,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestOnDeviceNamer)
+
+} // namespace OnDeviceNamerTests
 #include "TestOnDeviceNamer.moc"

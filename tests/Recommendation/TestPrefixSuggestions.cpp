@@ -11,6 +11,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace PrefixSuggestionsTests {
+
 namespace {
 
 KnowledgeBase titlesDictionary()
@@ -185,4 +187,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestPrefixSuggestions)
+
+} // namespace PrefixSuggestionsTests
 #include "TestPrefixSuggestions.moc"

@@ -18,6 +18,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace RecommendTests {
+
 namespace {
 
 const char *const uuidA = "00000000-0000-0000-0000-00000000000a";
@@ -652,4 +654,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestRecommend)
+
+} // namespace RecommendTests
 #include "TestRecommend.moc"

@@ -12,6 +12,8 @@
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
+namespace SemanticIndexTests {
+
 namespace {
 
 using Vectors = QList<QList<double>>;
@@ -237,4 +239,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestSemanticIndex)
+
+} // namespace SemanticIndexTests
 #include "TestSemanticIndex.moc"

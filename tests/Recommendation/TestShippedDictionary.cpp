@@ -9,6 +9,8 @@
 
 using namespace Lumio;
 
+namespace ShippedDictionaryTests {
+
 namespace {
 
 struct Screen
@@ -154,4 +156,6 @@ private:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestShippedDictionary)
+
+} // namespace ShippedDictionaryTests
 #include "TestShippedDictionary.moc"

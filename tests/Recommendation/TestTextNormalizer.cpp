@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace TextNormalizerTests {
+
 class TestTextNormalizer : public QObject
 {
     Q_OBJECT
@@ -82,4 +84,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTextNormalizer)
+
+} // namespace TextNormalizerTests
 #include "TestTextNormalizer.moc"

@@ -9,6 +9,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AvailablePathTests {
+
 class TestAvailablePath : public QObject
 {
     Q_OBJECT
@@ -77,4 +79,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAvailablePath)
+
+} // namespace AvailablePathTests
 #include "TestAvailablePath.moc"

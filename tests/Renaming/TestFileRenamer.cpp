@@ -14,6 +14,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace FileRenamerTests {
+
 namespace {
 
 // Refuses every move with the given error, as a folder without write access
@@ -233,4 +235,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestFileRenamer)
+
+} // namespace FileRenamerTests
 #include "TestFileRenamer.moc"

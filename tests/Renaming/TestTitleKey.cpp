@@ -6,6 +6,8 @@
 
 using namespace Lumio;
 
+namespace TitleKeyTests {
+
 class TestTitleKey : public QObject
 {
     Q_OBJECT
@@ -51,4 +53,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestTitleKey)
+
+} // namespace TitleKeyTests
 #include "TestTitleKey.moc"

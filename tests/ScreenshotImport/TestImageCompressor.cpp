@@ -16,6 +16,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace ImageCompressorTests {
+
 namespace {
 
 // The final no-replace rename fails, as when another writer takes the name
@@ -444,4 +446,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestImageCompressor)
+
+} // namespace ImageCompressorTests
 #include "TestImageCompressor.moc"

@@ -11,6 +11,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace MonthFoldersTests {
+
 namespace {
 
 class RefusingFileOps : public FileOps
@@ -189,4 +191,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestMonthFolders)
+
+} // namespace MonthFoldersTests
 #include "TestMonthFolders.moc"

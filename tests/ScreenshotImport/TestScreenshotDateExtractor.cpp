@@ -6,6 +6,8 @@
 #include "Support/TestMain.h"
 
 using namespace Lumio;
+namespace ScreenshotDateExtractorTests {
+
 namespace Dates = Lumio::ScreenshotDateExtractor;
 
 namespace {
@@ -233,4 +235,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestScreenshotDateExtractor)
+
+} // namespace ScreenshotDateExtractorTests
 #include "TestScreenshotDateExtractor.moc"

@@ -14,6 +14,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace ScreenshotImporterTests {
+
 namespace {
 
 QImage sample(int width = 64, int height = 40)
@@ -255,4 +257,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestScreenshotImporter)
+
+} // namespace ScreenshotImporterTests
 #include "TestScreenshotImporter.moc"

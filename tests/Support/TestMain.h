@@ -22,15 +22,15 @@ bool registerTestClass(const char *name, TestClassMain main);
 
 #define LUMIO_TEST_WRAPPER(TestObject, ...)                                                      \
     namespace {                                                                                  \
-    int runTestClass(int argc, char *argv[])                                                     \
+    int run##TestObject(int argc, char *argv[])                                                  \
     {                                                                                            \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                       \
         __VA_ARGS__                                                                              \
         TestObject tc;                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                    \
     }                                                                                            \
-    [[maybe_unused]] const bool testClassRegistered =                                            \
-        Lumio::Test::registerTestClass(#TestObject, &runTestClass);                              \
+    [[maybe_unused]] const bool TestObject##Registered =                                         \
+        Lumio::Test::registerTestClass(#TestObject, &run##TestObject);                           \
     }
 
 #define LUMIO_TEST_MAIN(TestObject) LUMIO_TEST_WRAPPER(TestObject, QTEST_MAIN_SETUP())

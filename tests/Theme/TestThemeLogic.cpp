@@ -18,6 +18,8 @@
 
 using namespace Lumio;
 
+namespace ThemeLogicTests {
+
 namespace {
 
 std::optional<QJsonValue> stored(const char *text)
@@ -497,4 +499,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestThemeLogic)
+
+} // namespace ThemeLogicTests
 #include "TestThemeLogic.moc"

@@ -11,6 +11,8 @@
 
 using namespace Lumio;
 
+namespace ThumbnailsTests {
+
 namespace {
 
 QImage filled(int width, int height)
@@ -122,4 +124,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestThumbnails)
+
+} // namespace ThumbnailsTests
 #include "TestThumbnails.moc"

@@ -14,6 +14,8 @@
 
 using namespace Lumio;
 
+namespace AppearanceTests {
+
 class TestAppearance : public QObject
 {
     Q_OBJECT
@@ -143,4 +145,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestAppearance)
+
+} // namespace AppearanceTests
 #include "TestAppearance.moc"

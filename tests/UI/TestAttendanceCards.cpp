@@ -45,6 +45,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace AttendanceCardsTests {
+
 namespace {
 
 // The model on Tuesday 10 March 2026, 09.00; linked when an employee ID is
@@ -673,4 +675,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestAttendanceCards)
+
+} // namespace AttendanceCardsTests
 #include "TestAttendanceCards.moc"

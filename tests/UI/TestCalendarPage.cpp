@@ -36,6 +36,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace CalendarPageTests {
+
 namespace {
 
 // March 2026 at work: two meetings on Monday the 9th (one with a Meet link
@@ -443,4 +445,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestCalendarPage)
+
+} // namespace CalendarPageTests
 #include "TestCalendarPage.moc"

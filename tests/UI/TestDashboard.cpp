@@ -53,6 +53,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace DashboardTests {
+
 namespace {
 
 QList<PlanTask> tasks()
@@ -954,4 +956,6 @@ private slots:
 };
 
 LUMIO_TEST_MAIN(TestDashboard)
+
+} // namespace DashboardTests
 #include "TestDashboard.moc"

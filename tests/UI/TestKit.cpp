@@ -44,6 +44,8 @@ using namespace Lumio;
 using namespace Lumio::Kit;
 using namespace Qt::StringLiterals;
 
+namespace KitTests {
+
 namespace {
 
 AppToast toastFor(double duration, const QString &title = QStringLiteral("Tercatat"))
@@ -769,4 +771,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestKit)
+
+} // namespace KitTests
 #include "TestKit.moc"

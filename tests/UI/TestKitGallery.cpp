@@ -38,6 +38,8 @@
 using namespace Lumio;
 using namespace Lumio::Kit;
 
+namespace KitGalleryTests {
+
 namespace {
 
 // Every control of the kit and a sample card, on the ambient background.
@@ -245,4 +247,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestKitGallery)
+
+} // namespace KitGalleryTests
 #include "TestKitGallery.moc"

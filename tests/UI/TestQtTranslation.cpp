@@ -40,6 +40,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace QtTranslationTests {
+
 namespace {
 
 // What Qt shows where nothing translates it, compared without mnemonics,
@@ -437,4 +439,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestQtTranslation)
+
+} // namespace QtTranslationTests
 #include "TestQtTranslation.moc"

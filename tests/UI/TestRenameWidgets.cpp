@@ -32,6 +32,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace RenameWidgetsTests {
+
 namespace {
 
 bool focus(QWidget *widget)
@@ -365,4 +367,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestRenameWidgets)
+
+} // namespace RenameWidgetsTests
 #include "TestRenameWidgets.moc"

@@ -49,6 +49,8 @@
 using namespace Lumio;
 using namespace Lumio::Test;
 
+namespace RootViewTests {
+
 namespace {
 
 // Shows the view at the window's size and waits until its model has started
@@ -608,4 +610,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_MAIN(TestRootView)
+
+} // namespace RootViewTests
 #include "TestRootView.moc"

@@ -63,6 +63,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace SettingsWidgetsTests {
+
 namespace {
 
 using Page = OnboardingRules::Page;
@@ -743,4 +745,6 @@ private slots:
 };
 
 LUMIO_TEST_MAIN(TestSettingsWidgets)
+
+} // namespace SettingsWidgetsTests
 #include "TestSettingsWidgets.moc"

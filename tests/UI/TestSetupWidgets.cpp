@@ -32,6 +32,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace SetupWidgetsTests {
+
 namespace {
 
 // A label of the card; the card's earlier contents are gone first.
@@ -406,4 +408,6 @@ private slots:
 };
 
 LUMIO_TEST_MAIN(TestSetupWidgets)
+
+} // namespace SetupWidgetsTests
 #include "TestSetupWidgets.moc"

@@ -5,6 +5,8 @@
 
 using namespace Lumio;
 
+namespace FormattersTests {
+
 class TestFormatters : public QObject
 {
     Q_OBJECT
@@ -78,4 +80,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestFormatters)
+
+} // namespace FormattersTests
 #include "TestFormatters.moc"

@@ -10,6 +10,8 @@
 
 using namespace Lumio;
 
+namespace JsonReaderTests {
+
 class TestJsonReader : public QObject
 {
     Q_OBJECT
@@ -160,4 +162,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestJsonReader)
+
+} // namespace JsonReaderTests
 #include "TestJsonReader.moc"

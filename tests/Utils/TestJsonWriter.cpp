@@ -8,6 +8,8 @@
 
 using namespace Lumio;
 
+namespace JsonWriterTests {
+
 class TestJsonWriter : public QObject
 {
     Q_OBJECT
@@ -80,4 +82,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestJsonWriter)
+
+} // namespace JsonWriterTests
 #include "TestJsonWriter.moc"

@@ -9,6 +9,8 @@
 using namespace Lumio;
 using namespace std::chrono_literals;
 
+namespace SignalWaitTests {
+
 namespace {
 
 class Beacon : public QObject
@@ -24,7 +26,11 @@ enum class Then { emitOnce, emitTwiceInOneTurn, emitWithValue, nothing, destroyS
 
 } // namespace
 
-Q_DECLARE_METATYPE(Then)
+} // namespace SignalWaitTests
+
+Q_DECLARE_METATYPE(SignalWaitTests::Then)
+
+namespace SignalWaitTests {
 
 class TestSignalWait : public QObject
 {
@@ -91,4 +97,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestSignalWait)
+
+} // namespace SignalWaitTests
 #include "TestSignalWait.moc"

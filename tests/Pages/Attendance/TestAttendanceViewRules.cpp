@@ -16,6 +16,9 @@
 
 using namespace Lumio;
 using namespace Lumio::AttendanceCardRules;
+
+namespace AttendanceViewRulesTests {
+
 using Action = MenuEntry::Action;
 using State = TalentaConnector::State;
 using Look = TalentaOnboardingRules::StatusLook;
@@ -733,4 +736,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestAttendanceViewRules)
+
+} // namespace AttendanceViewRulesTests
 #include "TestAttendanceViewRules.moc"

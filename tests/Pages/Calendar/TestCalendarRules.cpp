@@ -6,6 +6,9 @@
 #include "Support/TestMain.h"
 
 using namespace Lumio;
+
+namespace CalendarRulesTests {
+
 using AgendaGridRules::DayCounts;
 using AgendaGridRules::DayTile;
 
@@ -199,4 +202,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestCalendarRules)
+
+} // namespace CalendarRulesTests
 #include "TestCalendarRules.moc"

@@ -12,6 +12,8 @@
 
 using namespace Lumio;
 
+namespace DashboardRulesTests {
+
 namespace {
 
 // A record at the start of its way: imported, dated from its file name and
@@ -585,4 +587,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestDashboardRules)
+
+} // namespace DashboardRulesTests
 #include "TestDashboardRules.moc"

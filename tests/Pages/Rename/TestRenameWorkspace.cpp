@@ -18,6 +18,8 @@ using namespace Lumio;
 using namespace Lumio::Test;
 using namespace Qt::StringLiterals;
 
+namespace RenameWorkspaceTests {
+
 namespace {
 
 QDateTime noon(int day)
@@ -700,4 +702,6 @@ private Q_SLOTS:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestRenameWorkspace)
+
+} // namespace RenameWorkspaceTests
 #include "TestRenameWorkspace.moc"

@@ -11,13 +11,15 @@
 #include "Pages/Settings/ReportFolderRules.h"
 #include "Pages/Settings/SettingsPageRules.h"
 #include "Pages/Settings/SprintRules.h"
+#include "Support/MetaTypes.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qsizetype>)
+
+namespace SettingsRulesTests {
 
 namespace {
 
@@ -489,4 +491,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestSettingsRules)
+
+} // namespace SettingsRulesTests
 #include "TestSettingsRules.moc"

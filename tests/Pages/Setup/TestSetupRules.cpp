@@ -5,16 +5,19 @@
 #include "Pages/Setup/GoogleStepTexts.h"
 #include "Pages/Setup/MonthlyPreparation.h"
 #include "Pages/Setup/OnboardingRules.h"
+#include "Support/MetaTypes.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
 
-using Variant = MonthlyPreparation::Card::Variant;
-using Kind = MonthlyPreparation::Section::Kind;
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(MonthlyPreparation::Card::Variant)
 Q_DECLARE_METATYPE(OnboardingRules::Route)
+
+namespace SetupRulesTests {
+
+using Variant = MonthlyPreparation::Card::Variant;
+using Kind = MonthlyPreparation::Section::Kind;
 
 namespace {
 
@@ -443,4 +446,6 @@ private slots:
 };
 
 LUMIO_TEST_GUILESS_MAIN(TestSetupRules)
+
+} // namespace SetupRulesTests
 #include "TestSetupRules.moc"
