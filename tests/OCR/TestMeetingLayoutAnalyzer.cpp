@@ -1,7 +1,6 @@
 #include <QTest>
 
 #include "OCR/MeetingLayoutAnalyzer.h"
-#include "Support/MetaTypes.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;

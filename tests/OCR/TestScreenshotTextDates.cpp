@@ -1,7 +1,6 @@
 #include <QTest>
 
 #include "OCR/ScreenshotTextDates.h"
-#include "Support/MetaTypes.h"
 #include "Support/RandomInputs.h"
 #include "Support/TestMain.h"
 

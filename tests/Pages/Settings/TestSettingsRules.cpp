@@ -11,13 +11,10 @@
 #include "Pages/Settings/ReportFolderRules.h"
 #include "Pages/Settings/SettingsPageRules.h"
 #include "Pages/Settings/SprintRules.h"
-#include "Support/MetaTypes.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(std::optional<qsizetype>)
 
 namespace SettingsRulesTests {
 

@@ -5,7 +5,6 @@
 #include "Pages/Setup/GoogleStepTexts.h"
 #include "Pages/Setup/MonthlyPreparation.h"
 #include "Pages/Setup/OnboardingRules.h"
-#include "Support/MetaTypes.h"
 #include "Support/TestMain.h"
 
 using namespace Lumio;
