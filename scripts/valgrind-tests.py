@@ -44,10 +44,20 @@ def run(name, command, env, logs):
     # The regular expression engine's compiled code reads past the end of its
     # input sixteen bytes at a time, which is safe and which valgrind reports.
     full_env['QT_ENABLE_REGEXP_JIT'] = '0'
+    # libjpeg-turbo's vectorised upsampling reads the edge rows of its own
+    # buffers before it fills them; valgrind then counts every pixel of the
+    # decoded picture, and all that is computed from them, as unset. Its
+    # plain code decodes the same picture.
+    full_env['JSIMD_FORCENONE'] = '1'
+    # A test function reading a whole page with the recognition engine takes
+    # valgrind far more than Qt Test's five minutes.
+    full_env.setdefault('QTEST_FUNCTION_TIMEOUT', '3600000')
     valgrind = ['valgrind', '--tool=memcheck', '--error-exitcode=99', '--num-callers=30',
                 '--suppressions=' + str(ROOT / 'tests' / 'valgrind.supp'), '--gen-suppressions=all',
                 '--log-file=' + str(log)]
     result = subprocess.run(valgrind + command, env=full_env, capture_output=True, text=True, timeout=3600)
+    # The test's own output, for a test that failed under valgrind's pace.
+    (logs / (name + '.out')).write_text(result.stdout + result.stderr)
     text = log.read_text(errors='replace')
     errors = re.search(r'ERROR SUMMARY: (\d+) errors', text)
     count = int(errors.group(1)) if errors else -1

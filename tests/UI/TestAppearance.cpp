@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTRY_COMPARE(title->palette().color(QPalette::WindowText), Theme::accentText().dark);
         QVERIFY(desktop.setColorScheme(0)); // no preference: light
         QTRY_VERIFY(!controller.isDark());
-        QVERIFY(!Kit::isDark(&window));
+        QTRY_VERIFY(!Kit::isDark(&window));
     }
 };
 
