@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -22,6 +21,8 @@
 #include "Platform/ResourceLocator.h"
 #include "Recommendation/KnowledgeBase.h"
 #include "UI/Calendar/CalendarConsentDialog.h"
+#include "UI/Kit/QuestionSheet.h"
+#include "UI/Kit/SoftButton.h"
 #include "UI/MainWindow.h"
 #include "UI/QtTranslation.h"
 
@@ -79,7 +80,13 @@ int main(int argc, char *argv[])
     // Before the first dialog: even the refusal below has Indonesian buttons.
     installQtTranslation(app);
     if (!locked) {
-        QMessageBox::warning(nullptr, QStringLiteral("Lumio Duradu Divudoduv"), locked.error().message);
+        // The only window: the program ends when it is answered.
+        Kit::QuestionSheet refusal(QStringLiteral("Lumio Duradu Divudoduv"), locked.error().message,
+                                   QStringLiteral("exclamationmark"));
+        refusal.setDefaultAnswer(refusal.addAnswer(QStringLiteral("Oke"), Kit::QuestionSheet::Role::accept));
+        QObject::connect(&refusal, &QDialog::finished, &app, &QCoreApplication::quit);
+        refusal.show();
+        QApplication::exec();
         return 1;
     }
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -26,6 +25,7 @@
 #include "UI/FileChooser.h"
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/FloatingToastPanel.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/Transition.h"
@@ -247,13 +247,16 @@ void RootView::askForName(const QUuid &id)
     if (record->dateNeedsConfirmation && record->activityDate) {
         // A name is given to a confirmed date only: ask about the date first.
         const QDateTime date = record->activityDate->toDateTime();
-        auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Konfirmasi tanggal"),
-                                    QStringLiteral("Tanggal aktivitas: %1. Gunakan tanggal ini?").arg(dayText(*record)),
-                                    QMessageBox::Yes | QMessageBox::No, this);
+        auto *box = new Kit::QuestionSheet(QStringLiteral("Konfirmasi tanggal"),
+                                           QStringLiteral("Tanggal aktivitas: %1. Gunakan tanggal ini?").arg(dayText(*record)),
+                                           QStringLiteral("calendar"), this);
+        box->setObjectName(QStringLiteral("dateConfirmation"));
         box->setAttribute(Qt::WA_DeleteOnClose);
+        box->addAnswer(QStringLiteral("Tidak"), Kit::QuestionSheet::Role::reject);
+        box->setDefaultAnswer(box->addAnswer(QStringLiteral("Ya"), Kit::QuestionSheet::Role::accept));
         m_renameDialog = box;
-        connect(box, &QMessageBox::finished, this, [this, id, date](int answer) {
-            if (answer != QMessageBox::Yes) {
+        connect(box, &QDialog::finished, this, [this, id, date](int answer) {
+            if (answer != QDialog::Accepted) {
                 m_model.setRenamePopupID(std::nullopt);
                 return;
             }
@@ -277,9 +280,11 @@ void RootView::askForName(const QUuid &id)
     connect(dialog, &QInputDialog::textValueSelected, this, [this, id](const QString &title) {
         const auto renamed = m_model.rename(id, title, std::nullopt, std::nullopt);
         if (!renamed) {
-            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Nama tidak dapat dipakai"),
-                                        renamed.error().message(), QMessageBox::Ok, this);
+            auto *box = new Kit::QuestionSheet(QStringLiteral("Nama tidak dapat dipakai"), renamed.error().message(),
+                                               QStringLiteral("exclamationmark"), this);
+            box->setObjectName(QStringLiteral("nameRefused"));
             box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setDefaultAnswer(box->addAnswer(QStringLiteral("Oke"), Kit::QuestionSheet::Role::accept));
             box->open();
         }
     });
@@ -300,12 +305,13 @@ void RootView::showAlert()
         return; // shown once the window is on screen
     if (m_alertBox)
         m_alertBox->close();
-    auto *box = new QMessageBox(QMessageBox::Information, alert->title, alert->message, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     // Shown as written: a message quoting a file name with "<" stays text.
-    box->setTextFormat(Qt::PlainText);
+    auto *box = new Kit::QuestionSheet(alert->title, alert->message, QStringLiteral("info"), this);
+    box->setObjectName(QStringLiteral("alert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultAnswer(box->addAnswer(QStringLiteral("Oke"), Kit::QuestionSheet::Role::accept));
     const QUuid id = alert->id;
-    connect(box, &QMessageBox::finished, this, [this, id]() {
+    connect(box, &QDialog::finished, this, [this, id]() {
         if (m_model.alert() && m_model.alert()->id == id)
             m_model.setAlert(std::nullopt);
     });

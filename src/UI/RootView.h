@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <QDialog>
-class QMessageBox;
 
 namespace Lumio {
 
@@ -73,7 +72,7 @@ private:
     QWidget *m_page = nullptr;
     Kit::ToastPresenter *m_toasts = nullptr;
     ImportPresenter m_presentImport;
-    QPointer<QMessageBox> m_alertBox;
+    QPointer<QDialog> m_alertBox;
     QPointer<QWidget> m_importer;
     QPointer<OnboardingView> m_onboarding;
     QPointer<QDialog> m_detail;

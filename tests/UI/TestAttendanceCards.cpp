@@ -2,7 +2,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QPainter>
@@ -545,17 +544,19 @@ private Q_SLOTS:
         QVERIFY(card->connectButton()->isHidden());
 
         card->disconnectButton()->click();
-        QPointer<QMessageBox> box = card->confirmation();
+        QPointer<Kit::QuestionSheet> box = card->confirmation();
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Sesi login Talenta di aplikasi ini dan data yang sudah ditarik akan dihapus. "
+        QCOMPARE(box->message(), QStringLiteral("Sesi login Talenta di aplikasi ini dan data yang sudah ditarik akan dihapus. "
                                              "Akun Talenta Anda tidak berubah."));
-        box->button(QMessageBox::Cancel)->click();
+        // Return keeps the connection: "Batal" is the default answer.
+        QTRY_VERIFY(box->isVisible());
+        QTest::keyClick(box, Qt::Key_Return);
         QTRY_VERIFY(!box);
         QVERIFY(f.attendance().talenta().snapshot().employeeID);
 
         card->disconnectButton()->click();
         box = card->confirmation();
-        box->findChild<QPushButton *>(QStringLiteral("confirmDisconnect"))->click();
+        box->findChild<QAbstractButton *>(QStringLiteral("confirmDisconnect"))->click();
         QTRY_VERIFY(!f.attendance().talenta().snapshot().employeeID);
         QCOMPARE(card->title(), QStringLiteral("Talenta belum terhubung"));
         QVERIFY(card->syncButton()->isHidden());

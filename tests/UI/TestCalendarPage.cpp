@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -307,21 +306,21 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         button->click();
-        QPointer<QMessageBox> box = flow->message();
+        QPointer<Kit::QuestionSheet> box = flow->message();
         button->click();
         QCOMPARE(starts, 2);
         if (accounts) {
             QVERIFY(!box);
-            QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
+            QVERIFY(window.findChildren<Kit::QuestionSheet *>().isEmpty());
             return;
         }
         QVERIFY(box);
         QCOMPARE(flow->message(), box.data());
         QTRY_VERIFY(box->isVisible());
-        QCOMPARE(window.findChildren<QMessageBox *>().size(), 1);
+        QCOMPARE(window.findChildren<Kit::QuestionSheet *>().size(), 1);
         const QString folder = f.h.model().calendar().calendarsFolder();
-        QVERIFY2(box->text().contains(folder), qPrintable(box->text()));
-        auto *reveal = box->findChild<QPushButton *>(QStringLiteral("openCalendarsFolder"));
+        QVERIFY2(box->message().contains(folder), qPrintable(box->message()));
+        auto *reveal = box->findChild<QAbstractButton *>(QStringLiteral("openCalendarsFolder"));
         QVERIFY(reveal);
         reveal->click();
         QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
@@ -379,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isVisible());
         QVERIFY(sheet->isModal());
-        QVERIFY(window->findChildren<QMessageBox *>().isEmpty());
+        QCOMPARE(window->findChildren<QDialog *>().size(), 1);
         QVERIFY(sheet->findChild<QLabel *>(QStringLiteral("questionSymbol")));
         QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("questionTitle"))->text(),
                  QStringLiteral("Izinkan akses Kalender?"));

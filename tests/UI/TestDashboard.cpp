@@ -3,7 +3,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -42,6 +41,7 @@
 #include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/StatCard.h"
 #include "UI/Kit/PageHeader.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/GlassTile.h"
@@ -207,10 +207,10 @@ void scrollTo(EvidenceSection *section, const QUuid &id)
     }
 }
 
-QMessageBox *openBox(QWidget *root, const QString &name)
+Kit::QuestionSheet *openBox(QWidget *root, const QString &name)
 {
-    QMessageBox *box = nullptr;
-    (void)QTest::qWaitFor([&]() { return (box = root->findChild<QMessageBox *>(name)) != nullptr && box->isVisible(); });
+    Kit::QuestionSheet *box = nullptr;
+    (void)QTest::qWaitFor([&]() { return (box = root->findChild<Kit::QuestionSheet *>(name)) != nullptr && box->isVisible(); });
     return box;
 }
 
@@ -812,13 +812,11 @@ private slots:
         QVERIFY(dayLog);
         QCOMPARE(dayLog->text(), QStringLiteral("Catat ke Log (2)"));
         dayLog->click();
-        QMessageBox *box = openBox(&view, QStringLiteral("logConfirmation"));
+        Kit::QuestionSheet *box = openBox(&view, QStringLiteral("logConfirmation"));
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Catat 2 aktivitas tanggal ini ke Log Excel?"));
-        if (accept)
-            box->findChild<QPushButton *>(QStringLiteral("confirmLog"))->click();
-        else
-            box->button(QMessageBox::Cancel)->click();
+        QCOMPARE(box->title(), QStringLiteral("Catat 2 aktivitas tanggal ini ke Log Excel?"));
+        // Return gives the main answer, Escape cancels.
+        QTest::keyClick(box, accept ? Qt::Key_Return : Qt::Key_Escape);
         QTRY_VERIFY(m.h.isIdle());
         for (int i = 0; i < 2; ++i)
             QCOMPARE(m.h.model().record(m.records.at(i).id)->isLocallyLogged(), accept);
@@ -926,9 +924,9 @@ private slots:
         QVERIFY(detail->showsRecord());
         QVERIFY(!detail->removeButton());
         detail->trashButton()->click();
-        QMessageBox *box = openBox(view.detailSheet(), QStringLiteral("trashConfirmation"));
+        Kit::QuestionSheet *box = openBox(view.detailSheet(), QStringLiteral("trashConfirmation"));
         QVERIFY(box);
-        box->findChild<QPushButton *>(QStringLiteral("confirmTrash"))->click();
+        box->findChild<QAbstractButton *>(QStringLiteral("confirmTrash"))->click();
         QTRY_VERIFY(!m.h.model().record(record.id));
         QVERIFY(!QFileInfo::exists(record.currentFileURL.toLocalFile()));
         // The sheet of a record that is gone tells so and still closes.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@
 #include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/PlainButton.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
@@ -767,6 +769,74 @@ private Q_SLOTS:
         QCOMPARE(QApplication::activeWindow(), &window);
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(panel->width(), 448);
+    }
+
+    // The kit's question in place of a message box: Return gives the main
+    // answer, Escape none, and a destructive answer ends the sheet accepted.
+    void questionSheetAnswersByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Return") << int(Qt::Key_Return) << u"Pindahkan ke Trash"_s << int(QDialog::Accepted);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << u"Pindahkan ke Trash"_s << int(QDialog::Accepted);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QString() << int(QDialog::Rejected);
+    }
+    void questionSheetAnswersByKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, chosen);
+        QFETCH(int, result);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QuestionSheet sheet(u"Pindahkan screenshot ke Trash?"_s, u"03-02_Rapat.png"_s, u"trash"_s, &window);
+        sheet.addAnswer(u"Batal"_s, QuestionSheet::Role::reject);
+        sheet.setDefaultAnswer(sheet.addAnswer(u"Pindahkan ke Trash"_s, QuestionSheet::Role::destructive));
+        QSignalSpy finished(&sheet, &QDialog::finished);
+        sheet.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QTest::keyClick(&sheet, Qt::Key(key));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(sheet.result(), result);
+        QCOMPARE(sheet.chosenAnswer() ? sheet.chosenAnswer()->text() : QString(), chosen);
+    }
+
+    // A long title and a path without spaces wrap inside the sheet: every
+    // line shows whole, none runs past its edge.
+    void questionSheetWrapsLongTexts()
+    {
+        const QString title = u"Konfirmasi rename satu screenshot yang tanggalnya belum dipastikan?"_s;
+        const QString path = u"/home/rina/.local/share/id.lumio.duradu/Kalender/Langganan/"
+                             "Kalender-Kantor-Bersama-Tim-Literasi-Digital.ics"_s;
+        QuestionSheet sheet(title, u"Tambahkan berkas ke "_s + path, u"calendar"_s);
+        sheet.setDefaultAnswer(sheet.addAnswer(u"Oke"_s, QuestionSheet::Role::accept));
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.title(), title);
+        QCOMPARE(sheet.message(), u"Tambahkan berkas ke "_s + path);
+        for (const char *name : {"questionTitle", "questionMessage"}) {
+            const auto *label = sheet.findChild<QLabel *>(QString::fromLatin1(name));
+            QVERIFY(label);
+            QVERIFY(label->geometry().right() < sheet.width());
+            // Wrapped to more than one line, and given the height of all of them.
+            const int line = label->fontMetrics().lineSpacing();
+            QVERIFY2(label->heightForWidth(label->width()) > line, name);
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), name);
+            // No line wider than the label.
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(label->contentsRect().width());
+                QVERIFY2(row.naturalTextWidth() <= label->contentsRect().width(), name);
+            }
+            layout.endLayout();
+        }
+        QVERIFY(sheet.height() >= sheet.layout()->totalHeightForWidth(sheet.width()));
     }
 };
 

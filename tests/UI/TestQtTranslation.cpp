@@ -28,6 +28,7 @@
 #include "UI/QtTranslation.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "Google/GoogleAuth.h"
@@ -344,11 +345,11 @@ private Q_SLOTS:
 
         // The alert box.
         h.model().setAlert(AppAlert::make(u"Impor selesai"_s, u"1 screenshot diimpor."_s));
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = view.findChild<QMessageBox *>()) != nullptr);
+        Kit::QuestionSheet *box = nullptr;
+        QTRY_VERIFY((box = view.findChild<Kit::QuestionSheet *>()) != nullptr);
         QCOMPARE(englishAmong(visibleTexts(box)).join(u" | "_s), QString());
-        box->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(!view.findChild<QMessageBox *>());
+        box->answers().constFirst()->click();
+        QTRY_VERIFY(!view.findChild<Kit::QuestionSheet *>());
 
         // The date question, then the name dialog.
         h.model().importItems({h.writeShot(h.sources(), u"Screenshot 2026-03-10 at 09.15.00.png"_s, 1)});
@@ -360,15 +361,15 @@ private Q_SLOTS:
 
         // The trash confirmation of a card.
         card->trashButton()->click();
-        QTRY_VERIFY((box = view.findChild<QMessageBox *>(u"trashConfirmation"_s)) != nullptr);
+        QTRY_VERIFY((box = view.findChild<Kit::QuestionSheet *>(u"trashConfirmation"_s)) != nullptr);
         QCOMPARE(englishAmong(visibleTexts(box)).join(u" | "_s), QString());
-        box->button(QMessageBox::Cancel)->click();
-        QTRY_VERIFY(!view.findChild<QMessageBox *>(u"trashConfirmation"_s));
+        box->reject();
+        QTRY_VERIFY(!view.findChild<Kit::QuestionSheet *>(u"trashConfirmation"_s));
 
         card->renameButton()->click();
-        if ((box = view.findChild<QMessageBox *>())) {
+        if ((box = view.findChild<Kit::QuestionSheet *>(u"dateConfirmation"_s))) {
             QCOMPARE(englishAmong(visibleTexts(box)).join(u" | "_s), QString());
-            box->button(QMessageBox::Yes)->click();
+            box->accept();
         }
         QInputDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = view.findChild<QInputDialog *>()) != nullptr);

@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -44,9 +43,9 @@ bool focus(QWidget *widget)
     return QTest::qWaitFor([&] { return widget->hasFocus(); }, 2000);
 }
 
-QAbstractButton *buttonOf(QMessageBox *box, const QString &text)
+QAbstractButton *buttonOf(Kit::QuestionSheet *box, const QString &text)
 {
-    for (QAbstractButton *button : box->buttons()) {
+    for (QAbstractButton *button : box->answers()) {
         if (button->text() == text)
             return button;
     }
@@ -160,7 +159,7 @@ private Q_SLOTS:
         QTest::mouseClick(first.applyButton(), Qt::LeftButton);
         QTRY_VERIFY(first.openQuestion());
         QVERIFY(QFileInfo::exists(h.monthFolder() + u"/shot1.png"_s));
-        QVERIFY(first.openQuestion()->informativeText().endsWith(u"Menjadi: 03-02_Rapat Anggaran.png"_s));
+        QVERIFY(first.openQuestion()->message().endsWith(u"Menjadi: 03-02_Rapat Anggaran.png"_s));
         buttonOf(first.openQuestion(), u"Ganti Nama"_s)->click();
         QTRY_VERIFY(QFileInfo::exists(h.monthFolder() + u"/03-02_Rapat Anggaran.png"_s));
         QVERIFY(!QFileInfo::exists(h.monthFolder() + u"/shot1.png"_s));
@@ -243,7 +242,7 @@ private Q_SLOTS:
         page.applyButton()->click();
         for (int i = 0; i < ids.size(); ++i) {
             QTRY_VERIFY(page.queueQuestion());
-            QCOMPARE(page.queueQuestion()->text(), QStringLiteral("Rename file %1 dari 3?").arg(i + 1));
+            QCOMPARE(page.queueQuestion()->title(), QStringLiteral("Rename file %1 dari 3?").arg(i + 1));
             QTest::keyClick(page.queueQuestion(), Qt::Key_Return); // "Ganti Nama" is the default
         }
         QTRY_VERIFY(!page.queue().isRunning());
@@ -308,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(panel.renameButton()->isEnabled());
         QTest::mouseClick(panel.renameButton(), Qt::LeftButton);
         QTRY_VERIFY(panel.openQuestion());
-        QVERIFY(panel.openQuestion()->informativeText().endsWith(u"Menjadi: 03-02_Rapat Tim.png"_s));
+        QVERIFY(panel.openQuestion()->message().endsWith(u"Menjadi: 03-02_Rapat Tim.png"_s));
         buttonOf(panel.openQuestion(), u"Ganti Nama"_s)->click();
         QTRY_COMPARE(model.record(ids.at(0))->currentFilename, u"03-02_Rapat Tim.png"_s);
         QVERIFY(!panel.renameButton()->isEnabled());

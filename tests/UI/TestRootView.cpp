@@ -9,7 +9,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
@@ -38,6 +37,7 @@
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Dashboard/EvidenceSection.h"
 #include "UI/Kit/Pill.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/RootView.h"
 #include "UI/Settings/IntegrationCards.h"
@@ -548,8 +548,9 @@ private Q_SLOTS:
 
         card->renameButton()->click();
         // An unconfirmed date is confirmed first.
-        if (auto *box = view.findChild<QMessageBox *>()) {
-            box->button(QMessageBox::Yes)->click();
+        if (auto *box = view.findChild<Kit::QuestionSheet *>(QStringLiteral("dateConfirmation"))) {
+            QTRY_VERIFY(box->isVisible());
+            QTest::keyClick(box, Qt::Key_Return); // "Ya"
         }
         QInputDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = view.findChild<QInputDialog *>()) != nullptr);
@@ -591,16 +592,18 @@ private Q_SLOTS:
                 copy, QStringLiteral("“id.lumio.duradu.json” adalah tautan ke /mnt/x, yang tidak ada."));
         QVERIFY(showAndStart(view, h));
 
-        QMessageBox *box = nullptr;
+        Kit::QuestionSheet *box = nullptr;
         if (alertWaiting) {
-            QTRY_VERIFY((box = view.findChild<QMessageBox *>()) != nullptr);
-            QCOMPARE(box->text(), waiting.message);
-            box->button(QMessageBox::Ok)->click();
+            QTRY_VERIFY((box = view.findChild<Kit::QuestionSheet *>(QStringLiteral("alert"))) != nullptr);
+            QCOMPARE(box->title(), waiting.title);
+            QCOMPARE(box->message(), waiting.message);
+            QTRY_VERIFY(box->isVisible());
+            QTest::keyClick(box, Qt::Key_Return); // "Oke"
         }
-        QTRY_VERIFY((box = view.findChild<QMessageBox *>()) != nullptr && box->isVisible()
-                    && box->windowTitle() == QStringLiteral("Pengaturan tidak dapat dibaca"));
-        QVERIFY2(box->text().contains(copy), qPrintable(box->text()));
-        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY((box = view.findChild<Kit::QuestionSheet *>(QStringLiteral("alert"))) != nullptr && box->isVisible()
+                    && box->title() == QStringLiteral("Pengaturan tidak dapat dibaca"));
+        QVERIFY2(box->message().contains(copy), qPrintable(box->message()));
+        QTest::keyClick(box, Qt::Key_Escape);
         QTRY_VERIFY(!h.model().alert());
         // Told once.
         h.model().setAlert(AppAlert::make(QStringLiteral("Impor selesai"), QStringLiteral("1 screenshot.")));

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -34,6 +33,7 @@
 #include "UI/Kit/FloatingToastPanel.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
@@ -305,11 +305,11 @@ private Q_SLOTS:
         }
         snap(QStringLiteral("03-rename-focus-on-apply"));
         QTest::keyClick(focus, Qt::Key_Space);
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = page->findChild<QMessageBox *>()) != nullptr && box->isVisible());
+        Kit::QuestionSheet *box = nullptr;
+        QTRY_VERIFY((box = page->findChild<Kit::QuestionSheet *>()) != nullptr && box->isVisible());
         snap(QStringLiteral("04-rename-confirm"));
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_VERIFY(!page->findChild<QMessageBox *>() || !page->findChild<QMessageBox *>()->isVisible());
+        QTRY_VERIFY(!page->findChild<Kit::QuestionSheet *>() || !page->findChild<Kit::QuestionSheet *>()->isVisible());
 
         // The rest: one name each, then the whole queue at the foot.
         const QList<Shot> all = shots();
@@ -325,7 +325,7 @@ private Q_SLOTS:
         snap(QStringLiteral("05-rename-drafts"));
         page->applyButton()->click();
         for (int answered = 0; answered < 10; ++answered) {
-            QMessageBox *question = nullptr;
+            Kit::QuestionSheet *question = nullptr;
             if (!QTest::qWaitFor([&]() { return (question = page->queueQuestion()) != nullptr && question->isVisible(); }, 1500))
                 break;
             if (answered == 0)

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -15,6 +14,7 @@
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -75,7 +75,7 @@ QString TalentaConnectionCard::detail() const
     return m_detail->text();
 }
 
-QMessageBox *TalentaConnectionCard::confirmation() const
+Kit::QuestionSheet *TalentaConnectionCard::confirmation() const
 {
     return m_confirm;
 }
@@ -144,19 +144,18 @@ void TalentaConnectionCard::confirmDisconnect()
 {
     if (m_confirm)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, TalentaConnectionRules::confirmTitle(),
-                                TalentaConnectionRules::confirmMessage(), QMessageBox::NoButton, window());
+    auto *box = new Kit::QuestionSheet(TalentaConnectionRules::confirmTitle(), TalentaConnectionRules::confirmMessage(),
+                                       QStringLiteral("exclamationmark"), window());
     box->setObjectName(QStringLiteral("disconnectConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton *confirm = box->addButton(TalentaConnectionRules::confirmAction(), QMessageBox::DestructiveRole);
+    // Removing the session and its data is never the answer Return gives.
+    Kit::SoftButton *cancel = box->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    cancel->setObjectName(QStringLiteral("cancelDisconnect"));
+    Kit::SoftButton *confirm =
+        box->addAnswer(TalentaConnectionRules::confirmAction(), Kit::QuestionSheet::Role::destructive);
     confirm->setObjectName(QStringLiteral("confirmDisconnect"));
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *pressed) {
-        if (pressed == confirm)
-            m_attendance.talenta().disconnect();
-    });
+    box->setDefaultAnswer(cancel);
+    connect(confirm, &Kit::SoftButton::clicked, this, [this]() { m_attendance.talenta().disconnect(); });
     m_confirm = box;
     box->open();
 }

@@ -3,8 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "UI/Kit/QuestionSheet.h"
+
 class QLabel;
-class QMessageBox;
 class QProgressBar;
 
 namespace Lumio {
@@ -36,7 +37,7 @@ public:
     Kit::SoftButton *disconnectButton() const { return m_disconnect; }
     Kit::SoftButton *connectButton() const { return m_connect; }
     // The disconnect confirmation while it is open.
-    QMessageBox *confirmation() const;
+    Kit::QuestionSheet *confirmation() const;
     TalentaOnboardingSheet *sheet() const;
 
 protected:
@@ -57,7 +58,7 @@ private:
     Kit::SoftButton *m_disconnect = nullptr;
     Kit::SoftButton *m_connect = nullptr;
     bool m_relogin = false;
-    QPointer<QMessageBox> m_confirm;
+    QPointer<Kit::QuestionSheet> m_confirm;
     QPointer<TalentaOnboardingSheet> m_sheet;
     bool m_refreshing = false;
 };

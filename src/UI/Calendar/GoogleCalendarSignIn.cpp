@@ -1,13 +1,13 @@
 #include "UI/Calendar/GoogleCalendarSignIn.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <QUrl>
 
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
 #include "Pages/Calendar/MeetingPlanRules.h"
 #include "Platform/DesktopPanes.h"
+#include "UI/Kit/QuestionSheet.h"
+#include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
 
@@ -16,7 +16,7 @@ GoogleCalendarSignIn::GoogleCalendarSignIn(AppModel &model)
 {
 }
 
-QMessageBox *GoogleCalendarSignIn::message() const
+Kit::QuestionSheet *GoogleCalendarSignIn::message() const
 {
     return m_message;
 }
@@ -30,20 +30,17 @@ void GoogleCalendarSignIn::start(QWidget *parent)
         return;
     }
     const QString folder = m_model.calendar().calendarsFolder();
-    auto *box = new QMessageBox(QMessageBox::Information, MeetingPlanRules::addCalendarTitle(),
-                                MeetingPlanRules::addCalendarText(folder), QMessageBox::NoButton, parent->window());
+    auto *box = new Kit::QuestionSheet(MeetingPlanRules::addCalendarTitle(), MeetingPlanRules::addCalendarText(folder),
+                                       QStringLiteral("calendar"), parent->window());
     box->setObjectName(QStringLiteral("addCalendarDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton *open = box->addButton(QStringLiteral("Buka Folder Kalender"), QMessageBox::ActionRole);
+    box->addAnswer(QStringLiteral("Tutup"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *open = box->addAnswer(QStringLiteral("Buka Folder Kalender"), Kit::QuestionSheet::Role::accept);
     open->setObjectName(QStringLiteral("openCalendarsFolder"));
-    box->addButton(QStringLiteral("Tutup"), QMessageBox::RejectRole);
+    box->setDefaultAnswer(open);
     AppModel *model = &m_model;
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [model, open, folder](QAbstractButton *pressed) {
-        if (pressed == open)
-            model->openURL(QUrl::fromLocalFile(folder));
-    });
+    QObject::connect(open, &Kit::SoftButton::clicked, box,
+                     [model, folder]() { model->openURL(QUrl::fromLocalFile(folder)); });
     m_message = box;
     box->open();
 }

@@ -4,7 +4,8 @@
 
 #include <QPointer>
 
-class QMessageBox;
+#include "UI/Kit/QuestionSheet.h"
+
 class QWidget;
 
 namespace Lumio {
@@ -30,12 +31,12 @@ public:
     // it is open, it is raised rather than opened twice.
     void start(QWidget *parent);
     // The message, while it is open.
-    QMessageBox *message() const;
+    Kit::QuestionSheet *message() const;
 
 private:
     AppModel &m_model;
     Opener m_open;
-    QPointer<QMessageBox> m_message;
+    QPointer<Kit::QuestionSheet> m_message;
 };
 
 } // namespace Lumio

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -266,7 +265,7 @@ QList<Kit::SoftButton *> MeetingPlanCard::joinButtons() const
     return m_joins;
 }
 
-QMessageBox *MeetingPlanCard::addCalendarDialog() const
+Kit::QuestionSheet *MeetingPlanCard::addCalendarDialog() const
 {
     return m_signInFlow.message();
 }

@@ -12,7 +12,6 @@
 #include "UI/Calendar/GoogleCalendarSignIn.h"
 
 class QLabel;
-class QMessageBox;
 class QVBoxLayout;
 
 namespace Lumio {
@@ -52,7 +51,7 @@ public:
     QString statusLine() const;
     QString requestMessage() const;
     // The explanation of how a calendar comes in, while it is open.
-    QMessageBox *addCalendarDialog() const;
+    Kit::QuestionSheet *addCalendarDialog() const;
     GoogleCalendarSignIn &googleSignIn() { return m_signInFlow; }
 
 protected:

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageScroll.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
 #include "UI/Rename/RenamePanel.h"
@@ -244,15 +244,17 @@ void ActivityDetailView::confirmTrash()
     const auto record = m_model.record(m_id);
     if (!record || !EvidenceStatus::canTrash(*record))
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pindahkan screenshot ke Trash?"),
-                                QStringLiteral("Pindahkan screenshot ke Trash?"), QMessageBox::Cancel, this);
-    box->setInformativeText(EvidenceStatus::trashConfirmMessage(record->currentFilename, true));
-    box->setObjectName(QStringLiteral("trashConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *move = box->addButton(QStringLiteral("Pindahkan ke Trash"), QMessageBox::DestructiveRole);
+    auto *sheet = new Kit::QuestionSheet(QStringLiteral("Pindahkan screenshot ke Trash?"),
+                                         EvidenceStatus::trashConfirmMessage(record->currentFilename, true),
+                                         QStringLiteral("trash"), this);
+    sheet->setObjectName(QStringLiteral("trashConfirmation"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *move = sheet->addAnswer(QStringLiteral("Pindahkan ke Trash"), Kit::QuestionSheet::Role::destructive);
     move->setObjectName(QStringLiteral("confirmTrash"));
-    connect(move, &QPushButton::clicked, this, [this]() { m_model.moveToTrash(m_id); });
-    box->open();
+    sheet->setDefaultAnswer(move);
+    connect(move, &Kit::SoftButton::clicked, this, [this]() { m_model.moveToTrash(m_id); });
+    sheet->open();
 }
 
 } // namespace Lumio

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +29,7 @@
 #include "UI/Kit/KitPopup.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/PlainButton.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
 
@@ -278,14 +278,16 @@ void EvidenceCard::confirmTrash()
     const auto record = m_model.record(m_id);
     if (!record || !EvidenceStatus::canTrash(*record))
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pindahkan screenshot ke Trash?"),
-                                QStringLiteral("Pindahkan screenshot ke Trash?"), QMessageBox::Cancel, this);
-    box->setInformativeText(EvidenceStatus::trashConfirmMessage(record->currentFilename, false));
-    box->setObjectName(QStringLiteral("trashConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *move = box->addButton(QStringLiteral("Pindahkan ke Trash"), QMessageBox::DestructiveRole);
-    connect(move, &QPushButton::clicked, this, [this]() { m_model.moveToTrash(m_id); });
-    box->open();
+    auto *sheet = new Kit::QuestionSheet(QStringLiteral("Pindahkan screenshot ke Trash?"),
+                                         EvidenceStatus::trashConfirmMessage(record->currentFilename, false),
+                                         QStringLiteral("trash"), this);
+    sheet->setObjectName(QStringLiteral("trashConfirmation"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *move = sheet->addAnswer(QStringLiteral("Pindahkan ke Trash"), Kit::QuestionSheet::Role::destructive);
+    sheet->setDefaultAnswer(move);
+    connect(move, &Kit::SoftButton::clicked, this, [this]() { m_model.moveToTrash(m_id); });
+    sheet->open();
 }
 
 void EvidenceCard::openDatePicker()

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +22,7 @@
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
 #include "Utils/Formatters.h"
 
@@ -423,18 +423,19 @@ namespace {
 
 void askToLog(QWidget *parent, AppModel &model, const DashboardTexts::LogDialog &texts, const QList<QUuid> &ids)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, texts.title, texts.title, QMessageBox::Cancel, parent);
-    box->setInformativeText(texts.message);
-    box->setObjectName(QStringLiteral("logConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *action = box->addButton(texts.action, QMessageBox::AcceptRole);
+    auto *sheet = new Kit::QuestionSheet(texts.title, texts.message, QStringLiteral("tablecells"), parent);
+    sheet->setObjectName(QStringLiteral("logConfirmation"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *action = sheet->addAnswer(texts.action, Kit::QuestionSheet::Role::accept);
     action->setObjectName(QStringLiteral("confirmLog"));
+    sheet->setDefaultAnswer(action);
     QPointer<AppModel> guard(&model);
-    QObject::connect(action, &QPushButton::clicked, parent, [guard, ids]() {
+    QObject::connect(action, &Kit::SoftButton::clicked, parent, [guard, ids]() {
         if (guard)
             guard->logAll(ids, guard->clock().now());
     });
-    box->open();
+    sheet->open();
 }
 
 } // namespace

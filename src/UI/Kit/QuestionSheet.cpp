@@ -18,11 +18,19 @@ namespace {
 constexpr int sheetWidth = 460;
 constexpr int symbolSize = 30;
 
+// The text with a chance to break after every path separator: a folder's
+// path has no spaces and would otherwise run past the sheet's edge.
+QString breakablePaths(QString text)
+{
+    text.replace(u'/', QStringLiteral("/\u200B"));
+    return text;
+}
+
 } // namespace
 
 QuestionSheet::QuestionSheet(const QString &title, const QString &message, const std::optional<QString> &symbol,
                              QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), m_message(message)
 {
     setWindowTitle(title);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -39,13 +47,16 @@ QuestionSheet::QuestionSheet(const QString &title, const QString &message, const
     }
     QFont headingFont = title3Font();
     headingFont.setWeight(QFont::DemiBold);
-    auto *heading = new KitLabel(title, headingFont, Theme::primary(), this);
+    auto *heading = new KitLabel(breakablePaths(title), headingFont, Theme::primary(), this);
     heading->setObjectName(QStringLiteral("questionTitle"));
+    heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     column->addWidget(heading);
-    auto *detail = new KitLabel(message, bodyFont(), Theme::secondary(), this);
+    auto *detail = new KitLabel(breakablePaths(message), bodyFont(), Theme::secondary(), this);
     detail->setObjectName(QStringLiteral("questionMessage"));
+    detail->setTextFormat(Qt::PlainText);
     detail->setWordWrap(true);
+    detail->setVisible(!message.isEmpty());
     column->addWidget(detail);
     column->addSpacing(12);
     m_buttons = new QHBoxLayout;
@@ -58,9 +69,16 @@ QuestionSheet::~QuestionSheet() = default;
 
 SoftButton *QuestionSheet::addAnswer(const QString &title, bool accepts)
 {
+    return addAnswer(title, accepts ? Role::accept : Role::reject);
+}
+
+SoftButton *QuestionSheet::addAnswer(const QString &title, Role role)
+{
     auto *answer = new SoftButton(title, std::nullopt, this);
+    answer->setDestructive(role == Role::destructive);
     m_buttons->addWidget(answer);
     m_answers.append(answer);
+    const bool accepts = role != Role::reject;
     connect(answer, &SoftButton::clicked, this, [this, answer, accepts]() {
         m_chosen = answer;
         done(accepts ? Accepted : Rejected);

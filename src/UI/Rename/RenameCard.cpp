@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ThumbnailView.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/SuggestionRow.h"
 
@@ -408,14 +408,15 @@ void RenameCard::askRename()
     if (!record || m_question)
         return;
     const QString title = QStringLiteral("Konfirmasi rename satu screenshot?");
-    auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(RenameCardState::confirmationMessage(*record, RenameCardState::change(m_model, *record)));
+    auto *box = new Kit::QuestionSheet(
+        title, RenameCardState::confirmationMessage(*record, RenameCardState::change(m_model, *record)),
+        QStringLiteral("pencil"), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *rename = box->addButton(QStringLiteral("Ganti Nama"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Batal"), QMessageBox::RejectRole);
-    box->setDefaultButton(rename);
-    connect(box, &QMessageBox::finished, this, [this, box, rename]() {
-        if (box->clickedButton() != rename)
+    box->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *rename = box->addAnswer(QStringLiteral("Ganti Nama"), Kit::QuestionSheet::Role::accept);
+    box->setDefaultAnswer(rename);
+    connect(box, &QDialog::finished, this, [this, box, rename]() {
+        if (box->chosenAnswer() != rename)
             return;
         const auto error = m_model.applyRenameDraft(m_recordID);
         m_error->setText(error.value_or(QString()));
@@ -432,13 +433,13 @@ void RenameCard::askDelete()
     if (!record || m_question)
         return;
     const QString title = QStringLiteral("Pindahkan screenshot ke Trash?");
-    auto *box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(record->currentFilename);
+    auto *box = new Kit::QuestionSheet(title, record->currentFilename, QStringLiteral("trash"), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *trash = box->addButton(QStringLiteral("Pindahkan ke Trash"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Batal"), QMessageBox::RejectRole);
-    connect(box, &QMessageBox::finished, this, [this, box, trash]() {
-        if (box->clickedButton() == trash)
+    box->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *trash = box->addAnswer(QStringLiteral("Pindahkan ke Trash"), Kit::QuestionSheet::Role::destructive);
+    box->setDefaultAnswer(trash);
+    connect(box, &QDialog::finished, this, [this, box, trash]() {
+        if (box->chosenAnswer() == trash)
             m_model.moveToTrash(m_recordID);
     });
     m_question = box;

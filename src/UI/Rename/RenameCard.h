@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include "Models/ActivityRecord.h"
+#include "UI/Kit/QuestionSheet.h"
 
 class QHBoxLayout;
 class QLabel;
-
 class QVBoxLayout;
 
 namespace Lumio {
@@ -53,7 +52,7 @@ public:
     QLabel *errorLabel() const { return m_error; }
     QWidget *screenBlock() const { return m_screenBlock; }
     // The confirmation standing now (rename or delete), if any.
-    QMessageBox *openQuestion() const { return m_question; }
+    Kit::QuestionSheet *openQuestion() const { return m_question; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -91,7 +90,7 @@ private:
     QLabel *m_numbered = nullptr;
     Kit::SoftButton *m_apply = nullptr;
     QLabel *m_error = nullptr;
-    QPointer<QMessageBox> m_question;
+    QPointer<Kit::QuestionSheet> m_question;
     bool m_restyling = false;
 };
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +27,7 @@
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/GlassField.h"
+#include "UI/Kit/QuestionSheet.h"
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenameCard.h"
 
@@ -438,16 +438,15 @@ void RenamePage::askQueue()
 {
     if (m_question)
         m_question->disconnect(this), m_question->close();
-    auto *box = new QMessageBox(QMessageBox::Question, m_queue->title(), m_queue->title(), QMessageBox::NoButton, this);
-    box->setInformativeText(m_queue->message());
+    auto *box = new Kit::QuestionSheet(m_queue->title(), m_queue->message(), QStringLiteral("pencil"), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *rename = box->addButton(QStringLiteral("Ganti Nama"), QMessageBox::AcceptRole);
-    QPushButton *skip = box->addButton(QStringLiteral("Lewati"), QMessageBox::ActionRole);
-    box->addButton(QStringLiteral("Hentikan"), QMessageBox::RejectRole);
-    box->setDefaultButton(rename);
-    connect(box, &QMessageBox::finished, this, [this, box, rename, skip]() {
+    box->addAnswer(QStringLiteral("Hentikan"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *skip = box->addAnswer(QStringLiteral("Lewati"), Kit::QuestionSheet::Role::accept);
+    Kit::SoftButton *rename = box->addAnswer(QStringLiteral("Ganti Nama"), Kit::QuestionSheet::Role::accept);
+    box->setDefaultAnswer(rename);
+    connect(box, &QDialog::finished, this, [this, box, rename, skip]() {
         m_question = nullptr;
-        const QAbstractButton *clicked = box->clickedButton();
+        const Kit::SoftButton *clicked = box->chosenAnswer();
         // Each answer is acted on now; the next question comes on the next turn.
         if (clicked == rename)
             m_queue->answer(RenameApplyQueue::Answer::rename);

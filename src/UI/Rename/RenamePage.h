@@ -2,14 +2,14 @@
 
 #include <QHash>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
 
-class QLabel;
+#include "UI/Kit/QuestionSheet.h"
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -48,7 +48,7 @@ public:
     Kit::SoftButton *applyButton() const { return m_apply; }
     Kit::GlassSwitch *pendingSwitch() const { return m_switch; }
     QLabel *barLabel() const { return m_barText; }
-    QMessageBox *queueQuestion() const { return m_question; }
+    Kit::QuestionSheet *queueQuestion() const { return m_question; }
     QScrollArea *scrollArea() const { return m_scroll; }
     // Builds the cards near the visible area (also run after every layout).
     void buildVisibleCards();
@@ -89,7 +89,7 @@ private:
     QString m_structure;
     QSet<QUuid> m_ocrShown;
     QSet<QUuid> m_aiShown;
-    QPointer<QMessageBox> m_question;
+    QPointer<Kit::QuestionSheet> m_question;
     bool m_buildQueued = false;
     bool m_focusFirstField = true;
     bool m_restyling = false;

@@ -20,6 +20,7 @@
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/StatusChip.h"
+#include "UI/Kit/QuestionSheet.h"
 
 namespace Lumio {
 
@@ -336,13 +337,13 @@ void RenamePanel::askRename()
     if (m_question)
         return;
     const QString title = QStringLiteral("Konfirmasi rename satu screenshot?");
-    auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(m_state.confirmationMessage());
+    auto *box = new Kit::QuestionSheet(title, m_state.confirmationMessage(), QStringLiteral("pencil"), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *rename = box->addButton(QStringLiteral("Ganti Nama"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Batal"), QMessageBox::RejectRole);
-    connect(box, &QMessageBox::finished, this, [this, box, rename]() {
-        if (box->clickedButton() == rename) {
+    box->addAnswer(QStringLiteral("Batal"), Kit::QuestionSheet::Role::reject);
+    Kit::SoftButton *rename = box->addAnswer(QStringLiteral("Ganti Nama"), Kit::QuestionSheet::Role::accept);
+    box->setDefaultAnswer(rename);
+    connect(box, &QDialog::finished, this, [this, box, rename]() {
+        if (box->chosenAnswer() == rename) {
             m_state.performRename();
             refresh();
         }

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include "Pages/Rename/RenamePanelState.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/QuestionSheet.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -43,7 +43,7 @@ public:
     Kit::GlassField *queryField() const { return m_query; }
     Kit::SoftButton *renameButton() const { return m_rename; }
     QLabel *errorLabel() const { return m_error; }
-    QMessageBox *openQuestion() const { return m_question; }
+    Kit::QuestionSheet *openQuestion() const { return m_question; }
 
 private:
     void rebuildSuggestions();
@@ -67,7 +67,7 @@ private:
     QLabel *m_dateNote = nullptr;
     QLabel *m_error = nullptr;
     Kit::SoftButton *m_rename = nullptr;
-    QPointer<QMessageBox> m_question;
+    QPointer<Kit::QuestionSheet> m_question;
 };
 
 } // namespace Lumio
