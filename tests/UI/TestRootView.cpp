@@ -186,6 +186,140 @@ private Q_SLOTS:
         QVERIFY(sidebar->rowFor(AppPage::attendance)->hasFocus());
     }
 
+    // A focused sidebar row opens its page on Return and Enter, as on Space.
+    void sidebarRowOpensByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void sidebarRowOpensByKey()
+    {
+        QFETCH(int, key);
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QAbstractButton *row = view.sidebar()->rowFor(AppPage::calendar);
+        row->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasFocus());
+        QTest::keyClick(row, Qt::Key(key));
+        QTRY_COMPARE(h.model().page(), AppPage::calendar);
+        QTRY_VERIFY(qobject_cast<CalendarPage *>(view.page()));
+    }
+
+    // Tab goes through the dashboard as it reads: from the sidebar to the
+    // header (the month button, then rescan), then section by section down
+    // the page, the evidence last, however late each part was built.
+    void dashboardTabFollowsReadingOrder()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        h.model().importItems({h.writeShot(h.sources(), QStringLiteral("Screenshot 2026-03-10 at 09.15.00.png"), 1)});
+        QTRY_VERIFY(h.isIdle() && !h.model().records().isEmpty());
+        // The header is built again (a changed profile), after the rest.
+        h.model().settings().setProfileName(QStringLiteral("Rina Ayu"));
+        auto *evidence = view.page()->findChild<EvidenceSection *>();
+        QTRY_VERIFY(evidence->cardFor(h.model().records().constFirst().id));
+        QTRY_VERIFY(view.page()->findChildren<QWidget *>(QStringLiteral("periodMenu")).size() == 1
+                    && view.page()->findChild<QWidget *>(QStringLiteral("periodMenu"))->isVisible());
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+
+        auto *scroll = view.page()->findChild<QScrollArea *>();
+        QWidget *content = scroll->widget();
+        const auto sectionOf = [content](QWidget *widget) {
+            while (widget && widget->parentWidget() != content)
+                widget = widget->parentWidget();
+            return widget ? content->layout()->indexOf(widget) : -1;
+        };
+        QAbstractButton *last = view.sidebar()->rowFor(AppPage::settings);
+        last->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(last->hasFocus());
+        QList<QWidget *> stops;
+        for (int i = 0; i < 120; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            if (!now || !content->isAncestorOf(now) || stops.contains(now))
+                break;
+            stops.append(now);
+        }
+        QVERIFY(stops.size() > 6);
+        QCOMPARE(stops.at(0)->objectName(), QStringLiteral("periodMenu"));
+        QCOMPARE(stops.at(1)->objectName(), QStringLiteral("rescanButton"));
+        int section = 0;
+        for (QWidget *stop : std::as_const(stops)) {
+            const int at = sectionOf(stop);
+            QVERIFY2(at >= section, qPrintable(stop->objectName() + u' ' + QString::number(at)));
+            section = at;
+        }
+        QCOMPARE(section, content->layout()->indexOf(evidence));
+        // Back again with Shift+Tab, the same way.
+        stops.constLast()->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = stops.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), stops.at(i));
+        }
+    }
+
+    // Arrow keys move within a group of buttons and stop at its ends: from
+    // "Sudah Clock-in" not into the day tiles, from a sidebar row not into
+    // the page. Tab moves on to the next group.
+    void arrowsStayInTheirGroup()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QAbstractButton *mark = nullptr;
+        QTRY_VERIFY((mark = view.page()->findChild<QAbstractButton *>(QStringLiteral("markAttendance"))) != nullptr);
+        auto *open = view.page()->findChild<QAbstractButton *>(QStringLiteral("openAttendancePage"));
+        auto *live = view.page()->findChild<QAbstractButton *>(QStringLiteral("liveAttendance"));
+        QVERIFY(open && live);
+        const auto press = [](int key, int times) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        };
+        QWidget *group = mark->parentWidget();
+        mark->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(mark->hasFocus());
+        QList<QWidget *> visited;
+        for (int i = 0; i < 8; ++i) {
+            press(i % 2 ? Qt::Key_Right : Qt::Key_Down, 1);
+            QCOMPARE(QApplication::focusWidget()->parentWidget(), group);
+            if (!visited.contains(QApplication::focusWidget()))
+                visited.append(QApplication::focusWidget());
+        }
+        QVERIFY(visited.contains(open));
+        QWidget *end = QApplication::focusWidget();
+        press(Qt::Key_Left, 8);
+        QCOMPARE(QApplication::focusWidget(), live);
+        press(Qt::Key_Up, 3);
+        QCOMPARE(QApplication::focusWidget(), live);
+        // Tab leaves the group at its end.
+        end->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab, 1);
+        QVERIFY(QApplication::focusWidget()->parentWidget() != group);
+
+        QAbstractButton *dashboard = view.sidebar()->rowFor(AppPage::dashboard);
+        dashboard->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(dashboard->hasFocus());
+        press(Qt::Key_Down, 1);
+        QCOMPARE(QApplication::focusWidget(), view.sidebar()->rowFor(AppPage::rename));
+        press(Qt::Key_Down, 10);
+        QCOMPARE(QApplication::focusWidget(), view.sidebar()->rowFor(AppPage::settings));
+        press(Qt::Key_Up, 10);
+        QCOMPARE(QApplication::focusWidget(), dashboard);
+        QCOMPARE(h.model().page(), AppPage::dashboard);
+    }
+
     // The "Rename" count stands out from its row, selected (on the accent
     // highlight) or not, in both appearances.
     void renameCountReadsOnItsRow_data()

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "Pages/Dashboard/DashboardTexts.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/TextFit.h"
@@ -86,6 +88,17 @@ public:
 
 protected:
     void nextCheckState() override {}
+
+    // Return opens the row's page, as Space and a click do.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
 
     void paintEvent(QPaintEvent *) override
     {
@@ -249,6 +262,8 @@ protected:
 SidebarView::SidebarView(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setFixedWidth(270 + 2 * int(panelInset));
+    // The rows are one group: arrows move among them, Tab leaves them.
+    Kit::installKeyboardNavigation();
     auto *layout = new QVBoxLayout(this);
     // The panel floats 12 inside the column; its content keeps 18 from its
     // sides, the brand block 36 from its top.

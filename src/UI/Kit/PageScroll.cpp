@@ -1,5 +1,7 @@
 #include "UI/Kit/PageScroll.h"
 
+#include "UI/Kit/KeyboardNavigation.h"
+
 namespace Lumio::Kit {
 
 PageScroll::PageScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
@@ -16,6 +18,7 @@ PageScroll::PageScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
     // turns the content's own fill on).
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    installKeyboardNavigation();
 }
 
 PageScroll::~PageScroll() = default;

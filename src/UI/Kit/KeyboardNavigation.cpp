@@ -1,0 +1,178 @@
+#include "UI/Kit/KeyboardNavigation.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
+
+#include "UI/Kit/PageScroll.h"
+
+namespace Lumio::Kit {
+
+namespace {
+
+bool stopsTab(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->focusProxy();
+}
+
+void layoutWidgets(QLayout *layout, QList<QWidget *> &out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            out.append(widget);
+        else if (QLayout *inner = item->layout())
+            layoutWidgets(inner, out);
+    }
+}
+
+// The children of parent in reading order, windows of their own left out.
+QList<QWidget *> orderedChildren(QWidget *parent)
+{
+    QList<QWidget *> ordered;
+    if (QLayout *layout = parent->layout())
+        layoutWidgets(layout, ordered);
+    ordered.removeIf([parent](const QWidget *widget) { return widget->parentWidget() != parent; });
+    QList<QWidget *> placed;
+    for (QObject *object : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (widget && !widget->isWindow() && !ordered.contains(widget))
+            placed.append(widget);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const QWidget *a, const QWidget *b) {
+        const QPoint pa = a->pos();
+        const QPoint pb = b->pos();
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return ordered + placed;
+}
+
+// Hidden on purpose; a widget just added to a shown page is about to show.
+bool leftOut(const QWidget *widget)
+{
+    return widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void collect(QWidget *parent, QList<QWidget *> &out)
+{
+    for (QWidget *child : orderedChildren(parent)) {
+        if (leftOut(child))
+            continue;
+        if (stopsTab(child))
+            out.append(child);
+        collect(child, out);
+    }
+}
+
+void ensureVisible(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(widget);
+            return;
+        }
+    }
+}
+
+class Navigation final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = static_cast<QWidget *>(watched);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && modifiers == Qt::NoModifier) {
+            orderPages(widget->window());
+            return false;
+        }
+        if (modifiers == Qt::NoModifier && !(key->modifiers() & Qt::ShiftModifier))
+            return moveInGroup(widget, key->key());
+        return false;
+    }
+
+private:
+    static void orderPages(QWidget *window)
+    {
+        for (PageScroll *scroll : window->findChildren<PageScroll *>()) {
+            if (scroll->window() == window && scroll->isVisible() && scroll->widget())
+                orderTabs(scroll->widget());
+        }
+    }
+
+    // An arrow on a button: to the next or the previous of its group.
+    static bool moveInGroup(QWidget *widget, int key)
+    {
+        bool forward = false;
+        switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            forward = true;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            break;
+        default:
+            return false;
+        }
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        QWidget *group = button ? button->parentWidget() : nullptr;
+        // Exclusive buttons and popups move by arrows in their own way.
+        if (!group || button->autoExclusive() || button->group() || button->window()->windowType() == Qt::Popup)
+            return false;
+        if (widget->isRightToLeft() && (key == Qt::Key_Left || key == Qt::Key_Right))
+            forward = !forward;
+        QList<QWidget *> members;
+        for (QWidget *child : orderedChildren(group)) {
+            if (!leftOut(child) && stopsTab(child))
+                members.append(child);
+        }
+        const qsizetype at = members.indexOf(widget);
+        const qsizetype to = at + (forward ? 1 : -1);
+        if (at >= 0 && to >= 0 && to < members.size()) {
+            members.at(to)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            ensureVisible(members.at(to));
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+QList<QWidget *> readingOrder(QWidget *root)
+{
+    QList<QWidget *> out;
+    if (root)
+        collect(root, out);
+    return out;
+}
+
+void orderTabs(QWidget *root)
+{
+    const QList<QWidget *> order = readingOrder(root);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (order.at(i - 1)->nextInFocusChain() != order.at(i))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
+void installKeyboardNavigation()
+{
+    static QPointer<Navigation> installed;
+    if (installed || !qApp)
+        return;
+    installed = new Navigation(qApp);
+    qApp->installEventFilter(installed);
+}
+
+} // namespace Lumio::Kit
