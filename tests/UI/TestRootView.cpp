@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -520,6 +522,59 @@ private Q_SLOTS:
                                          std::abs(seen.blue() - expected.blue())});
         applyAppearance(AppearanceMode::light, false);
         QVERIFY2(difference <= 3, qPrintable(seen.name() + QStringLiteral(" where the window shows ") + expected.name()));
+    }
+
+    // Every page scrolls with the kit's bar in both looks: thin, without
+    // step arrows, its handle readable against the glass behind it.
+    void everyPageHasTheKitsScrollBar_data()
+    {
+        QTest::addColumn<AppPage>("page");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *look = dark ? " dark" : "";
+            QTest::newRow(qPrintable(QStringLiteral("dashboard%1").arg(QLatin1String(look)))) << AppPage::dashboard << dark;
+            QTest::newRow(qPrintable(QStringLiteral("calendar%1").arg(QLatin1String(look)))) << AppPage::calendar << dark;
+            QTest::newRow(qPrintable(QStringLiteral("attendance%1").arg(QLatin1String(look)))) << AppPage::attendance << dark;
+            QTest::newRow(qPrintable(QStringLiteral("settings%1").arg(QLatin1String(look)))) << AppPage::settings << dark;
+        }
+    }
+    void everyPageHasTheKitsScrollBar()
+    {
+        QFETCH(AppPage, page);
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        h.model().setPage(page);
+        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        auto *scroll = view.page()->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        option.sliderPosition = bar->sliderPosition();
+        option.rect = bar->rect();
+        QStyle *style = bar->style();
+        for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+            QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+        const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QImage shown = view.grab().toImage();
+        applyAppearance(AppearanceMode::light, false);
+        QVERIFY2(bar->width() <= 10, qPrintable(QString::number(bar->width())));
+        QVERIFY(!handle.isEmpty() && handle.bottom() < bar->height() - 20);
+        const QPoint middle = bar->mapTo(&view, handle.center());
+        const QPoint below = bar->mapTo(&view, QPoint(handle.center().x(), handle.bottom() + 12));
+        const double ratio = Test::contrast(shown.pixelColor(middle), shown.pixelColor(below));
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(shown.pixelColor(middle).name(),
+                                                                              shown.pixelColor(below).name())
+                                              .arg(ratio, 0, 'f', 2)));
     }
 
     // Tab reaches every control of a page and each shows it has the

@@ -17,6 +17,7 @@
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitPopup.h"
+#include "UI/Kit/ScrollBars.h"
 
 namespace Lumio {
 
@@ -340,6 +341,7 @@ void TaskDropdown::open()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    Kit::useKitScrollBars(scroll);
     m_listHost = new QWidget;
     m_listHost->setAutoFillBackground(false);
     new QVBoxLayout(m_listHost);

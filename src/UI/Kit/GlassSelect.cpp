@@ -11,6 +11,7 @@
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitPopup.h"
+#include "UI/Kit/ScrollBars.h"
 
 namespace Lumio::Kit {
 
@@ -101,6 +102,7 @@ void GlassSelect::toggleOpen()
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     scroll->setWidget(list);
+    useKitScrollBars(scroll);
     popup->setContent(scroll);
     const int minWidth = std::max(m_width.value_or(0), 230);
     const int wanted = std::max(minWidth, list->sizeHint().width());

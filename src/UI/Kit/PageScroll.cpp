@@ -1,6 +1,7 @@
 #include "UI/Kit/PageScroll.h"
 
 #include "UI/Kit/KeyboardNavigation.h"
+#include "UI/Kit/ScrollBars.h"
 
 namespace Lumio::Kit {
 
@@ -19,6 +20,7 @@ PageScroll::PageScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     installKeyboardNavigation();
+    useKitScrollBars(this);
 }
 
 PageScroll::~PageScroll() = default;

@@ -21,6 +21,7 @@
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/StatusChip.h"
 #include "UI/Kit/QuestionSheet.h"
+#include "UI/Kit/ScrollBars.h"
 
 namespace Lumio {
 
@@ -252,6 +253,7 @@ void RenamePanel::rebuildSuggestions()
         auto *box = new QPlainTextEdit(text.isEmpty() ? QStringLiteral("(tidak ada teks terbaca)") : text, m_suggestions);
         box->setReadOnly(true);
         box->setMaximumHeight(120);
+        Kit::useKitScrollBars(box);
         QFont mono(QStringLiteral("DejaVu Sans Mono"));
         mono.setPixelSize(10);
         box->setFont(mono);

@@ -14,6 +14,7 @@
 #include "UI/Kit/Divider.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/ScrollBars.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Setup/DriveDesktopStep.h"
 #include "UI/Setup/DriveLinkStep.h"
@@ -81,6 +82,7 @@ DriveMonthSheet::DriveMonthSheet(AppModel &model, const ReportPeriod &period, QW
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->viewport()->setAutoFillBackground(false);
+    Kit::useKitScrollBars(scroll);
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
 
