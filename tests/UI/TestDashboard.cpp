@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -720,6 +721,65 @@ private slots:
         QTest::qWait(50);
         cut = cutTexts(view.page());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_s)));
+    }
+
+    // The cards of a list share one layout: their buttons keep one right
+    // edge, whichever of them a card shows (one not yet renamed has no log
+    // button), and in the smallest window the text takes the room there is:
+    // a column of at least minimumTextWidth, the file name whole.
+    void evidenceCardsShareOneLayout_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1240") << QSize(1240, 760);
+        QTest::newRow("1600") << QSize(1600, 1000);
+    }
+    void evidenceCardsShareOneLayout()
+    {
+        QFETCH(QSize, size);
+        Month m(1);
+        m.records[1].currentFilename = u"03-02_Mendiseminasikan Siaran Pers Kegiatan.png"_s;
+        m.records[1].activityTitle = u"Mendiseminasikan Siaran Pers Kegiatan"_s;
+        QVERIFY(m.h.store().save(m.records));
+        m.h.build();
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        view.resize(size);
+        QTRY_COMPARE(view.size(), size);
+        auto *section = view.findChild<EvidenceSection *>();
+        QList<EvidenceCard *> cards;
+        for (const ActivityRecord &record : m.records) {
+            EvidenceCard *card = nullptr;
+            QTRY_VERIFY((card = section->cardFor(record.id)) != nullptr && card->isVisible());
+            cards.append(card);
+        }
+        QTest::qWait(50);
+        QVERIFY(cards.at(0)->logButton()->isVisible());
+        QVERIFY(!cards.at(3)->logButton()->isVisible());
+        // The right end of each line of buttons, in the list's coordinates.
+        QList<int> ends;
+        for (EvidenceCard *card : std::as_const(cards)) {
+            QMap<int, int> lineEnds;
+            for (Kit::SoftButton *button : {card->renameButton(), card->logButton(), card->dateButton(),
+                                            card->trashButton()}) {
+                if (!button->isVisible())
+                    continue;
+                const QRect capsule = button->capsuleRect().toAlignedRect();
+                const int line = button->mapTo(card, capsule.center()).y();
+                lineEnds[line] = std::max(lineEnds.value(line), button->mapTo(section, capsule.topRight()).x());
+            }
+            ends += lineEnds.values();
+            if (size.width() == 1240) {
+                QVERIFY2(card->titleLabel()->width() >= EvidenceCard::minimumTextWidth,
+                         qPrintable(QString::number(card->titleLabel()->width())));
+                QVERIFY2(!card->fileLabel()->isElided(), qPrintable(card->fileLabel()->text()));
+                QVERIFY(!card->titleLabel()->isElided());
+            }
+        }
+        QVERIFY(!ends.isEmpty());
+        for (const int end : std::as_const(ends))
+            QVERIFY2(std::abs(end - ends.constFirst()) <= 1, qPrintable(QString::number(end - ends.constFirst())));
+        // The first card's title takes one line.
+        QCOMPARE(cards.at(1)->titleLabel()->text(), *m.records.at(1).activityTitle);
     }
 
     // Turned dark while it is open, each page looks as it does when opened

@@ -37,6 +37,14 @@ namespace Lumio {
 
 namespace {
 
+constexpr int cardPadding = 22;
+constexpr int cardSpacing = 26;
+constexpr int textSpacing = 12;
+constexpr int actionSpacing = 12;
+constexpr int buttonSpacing = 10;
+// The capsules' shadow room already keeps them apart in the foot's row.
+constexpr int footSpacing = 4;
+
 void setTextIfChanged(QLabel *label, const QString &text)
 {
     if (label->text() != text)
@@ -50,10 +58,13 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_card = new Kit::Card(this, 22, std::nullopt, 4);
+    m_card = new Kit::Card(this, cardPadding, std::nullopt, 4);
     outer->addWidget(m_card);
+    // The picture beside the rest: the text with the buttons in a column
+    // of their own, or, where that leaves the text too little room, the
+    // text above a row of the buttons (see fitWidth).
     auto *row = new QHBoxLayout;
-    row->setSpacing(26);
+    row->setSpacing(cardSpacing);
     m_card->contentLayout()->addLayout(row);
 
     m_thumbnail = new Kit::ThumbnailView(thumbnails, EvidenceStatus::thumbnailSize(160), m_card);
@@ -88,16 +99,34 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
     m_reading->setFont(Kit::captionFont());
     text->addWidget(m_reading);
     text->addStretch(1);
-    row->addLayout(text, 1);
-    row->addSpacing(12);
+    auto *side = new QVBoxLayout;
+    side->setSpacing(actionSpacing);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(textSpacing);
+    top->addLayout(text, 1);
+    side->addLayout(top, 1);
+    m_foot = new QHBoxLayout;
+    m_foot->setSpacing(footSpacing);
+    m_foot->addStretch(1);
+    side->addLayout(m_foot);
+    row->addLayout(side, 1);
 
     auto *actions = new QVBoxLayout;
-    actions->setSpacing(12);
+    m_actions = actions;
+    actions->setSpacing(actionSpacing);
     m_pill = new Kit::Pill(QString(), std::nullopt, Theme::accent(), false, m_card);
     m_pill->setObjectName(QStringLiteral("statusPill"));
-    actions->addWidget(m_pill, 0, Qt::AlignRight);
+    // At the foot the "…" button joins the state it offers more about.
+    m_status = new QHBoxLayout;
+    m_status->setSpacing(buttonSpacing);
+    m_status->addStretch(1);
+    m_status->addWidget(m_pill, 0, Qt::AlignVCenter);
+    actions->addLayout(m_status);
+    // The buttons keep the column's right edge whichever of them show.
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    m_buttons = buttons;
+    buttons->setSpacing(buttonSpacing);
+    buttons->addStretch(1);
     m_more = new Kit::PlainButton(QString(), QStringLiteral("ellipsis"), Kit::title3Font(), AdaptiveColor{Theme::accent(), Theme::accent()}, m_card);
     m_more->setObjectName(QStringLiteral("moreMenu"));
     m_more->setIconSize(20);
@@ -123,8 +152,12 @@ EvidenceCard::EvidenceCard(AppModel &model, ThumbnailLoader &thumbnails, const A
     m_trash->setDestructive(true);
     connect(m_trash, &Kit::SoftButton::clicked, this, &EvidenceCard::confirmTrash);
     actions->addWidget(m_trash, 0, Qt::AlignRight);
+    // Every card's column is as wide: the text beside it too.
+    m_actionsWidth = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    actions->addItem(m_actionsWidth);
     actions->addStretch(1);
-    row->addLayout(actions);
+    top->addLayout(actions);
+    m_actionsWidth->changeSize(buttonsWidth(false), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
 
     setRecord(record);
 }
@@ -214,11 +247,58 @@ bool EvidenceCard::eventFilter(QObject *watched, QEvent *event)
 void EvidenceCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitWidth(width());
+}
+
+int EvidenceCard::buttonsWidth(bool atFoot) const
+{
+    QList<QWidget *> row{m_rename, m_log};
+    if (atFoot)
+        row << m_date << m_trash;
+    else
+        row.prepend(m_more);
+    int width = (atFoot ? footSpacing : buttonSpacing) * int(row.size() - 1);
+    for (const QWidget *button : std::as_const(row))
+        width += button->sizeHint().width();
+    if (!atFoot)
+        width = std::max({width, m_date->sizeHint().width(), m_trash->sizeHint().width()});
+    return width;
+}
+
+void EvidenceCard::fitWidth(int width)
+{
     // In the narrowest window a smaller picture leaves the buttons and the
     // task their room; all cards are as wide, so all change alike.
-    const QSize wanted = EvidenceStatus::thumbnailSize(width() >= narrowCardWidth ? 160 : 120);
+    const QSize wanted = EvidenceStatus::thumbnailSize(width >= narrowCardWidth ? 160 : 120);
     if (m_thumbnail->size() != wanted)
         m_thumbnail->setFixedSize(wanted);
+    const QMargins room = Kit::Card::shadowRoom();
+    const int inner = width - room.left() - room.right() - 2 * cardPadding - wanted.width() - cardSpacing;
+    const bool atFoot = inner - textSpacing - buttonsWidth(false) < minimumTextWidth;
+    if (atFoot == m_atFoot)
+        return;
+    m_atFoot = atFoot;
+    // The same buttons in the same order, moved between the column and the foot.
+    const QList<QWidget *> moved{m_more, m_rename, m_log, m_date, m_trash};
+    for (QWidget *button : moved) {
+        m_buttons->removeWidget(button);
+        m_actions->removeWidget(button);
+        m_foot->removeWidget(button);
+        m_status->removeWidget(button);
+    }
+    if (atFoot) {
+        m_status->insertWidget(1, m_more, 0, Qt::AlignVCenter);
+        for (QWidget *button : moved.mid(1))
+            m_foot->addWidget(button);
+    } else {
+        for (QWidget *button : moved.mid(0, 3))
+            m_buttons->addWidget(button);
+        m_actions->insertWidget(2, m_date, 0, Qt::AlignRight);
+        m_actions->insertWidget(3, m_trash, 0, Qt::AlignRight);
+    }
+    m_actionsWidth->changeSize(atFoot ? 0 : buttonsWidth(false), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_actions->invalidate();
+    m_card->contentLayout()->invalidate();
 }
 
 void EvidenceCard::changeEvent(QEvent *event)

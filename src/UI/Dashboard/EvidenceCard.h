@@ -7,7 +7,10 @@
 #include "OCR/ScreenshotContentWarning.h"
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace Lumio {
 
@@ -55,8 +58,15 @@ public:
     Kit::ElidedLabel *titleLabel() const { return m_title; }
     Kit::ElidedLabel *fileLabel() const { return m_file; }
 
-    // Below this width a card shows a smaller picture.
+    // Lays the card out for a width: a smaller picture below
+    // narrowCardWidth, and the buttons in a row at the foot of the card
+    // where a column of their own beside the text would leave the text
+    // less than minimumTextWidth. Every card of a list is as wide, so all
+    // share one layout.
+    void fitWidth(int width);
+    bool buttonsAtFoot() const { return m_atFoot; }
     static constexpr int narrowCardWidth = 960;
+    static constexpr int minimumTextWidth = 400;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +76,10 @@ protected:
 private:
     void confirmTrash();
     void openDatePicker();
+    // The width of the buttons side by side (the "…", rename and log
+    // buttons; in a row at the foot the rename, log, date and trash ones),
+    // whether shown or not, so that every card reckons alike.
+    int buttonsWidth(bool atFoot) const;
 
     AppModel &m_model;
     QUuid m_id;
@@ -88,6 +102,12 @@ private:
     Kit::SoftButton *m_log = nullptr;
     Kit::SoftButton *m_date = nullptr;
     Kit::SoftButton *m_trash = nullptr;
+    QVBoxLayout *m_actions = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    QHBoxLayout *m_foot = nullptr;
+    QHBoxLayout *m_status = nullptr;
+    QSpacerItem *m_actionsWidth = nullptr;
+    bool m_atFoot = false;
 };
 
 } // namespace Lumio

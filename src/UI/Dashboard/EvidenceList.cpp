@@ -227,6 +227,9 @@ int EvidenceList::measure(EvidenceCard *card) const
     // A card just given a record has its new texts, but the layouts inside
     // it learn their sizes only when their requests are handled: they are
     // brought up to date first, innermost first.
+    // Laid out for the list's width first: the card's picture and where its
+    // buttons go follow the width.
+    card->fitWidth(width());
     if (m_unsettled.contains(card->recordID()))
         settleLayouts(card);
     const int height = card->hasHeightForWidth() ? card->heightForWidth(width()) : -1;
