@@ -426,6 +426,32 @@ private Q_SLOTS:
     // page fits the window: nothing is cut off at its right edge, where its
     // column keeps the same margin as on the left, and no button is
     // squeezed below the width of its label.
+    // Every page keeps the same column: its title does not move when the
+    // user switches between pages.
+    void everyPageKeepsOneColumn()
+    {
+        ModelHarness h;
+        h.build();
+        RootView view(h.model());
+        QVERIFY(showAndStart(view, h));
+        std::optional<QRect> first;
+        for (const AppPage page : {AppPage::dashboard, AppPage::rename, AppPage::calendar, AppPage::attendance,
+                                   AppPage::settings}) {
+            h.model().setPage(page);
+            QTRY_VERIFY(view.page() && view.page()->isVisible());
+            QTest::qWait(20);
+            auto *header = view.page()->findChild<Kit::PageHeader *>();
+            QVERIFY(header);
+            auto *title = header->findChild<QWidget *>(QStringLiteral("pageTitle"));
+            const QRect column(title->mapTo(&view, QPoint()), header->mapTo(&view, header->rect().bottomRight()));
+            if (!first)
+                first = column;
+            QVERIFY2(column.left() == first->left() && column.top() == first->top() && column.right() == first->right(),
+                     qPrintable(QStringLiteral("%1: %2,%3 to %4 / %5,%6 to %7").arg(appPageToString(page)).arg(column.left())
+                                    .arg(column.top()).arg(column.right()).arg(first->left()).arg(first->top()).arg(first->right())));
+        }
+    }
+
     void everyPageFitsTheSmallestWindow_data()
     {
         QTest::addColumn<AppPage>("page");

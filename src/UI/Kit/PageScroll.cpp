@@ -10,7 +10,9 @@ PageScroll::PageScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The thin bar keeps its place on a page too short to scroll (it draws
+    // nothing there): every page's column stays where the others' is.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab goes from control to control; a click on the page gives it the
     // keys that scroll it.
     setFocusPolicy(Qt::ClickFocus);

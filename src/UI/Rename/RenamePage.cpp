@@ -124,7 +124,8 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     // One column: the text rows, the day headers' strips and the cards'
     // glass line up on both sides and stand 14 apart.
     m_contentLayout = new Kit::ColumnLayout(m_content, 14);
-    m_contentLayout->setContentsMargins(32, 28, 32, 28);
+    // The margins of every page: the column and its title stay put between pages.
+    m_contentLayout->setContentsMargins(40, 34, 40, 34);
     const QMargins cardRoom = Kit::Card::shadowRoom();
     const QMargins sides(cardRoom.left(), 0, cardRoom.right(), 0);
     m_scroll = new Kit::PageScroll(m_content, this);
@@ -202,7 +203,7 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     // The bar of the apply queue, always in view below the list.
     auto *barRoom = new QWidget(this);
     auto *barOuter = new QHBoxLayout(barRoom);
-    barOuter->setContentsMargins(32, 4, 32, 14);
+    barOuter->setContentsMargins(40, 4, 40, 14);
     auto *bar = new GlassStrip(26, std::nullopt, true, 1.0, barRoom);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(24, 12, 24, 12);

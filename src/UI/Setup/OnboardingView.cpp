@@ -177,6 +177,9 @@ OnboardingView::OnboardingView(AppModel &model, QWidget *parent)
     m_centre->addWidget(m_pageHost, 1);
     m_scroll = new Kit::PageScroll(scrolled, this);
     m_scroll->setObjectName(QStringLiteral("wizardScroll"));
+    // The column is centred and placed by hand (placeColumn): the bar shows
+    // only when the page scrolls.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The scroll view is the page's column and a gutter on each side,
     // centred (its width is set with the window's); its scroll bar takes
     // the right gutter, so the column stands in one place whether the page
