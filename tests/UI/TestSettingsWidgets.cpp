@@ -577,12 +577,12 @@ private slots:
 
     // The log card's Rumpun and Level stand in the same two columns whether
     // they are shown (a name from the directory) or edited, their titles
-    // on one line; a value that fits its column keeps to one line.
+    // on one line; a Rumpun that fits beside its Level keeps to one line.
     void logCardRumpunAndLevelLineUp_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("main window 1240") << 980;
-        QTest::newRow("main window 1600") << 1340;
+        QTest::newRow("main window 1240") << 1240 - 294;
+        QTest::newRow("main window 1600") << 1600 - 294;
         QTest::newRow("settings window") << 1100;
     }
     void logCardRumpunAndLevelLineUp()
@@ -609,7 +609,11 @@ private slots:
         auto *rumpun = identity->findChild<QLabel *>(u"rumpunValue"_s);
         QCOMPARE(rumpun->text(), u"Perencanaan dan Evaluasi"_s);
         QTRY_VERIFY(title(u"Rumpun"_s) && title(u"Level"_s));
+        // One line wide and high: beside "Madya" there is room for it.
         QCOMPARE(rumpun->height(), rumpun->heightForWidth(QWIDGETSIZE_MAX));
+        QCOMPARE(rumpun->heightForWidth(rumpun->width()), rumpun->heightForWidth(QWIDGETSIZE_MAX));
+        auto *level = identity->findChild<QLabel *>(u"levelValue"_s);
+        QCOMPARE(level->heightForWidth(level->width()), level->heightForWidth(QWIDGETSIZE_MAX));
         const QPoint shownRumpun = at(title(u"Rumpun"_s));
         const QPoint shownLevel = at(title(u"Level"_s));
         QCOMPARE(shownLevel.y(), shownRumpun.y());
@@ -619,7 +623,12 @@ private slots:
         QTRY_VERIFY(!identity->isMatched());
         QTRY_VERIFY(title(u"Rumpun"_s) && title(u"Level"_s));
         QTRY_COMPARE(at(title(u"Rumpun"_s)).x(), shownRumpun.x());
-        QCOMPARE(at(title(u"Level"_s)).x(), shownLevel.x());
+        // A Rumpun wider than half the row moves the shown Level right, as
+        // far as it needs.
+        if (rumpun->fontMetrics().horizontalAdvance(rumpun->text()) < identity->width() / 2 - 20)
+            QCOMPARE(at(title(u"Level"_s)).x(), shownLevel.x());
+        else
+            QVERIFY(at(title(u"Level"_s)).x() <= shownLevel.x());
         QCOMPARE(at(title(u"Level"_s)).y(), at(title(u"Rumpun"_s)).y());
     }
 

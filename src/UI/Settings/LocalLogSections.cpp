@@ -32,6 +32,9 @@ namespace Lumio {
 
 namespace {
 
+// The widest Rumpun shown on one line in its column.
+constexpr int longestUnwrappedRumpun = 240;
+
 // Between the two columns of a row of titled values.
 constexpr int pairSpacing = 16;
 
@@ -199,6 +202,11 @@ void IdentitySection::refresh()
     m_editable->setVisible(!m_matched);
     m_rumpunValue->setText(LocalLogCardRules::shownValue(settings.profileRumpun()));
     m_levelValue->setText(LocalLogCardRules::shownValue(settings.profileLevel()));
+    // Shown, a Rumpun a little wider than its half takes what it needs from
+    // the Level's column (a short one, "Madya"), rather than wrap; a long
+    // one still wraps.
+    m_rumpunValue->setMinimumWidth(
+        std::min(m_rumpunValue->fontMetrics().horizontalAdvance(m_rumpunValue->text()) + 1, longestUnwrappedRumpun));
     if (m_rumpun->text() != settings.profileRumpun())
         m_rumpun->setText(settings.profileRumpun());
     auto *levelSlot = qobject_cast<QVBoxLayout *>(m_levelHost->property("slot").value<QObject *>());
