@@ -29,6 +29,7 @@
 #include "UI/Attendance/TalentaConnectionCard.h"
 #include "UI/Attendance/TalentaConnectStep.h"
 #include "UI/Attendance/TalentaInviteCard.h"
+#include "UI/Kit/PlainButton.h"
 #include "UI/Attendance/TalentaOnboardingSheet.h"
 #include "UI/Dashboard/DashboardPage.h"
 #include "UI/Kit/AmbientBackground.h"
@@ -367,6 +368,40 @@ private Q_SLOTS:
         }
     }
 
+
+    // Buttons and links keep to their column: the leave tile's link starts
+    // its text where the text above it starts, and the today card's buttons
+    // (stacked under the status on a narrow page) start their capsules where
+    // the card's title does.
+    void controlsLineUpWithTheirColumn()
+    {
+        Fixture f;
+        QWidget window;
+        window.resize(560, 700);
+        auto *layout = new QVBoxLayout(&window);
+        auto *quota = new LeaveQuotaCard(f.attendance(), f.h.settings(), &window);
+        auto *today = new AttendanceCard(f.h.model(), false, &window);
+        layout->addWidget(quota);
+        layout->addWidget(today);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20);
+        auto *link = quota->findChild<Kit::PlainButton *>(QStringLiteral("editBalance"));
+        QVERIFY(link);
+        QWidget *face = link->parentWidget();
+        int textAbove = -1;
+        for (auto *label : face->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->geometry().bottom() < link->geometry().top())
+                textAbove = label->mapTo(&window, QPoint(label->contentsRect().left(), 0)).x();
+        }
+        const int linkText = link->mapTo(&window, QPoint(qRound(link->textLeft()), 0)).x();
+        QCOMPARE(linkText, textAbove);
+
+        auto *live = button(today, QStringLiteral("liveAttendance"));
+        auto *title = today->findChild<QLabel *>(QStringLiteral("attendanceTitle"))->parentWidget();
+        QVERIFY(live->mapTo(&window, QPoint()).y() > title->mapTo(&window, QPoint()).y() + 40);
+        QCOMPARE(live->mapTo(&window, live->capsuleRect().topLeft().toPoint()).x(), title->mapTo(&window, QPoint()).x());
+    }
 
     // The balance editor of a local tile: its first text, what it stores,
     // what it refuses (the stored balance stays and the editor says why),

@@ -20,6 +20,7 @@
 #include "UI/Appearance.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageScroll.h"
+#include "UI/Kit/Card.h"
 #include "UI/Kit/SoftButton.h"
 #include "Support/AwaitTask.h"
 #include "Support/ColorContrast.h"
@@ -706,6 +707,37 @@ private slots:
         QCOMPARE(wizard.columnRect().width(), still.width());
         const int barLeft = bar->mapTo(&wizard, QPoint()).x();
         QVERIFY2(barLeft > still.right() && barLeft - still.right() <= 40, qPrintable(QString::number(barLeft)));
+    }
+
+    // The folder page's card and the buttons at the foot line up with the
+    // wizard's column: their glass and capsules, not their shadows.
+    void wizardCardAndButtonsLineUpWithTheColumn()
+    {
+        ModelHarness h;
+        h.settings().setProfileName(u"Rina Uji"_s);
+        h.settings().setProfileTribes({u"ZRT"_s});
+        h.build();
+        OnboardingView wizard(h.model());
+        wizard.resize(1240, 760);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        wizard.goOn();
+        wizard.goOn();
+        QCOMPARE(wizard.page(), Page::folder);
+        QTest::qWait(20);
+        const QRect column = wizard.columnRect();
+        auto *card = wizard.findChild<QWidget *>(u"folderPage"_s)->findChild<Kit::Card *>();
+        QVERIFY(card);
+        const QRect glass = QRect(card->mapTo(&wizard, QPoint()), card->size()).marginsRemoved(Kit::Card::shadowRoom());
+        QCOMPARE(glass.left(), column.left());
+        QCOMPARE(glass.right(), column.right());
+        const auto capsule = [&wizard](Kit::SoftButton *button) {
+            const QRectF shape = button->capsuleRect();
+            return QRect(button->mapTo(&wizard, shape.topLeft().toPoint()), shape.size().toSize());
+        };
+        QVERIFY(wizard.backButton()->isVisible());
+        QCOMPARE(capsule(wizard.backButton()).left(), column.left());
+        QCOMPARE(capsule(wizard.primaryButton()).right(), column.right());
     }
 
     // Renders the whole page (when LUMIO_GALLERY_DIR is set) in both looks

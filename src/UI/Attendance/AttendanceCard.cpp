@@ -13,6 +13,7 @@
 #include "UI/Attendance/AttendanceKit.h"
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitMenu.h"
@@ -114,6 +115,8 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     m_more->setToolTip(QStringLiteral("Lainnya"));
     connect(m_more, &QAbstractButton::clicked, this, &AttendanceCard::openMoreMenu);
     actions->addWidget(m_more);
+    // Stacked under the status, the first capsule starts at the card's edge.
+    Kit::setSurfaceRoom(actionsHost, QMargins(Kit::SoftButton::shadowRoom().left(), 0, 0, 0));
     m_row = new AttendanceKit::SplitRow(statusHost, actionsHost, 24, card);
     stack->addWidget(m_row);
 

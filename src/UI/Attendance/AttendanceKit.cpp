@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 
@@ -197,7 +198,10 @@ void SplitRow::place()
     }
     m_leading->setGeometry(0, 0, qMin(a.width(), width()), a.height());
     const int top = a.height() + (a.height() > 0 ? m_spacing : 0);
-    m_trailing->setGeometry(0, top, qMin(b.width(), width()), b.height());
+    // Under the leading part, the trailing one starts its visible surface
+    // (a button's capsule, not its shadow) at the row's edge.
+    const int room = Kit::surfaceRoom(m_trailing).left();
+    m_trailing->setGeometry(-room, top, qMin(b.width(), width() + room), b.height());
 }
 
 } // namespace Lumio::AttendanceKit

@@ -15,6 +15,7 @@
 #include "UI/Dashboard/ToneColor.h"
 #include "UI/Kit/PlainButton.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/GlassField.h"
@@ -301,7 +302,9 @@ void LeaveQuotaCard::rebuild(const LeaveQuotaRules::View &view)
                                                   face);
                 link->setObjectName(QStringLiteral("editBalance"));
                 connect(link, &QAbstractButton::clicked, this, [this, type]() { edit(type); });
-                column->addWidget(link, 0, Qt::AlignLeft);
+                // Its title starts where the lines above start; the ring's
+                // room lies outside the column.
+                column->addItem(Kit::outset(link, QMargins(Kit::PlainButton::textInset(), 0, 0, 0)));
             }
         }
         column->addStretch(1);

@@ -1,5 +1,6 @@
 #include "UI/Kit/ColumnLayout.h"
 
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -11,7 +12,58 @@ namespace {
 
 const char roomProperty[] = "kitSurfaceRoom";
 
+class OutsetItem final : public QWidgetItem
+{
+public:
+    OutsetItem(QWidget *widget, const QMargins &room) : QWidgetItem(widget), m_room(room) {}
+
+    QSize sizeHint() const override { return shrunk(QWidgetItem::sizeHint()); }
+    QSize minimumSize() const override { return shrunk(QWidgetItem::minimumSize()); }
+    QSize maximumSize() const override
+    {
+        const QSize most = QWidgetItem::maximumSize();
+        return {most.width() >= QWIDGETSIZE_MAX ? most.width() : shrunk(most).width(),
+                most.height() >= QWIDGETSIZE_MAX ? most.height() : shrunk(most).height()};
+    }
+    int heightForWidth(int width) const override
+    {
+        const int height = QWidgetItem::heightForWidth(width + m_room.left() + m_room.right());
+        return height < 0 ? height : std::max(0, height - m_room.top() - m_room.bottom());
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        if (isEmpty())
+            return;
+        // The widget's own size within the widened place, as aligned.
+        const QRect place = rect.marginsAdded(m_room);
+        const QSize own = QWidgetItem::sizeHint().boundedTo(place.size());
+        QSize size = place.size();
+        if (alignment() & Qt::AlignHorizontal_Mask)
+            size.setWidth(own.width());
+        if (alignment() & Qt::AlignVertical_Mask)
+            size.setHeight(own.height());
+        widget()->setGeometry(QStyle::alignedRect(Qt::LeftToRight, alignment(), size, place));
+    }
+    QRect geometry() const override { return QWidgetItem::geometry().marginsRemoved(m_room); }
+
+private:
+    QSize shrunk(const QSize &size) const
+    {
+        return {std::max(0, size.width() - m_room.left() - m_room.right()),
+                std::max(0, size.height() - m_room.top() - m_room.bottom())};
+    }
+
+    QMargins m_room;
+};
+
 } // namespace
+
+QLayoutItem *outset(QWidget *widget, const QMargins &room, Qt::Alignment alignment)
+{
+    auto *item = new OutsetItem(widget, room);
+    item->setAlignment(alignment);
+    return item;
+}
 
 QMargins surfaceRoom(const QWidget *widget)
 {
@@ -174,9 +226,14 @@ int ColumnLayout::arrange(const QRect &rect, bool apply) const
         const QRect geometry(column.left() - room.left(), surfaceTop - room.top(), width, height);
         surfaceBottom = geometry.bottom() + 1 - room.bottom();
         if (apply) {
-            item->setGeometry(geometry);
-            if (QWidget *widget = item->widget())
+            // A widget is placed as computed: its shadow may reach past the
+            // layout's rect, which a widget item would cut off.
+            if (QWidget *widget = item->widget()) {
+                widget->setGeometry(geometry);
                 placed.append(widget);
+            } else {
+                item->setGeometry(geometry);
+            }
         }
     }
     // A row is drawn over the shadow of the row above it: each is raised in

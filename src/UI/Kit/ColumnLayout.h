@@ -13,6 +13,12 @@ namespace Lumio::Kit {
 QMargins surfaceRoom(const QWidget *widget);
 void setSurfaceRoom(QWidget *widget, const QMargins &room);
 
+// widget as an item of any layout that reaches room beyond the place the
+// layout gives it (a link whose ring's room lies outside the column, so
+// that its title starts where the text above it does). At the widget's
+// own width, on the left unless alignment says otherwise.
+QLayoutItem *outset(QWidget *widget, const QMargins &room, Qt::Alignment alignment = Qt::AlignLeft);
+
 // One column of a page: rows one below the other whose visible surfaces
 // line up on the left and right edges of the column and stand gap apart,
 // whatever shadow each casts. A row's shadow room lies outside the column,

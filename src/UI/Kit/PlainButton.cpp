@@ -72,6 +72,16 @@ QRectF PlainButton::contentRect() const
     return {(width() - content.width()) / 2, (height() - content.height()) / 2, content.width(), content.height()};
 }
 
+double PlainButton::textLeft() const
+{
+    return contentRect().left() + padX;
+}
+
+int PlainButton::textInset()
+{
+    return focusRoom + int(padX);
+}
+
 void PlainButton::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);

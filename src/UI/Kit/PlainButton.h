@@ -29,6 +29,11 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The content (symbol and title) within the widget.
     QRectF contentRect() const;
+    // Where the symbol or the title starts, from the widget's left edge.
+    double textLeft() const;
+    // How far the title of a button at its own width starts inside it: a
+    // row of text lines up with it when the button stands this far out.
+    static int textInset();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

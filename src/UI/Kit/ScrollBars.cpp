@@ -127,6 +127,11 @@ QStyle *scrollBarStyle()
 
 } // namespace
 
+int scrollBarExtent()
+{
+    return barExtent;
+}
+
 void useKitScrollBars(QAbstractScrollArea *area)
 {
     for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {

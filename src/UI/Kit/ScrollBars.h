@@ -10,5 +10,7 @@ namespace Lumio::Kit {
 // under the pointer and while dragged). They follow a change of look on
 // their next paint.
 void useKitScrollBars(QAbstractScrollArea *area);
+// The width of a vertical bar of the kit.
+int scrollBarExtent();
 
 } // namespace Lumio::Kit

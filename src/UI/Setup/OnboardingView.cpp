@@ -17,11 +17,13 @@
 #include "UI/Attendance/TalentaConnectStep.h"
 #include "UI/Kit/AmbientBackground.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageScroll.h"
+#include "UI/Kit/ScrollBars.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/Settings/FolderPicker.h"
 #include "UI/Settings/ProfileNameField.h"
@@ -96,13 +98,11 @@ private:
 
 namespace {
 
-QVBoxLayout *ownColumn(QWidget *page)
+// A page's rows one below the other; a card's glass, not its shadow, lines
+// up with the text.
+Kit::ColumnLayout *ownColumn(QWidget *page)
 {
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
-    column->setAlignment(Qt::AlignTop);
-    return column;
+    return new Kit::ColumnLayout(page, 18);
 }
 
 Kit::KitLabel *pageTitle(const QString &text, QWidget *parent)
@@ -221,7 +221,7 @@ OnboardingView::~OnboardingView() = default;
 
 int OnboardingView::columnGutter() const
 {
-    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 12;
+    return Kit::scrollBarExtent() + 12;
 }
 
 void OnboardingView::placeColumn()
@@ -254,9 +254,12 @@ void OnboardingView::resizeEvent(QResizeEvent *event)
     // the pages' column up to 680, the scroll view's gutters beside it.
     const int wide = std::min(640, std::max(0, width() - 120));
     m_progress->setFixedWidth(wide);
-    m_scroll->setFixedWidth(std::min(pageColumnWidth, std::max(0, width() - 120)) + 2 * columnGutter());
+    const int pageWidth = std::min(pageColumnWidth, std::max(0, width() - 120));
+    m_scroll->setFixedWidth(pageWidth + 2 * columnGutter());
+    // The buttons' capsules (their shadows aside) line up with the pages.
+    const QMargins room = Kit::SoftButton::shadowRoom();
     if (QWidget *navigation = findChild<QWidget *>(QStringLiteral("wizardNavigation")))
-        navigation->setFixedWidth(wide);
+        navigation->setFixedWidth(pageWidth + room.left() + room.right());
 }
 
 void OnboardingView::paintEvent(QPaintEvent *)
@@ -362,7 +365,7 @@ QWidget *OnboardingView::welcomePage()
 {
     auto *page = new QWidget(m_pageHost);
     page->setObjectName(QStringLiteral("welcomePage"));
-    QVBoxLayout *column = ownColumn(page);
+    Kit::ColumnLayout *column = ownColumn(page);
     if (!Kit::logo(16, 1).isNull())
         column->addWidget(new LogoTile(page));
     column->addWidget(pageTitle(OnboardingRules::welcomeTitle(), page));
@@ -374,7 +377,7 @@ QWidget *OnboardingView::profilePage()
 {
     auto *page = new QWidget(m_pageHost);
     page->setObjectName(QStringLiteral("profilePage"));
-    QVBoxLayout *column = ownColumn(page);
+    Kit::ColumnLayout *column = ownColumn(page);
     column->addWidget(pageTitle(OnboardingRules::profileTitle(), page));
     column->addWidget(explanation(OnboardingRules::profileText(), page));
     auto *field = new ProfileNameField(m_model.taDirectory(), Kit::title3Font(), page);
@@ -400,7 +403,7 @@ QWidget *OnboardingView::folderPage()
 {
     auto *page = new QWidget(m_pageHost);
     page->setObjectName(QStringLiteral("folderPage"));
-    QVBoxLayout *column = ownColumn(page);
+    Kit::ColumnLayout *column = ownColumn(page);
     column->addWidget(pageTitle(OnboardingRules::folderTitle(), page));
     column->addWidget(explanation(OnboardingRules::folderText(), page));
     auto *card = GuideParts::card(page, 10);
@@ -448,7 +451,7 @@ QWidget *OnboardingView::summaryPage()
 {
     auto *page = new QWidget(m_pageHost);
     page->setObjectName(QStringLiteral("summaryPage"));
-    QVBoxLayout *column = ownColumn(page);
+    Kit::ColumnLayout *column = ownColumn(page);
     column->addWidget(pageTitle(OnboardingRules::summaryTitle(), page));
     const ReportPeriod period = m_model.period();
     OnboardingRules::SummaryInputs in;
