@@ -28,6 +28,7 @@
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/QuestionSheet.h"
+#include "UI/Kit/ScrollBars.h"
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenameCard.h"
 
@@ -203,7 +204,8 @@ RenamePage::RenamePage(AppModel &model, ThumbnailLoader &thumbnails, QWidget *pa
     // The bar of the apply queue, always in view below the list.
     auto *barRoom = new QWidget(this);
     auto *barOuter = new QHBoxLayout(barRoom);
-    barOuter->setContentsMargins(40, 4, 40, 14);
+    // Its glass spans the page's column, which ends at the scroll bar.
+    barOuter->setContentsMargins(40, 4, 40 + Kit::scrollBarExtent(), 14);
     auto *bar = new GlassStrip(26, std::nullopt, true, 1.0, barRoom);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(24, 12, 24, 12);
