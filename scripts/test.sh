@@ -28,6 +28,14 @@ bash "$root/scripts/build.sh" "$root/build/sanitize" "${lumio_build_options[@]}"
     -DLUMIO_SANITIZE="address;undefined" -DLUMIO_BUILD_APP=OFF "-DLUMIO_TEST_CODE_OPTIONS=$test_code_options"
 
 jobs=$(nproc)
+# Tests write only into build/ and their own temporary folders. In a git
+# checkout, what the checkout holds (tracked and untracked files; the
+# ignored build trees aside) is noted before the tests and again after: the
+# run fails naming every file that appeared, changed or went away.
+checkout_state=$(mktemp)
+trap 'rm -f "$checkout_state"' EXIT
+python3 "$root/scripts/checkout-state.py" record "$root" "$checkout_state"
+status=0
 bash "$root/scripts/test-session.sh" bash -c "
     set -e
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
@@ -35,4 +43,6 @@ bash "$root/scripts/test-session.sh" bash -c "
         ctest --test-dir '$root/build/sanitize' --output-on-failure -j $jobs
     ctest --test-dir '$root/build/app' --output-on-failure -j $jobs
     python3 '$root/scripts/valgrind-tests.py' '$root/build/app' --label memcheck --jobs $jobs
-"
+" || status=$?
+python3 "$root/scripts/checkout-state.py" compare "$root" "$checkout_state" || status=1
+exit "$status"

@@ -64,6 +64,10 @@ int main(int argc, char *argv[])
     // written into it.
     if (auto made = fileOps.makePrivateFolder(dataDirectory); !made)
         qWarning("data folder: %s", qPrintable(made.error().detail));
+    // Waits a few seconds at most for anything holding the data folder
+    // locked; a refusal (another copy runs, the folder stays locked, the
+    // lock's name holds something of the user's) is shown below and ends
+    // the start.
     InstanceLock lock(dataDirectory);
     const Result<void> locked = lock.acquire();
 

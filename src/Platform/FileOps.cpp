@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -532,17 +535,335 @@ Result<QByteArray> FileOps::readRegularFileTail(const QString &path, qint64 maxB
     return data;
 }
 
+// --- the desktop's trash, as freedesktop.org desktops keep it (Trash 1.0) --------
+
+struct FileOps::TrashPlace
+{
+    // The trash: it holds files/ and info/.
+    QString folder;
+    // The folder the note's Path is relative to (a top folder's trash);
+    // empty in the home trash, whose notes hold absolute paths.
+    QString origin;
+};
+
+namespace {
+
+constexpr qsizetype nameLimit = NAME_MAX;
+const QString noteSuffix = QStringLiteral(".trashinfo");
+
+// The nearest folder of path (path itself included) that exists.
+QString existingAncestor(QString path)
+{
+    while (!QFileInfo::exists(path)) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return path;
+}
+
+// The user's home folder: $HOME, else the account's.
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(home))
+        return home;
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return QFile::decodeName(found->pw_dir);
+    return {};
+}
+
+// Shortens name (before its extension) until its note's name, with room
+// for a number added, is one the file system takes.
+QString fittingName(QString name)
+{
+    const qsizetype room = nameLimit - noteSuffix.size() - 8;
+    while (QFile::encodeName(name).size() > room && name.size() > 1) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        qsizetype cut = dot > 1 && name.size() - dot <= 16 ? dot - 1 : name.size() - 1;
+        if (cut > 0 && name.at(cut).isLowSurrogate())
+            --cut;
+        name.remove(cut, name.at(cut).isHighSurrogate() ? 2 : 1);
+    }
+    return name;
+}
+
+// The name a file takes in the trash at the attempt-th try: its own, then
+// "name.2.png", "name.3.png"…, at last with a random number.
+QString trashName(const QString &name, int attempt)
+{
+    if (attempt == 1)
+        return name;
+    const QString number = attempt <= 1000 ? QString::number(attempt)
+                                           : QString::number(QRandomGenerator::system()->generate(), 36);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        return name.left(dot) + u'.' + number + name.mid(dot);
+    return name + u'.' + number;
+}
+
+// A folder of a top folder's trash: a real folder (never a link) of the
+// user's own, made owner-only when missing.
+bool ownTrashFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0) {
+        if (errno != ENOENT || (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            || ::lstat(name.constData(), &status) != 0)
+            return false;
+    }
+    return S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
+}
+
+Error trashNotMade(const QString &trash, const QString &shown, const QString &detail)
+{
+    return makeError(ErrorCode::Io,
+                     QStringLiteral("Tempat Sampah di “%1” tidak dapat dibuat, jadi “%2” tetap di tempatnya.")
+                         .arg(QDir::toNativeSeparators(trash), shown),
+                     detail);
+}
+
+Error otherFileSystem(const QString &shown, const QString &topFolder, const QString &detail)
+{
+    return makeError(ErrorCode::Unavailable,
+                     QStringLiteral("“%1” ada di penyimpanan lain (%2) yang tidak punya Tempat Sampah yang dapat "
+                                    "dipakai, jadi file itu tetap di tempatnya. Hapus file itu langsung dari "
+                                    "penyimpanan tersebut bila memang tidak diperlukan.")
+                         .arg(shown, QDir::toNativeSeparators(topFolder)),
+                     detail);
+}
+
+// The trash chosen lies on another file system than the file after all (a
+// folder of it is a mount or a link): the file would have to be copied.
+Error trashElsewhere(const QString &shown, const QString &trash, const QString &detail)
+{
+    return makeError(ErrorCode::Unavailable,
+                     QStringLiteral("Tempat Sampah di “%1” ada di penyimpanan lain daripada “%2”. File tidak disalin "
+                                    "ke sana, jadi tetap di tempatnya.")
+                         .arg(QDir::toNativeSeparators(trash), shown),
+                     detail);
+}
+
+} // namespace
+
+QString FileOps::homeTrashFolder()
+{
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    // A relative path in the variable is no data home (XDG base directories).
+    if (!QDir::isAbsolutePath(dataHome)) {
+        const QString home = homeFolder();
+        if (home.isEmpty())
+            return {};
+        dataHome = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(dataHome + QStringLiteral("/Trash"));
+}
+
+std::optional<quint64> FileOps::deviceOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return quint64(status.st_dev);
+}
+
+Result<FileOps::TrashPlace> FileOps::trashFor(const QString &folder, quint64 device, const QString &shown)
+{
+    const QString home = homeTrashFolder();
+    if (home.isEmpty())
+        return makeError(ErrorCode::Unavailable,
+                         QStringLiteral("Tempat Sampah tidak ditemukan karena folder rumah Anda tidak diketahui, jadi "
+                                        "“%1” tetap di tempatnya.")
+                             .arg(shown),
+                         QStringLiteral("no HOME and no XDG_DATA_HOME"));
+    // The home trash takes the files of its own file system: a missing data
+    // home or trash is made (owner-only, as desktops make them).
+    if (deviceOf(existingAncestor(home)) == device) {
+        for (const QString &part : {QStringLiteral("/files"), QStringLiteral("/info")}) {
+            if (auto made = makePath(home + part, ownerOnlyFolder()); !made)
+                return trashNotMade(home, shown, made.error().detail);
+            if (!QFileInfo(home + part).isDir())
+                return trashNotMade(home, shown, QStringLiteral("%1 is no folder").arg(part));
+        }
+        return TrashPlace{home, {}};
+    }
+    // Another file system: the trash of its top folder, the highest folder
+    // of the path still on it.
+    QString top = folder;
+    for (;;) {
+        const QString parent = QFileInfo(top).path();
+        if (parent == top || deviceOf(parent) != device)
+            break;
+        top = parent;
+    }
+    return topFolderTrash(top, device, shown);
+}
+
+Result<FileOps::TrashPlace> FileOps::topFolderTrash(const QString &topFolder, quint64 device, const QString &shown)
+{
+    const auto ready = [&](const QString &trash) {
+        return ownTrashFolder(trash) && ownTrashFolder(trash + QStringLiteral("/files"))
+            && ownTrashFolder(trash + QStringLiteral("/info")) && deviceOf(trash + QStringLiteral("/files")) == device;
+    };
+    const QString uid = QString::number(::getuid());
+    const QString base = topFolder == u'/' ? QString() : topFolder;
+    // (1) The administrator's shared trash: used only when it is a real
+    // folder (no link) with the sticky bit, so no user can take another's.
+    const QString shared = base + QStringLiteral("/.Trash");
+    struct stat status {};
+    if (::lstat(QFile::encodeName(shared).constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0) {
+            const QString own = shared + u'/' + uid;
+            if (ready(own))
+                return TrashPlace{own, topFolder};
+            qCWarning(lcPlatform) << "trash: the shared trash" << shared << "has no usable folder" << uid;
+        } else {
+            qCWarning(lcPlatform) << "trash:" << shared
+                                  << "is not used: it is no real folder with the sticky bit";
+        }
+    }
+    // (2) The user's own trash of the top folder.
+    const QString own = base + QStringLiteral("/.Trash-") + uid;
+    if (ready(own))
+        return TrashPlace{own, topFolder};
+    return otherFileSystem(shown, topFolder, QStringLiteral("no usable trash under %1").arg(topFolder));
+}
+
+bool FileOps::writeTrashInfo(const QString &path, const QByteArray &content)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ownerOnlyMode);
+    if (descriptor < 0)
+        return false;
+    const auto fail = [&](int error) {
+        ::close(descriptor);
+        ::unlink(name.constData());
+        errno = error;
+        return false;
+    };
+    qint64 done = 0;
+    while (done < content.size()) {
+        errno = 0;
+        const qint64 step = writeToDisk(descriptor, content.constData() + done, content.size() - done);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            return fail(step == 0 || errno == 0 ? ENOSPC : errno);
+        done += step;
+    }
+    errno = 0;
+    if (!syncToDisk(descriptor))
+        return fail(errno ? errno : EIO);
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        ::unlink(name.constData());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 Result<QString> FileOps::moveToTrash(const QString &path)
 {
-    QString inTrash;
-    if (!QFile::exists(path))
-        return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(QFileInfo(path).fileName()),
+    const QFileInfo info(path);
+    const QString shown = info.fileName();
+    const QByteArray source = QFile::encodeName(info.absoluteFilePath());
+    struct stat before {};
+    if (shown.isEmpty() || ::lstat(source.constData(), &before) != 0)
+        return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
                          QStringLiteral("missing"));
-    if (!QFile::moveToTrash(path, &inTrash))
-        return makeError(ErrorCode::Io,
-                         QStringLiteral("File “%1” tidak dapat dipindahkan ke Tempat Sampah.").arg(QFileInfo(path).fileName()),
-                         QStringLiteral("moveToTrash failed"));
-    return inTrash;
+    const auto failed = [&shown](const QString &detail) {
+        return makeError(ErrorCode::Io, QStringLiteral("File “%1” tidak dapat dipindahkan ke Tempat Sampah.").arg(shown),
+                         detail);
+    };
+    // The folder that holds the file, links resolved: the original path the
+    // note keeps and the file system come from it.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const std::optional<quint64> device = folder.isEmpty() ? std::nullopt : deviceOf(folder);
+    if (!device)
+        return failed(QStringLiteral("folder not found"));
+    auto place = trashFor(folder, *device, shown);
+    if (!place)
+        return place.error();
+    const QString files = place->folder + QStringLiteral("/files");
+    const QString notes = place->folder + QStringLiteral("/info");
+    // Never a copy: a trash on another file system than the file is refused.
+    if (deviceOf(files) != device)
+        return trashElsewhere(shown, place->folder, QStringLiteral("trash on another file system"));
+    const QString filesFound = QFileInfo(files).canonicalFilePath();
+
+    const QString original = (folder == u'/' ? QString() : folder) + u'/' + shown;
+    const QString noted = place->origin.isEmpty() ? original : QDir(place->origin).relativeFilePath(original);
+    const QByteArray note = QByteArrayLiteral("[Trash Info]\nPath=") + QFile::encodeName(noted).toPercentEncoding("/")
+        + QByteArrayLiteral("\nDeletionDate=")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() + '\n';
+    const QString base = fittingName(shown);
+    for (int attempt = 1; attempt <= 1020; ++attempt) {
+        const QString name = trashName(base, attempt);
+        // The note comes first and only where none is: it claims the name.
+        const QString notePath = notes + u'/' + name + noteSuffix;
+        if (!writeTrashInfo(notePath, note)) {
+            const int error = errno;
+            if (error == EEXIST)
+                continue;
+            return makeError(error == EACCES || error == EPERM || error == EROFS ? ErrorCode::PermissionDenied
+                                                                                : ErrorCode::Io,
+                             QStringLiteral("Tempat Sampah di “%1” tidak dapat dipakai, jadi “%2” tetap di tempatnya.")
+                                 .arg(QDir::toNativeSeparators(place->folder), shown),
+                             QStringLiteral("trash info: ") + errnoText(error));
+        }
+        const QByteArray noteName = QFile::encodeName(notePath);
+        const QString target = files + u'/' + name;
+        const QByteArray targetName = QFile::encodeName(target);
+        int moved = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, targetName.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            // The file system cannot rename without replacing: the name is
+            // looked at first (it was claimed by the note just made).
+            struct stat taken {};
+            if (::lstat(targetName.constData(), &taken) == 0)
+                errno = EEXIST;
+            else
+                moved = ::rename(source.constData(), targetName.constData());
+        }
+        if (moved != 0) {
+            const int error = errno;
+            ::unlink(noteName.constData());
+            if (error == EEXIST)
+                continue;
+            if (error == EXDEV)
+                return trashElsewhere(shown, place->folder, errnoText(error));
+            if (error == ENOENT)
+                return makeError(ErrorCode::NotFound, QStringLiteral("File “%1” tidak ditemukan.").arg(shown),
+                                 errnoText(error));
+            if (error == EACCES || error == EPERM || error == EROFS)
+                return makeError(ErrorCode::PermissionDenied,
+                                 QStringLiteral("Tidak ada izin memindahkan “%1” ke Tempat Sampah.").arg(shown),
+                                 errnoText(error));
+            return failed(QStringLiteral("rename: ") + errnoText(error));
+        }
+        // Done only when the file now lies in the trash's files/ as it was
+        // found before the move; otherwise it goes back where it was.
+        struct stat after {};
+        const bool ours = ::lstat(targetName.constData(), &after) == 0 && after.st_dev == before.st_dev
+            && after.st_ino == before.st_ino;
+        if (!ours || QFileInfo(QFileInfo(target).path()).canonicalFilePath() != filesFound) {
+            const bool back = ours
+                && ::renameat2(AT_FDCWD, targetName.constData(), AT_FDCWD, source.constData(), RENAME_NOREPLACE) == 0;
+            if (back)
+                ::unlink(noteName.constData());
+            qCWarning(lcPlatform) << "trash: the moved file is not in" << filesFound << (back ? "; put back" : "");
+            return failed(QStringLiteral("not in the trash after the move"));
+        }
+        syncFolder(files);
+        syncFolder(notes);
+        return target;
+    }
+    return failed(QStringLiteral("no free name in the trash"));
 }
 
 } // namespace Lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -112,8 +113,28 @@ public:
     // readRegularFileTail through this object, for the same reason as readFile.
     virtual Result<QByteArray> readFileTail(const QString &path, qint64 maxBytes, Links links = Links::follow);
 
-    // Moves the file to the desktop trash; never deletes it.
+    // Moves the file (or folder, or link) into the desktop's trash the way
+    // freedesktop.org desktops keep it (Trash 1.0), and returns where it now
+    // lies; never deletes it and never copies it. A file on the file system
+    // of the home trash ($XDG_DATA_HOME/Trash, else
+    // ~/.local/share/Trash) goes there; the data home and the trash with its
+    // files/ and info/ are made owner-only (0700) when missing. A file on
+    // another file system goes into the trash of that file system's top
+    // folder ($topdir/.Trash/$uid when $topdir/.Trash is a real folder with
+    // the sticky bit, else $topdir/.Trash-$uid, made 0700), or is refused
+    // with a message that says so. Its note (info/<name>.trashinfo, with the
+    // URL-encoded original path, absolute in the home trash and relative to
+    // the top folder in a top folder's trash as file managers expect, and
+    // the local deletion time) is made first and exclusively, so that two
+    // files of one name get names of their own ("Rapat.png", "Rapat.2.png").
+    // The move is done only when the file then lies inside the trash's
+    // files/: otherwise it is put back (or was never moved) and the call
+    // fails with an Indonesian message. Safe on any thread.
     virtual Result<QString> moveToTrash(const QString &path);
+
+    // The home trash: $XDG_DATA_HOME/Trash when that variable holds an
+    // absolute path, else $HOME/.local/share/Trash; empty without a home.
+    static QString homeTrashFolder();
 
     static QFileDevice::Permissions defaultFolderPermissions();
     static QFileDevice::Permissions ownerOnlyFolder();
@@ -126,8 +147,25 @@ protected:
     virtual qint64 writeToDisk(int descriptor, const char *data, qint64 size);
     virtual bool syncToDisk(int descriptor);
 
+    // The file system a folder lies on (its device number; links followed),
+    // none when the folder cannot be looked at. The trash compares it to
+    // choose between the home trash and a top folder's, and finds the top
+    // folder by it: tests override it to put a folder on a file system of
+    // its own without mounting one.
+    virtual std::optional<quint64> deviceOf(const QString &path);
+
 private:
     class AtomicDevice;
+    struct TrashPlace;
+
+    // The trash a file of the folder (canonical, on device) goes into,
+    // made ready with its files/ and info/, or why there is none.
+    Result<TrashPlace> trashFor(const QString &folder, quint64 device, const QString &shown);
+    // The trash of the top folder of a file system other than the home's.
+    Result<TrashPlace> topFolderTrash(const QString &topFolder, quint64 device, const QString &shown);
+    // Writes the note of a trashed file exclusively at path; false with
+    // errno set (EEXIST: the name is taken).
+    bool writeTrashInfo(const QString &path, const QByteArray &content);
 
     // The one writer of new file content: fills a temporary file beside
     // target through write, checks every write, runs finish on the open

@@ -614,6 +614,10 @@ private Q_SLOTS:
     // nothing shown depends on it, so no change of the records is announced.
     void placedEvidenceReachesTheListedRecords()
     {
+        // The copy withdrawn at the end goes to the desktop's trash: one
+        // of the test's own.
+        QTemporaryDir dataHome;
+        const ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         HeldFileOps held;
         LogBench b;
         b.h.useFileOps(&held);
@@ -662,6 +666,7 @@ private Q_SLOTS:
         QVERIFY(!grouped(record.id));
         QVERIFY(b.h.awaitLog());
         QVERIFY(!QFileInfo::exists(*copy));
+        QVERIFY(QFileInfo::exists(dataHome.filePath(u"Trash/files/03-05 03-05_Rapat"_s)));
     }
 
     void logAllRecordsAMonthInOneSave()

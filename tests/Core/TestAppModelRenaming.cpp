@@ -378,7 +378,7 @@ private Q_SLOTS:
         ModelHarness h;
         const QString xdg = h.root() + QStringLiteral("/xdg-data");
         QVERIFY(QDir().mkpath(xdg));
-        qputenv("XDG_DATA_HOME", xdg.toLocal8Bit());
+        const ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(xdg));
         h.build();
         AppModel &model = h.model();
         const QList<QUuid> ids =
@@ -406,7 +406,6 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(h.monthFolder() + QStringLiteral("/c.png")));
         QTRY_VERIFY(h.isIdle());
         QVERIFY(h.store().load()->isEmpty());
-        qunsetenv("XDG_DATA_HOME");
     }
 
     void refusedTrashKeepsRecordAndFile()

@@ -2,12 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "Platform/FileOps.h"
 #include "Support/FullDiskFileOps.h"
@@ -59,6 +63,66 @@ bool run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// File operations for the trash: a folder that counts as the top of a file
+// system of its own (the device of its paths differs, no mount needed), and
+// a folder under which no folder can be made.
+class TrashFileOps final : public FileOps
+{
+public:
+    QString otherFileSystem;
+    QString refusedFolder;
+    bool fullDisk = false;
+
+    Result<void> makePath(const QString &path, QFileDevice::Permissions permissions) override
+    {
+        if (within(path, refusedFolder))
+            return makeError(ErrorCode::PermissionDenied, QStringLiteral("Akses ditolak."), QStringLiteral("refused by the test"));
+        return FileOps::makePath(path, permissions);
+    }
+
+protected:
+    qint64 writeToDisk(int descriptor, const char *data, qint64 size) override
+    {
+        if (fullDisk) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileOps::writeToDisk(descriptor, data, size);
+    }
+
+    std::optional<quint64> deviceOf(const QString &path) override
+    {
+        const std::optional<quint64> real = FileOps::deviceOf(path);
+        if (real && within(path, otherFileSystem))
+            return *real ^ 0x5eed0000u;
+        return real;
+    }
+
+private:
+    static bool within(const QString &path, const QString &folder)
+    {
+        return !folder.isEmpty() && (path == folder || path.startsWith(folder + u'/'));
+    }
+};
+
+// The lines of a trash note.
+QStringList noteLines(const QString &path)
+{
+    return QString::fromUtf8(readFile(path)).split(u'\n');
+}
+
+// The files of a folder and its subfolders, relative to it, hidden ones too.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(folder).relativeFilePath(it.next()));
+    found.sort();
+    return found;
 }
 
 } // namespace
@@ -473,6 +537,217 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("data.json"));
         QVERIFY(writeFile(path, "{\"a\": true}"));
         QCOMPARE(FileOps::readRegularFileTail(path, bound).value(), expected);
+    }
+
+    // --- the desktop's trash --------------------------------------------------------
+
+    // Where a trashed file goes, by where it lies and what trash there is.
+    // Nothing is ever copied, and nothing lands in the working folder (the
+    // fallback of Qt's own move into the trash did both).
+    void moveToTrash_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("trash"); // relative to the test's folder; empty: refused
+        QTest::addColumn<QString>("notedPath"); // the note's Path, decoded; "/" first: under the test's folder
+        QTest::addColumn<ErrorCode>("refusal");
+        QTest::newRow("home trash there") << QStringLiteral("home trash") << QStringLiteral("data/Trash")
+                                          << QStringLiteral("/shots/03-02_Rapat.png") << ErrorCode::Unknown;
+        QTest::newRow("missing data home is made") << QStringLiteral("missing data home")
+                                                   << QStringLiteral("missing/data/home/Trash")
+                                                   << QStringLiteral("/shots/03-02_Rapat.png") << ErrorCode::Unknown;
+        QTest::newRow("trash blocked by a plain file") << QStringLiteral("blocked by a file") << QString() << QString()
+                                                       << ErrorCode::Io;
+        QTest::newRow("trash that cannot be made") << QStringLiteral("refused folder") << QString() << QString()
+                                                   << ErrorCode::Io;
+        QTest::newRow("note that cannot be written") << QStringLiteral("full disk") << QString() << QString()
+                                                     << ErrorCode::Io;
+        QTest::newRow("home trash's files/ on another file system") << QStringLiteral("files elsewhere") << QString()
+                                                                    << QString() << ErrorCode::Unavailable;
+        QTest::newRow("other file system: own top-folder trash") << QStringLiteral("other file system")
+                                                                 << QStringLiteral("other/.Trash-%1").arg(::getuid())
+                                                                 << QStringLiteral("shots/03-02_Rapat.png")
+                                                                 << ErrorCode::Unknown;
+        QTest::newRow("other file system: shared sticky trash") << QStringLiteral("sticky .Trash")
+                                                                << QStringLiteral("other/.Trash/%1").arg(::getuid())
+                                                                << QStringLiteral("shots/03-02_Rapat.png")
+                                                                << ErrorCode::Unknown;
+        QTest::newRow("other file system: .Trash without sticky bit passed over")
+            << QStringLiteral("plain .Trash") << QStringLiteral("other/.Trash-%1").arg(::getuid())
+            << QStringLiteral("shots/03-02_Rapat.png") << ErrorCode::Unknown;
+        QTest::newRow("other file system: .Trash a link passed over")
+            << QStringLiteral("linked .Trash") << QStringLiteral("other/.Trash-%1").arg(::getuid())
+            << QStringLiteral("shots/03-02_Rapat.png") << ErrorCode::Unknown;
+        QTest::newRow("other file system: no trash can be made") << QStringLiteral("other file system, blocked")
+                                                                 << QString() << QString() << ErrorCode::Unavailable;
+    }
+    void moveToTrash()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, trash);
+        QFETCH(QString, notedPath);
+        QFETCH(ErrorCode, refusal);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const QString at = trash.isEmpty() ? QString() : root + u'/' + trash;
+        // The working folder is one of the test's own, watched.
+        const QString working = root + QStringLiteral("/working");
+        QVERIFY(QDir().mkpath(working));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working));
+        const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+
+        TrashFileOps ops;
+        QString dataHome = root + QStringLiteral("/data");
+        QString folder = root + QStringLiteral("/shots");
+        const QString uid = QString::number(::getuid());
+        if (setup == u"home trash") {
+            for (const QString &part : {QStringLiteral("/Trash/files"), QStringLiteral("/Trash/info")}) {
+                QVERIFY(QDir().mkpath(dataHome + part));
+                QCOMPARE(::chmod(QFile::encodeName(dataHome + part).constData(), 0700), 0);
+            }
+            QCOMPARE(::chmod(QFile::encodeName(dataHome + QStringLiteral("/Trash")).constData(), 0700), 0);
+        } else if (setup == u"missing data home") {
+            dataHome = root + QStringLiteral("/missing/data/home");
+        } else if (setup == u"blocked by a file") {
+            QVERIFY(writeFile(root + QStringLiteral("/plain"), "bukan folder"));
+            dataHome = root + QStringLiteral("/plain/data");
+        } else if (setup == u"refused folder") {
+            ops.refusedFolder = dataHome + QStringLiteral("/Trash");
+        } else if (setup == u"full disk") {
+            ops.fullDisk = true;
+        } else if (setup == u"files elsewhere") {
+            QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/Trash/files")));
+            ops.otherFileSystem = dataHome + QStringLiteral("/Trash/files");
+        } else if (setup != u"home trash") {
+            ops.otherFileSystem = root + QStringLiteral("/other");
+            folder = root + QStringLiteral("/other/shots");
+            const QByteArray shared = QFile::encodeName(root + QStringLiteral("/other/.Trash"));
+            if (setup == u"sticky .Trash") {
+                QVERIFY(QDir().mkpath(QFile::decodeName(shared)));
+                QCOMPARE(::chmod(shared.constData(), 01777), 0);
+            } else if (setup == u"plain .Trash") {
+                QVERIFY(QDir().mkpath(QFile::decodeName(shared)));
+                QCOMPARE(::chmod(shared.constData(), 0777), 0);
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not used: it is no real folder")));
+            } else if (setup == u"linked .Trash") {
+                const QString sticky = root + QStringLiteral("/sticky");
+                QVERIFY(QDir().mkpath(sticky));
+                QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+                QVERIFY(QDir().mkpath(ops.otherFileSystem));
+                QVERIFY(QFile::link(sticky, QFile::decodeName(shared)));
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not used: it is no real folder")));
+            } else if (setup == u"other file system, blocked") {
+                QVERIFY(writeFile(root + QStringLiteral("/other/.Trash-") + uid, "bukan folder"));
+            }
+        }
+        const ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        const QString path = folder + QStringLiteral("/03-02_Rapat.png");
+        QVERIFY(writeFile(path, "gambar"));
+
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        const Result<QString> moved = ops.moveToTrash(path);
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+        QVERIFY(filesUnder(working).isEmpty());
+        if (trash.isEmpty()) {
+            QVERIFY(!moved);
+            QCOMPARE(moved.error().code, refusal);
+            QVERIFY2(moved.error().message.contains(QStringLiteral("“03-02_Rapat.png”")), qPrintable(moved.error().message));
+            QVERIFY2(moved.error().message.contains(QStringLiteral("tetap di tempatnya")), qPrintable(moved.error().message));
+            QCOMPARE(readFile(path), QByteArray("gambar"));
+            // Nothing was made outside the test's folders, and no note stayed.
+            QStringList expected{QDir(root).relativeFilePath(path)};
+            if (setup == u"blocked by a file")
+                expected.append(QStringLiteral("plain"));
+            else if (setup == u"other file system, blocked")
+                expected.append(QStringLiteral("other/.Trash-") + uid);
+            expected.sort();
+            QCOMPARE(filesUnder(root), expected);
+            return;
+        }
+        QVERIFY2(moved, qPrintable(moved ? QString() : moved.error().message + QStringLiteral(" / ") + moved.error().detail));
+        QCOMPARE(*moved, at + QStringLiteral("/files/03-02_Rapat.png"));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(readFile(*moved), QByteArray("gambar"));
+        QCOMPARE(filesUnder(at), (QStringList{QStringLiteral("files/03-02_Rapat.png"), QStringLiteral("info/03-02_Rapat.png.trashinfo")}));
+        // The folders made are the user's alone.
+        for (const QString &made : {at, at + QStringLiteral("/files"), at + QStringLiteral("/info")})
+            QCOMPARE(unixMode(made), 0700);
+        if (setup == u"missing data home") {
+            for (const QString &made : {QStringLiteral("/missing"), QStringLiteral("/missing/data"), QStringLiteral("/missing/data/home")})
+                QCOMPARE(unixMode(root + made), 0700);
+        }
+        // A file of another file system never touches the home trash.
+        if (!ops.otherFileSystem.isEmpty())
+            QVERIFY(!QFileInfo::exists(dataHome));
+
+        const QStringList note = noteLines(at + QStringLiteral("/info/03-02_Rapat.png.trashinfo"));
+        QCOMPARE(note.size(), 4);
+        QCOMPARE(note.at(0), QStringLiteral("[Trash Info]"));
+        const QString expectedPath = notedPath.startsWith(u'/') ? root + notedPath : notedPath;
+        QCOMPARE(note.at(1), QStringLiteral("Path=") + QString::fromLatin1(QFile::encodeName(expectedPath).toPercentEncoding("/")));
+        QVERIFY(note.at(2).startsWith(QStringLiteral("DeletionDate=")));
+        const QDateTime deleted = QDateTime::fromString(note.at(2).mid(13), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        QVERIFY2(deleted.isValid() && deleted >= before && deleted <= after, qPrintable(note.at(2)));
+        QCOMPARE(note.at(3), QString());
+    }
+
+    // The note: the original path URL-encoded (RFC 2396, "/" kept), the
+    // local deletion time without zone, nothing else.
+    void trashInfoContent()
+    {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+        const QString path = root + QStringLiteral("/a b/Rapat 100% #1 ü[x].png");
+        QVERIFY(writeFile(path, "gambar"));
+        const Result<QString> moved = FileOps().moveToTrash(path);
+        QVERIFY(moved);
+        const QByteArray note = readFile(root + QStringLiteral("/data/Trash/info/Rapat 100% #1 ü[x].png.trashinfo"));
+        static const QRegularExpression form(QStringLiteral(
+            "^\\[Trash Info\\]\\nPath=(.*)\\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\n$"));
+        const QRegularExpressionMatch match = form.match(QString::fromUtf8(note));
+        QVERIFY2(match.hasMatch(), note.constData());
+        QCOMPARE(match.captured(1), QString::fromLatin1(QFile::encodeName(root).toPercentEncoding("/"))
+                                        + QStringLiteral("/a%20b/Rapat%20100%25%20%231%20%C3%BC%5Bx%5D.png"));
+        QCOMPARE(QUrl::fromPercentEncoding(match.captured(1).toLatin1()), path);
+    }
+
+    // Two files of one name (and a name whose note or file is already
+    // there) take names of their own; nothing is replaced.
+    void trashNameClash()
+    {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const QString trash = root + QStringLiteral("/data/Trash");
+        const ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+        // A note of an earlier file whose file is gone, and a file without
+        // a note: neither name is taken again.
+        QVERIFY(writeFile(trash + QStringLiteral("/info/Rapat.2.png.trashinfo"), "[Trash Info]\nPath=/lama\n"));
+        QVERIFY(writeFile(trash + QStringLiteral("/files/Rapat.3.png"), "yatim"));
+        FileOps ops;
+        QStringList targets;
+        for (const QString &month : {QStringLiteral("03.Maret"), QStringLiteral("04.April"), QStringLiteral("05.Mei")}) {
+            const QString path = root + u'/' + month + QStringLiteral("/Rapat.png");
+            QVERIFY(writeFile(path, month.toUtf8()));
+            const Result<QString> moved = ops.moveToTrash(path);
+            QVERIFY2(moved, qPrintable(moved ? QString() : moved.error().detail));
+            QVERIFY(!QFileInfo::exists(path));
+            targets.append(QFileInfo(*moved).fileName());
+            QCOMPARE(readFile(*moved), month.toUtf8());
+            const QStringList note = noteLines(trash + QStringLiteral("/info/") + targets.last() + QStringLiteral(".trashinfo"));
+            QCOMPARE(note.value(1), QStringLiteral("Path=") + QString::fromLatin1(QFile::encodeName(path).toPercentEncoding("/")));
+        }
+        QCOMPARE(targets, (QStringList{QStringLiteral("Rapat.png"), QStringLiteral("Rapat.4.png"), QStringLiteral("Rapat.5.png")}));
+        QCOMPARE(readFile(trash + QStringLiteral("/info/Rapat.2.png.trashinfo")), QByteArray("[Trash Info]\nPath=/lama\n"));
+        QCOMPARE(readFile(trash + QStringLiteral("/files/Rapat.3.png")), QByteArray("yatim"));
+        QCOMPARE(filesUnder(trash + QStringLiteral("/files")).size(), 4);
+        QCOMPARE(filesUnder(trash + QStringLiteral("/info")).size(), 4);
+
+        // A missing file is no error of the trash: nothing is written.
+        const Result<QString> missing = ops.moveToTrash(root + QStringLiteral("/03.Maret/Rapat.png"));
+        QVERIFY(!missing);
+        QCOMPARE(missing.error().code, ErrorCode::NotFound);
+        QCOMPARE(filesUnder(trash + QStringLiteral("/info")).size(), 4);
     }
 
     void writeNewFileRefusesExisting()

@@ -1,9 +1,14 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +43,9 @@ void plant(const QString &kind, const QString &path, const QString &elsewhere)
     } else if (kind == u"link to a file") {
         QVERIFY(writeFile(elsewhere, "rahasia"));
         QVERIFY(QFile::link(elsewhere, path));
+    } else if (kind == u"hard link to a file") {
+        QVERIFY(writeFile(elsewhere, "rahasia"));
+        QCOMPARE(::link(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
     } else if (kind == u"link to a device") {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (kind == u"FIFO") {
@@ -69,6 +77,7 @@ private Q_SLOTS:
         QTest::newRow("empty folder") << QStringLiteral("empty folder") << true;
         QTest::newRow("dangling link") << QStringLiteral("dangling link") << true;
         QTest::newRow("link to a file elsewhere") << QStringLiteral("link to a file") << true;
+        QTest::newRow("hard link to a file elsewhere") << QStringLiteral("hard link to a file") << true;
         QTest::newRow("link to /dev/zero") << QStringLiteral("link to a device") << true;
         QTest::newRow("file that cannot be opened") << QStringLiteral("file that cannot be opened") << true;
         QTest::newRow("FIFO") << QStringLiteral("FIFO") << false;
@@ -103,8 +112,13 @@ private Q_SLOTS:
         QVERIFY(after.isFile() && !after.isSymLink());
         QCOMPARE(unixMode(path), 0600);
         QCOMPARE(readFile(path), QByteArray::number(qint64(::getpid())) + '\n');
-        if (kind == u"link to a file")
+        if (kind == u"link to a file" || kind == u"hard link to a file") {
+            // The other name keeps its bytes; the lock is a file of its own.
             QCOMPARE(readFile(elsewhere), QByteArray("rahasia"));
+            struct stat lockStatus {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &lockStatus), 0);
+            QCOMPARE(lockStatus.st_nlink, nlink_t(1));
+        }
         else
             QVERIFY(!QFileInfo::exists(elsewhere));
         // Taken over for good: a second copy is refused.
@@ -169,6 +183,104 @@ private Q_SLOTS:
         QCOMPARE(::waitpid(child, &status, 0), child);
         ::close(ready[0]);
         QVERIFY(probe.acquire());
+    }
+
+    // A second name of a lock that a running copy holds (a backup made of
+    // hard links, say) does not let a second copy in, and nothing is
+    // written into that name; once the copy ends, the next start makes a
+    // file of its own.
+    void hardLinkToAHeldLock()
+    {
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("cadangan.lock"));
+        auto first = std::make_unique<InstanceLock>(dir.path());
+        QVERIFY(first->acquire());
+        QCOMPARE(::link(QFile::encodeName(first->filePath()).constData(), QFile::encodeName(other).constData()), 0);
+        const QByteArray held = readFile(other);
+        QCOMPARE(held, QByteArray::number(qint64(::getpid())) + '\n');
+
+        InstanceLock second(dir.path());
+        const Result<void> refused = second.acquire();
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().code, ErrorCode::Busy);
+        QVERIFY(refused.error().message.contains(QStringLiteral("sudah berjalan")));
+
+        QCOMPARE(readFile(other), held);
+
+        // The copy ends; whatever the other name holds then stays, and the
+        // new lock is a file of its own.
+        first.reset();
+        QVERIFY(writeFile(other, "catatan pengguna\n"));
+        QVERIFY(second.acquire());
+        QCOMPARE(readFile(other), QByteArray("catatan pengguna\n"));
+        struct stat lockStatus {};
+        QCOMPARE(::stat(QFile::encodeName(second.filePath()).constData(), &lockStatus), 0);
+        QCOMPARE(lockStatus.st_nlink, nlink_t(1));
+    }
+
+    // Anything that holds the data folder's own lock holds a start for the
+    // bound only: then the start ends with a message naming the folder.
+    void heldDataFolderEndsTheStart_data()
+    {
+        QTest::addColumn<bool>("childProcess");
+        QTest::newRow("another open file description") << false;
+        QTest::newRow("a child process") << true;
+    }
+    void heldDataFolderEndsTheStart()
+    {
+        QFETCH(bool, childProcess);
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        int holder = -1;
+        pid_t child = -1;
+        int release[2] = {-1, -1};
+        if (childProcess) {
+            int ready[2];
+            QCOMPARE(::pipe(ready), 0);
+            QCOMPARE(::pipe(release), 0);
+            child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(ready[0]);
+                ::close(release[1]);
+                const int held = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+                const char answer = held >= 0 && ::flock(held, LOCK_EX) == 0 ? '1' : '0';
+                if (::write(ready[1], &answer, 1) != 1)
+                    ::_exit(2);
+                char done = 0;
+                (void)!::read(release[0], &done, 1); // until the test lets go
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            ::close(release[0]);
+            char answer = 0;
+            QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+            ::close(ready[0]);
+            QCOMPARE(answer, '1');
+        } else {
+            holder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(holder >= 0);
+            QCOMPARE(::flock(holder, LOCK_EX), 0);
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the data folder stayed locked for 150 ms")));
+        InstanceLock lock(dir.path(), std::chrono::milliseconds(150));
+        const Result<void> refused = lock.acquire();
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().code, ErrorCode::Busy);
+        QVERIFY2(refused.error().message.startsWith(QStringLiteral("Folder data tidak dapat dikunci: “%1”").arg(dir.path())),
+                 qPrintable(refused.error().message));
+        QVERIFY(!QFileInfo::exists(lock.filePath()));
+
+        // Let go, the start goes on.
+        if (childProcess) {
+            ::close(release[1]);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+        } else {
+            ::close(holder);
+        }
+        QVERIFY(lock.acquire());
     }
 };
 

@@ -31,4 +31,38 @@ private:
     int m_old;
 };
 
+// A home folder of the test program's own for the life of the object,
+// removed at the end: HOME and XDG_DATA_HOME point into it, and
+// XDG_CONFIG_HOME and XDG_STATE_HOME follow HOME. Whatever the tests move to
+// the desktop's trash or write under "~" lands there, never in the user's
+// home, a data home the caller set, or the working folder. Made before the
+// application object, so that Qt reads these paths from it.
+class OwnHome
+{
+public:
+    OwnHome();
+    ~OwnHome();
+    OwnHome(const OwnHome &) = delete;
+    OwnHome &operator=(const OwnHome &) = delete;
+
+private:
+    QByteArray m_path;
+};
+
+// An environment variable set (or, with a null value, unset) for the life
+// of the object; the old value, or its absence, comes back at the end.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
 } // namespace Lumio::Test

@@ -1,4 +1,5 @@
 #include "Support/TestMain.h"
+#include "Support/TestFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,5 +53,6 @@ int main(int argc, char *argv[])
     arguments.insert(arguments.end(), argv + 2, argv + argc);
     arguments.push_back(nullptr);
     int count = argc - 1;
+    const Lumio::Test::OwnHome home;
     return found->second(count, arguments.data());
 }

@@ -20,6 +20,7 @@
 #include "Persistence/ActivityStore.h"
 #include "Platform/Clock.h"
 #include "ScreenshotImport/MonthFolders.h"
+#include "Support/TestFiles.h"
 #include "Support/TestMain.h"
 #include "Theme/ThumbnailLoader.h"
 #include "UI/Attendance/AttendanceKit.h"
@@ -975,6 +976,9 @@ private slots:
     void detailViewTrashesAFileThatIsThere()
     {
         Month m;
+        // The desktop's trash of the test's own, with its data home missing.
+        const QString dataHome = m.h.root() + u"/xdg-data"_s;
+        const ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(dataHome));
         RootView view(m.h.model());
         QVERIFY(showAndStart(view, m.h));
         const ActivityRecord record = m.records.at(0);
@@ -989,11 +993,48 @@ private slots:
         box->findChild<QAbstractButton *>(QStringLiteral("confirmTrash"))->click();
         QTRY_VERIFY(!m.h.model().record(record.id));
         QVERIFY(!QFileInfo::exists(record.currentFileURL.toLocalFile()));
+        QVERIFY(QFileInfo::exists(dataHome + u"/Trash/files/"_s + record.currentFilename));
+        QVERIFY(QFileInfo::exists(dataHome + u"/Trash/info/"_s + record.currentFilename + u".trashinfo"_s));
         // The sheet of a record that is gone tells so and still closes.
         QTRY_VERIFY(!detail->showsRecord());
         QVERIFY(view.detailSheet()->findChild<QLabel *>(QStringLiteral("notFound")));
         view.detailSheet()->findChild<QAbstractButton *>(QStringLiteral("closeDetail"))->click();
         QTRY_VERIFY(!m.h.model().detailRecordID());
+    }
+
+    // A trash that cannot be made: the file and its record stay, and the
+    // window says why, in Indonesian.
+    void detailViewShowsWhyTheTrashRefused()
+    {
+        Month m;
+        QVERIFY(writeFile(m.h.root() + u"/bukan-folder"_s, "x"));
+        const ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(m.h.root() + u"/bukan-folder/data"_s));
+        RootView view(m.h.model());
+        QVERIFY(showAndStart(view, m.h));
+        const ActivityRecord record = m.records.at(0);
+        m.h.model().setDetailRecordID(record.id);
+        auto *detail = view.detailSheet()->findChild<ActivityDetailView *>();
+        QVERIFY(detail->showsRecord());
+        detail->trashButton()->click();
+        QMessageBox *box = openBox(view.detailSheet(), QStringLiteral("trashConfirmation"));
+        QVERIFY(box);
+        box->findChild<QPushButton *>(QStringLiteral("confirmTrash"))->click();
+        QTRY_VERIFY(m.h.model().alert());
+        const AppAlert alert = *m.h.model().alert();
+        QCOMPARE(alert.title, u"File gagal dipindahkan ke Trash"_s);
+        QVERIFY2(alert.message.contains(u"tidak dapat dibuat"_s) && alert.message.contains(u"tetap di tempatnya"_s),
+                 qPrintable(alert.message));
+        QVERIFY(m.h.model().record(record.id));
+        QCOMPARE(readFile(record.currentFileURL.toLocalFile()).isEmpty(), false);
+        QVERIFY(detail->showsRecord());
+        const auto shown = [&]() {
+            for (auto *message : view.findChildren<QMessageBox *>()) {
+                if (message->isVisible() && message->text() == alert.message)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(shown());
     }
 
     void detailViewRemovesAMissingFileFromTheList()

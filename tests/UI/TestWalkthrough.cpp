@@ -41,6 +41,7 @@
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenameCard.h"
 #include "UI/Rename/RenamePage.h"
+#include "Support/TestFiles.h"
 #include "UI/SettingsPortal.h"
 #include "UI/Setup/OnboardingView.h"
 
@@ -497,6 +498,8 @@ int main(int argc, char *argv[])
     // An Xvfb walk-through: the X display when there is one.
     if (qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // A home of its own: nothing the walk-through does reaches the real one.
+    const OwnHome home;
     // The test session's private bus gets the desktop's settings portal,
     // light to begin with.
     QApplication app(argc, argv);
