@@ -1016,9 +1016,9 @@ private slots:
         auto *detail = view.detailSheet()->findChild<ActivityDetailView *>();
         QVERIFY(detail->showsRecord());
         detail->trashButton()->click();
-        QMessageBox *box = openBox(view.detailSheet(), QStringLiteral("trashConfirmation"));
+        Kit::QuestionSheet *box = openBox(view.detailSheet(), QStringLiteral("trashConfirmation"));
         QVERIFY(box);
-        box->findChild<QPushButton *>(QStringLiteral("confirmTrash"))->click();
+        box->findChild<QAbstractButton *>(QStringLiteral("confirmTrash"))->click();
         QTRY_VERIFY(m.h.model().alert());
         const AppAlert alert = *m.h.model().alert();
         QCOMPARE(alert.title, u"File gagal dipindahkan ke Trash"_s);
@@ -1028,8 +1028,8 @@ private slots:
         QCOMPARE(readFile(record.currentFileURL.toLocalFile()).isEmpty(), false);
         QVERIFY(detail->showsRecord());
         const auto shown = [&]() {
-            for (auto *message : view.findChildren<QMessageBox *>()) {
-                if (message->isVisible() && message->text() == alert.message)
+            for (auto *message : view.findChildren<Kit::QuestionSheet *>()) {
+                if (message->isVisible() && message->message() == alert.message)
                     return true;
             }
             return false;
