@@ -51,6 +51,13 @@ QColor pillText(const QColor &tint, bool isDark)
     return blendTowardBlack(tint, 0.32);
 }
 
+QColor tileToneText(const QColor &tone, bool isDark)
+{
+    return isDark ? white(0.9) : blendTowardBlack(tone, 0.45);
+}
+
+AdaptiveColor tileSecondaryText() { return {rgb(0, 0, 0, 0.6), white(0.75)}; }
+
 QColor warningNoticeText(bool isDark)
 {
     return isDark ? warning() : blendTowardBlack(warning(), 0.35);

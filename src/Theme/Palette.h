@@ -49,6 +49,15 @@ QColor blendTowardBlack(const QColor &color, double fraction);
 // third (0.32) toward black.
 QColor pillText(const QColor &tint, bool isDark);
 
+// Text on a day tile washed with a tone (a caption, a count, a check mark):
+// in light appearance the tone darkened 0.45 toward black, in dark
+// appearance white at 0.9; either keeps 4.5:1 on the tile's tinted glass.
+QColor tileToneText(const QColor &tone, bool isDark);
+// Dimmed text on a day tile: black at 0.6 / white at 0.75. A tile's glass
+// is lighter than the window in dark appearance, where the standard
+// secondary colour falls below 4.5:1 on it.
+AdaptiveColor tileSecondaryText();
+
 // Symbols and titles of the content-warning notice: the warning orange in
 // dark appearance, darkened 0.35 toward black in light appearance.
 QColor warningNoticeText(bool isDark);

@@ -37,7 +37,6 @@ CalendarAgendaGrid::CalendarAgendaGrid(AppModel &model, QWidget *parent) : QWidg
         auto *shots = new QLabel(tile);
         shots->setObjectName(QStringLiteral("screenshots"));
         shots->setFont(Kit::font(9));
-        shots->setForegroundRole(QPalette::PlaceholderText);
         shots->setWordWrap(true);
         shots->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         content->addWidget(shots);
@@ -81,8 +80,11 @@ void CalendarAgendaGrid::refresh()
     m_refreshing = true;
     const bool dark = Kit::isDark(this);
     const CalendarService &calendar = m_model.calendar();
-    const QString accentText = QStringLiteral("color:%1").arg(Theme::accentText().resolve(dark).name());
-    const QString secondaryText = QStringLiteral("color:%1").arg(Theme::secondary().resolve(dark).name(QColor::HexArgb));
+    // Both read on the tile's tinted glass.
+    const QString accentText =
+        QStringLiteral("color:%1").arg(Theme::tileToneText(Theme::accent(), dark).name(QColor::HexArgb));
+    const QString secondaryText =
+        QStringLiteral("color:%1").arg(Theme::tileSecondaryText().resolve(dark).name(QColor::HexArgb));
     const auto counts = [this, &calendar](const QDate &date) {
         const QDateTime start(date, QTime(0, 0));
         return AgendaGridRules::DayCounts{AgendaGridRules::timedCount(calendar.events(start)), m_model.dailyCount(start)};
@@ -101,6 +103,8 @@ void CalendarAgendaGrid::refresh()
         auto *shots = tile->findChild<QLabel *>(QStringLiteral("screenshots"));
         shots->setText(look->screenshots);
         shots->setVisible(!look->screenshots.isEmpty());
+        if (shots->styleSheet() != secondaryText)
+            shots->setStyleSheet(secondaryText);
     }
     m_refreshing = false;
 }

@@ -1,5 +1,6 @@
 #include "UI/Dashboard/ActivityCalendarCard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -197,6 +198,7 @@ void ActivityCalendarCard::rebuild()
 
 void ActivityCalendarCard::refresh()
 {
+    m_refreshing = true;
     const bool dark = Kit::isDark(this);
     const ReportPeriod period = m_model.period();
     const qint64 target = m_model.settings().dailyTarget();
@@ -215,19 +217,29 @@ void ActivityCalendarCard::refresh()
         tile->setSelected(date == selected);
         auto *caption = tile->findChild<QLabel *>(QStringLiteral("caption"));
         caption->setText(look.caption);
-        const QColor color = look.dimCaption ? Theme::secondary().resolve(dark)
-                             : dark          ? QColor(255, 255, 255, 230)
-                                             : toneColor(look.tint, dark);
+        const QColor color = look.dimCaption ? Theme::tileSecondaryText().resolve(dark)
+                                             : Theme::tileToneText(toneColor(look.tint, dark), dark);
         const QString style = QStringLiteral("color:%1").arg(color.name(QColor::HexArgb));
         if (caption->styleSheet() != style)
             caption->setStyleSheet(style);
         auto *check = tile->findChild<QLabel *>(QStringLiteral("check"));
         check->setProperty("wanted", look.checkmark);
-        const QString checkStyle = QStringLiteral("color:%1").arg(Theme::sentText().resolve(dark).name(QColor::HexArgb));
+        const QString checkStyle =
+            QStringLiteral("color:%1").arg(Theme::tileToneText(Theme::success(), dark).name(QColor::HexArgb));
         if (check->styleSheet() != checkStyle)
             check->setStyleSheet(checkStyle);
         fitTile(tile);
     }
+    m_refreshing = false;
+}
+
+void ActivityCalendarCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The tiles' tints and captions are the look's of the moment: a change
+    // to light or dark colours them again.
+    if (event->type() == QEvent::PaletteChange && !m_refreshing)
+        refresh();
 }
 
 void ActivityCalendarCard::fitTile(Kit::GlassTile *tile)

@@ -28,6 +28,9 @@ public:
     Kit::SoftButton *resetButton() const { return m_reset; }
     void clickDay(int day);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuild();
     void refresh();
@@ -39,6 +42,7 @@ private:
     QLabel *m_subtitle = nullptr;
     Kit::SoftButton *m_reset = nullptr;
     Kit::MonthTileGrid *m_sheet = nullptr;
+    bool m_refreshing = false;
 };
 
 } // namespace Lumio

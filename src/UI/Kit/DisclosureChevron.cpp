@@ -23,6 +23,14 @@ void DisclosureChevron::setExpanded(bool expanded)
     update();
 }
 
+void DisclosureChevron::setTint(const QColor &tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    update();
+}
+
 void DisclosureChevron::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);

@@ -18,6 +18,8 @@ public:
 
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
+    // The chevron's colour, as for a change of look.
+    void setTint(const QColor &tint);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

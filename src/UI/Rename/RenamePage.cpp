@@ -85,9 +85,9 @@ public:
         setText(title);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(18, 10, 18, 10);
-        auto *chevron = new Kit::DisclosureChevron(expanded, Theme::primary().resolve(Kit::isDark(this)), this);
-        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(chevron);
+        m_chevron = new Kit::DisclosureChevron(expanded, Theme::primary().resolve(Kit::isDark(this)), this);
+        m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_chevron);
         auto *day = new Kit::KitLabel(title, Kit::headlineFont(), Theme::headerText(), this);
         day->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(day);
@@ -106,9 +106,18 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override { m_strip->setGeometry(rect()); }
     void paintEvent(QPaintEvent *) override {}
+    // The chevron takes the colour of the look of the moment; the strip and
+    // the title follow it themselves.
+    void changeEvent(QEvent *event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && m_chevron)
+            m_chevron->setTint(Theme::primary().resolve(Kit::isDark(this)));
+    }
 
 private:
     GlassStrip *m_strip;
+    Kit::DisclosureChevron *m_chevron = nullptr;
 };
 
 } // namespace
@@ -246,22 +255,6 @@ RenamePage::~RenamePage()
 {
     if (m_question)
         m_question->disconnect(this);
-}
-
-void RenamePage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // The day headers are drawn in the look of the moment: light or dark
-    // makes them afresh.
-    // Made once the new look has reached every child.
-    if (event->type() == QEvent::PaletteChange && !m_restyling) {
-        m_restyling = true;
-        QTimer::singleShot(0, this, [this]() {
-            m_structure.clear();
-            rebuild();
-            m_restyling = false;
-        });
-    }
 }
 
 QString RenamePage::structureKey()

@@ -55,7 +55,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
@@ -92,7 +91,6 @@ private:
     QPointer<Kit::QuestionSheet> m_question;
     bool m_buildQueued = false;
     bool m_focusFirstField = true;
-    bool m_restyling = false;
 };
 
 } // namespace Lumio

@@ -10,6 +10,7 @@
 #include "Core/AppSettings.h"
 #include "Pages/Setup/DriveSetupTexts.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/GlassCheck.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SoftButton.h"
@@ -54,7 +55,7 @@ SheetScriptStep::SheetScriptStep(AppModel &model, const ReportPeriod &period, bo
         steps->contentLayout()->addWidget(new NumberedStep(++number, text, steps));
     column->addWidget(steps);
 
-    m_installed = new QCheckBox(DriveSetupTexts::installedLabel(period), this);
+    m_installed = new Kit::GlassCheck(DriveSetupTexts::installedLabel(period), this);
     m_installed->setObjectName(QStringLiteral("scriptInstalled"));
     m_installed->setFont(Kit::bodyFont(QFont::Medium));
     connect(m_installed, &QCheckBox::clicked, this,
