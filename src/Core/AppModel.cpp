@@ -110,6 +110,10 @@ AppModel::AppModel(ActivityStore &store, AppSettings &settings, TextRecognizing 
     m_ocrPool.setMaxThreadCount(1);
     m_ocrPool.setThreadPriority(QThread::LowPriority);
 
+    // The learned names' index, off the window thread: thousands of names
+    // take tens of milliseconds.
+    buildLearnedIndex();
+
     // 12. Records, or the load failure as state.
     auto loaded = store.load();
     if (loaded) {

@@ -400,6 +400,10 @@ private:
 
     QCoro::Task<> runImport(ImportRun run);
     QCoro::Task<> runOCRQueue();
+    // The recommender's index of the learned names as loaded, built on a
+    // worker and handed to it here: the first recommendations after the
+    // start do not build it on the window thread.
+    QCoro::Task<> buildLearnedIndex();
     QCoro::Task<> waitForSave(quint64 generation);
     void onActivated();
     void onDayMayHaveChanged();

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
@@ -100,6 +103,22 @@ QSet<QString> AppModel::usedTitles(const ActivityRecord &record)
             used.insert(it.key());
     }
     return used;
+}
+
+QCoro::Task<> AppModel::buildLearnedIndex()
+{
+    if (!m_engine || m_learnedPatterns.isEmpty())
+        co_return;
+    QPointer<AppModel> self(this);
+    // Until it is handed back, the engine reads the names one by one.
+    const RecommendationEngine::LearnedBuild build = m_engine->beginLearnedBuild();
+    QFuture<std::shared_ptr<RecommendationEngine::LearnedIndex>> building =
+        QtConcurrent::run(&m_pool, &RecommendationEngine::buildLearnedIndex, m_learnedPatterns);
+    std::shared_ptr<RecommendationEngine::LearnedIndex> built = co_await building;
+    if (!self)
+        co_return;
+    // Dropped when a change to the names was indexed in the meantime.
+    m_engine->adoptLearnedIndex(build, std::move(built));
 }
 
 std::optional<RecommendationResult> AppModel::recommendations(const ActivityRecord &record)

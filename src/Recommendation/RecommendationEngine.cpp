@@ -544,12 +544,24 @@ ActivityRecommendation RecommendationEngine::learnedCandidate(const LearnedPatte
 
 // The learned patterns' words by hash, kept up to date pattern by pattern:
 // a pattern learned, reinforced or dropped changes its own entries, a use
-// count only its weights.
+// count only its weights. An update costs what its changed patterns cost,
+// never more than building the whole index anew: past a share of the list
+// it is built anew.
 struct RecommendationEngine::LearnedIndex
 {
-    // By slot. A pattern keeps its slot while it stays in the list; a
-    // dropped pattern's slot (words null) is used again. Its words are held,
-    // so that no other pattern's words can take their place in memory.
+    // The slots of the patterns that have a word (each pattern once per
+    // word, in no particular order). sweep: the last release that cleared
+    // the list of the slots it let go.
+    struct Postings
+    {
+        std::vector<int> owners;
+        quint64 sweep = 0;
+    };
+
+    // By slot. A pattern keeps its slot while it stays in the list (wherever
+    // it moves); a dropped pattern's slot (words null) is used again. Its
+    // words are held, so that no other pattern's words can take their place
+    // in memory.
     std::vector<std::shared_ptr<const LearnedPatternWords>> words;
     // What a pattern's score takes besides the words it shares with the
     // screen: the keywords it is measured against (at least five) and the
@@ -561,16 +573,20 @@ struct RecommendationEngine::LearnedIndex
     std::vector<int> freeSlots;
     // The slot of each pattern of the list, by position.
     std::vector<int> slotAt;
-    // Word to the slots of the patterns that have it (each pattern once per
-    // word, in no particular order).
-    QHash<QString, std::vector<int>> keywords;
-    QHash<QString, std::vector<int>> titleWords;
+    QHash<QString, Postings> keywords;
+    QHash<QString, Postings> titleWords;
+    quint64 sweeps = 0;
 
     // The list it was last brought up to, kept shared: while a caller's list
     // still shares its data with it, neither has changed.
     QList<LearnedPattern> list;
 
     qsizetype slotCount() const { return qsizetype(words.size()); }
+
+    bool isFor(const QList<LearnedPattern> &learned) const
+    {
+        return learned.isSharedWith(list) && learned.size() == list.size();
+    }
 
     // The pattern's prepared words are the ones indexed in slot; words made
     // for an unprepared pattern never are.
@@ -579,33 +595,128 @@ struct RecommendationEngine::LearnedIndex
         return pattern.words && pattern.words == words[size_t(slot)] && pattern.hasCurrentWords();
     }
 
-    void update(const QList<LearnedPattern> &learned)
+    void build(const QList<LearnedPattern> &learned)
     {
-        if (learned.isSharedWith(list) && learned.size() == list.size())
-            return;
-        // The patterns that differ lie between a common head and a common
-        // tail: one for a pattern learned, reinforced or dropped.
+        const size_t count = size_t(learned.size());
+        words.reserve(count);
+        useCounts.reserve(count);
+        keywordScale.reserve(count);
+        screenUse.reserve(count);
+        typedUse.reserve(count);
+        slotAt.reserve(count);
+        for (const LearnedPattern &pattern : learned)
+            slotAt.push_back(take(pattern));
+        list = learned;
+    }
+
+    // Built anew for learned, in the memory of the index as it was: the
+    // lists of the words that stay keep their room.
+    void rebuild(const QList<LearnedPattern> &learned)
+    {
+        for (QHash<QString, Postings> *postings : {&keywords, &titleWords}) {
+            for (auto it = postings->begin(); it != postings->end(); ++it)
+                it->owners.clear();
+        }
+        words.clear();
+        useCounts.clear();
+        keywordScale.clear();
+        screenUse.clear();
+        typedUse.clear();
+        freeSlots.clear();
+        slotAt.clear();
+        build(learned);
+        for (QHash<QString, Postings> *postings : {&keywords, &titleWords})
+            postings->removeIf([](const auto &entry) { return entry.value().owners.empty(); });
+    }
+
+    // How a list differs from the one indexed: the slot each of its patterns
+    // keeps (-1: its words are to be indexed), and the slots let go.
+    struct Change
+    {
+        std::vector<int> slotAt;
+        std::vector<int> released;
+        qsizetype taken = 0;
+    };
+
+    Change compare(const QList<LearnedPattern> &learned) const
+    {
+        Change change;
         const qsizetype oldSize = qsizetype(slotAt.size());
         const qsizetype newSize = learned.size();
-        const qsizetype shorter = std::min(oldSize, newSize);
-        qsizetype head = 0;
-        while (head < shorter && indexes(learned.at(head), slotAt[size_t(head)]))
-            ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head
-               && indexes(learned.at(newSize - 1 - tail), slotAt[size_t(oldSize - 1 - tail)]))
-            ++tail;
+        change.slotAt.assign(size_t(newSize), -1);
+        // Most patterns stay where they were.
+        std::vector<int> loose; // slots not kept in place
+        for (qsizetype i = 0; i < oldSize; ++i) {
+            const int slot = slotAt[size_t(i)];
+            if (i < newSize && indexes(learned.at(i), slot))
+                change.slotAt[size_t(i)] = slot;
+            else
+                loose.push_back(slot);
+        }
+        qsizetype kept = oldSize - qsizetype(loose.size());
+        // A pattern that moved (others inserted or dropped before it) finds
+        // its slot by its words, unless too few could be found for the
+        // index to be kept (it is then built anew, see cheaperAnew).
+        if (!loose.empty() && kept < newSize) {
+            QHash<const LearnedPatternWords *, int> byWords;
+            byWords.reserve(qsizetype(loose.size()));
+            for (const int slot : loose)
+                byWords.insert(words[size_t(slot)].get(), slot);
+            qsizetype unexamined = newSize - kept;
+            for (qsizetype i = 0; i < newSize && !byWords.isEmpty(); ++i) {
+                if (change.slotAt[size_t(i)] >= 0)
+                    continue;
+                if ((byWords.size() - unexamined) * 2 > kept + unexamined)
+                    break;
+                --unexamined;
+                const LearnedPattern &pattern = learned.at(i);
+                if (!pattern.words || !pattern.hasCurrentWords())
+                    continue;
+                const auto found = byWords.constFind(pattern.words.get());
+                if (found == byWords.cend())
+                    continue;
+                change.slotAt[size_t(i)] = *found;
+                byWords.erase(found);
+                ++kept;
+            }
+        }
+        if (!loose.empty()) {
+            // Loose slots not found again; the same words twice leave the
+            // second to be indexed anew.
+            std::vector<char> keptSlot(words.size(), 0);
+            for (const int slot : change.slotAt) {
+                if (slot >= 0)
+                    keptSlot[size_t(slot)] = 1;
+            }
+            for (const int slot : loose) {
+                if (!keptSlot[size_t(slot)])
+                    change.released.push_back(slot);
+            }
+        }
+        change.taken = newSize - kept;
+        return change;
+    }
 
-        for (qsizetype i = head; i < oldSize - tail; ++i)
-            release(slotAt[size_t(i)]);
-        std::vector<int> added;
-        added.reserve(size_t(newSize - tail - head));
-        for (qsizetype i = head; i < newSize - tail; ++i)
-            added.push_back(take(learned.at(i)));
-        slotAt.erase(slotAt.begin() + head, slotAt.begin() + (oldSize - tail));
-        slotAt.insert(slotAt.begin() + head, added.cbegin(), added.cend());
+    // Whether building anew costs less than the change: building anew
+    // indexes the kept patterns again, the change lets the others go, and
+    // letting a pattern go (its words with it) costs up to twice what
+    // indexing one does.
+    static bool cheaperAnew(const Change &change, qsizetype newSize)
+    {
+        const qsizetype kept = newSize - change.taken;
+        return qsizetype(change.released.size()) * 2 > kept;
+    }
 
-        for (qsizetype i = 0; i < newSize; ++i) {
+    void apply(const QList<LearnedPattern> &learned, Change change)
+    {
+        release(change.released);
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            int &slot = change.slotAt[size_t(i)];
+            if (slot < 0)
+                slot = take(learned.at(i));
+        }
+        slotAt = std::move(change.slotAt);
+        for (qsizetype i = 0; i < learned.size(); ++i) {
             const int slot = slotAt[size_t(i)];
             if (useCounts[size_t(slot)] != learned.at(i).useCount)
                 setUseCount(slot, learned.at(i).useCount);
@@ -641,81 +752,208 @@ private:
         keywordScale[size_t(slot)] = double(std::max<qsizetype>(scoring.keywords.size(), 5));
         setUseCount(slot, pattern.useCount);
         for (const QString &keyword : scoring.keywords)
-            keywords[keyword].push_back(slot);
+            keywords[keyword].owners.push_back(slot);
         for (const QString &word : scoring.titleWords) {
-            std::vector<int> &owners = titleWords[word];
+            std::vector<int> &owners = titleWords[word].owners;
             if (owners.empty() || owners.back() != slot) // a word twice in one title
                 owners.push_back(slot);
         }
         return slot;
     }
 
-    void release(int slot)
+    // Each word's list is cleared of all the slots let go in one pass, so
+    // the cost stays within one pass over the lists, however many go.
+    void release(const std::vector<int> &released)
     {
-        const std::shared_ptr<const LearnedPatternWords> held = std::move(words[size_t(slot)]);
-        for (const QString &keyword : held->keywords)
-            drop(keywords, keyword, slot);
-        for (const QString &word : held->titleWords)
-            drop(titleWords, word, slot);
-        freeSlots.push_back(slot);
+        if (released.empty())
+            return;
+        ++sweeps;
+        std::vector<char> going(words.size(), 0);
+        for (const int slot : released)
+            going[size_t(slot)] = 1;
+        for (const int slot : released) {
+            const std::shared_ptr<const LearnedPatternWords> held = std::move(words[size_t(slot)]);
+            for (const QString &keyword : held->keywords)
+                sweep(keywords, keyword, going);
+            for (const QString &word : held->titleWords)
+                sweep(titleWords, word, going);
+            freeSlots.push_back(slot);
+        }
     }
 
-    static void drop(QHash<QString, std::vector<int>> &postings, const QString &word, int slot)
+    void sweep(QHash<QString, Postings> &postings, const QString &word, const std::vector<char> &going)
     {
         const auto found = postings.find(word);
-        if (found == postings.end())
+        if (found == postings.end() || found->sweep == sweeps)
             return;
-        std::vector<int> &owners = *found;
-        const auto at = std::find(owners.begin(), owners.end(), slot);
-        if (at == owners.end()) // a word twice in one title, dropped already
-            return;
-        *at = owners.back();
-        owners.pop_back();
-        if (owners.empty())
+        found->sweep = sweeps;
+        std::erase_if(found->owners, [&going](int slot) { return going[size_t(slot)] != 0; });
+        if (found->owners.empty())
             postings.erase(found);
     }
 };
 
+RecommendationEngine::LearnedBuild RecommendationEngine::beginLearnedBuild() const
+{
+    QMutexLocker locker(&m_learnedIndexLock);
+    ++m_learnedBuilds;
+    return LearnedBuild{m_learnedGeneration};
+}
+
+std::shared_ptr<RecommendationEngine::LearnedIndex>
+RecommendationEngine::buildLearnedIndex(const QList<LearnedPattern> &learned)
+{
+    auto built = std::make_shared<LearnedIndex>();
+    built->build(learned);
+    return built;
+}
+
+bool RecommendationEngine::adoptLearnedIndex(const LearnedBuild &build, std::shared_ptr<LearnedIndex> built) const
+{
+    std::shared_ptr<LearnedIndex> replaced; // let go of after the lock
+    QMutexLocker locker(&m_learnedIndexLock);
+    if (m_learnedBuilds > 0)
+        --m_learnedBuilds;
+    if (!built || build.generation != m_learnedGeneration)
+        return false;
+    replaced = std::exchange(m_learnedIndex, std::move(built));
+    ++m_learnedGeneration;
+    return true;
+}
+
 std::shared_ptr<const RecommendationEngine::LearnedIndex>
 RecommendationEngine::learnedIndex(const QList<LearnedPattern> &learned) const
 {
+    std::shared_ptr<LearnedIndex> replaced; // let go of after the lock
     QMutexLocker locker(&m_learnedIndexLock);
+    if (m_learnedIndex && m_learnedIndex->isFor(learned))
+        return m_learnedIndex;
     if (!m_learnedIndex) {
-        m_learnedIndex = std::make_shared<LearnedIndex>();
-    } else if (m_learnedIndex.use_count() > 1
-               && !(learned.isSharedWith(m_learnedIndex->list) && learned.size() == m_learnedIndex->list.size())) {
+        // The first index is on its way from a worker: this call reads the
+        // list itself rather than building one more on its own thread.
+        if (m_learnedBuilds > 0)
+            return nullptr;
+        m_learnedIndex = buildLearnedIndex(learned);
+        ++m_learnedGeneration;
+        return m_learnedIndex;
+    }
+    LearnedIndex::Change change = m_learnedIndex->compare(learned);
+    ++m_learnedGeneration;
+    if (LearnedIndex::cheaperAnew(change, learned.size())) {
+        if (m_learnedIndex.use_count() > 1) {
+            replaced = std::exchange(m_learnedIndex, buildLearnedIndex(learned));
+        } else {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            m_learnedIndex->rebuild(learned);
+        }
+        return m_learnedIndex;
+    }
+    if (m_learnedIndex.use_count() > 1) {
         // Another call still scores with it: the change goes into a copy.
         m_learnedIndex = std::make_shared<LearnedIndex>(*m_learnedIndex);
     }
     // No other call holds the index now; what they read of it comes before
     // the changes below.
     std::atomic_thread_fence(std::memory_order_acquire);
-    m_learnedIndex->update(learned);
+    m_learnedIndex->apply(learned, std::move(change));
     return m_learnedIndex;
 }
 
-void RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
+void RecommendationEngine::scoreLearned(const QList<LearnedPattern> &learned, const Document &document,
                                         std::vector<LearnedHit> &hits) const
 {
     hits.clear();
     if (learned.isEmpty())
         return;
     const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+    const auto score = [](int common, double keywordScale, double screenUse) {
+        return double(common) / keywordScale * 25.0 + 3.0 + screenUse;
+    };
+    if (!index) {
+        // Name by name: its distinct keywords that are on the screen.
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            const LearnedPattern &pattern = learned.at(i);
+            std::shared_ptr<const LearnedPatternWords> made;
+            const LearnedPatternWords &scoring = pattern.scoringWords(made);
+            int common = 0;
+            for (const QString &keyword : scoring.keywords)
+                common += document.hasInformative(keyword) ? 1 : 0;
+            if (common < 2)
+                continue;
+            hits.push_back({i, score(common, double(std::max<qsizetype>(scoring.keywords.size(), 5)),
+                                     0.3 * logCount(pattern.useCount))});
+        }
+        return;
+    }
     // The distinct keywords of each pattern that are on the screen, by slot.
     thread_local std::vector<int> common;
     common.assign(size_t(index->slotCount()), 0);
-    for (const QString &token : docTokens) {
+    for (const QString &token : document.informativeWords()) {
         const auto postings = index->keywords.constFind(token);
         if (postings == index->keywords.constEnd())
             continue;
-        for (const int slot : *postings)
+        for (const int slot : postings->owners)
             ++common[size_t(slot)];
     }
     for (qsizetype i = 0; i < learned.size(); ++i) {
         const size_t slot = size_t(index->slotAt[size_t(i)]);
         if (common[slot] < 2)
             continue;
-        hits.push_back({i, double(common[slot]) / index->keywordScale[slot] * 25.0 + 3.0 + index->screenUse[slot]});
+        hits.push_back({i, score(common[slot], index->keywordScale[slot], index->screenUse[slot])});
+    }
+}
+
+void RecommendationEngine::searchLearned(const QList<LearnedPattern> &learned, const Document &document,
+                                         std::vector<LearnedHit> &hits) const
+{
+    hits.clear();
+    if (learned.isEmpty())
+        return;
+    // A query token is informative, each once, in the order typed; so it is
+    // among the informative tokens of a title exactly when it is one of the
+    // title's words.
+    const QStringList &queryTokens = document.informativeWords();
+    const auto score = [](int common, double typedUse) { return 6.0 * double(common) + typedUse; };
+    const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
+    if (!index) {
+        // Name by name: the typed words among its keywords and title words.
+        for (qsizetype i = 0; i < learned.size(); ++i) {
+            const LearnedPattern &pattern = learned.at(i);
+            std::shared_ptr<const LearnedPatternWords> made;
+            const LearnedPatternWords &scoring = pattern.scoringWords(made);
+            int common = 0;
+            for (const QString &token : queryTokens)
+                common += scoring.keywords.contains(token) || scoring.titleWords.contains(token) ? 1 : 0;
+            if (common > 0)
+                hits.push_back({i, score(common, logCount(pattern.useCount))});
+        }
+        return;
+    }
+    // By slot.
+    thread_local std::vector<int> common;
+    thread_local std::vector<qsizetype> countedFor; // the last token counted
+    common.assign(size_t(index->slotCount()), 0);
+    countedFor.assign(size_t(index->slotCount()), -1);
+    for (qsizetype t = 0; t < queryTokens.size(); ++t) {
+        const auto count = [&](const QHash<QString, LearnedIndex::Postings> &postings) {
+            const auto found = postings.constFind(queryTokens.at(t));
+            if (found == postings.constEnd())
+                return;
+            for (const int slot : found->owners) {
+                const size_t p = size_t(slot);
+                if (countedFor[p] != t) {
+                    countedFor[p] = t;
+                    ++common[p];
+                }
+            }
+        };
+        count(index->keywords);
+        count(index->titleWords);
+    }
+    for (qsizetype i = 0; i < learned.size(); ++i) {
+        const size_t slot = size_t(index->slotAt[size_t(i)]);
+        if (common[slot] > 0)
+            hits.push_back({i, score(common[slot], index->typedUse[slot])});
     }
 }
 
@@ -829,7 +1067,7 @@ RecommendationResult RecommendationEngine::recommend(const QString &ocrText, con
     QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
     const qsizetype learnedAt = candidates.size();
     thread_local std::vector<LearnedHit> hits;
-    scoreLearned(learned, distinct, hits);
+    scoreLearned(learned, document, hits);
 
     if (result.evidence.contains(ActivityEvidence::meeting)) {
         if (const auto meetingTitle = MeetingTitleExtractor::extract(ocrText)) {
@@ -886,39 +1124,8 @@ QList<ActivityRecommendation> RecommendationEngine::search(const QString &query,
     request.applyEvidence = false;
     QList<ActivityRecommendation> candidates = scoreEntries(request, document, screenWeights(document));
 
-    // A query token is informative, so it is among the informative tokens of
-    // a title exactly when it is one of the title's words.
     thread_local std::vector<LearnedHit> hits;
-    hits.clear();
-    if (!learned.isEmpty()) {
-        const std::shared_ptr<const LearnedIndex> index = learnedIndex(learned);
-        // By slot.
-        thread_local std::vector<int> common;
-        thread_local std::vector<qsizetype> countedFor; // the last token counted
-        common.assign(size_t(index->slotCount()), 0);
-        countedFor.assign(size_t(index->slotCount()), -1);
-        for (qsizetype t = 0; t < queryTokens.size(); ++t) {
-            const auto count = [&](const QHash<QString, std::vector<int>> &postings) {
-                const auto found = postings.constFind(queryTokens.at(t));
-                if (found == postings.constEnd())
-                    return;
-                for (const int slot : *found) {
-                    const size_t p = size_t(slot);
-                    if (countedFor[p] != t) {
-                        countedFor[p] = t;
-                        ++common[p];
-                    }
-                }
-            };
-            count(index->keywords);
-            count(index->titleWords);
-        }
-        for (qsizetype i = 0; i < learned.size(); ++i) {
-            const size_t slot = size_t(index->slotAt[size_t(i)]);
-            if (common[slot] > 0)
-                hits.push_back({i, 6.0 * double(common[slot]) + index->typedUse[slot]});
-        }
-    }
+    searchLearned(learned, document, hits);
     const qsizetype learnedAt = candidates.size();
     const auto make = [&](const LearnedHit &hit) { return learnedCandidate(learned.at(hit.pattern), hit.score); };
     return topDistinct(std::move(candidates), learnedAt, hits, learned, make, limit);

@@ -73,6 +73,27 @@ public:
 
     qsizetype entryCount() const;
 
+    // The learned names' words by hash, which recommend() and search() bring
+    // up to the list they are given: only the names that changed are indexed
+    // again, or the whole list once most of it changed. Opaque outside the
+    // engine.
+    struct LearnedIndex;
+    // An index built ahead of use, off the window thread (the list as
+    // loaded): begun on the thread that owns the engine, built on a worker
+    // (buildLearnedIndex may run on any thread and touches no engine), then
+    // handed back. Until a first index is there, recommend() and search()
+    // compare each name with the text instead of building one themselves.
+    // The build is dropped when the engine's own index changed in between.
+    // Every build begun is handed back, built or not (a null index).
+    struct LearnedBuild
+    {
+        quint64 generation = 0;
+    };
+    LearnedBuild beginLearnedBuild() const;
+    static std::shared_ptr<LearnedIndex> buildLearnedIndex(const QList<LearnedPattern> &learned);
+    // Whether built was taken.
+    bool adoptLearnedIndex(const LearnedBuild &build, std::shared_ptr<LearnedIndex> built) const;
+
 private:
     struct Index;
     class Document;
@@ -97,12 +118,15 @@ private:
     static QString learnedId(const LearnedPattern &pattern);
     static ActivityRecommendation learnedCandidate(const LearnedPattern &pattern, double score);
     // The patterns that share at least two keywords with the screen's
-    // informative words (docTokens, each once), into hits.
-    void scoreLearned(const QList<LearnedPattern> &learned, const QStringList &docTokens,
+    // informative words, into hits.
+    void scoreLearned(const QList<LearnedPattern> &learned, const Document &document,
                       std::vector<LearnedHit> &hits) const;
-    // The learned patterns' words by hash, brought up to the list given:
-    // only the patterns that changed are indexed again.
-    struct LearnedIndex;
+    // The patterns whose keywords or title words hold at least one of the
+    // typed words, into hits.
+    void searchLearned(const QList<LearnedPattern> &learned, const Document &document,
+                       std::vector<LearnedHit> &hits) const;
+    // The index brought up to the list given; null while the first index is
+    // being built on a worker (the list is then read name by name).
     std::shared_ptr<const LearnedIndex> learnedIndex(const QList<LearnedPattern> &learned) const;
     // Sorts by score (highest first, then id), keeps one candidate per
     // lower-cased title and at most limit. The learned hits rank as if they
@@ -118,7 +142,12 @@ private:
     mutable QMutex m_titleIndexLock;
     mutable std::array<std::optional<QList<TitleItem>>, 2> m_titleIndex; // guarded by m_titleIndexLock
     mutable QMutex m_learnedIndexLock;
-    mutable std::shared_ptr<LearnedIndex> m_learnedIndex; // guarded by m_learnedIndexLock
+    // Guarded by m_learnedIndexLock: the index, the number of its changes
+    // (a build begun before the last one is stale) and the builds begun and
+    // not yet handed back.
+    mutable std::shared_ptr<LearnedIndex> m_learnedIndex;
+    mutable quint64 m_learnedGeneration = 0;
+    mutable int m_learnedBuilds = 0;
 };
 
 } // namespace Lumio

@@ -16,6 +16,7 @@
 #include "LocalLog/ArchiveCheck.h"
 #include "Persistence/ActivityStore.h"
 #include "Platform/AppEnvironment.h"
+#include "Recommendation/RecommendationEngine.h"
 #include "Support/AwaitTask.h"
 #include "Support/TestFiles.h"
 #include "Support/TestMain.h"
@@ -210,6 +211,65 @@ private Q_SLOTS:
         QCOMPARE(h.model().learnFromExistingNames(), 2);
         QCOMPARE(learnedOnDisk(h).size(), 2);
         QCOMPARE(h.model().learnFromExistingNames(), 0);
+    }
+
+    // The learned names' index is built on a worker when they load: the
+    // first recommendation, asked for before it is handed back, reads the
+    // names one by one and answers as an engine of its own over the same
+    // names, and so do the recommendations after it. A model dropped while
+    // its index is being built goes quietly.
+    void learnedNamesAnswerAlikeBeforeTheirIndexIsBuilt()
+    {
+        ModelHarness h;
+        static const char *const vocabulary[] = {"anggaran", "laporan", "kinerja", "mitra",  "survei",
+                                                 "notula",   "sprint",  "rekap",   "daerah", "evaluasi"};
+        QList<LearnedPattern> patterns;
+        for (int i = 0; i < 400; ++i) {
+            LearnedPattern pattern;
+            pattern.id = QUuid::createUuid();
+            pattern.title = QStringLiteral("Pola %1 %2").arg(i).arg(QString::fromLatin1(vocabulary[i % 10]));
+            for (int k = 0; k < 4; ++k)
+                pattern.keywords.append(QString::fromLatin1(vocabulary[(i * 7 + k * 3) % 10]));
+            pattern.useCount = 1 + i % 9;
+            pattern.lastUsedAt = Moment{1767225600.0 + i};
+            patterns.append(pattern);
+        }
+        QDir().mkpath(h.dataDir());
+        QFile file(QDir(h.dataDir()).filePath(QStringLiteral("learned-patterns.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LearnedPattern::encodeList(patterns));
+        file.close();
+
+        const QString text = QStringLiteral("Rekap laporan anggaran daerah, evaluasi kinerja mitra dan survei");
+        const auto screen = [&text](int n) {
+            ActivityRecord record;
+            record.id = QUuid::createUuid();
+            record.originalFilename = QStringLiteral("layar%1.png").arg(n);
+            record.currentFilename = record.originalFilename;
+            record.contentHash = QStringLiteral("isi%1").arg(n);
+            record.ocrContentHash = record.contentHash;
+            record.ocrText = text;
+            record.ocrMeetingContext = MeetingDateContext{};
+            return record;
+        };
+        h.build();
+        AppModel &model = h.model();
+        QCOMPARE(model.learnedPatterns().size(), 400);
+        const auto atOnce = model.recommendations(screen(1));
+        QVERIFY(atOnce);
+        const RecommendationResult expected =
+            RecommendationEngine(*ModelHarness::shippedDictionary())
+                .recommend(text, QStringLiteral("layar1.png"), model.learnedPatterns(), h.settings().profileTribes(),
+                           h.settings().nameStyle(), AppModel::candidateLimit);
+        QCOMPARE(atOnce->candidates, expected.candidates);
+        QCOMPARE(atOnce->candidates.constFirst().source, RecommendationSource::learned);
+        QCoreApplication::processEvents();
+        QCOMPARE(model.recommendations(screen(2)), atOnce);
+
+        h.build();
+        h.build();
+        QCoreApplication::processEvents();
+        QCOMPARE(h.model().recommendations(screen(3)), atOnce);
     }
 
     void learnsFromMonthFoldersWithProgress()

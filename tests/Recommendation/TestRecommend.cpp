@@ -579,6 +579,172 @@ private slots:
         }
     }
 
+    // Several changes to the learned list before the next recommendation (a
+    // batch rename reinforcing names all over the list, the names of earlier
+    // months learned at once, names dropped, the list replaced): an engine
+    // kept through them, one whose first index is still being built (it reads
+    // the list name by name) and one handed an index built ahead (some of
+    // them overtaken by a change and dropped) all answer as an engine meeting
+    // the list for the first time, candidate by candidate, to the last bit of
+    // every score.
+    void learnedBatchesAnswerAsAFreshEngine_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("run 1") << quint32(5);
+        QTest::newRow("run 2") << quint32(20260315);
+        QTest::newRow("run 3") << quint32(913);
+        QTest::newRow("run 4") << quint32(41);
+    }
+    void learnedBatchesAnswerAsAFreshEngine()
+    {
+        QFETCH(quint32, seed);
+        const KnowledgeBase base = dictionary({withProject(entry("lap", "Menyusun Laporan Anggaran Daerah", 4), "KLT"),
+                                               entry("rap", "Rapat Koordinasi Program", 2)});
+        static const char *const vocabulary[] = {"rapat",  "laporan", "anggaran", "daerah",  "program", "survei",
+                                                 "mitra",  "rekap",   "notula",   "sprint",  "kinerja", "desain",
+                                                 "bulanan", "kegiatan", "dokumen", "evaluasi"};
+        QRandomGenerator random(seed);
+        const auto word = [&] { return QString::fromLatin1(vocabulary[random.bounded(int(std::size(vocabulary)))]); };
+        const auto someKeywords = [&] {
+            QStringList keywords;
+            for (int k = random.bounded(1, 9); k > 0; --k)
+                keywords.append(word());
+            return keywords;
+        };
+        int named = 0;
+        const auto newName = [&] {
+            LearnedPattern p = pattern(uuidA, "", someKeywords(), random.bounded(0, 6));
+            p.id = QUuid::createUuid();
+            p.title = u"Nama %1 %2 %3"_s.arg(++named).arg(word(), word());
+            p.prepare();
+            return p;
+        };
+        const auto newList = [&](int size) {
+            QList<LearnedPattern> list;
+            for (int i = 0; i < size; ++i)
+                list.append(newName());
+            return list;
+        };
+        const QStringList screens{u"Rapat koordinasi program mitra, notula dan rekap kegiatan"_s,
+                                  u"Laporan anggaran daerah: rekap survei sprint bulanan"_s,
+                                  u"sprint mitra survei desain dokumen evaluasi kinerja"_s};
+        const QStringList queries{u"rapat"_s, u"laporan mitra"_s, u"nama 3"_s, u"kinerja desain evaluasi"_s};
+
+        const RecommendationEngine kept(base);
+        const RecommendationEngine reading(base);
+        const RecommendationEngine::LearnedBuild never = reading.beginLearnedBuild(); // handed back at the end
+        const RecommendationEngine adopting(base);
+        bool adoptingIndexed = false; // whether adopting has an index of its own
+
+        QList<LearnedPattern> learned = newList(120);
+        for (int batch = 0; batch < 60; ++batch) {
+            const QList<LearnedPattern> before = learned;
+            // Mostly a few changes, now and then most of the list, and now
+            // and then a list of its own.
+            const int kind = random.bounded(10);
+            const int changes = kind < 6 ? random.bounded(1, 6)
+                                         : (kind < 9 ? random.bounded(1, int(learned.size()) + 2) : 0);
+            if (kind == 9)
+                learned = newList(random.bounded(0, 200));
+            for (int c = 0; c < changes; ++c) {
+                const int change = learned.isEmpty() ? 1 : random.bounded(9);
+                const int at = learned.isEmpty() ? 0 : random.bounded(int(learned.size()));
+                switch (change) {
+                case 0: // learned again: a keyword more, used once more
+                    learned[at].keywords.append(word());
+                    learned[at].keywords.removeDuplicates();
+                    ++learned[at].useCount;
+                    learned[at].prepare();
+                    break;
+                case 1: // a new name, at the end as the store adds it or anywhere
+                    if (random.bounded(2))
+                        learned.append(newName());
+                    else
+                        learned.insert(random.bounded(int(learned.size()) + 1), newName());
+                    break;
+                case 2:
+                    learned.removeAt(at);
+                    break;
+                case 3: // another name in its place
+                    learned[at] = newName();
+                    break;
+                case 4:
+                    learned.move(at, random.bounded(int(learned.size())));
+                    break;
+                case 5:
+                    learned[at].useCount = random.bounded(0, 50);
+                    break;
+                case 6: // changed, not prepared again
+                    learned[at].keywords = someKeywords();
+                    break;
+                case 7: // the same name twice, sharing its prepared words
+                    learned.insert(random.bounded(int(learned.size()) + 1), learned.at(at));
+                    break;
+                case 8: // prepared again with the same words
+                    learned[at].prepare();
+                    break;
+                }
+            }
+
+            // adopting: an index built ahead, of the list before the batch
+            // or after it; a recommendation asked for in between changes
+            // adopting's own index when it has one, and the build is dropped.
+            const RecommendationEngine::LearnedBuild build = adopting.beginLearnedBuild();
+            const auto built = RecommendationEngine::buildLearnedIndex(random.bounded(2) ? learned : before);
+            const bool askedBetween = random.bounded(3) == 0;
+            if (askedBetween) {
+                QCOMPARE(adopting.recommend(screens.at(0), std::nullopt, learned, {}, NameStyle::active, 40),
+                         RecommendationEngine(base).recommend(screens.at(0), std::nullopt, learned, {},
+                                                              NameStyle::active, 40));
+            }
+            const bool overtaken = askedBetween && adoptingIndexed && !learned.isEmpty();
+            QCOMPARE(adopting.adoptLearnedIndex(build, built), !overtaken);
+            adoptingIndexed = true;
+
+            const RecommendationEngine fresh(base);
+            for (const QString &screen : screens) {
+                const RecommendationResult expected = fresh.recommend(screen, std::nullopt, learned, {}, NameStyle::active, 40);
+                QCOMPARE(kept.recommend(screen, std::nullopt, learned, {}, NameStyle::active, 40), expected);
+                QCOMPARE(reading.recommend(screen, std::nullopt, learned, {}, NameStyle::active, 40), expected);
+                QCOMPARE(adopting.recommend(screen, std::nullopt, learned, {}, NameStyle::active, 40), expected);
+            }
+            for (const QString &query : queries) {
+                const QList<ActivityRecommendation> expected = fresh.search(query, learned, NameStyle::active, {}, 40);
+                QCOMPARE(kept.search(query, learned, NameStyle::active, {}, 40), expected);
+                QCOMPARE(reading.search(query, learned, NameStyle::active, {}, 40), expected);
+                QCOMPARE(adopting.search(query, learned, NameStyle::active, {}, 40), expected);
+            }
+        }
+        QVERIFY(!reading.adoptLearnedIndex(never, nullptr));
+    }
+
+    // A build handed back after the engine indexed a change itself is
+    // dropped; one handed back in time is taken.
+    void aBuildOvertakenByAChangeIsDropped()
+    {
+        const RecommendationEngine engine(dictionary({}));
+        LearnedPattern a = pattern(uuidA, "Rapat Tim Produk", words("anggaran daerah"), 3);
+        a.prepare();
+        LearnedPattern b = pattern(uuidB, "Menyusun Laporan", words("laporan bulanan"), 1);
+        b.prepare();
+        QList<LearnedPattern> learned{a, b};
+
+        const RecommendationEngine::LearnedBuild first = engine.beginLearnedBuild();
+        // Read name by name meanwhile; the engine keeps no index of its own.
+        QCOMPARE(titles(engine.search(u"laporan"_s, learned, NameStyle::active, {}, 8)), QStringList{u"Menyusun Laporan"_s});
+        QVERIFY(engine.adoptLearnedIndex(first, RecommendationEngine::buildLearnedIndex(learned)));
+        QCOMPARE(titles(engine.search(u"laporan"_s, learned, NameStyle::active, {}, 8)), QStringList{u"Menyusun Laporan"_s});
+
+        const RecommendationEngine::LearnedBuild second = engine.beginLearnedBuild();
+        const auto stale = RecommendationEngine::buildLearnedIndex(learned);
+        learned[1].keywords.append(u"kampanye"_s);
+        learned[1].prepare();
+        QCOMPARE(titles(engine.search(u"kampanye"_s, learned, NameStyle::active, {}, 8)), QStringList{u"Menyusun Laporan"_s});
+        QVERIFY(!engine.adoptLearnedIndex(second, stale));
+        QCOMPARE(titles(engine.search(u"kampanye"_s, learned, NameStyle::active, {}, 8)), QStringList{u"Menyusun Laporan"_s});
+        QVERIFY(!engine.adoptLearnedIndex(engine.beginLearnedBuild(), nullptr));
+    }
+
     void extremeInputsStayOrdered()
     {
         // Counts at the ends of their range give finite scores and a stable,
