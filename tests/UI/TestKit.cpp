@@ -124,7 +124,7 @@ private Q_SLOTS:
         layout->addWidget(widget, 0, Qt::AlignLeft);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         before->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(before->hasFocus());
         const QImage unfocused = widget->grab().toImage();
@@ -163,7 +163,7 @@ private Q_SLOTS:
         window.resize(60, 30);
         window.move(area.right() - 70, area.top() + 40);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         auto *popup = new KitPopup(anchor);
         popup->resize(420, 300);
         popup->openBelow(anchor);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QWidget window;
         auto *anchor = new QPushButton(u"Maret 2026"_s, &window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QStringList picked;
         auto *menu = new KitMenu(anchor);
         for (const QString &month : {u"April 2026"_s, u"Maret 2026"_s, u"Februari 2026"_s})
@@ -214,7 +214,7 @@ private Q_SLOTS:
         grid.resize(700, 600);
         grid.showMonth(2026, 3);
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(Test::waitForWindowExposed(&grid));
         QCOMPARE(filled.size(), 31);
         QCOMPARE(grid.leadingBlanks(), 6);
         const QList<QLabel *> weekdays = grid.findChildren<QLabel *>(QStringLiteral("weekday"));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         window.resize(600, 500);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Test::waitForWindowActive(&window));
         before->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(before->hasFocus());
         QTest::keyClick(before, Qt::Key_Tab);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         window.resize(600, 500);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Test::waitForWindowActive(&window));
         // A click answers the day but leaves the keyboard where it was.
         QTest::mouseClick(grid->tile(20), Qt::LeftButton);
         QVERIFY(!grid->hasFocus());
@@ -326,7 +326,7 @@ private Q_SLOTS:
         GlassSwitch toggle;
         toggle.setChecked(true);
         toggle.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        QVERIFY(Test::waitForWindowExposed(&toggle));
         const double offLeft = toggle.trackRect().left() + 2;
         const double onRight = toggle.trackRect().right() - 2;
         QTRY_COMPARE(toggle.knobRect().right(), onRight);
@@ -356,7 +356,7 @@ private Q_SLOTS:
         field.setTime(QTime(8, 0));
         field.show();
         field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(Test::waitForWindowActive(&field));
         QCOMPARE(field.text(), u"08.00"_s);
         field.setFocus(Qt::TabFocusReason);
         field.setCurrentSection(QDateTimeEdit::HourSection);
@@ -411,7 +411,7 @@ private Q_SLOTS:
     {
         GlassSwitch toggle;
         toggle.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        QVERIFY(Test::waitForWindowExposed(&toggle));
         QSignalSpy toggled(&toggle, &QAbstractButton::toggled);
         const QPoint middle = toggle.trackRect().center().toPoint();
 
@@ -454,7 +454,7 @@ private Q_SLOTS:
         auto *select = new GlassSelect(std::nullopt, options, QStringLiteral("x"), 120);
         layout->addWidget(select);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QCOMPARE(select->title(), QStringLiteral("—"));
         QCOMPARE(select->width(), 120 + 2 * focusRoom); // the glass is 120 wide; the rest is the focus ring's
         QSignalSpy picked(select, &GlassSelect::picked);
@@ -482,7 +482,7 @@ private Q_SLOTS:
     {
         GlassDayPicker picker(QDate(2025, 9, 10));
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(Test::waitForWindowExposed(&picker));
         QCOMPARE(picker.label(), QStringLiteral("Tgl 10"));
         QSignalSpy picked(&picker, &GlassDayPicker::picked);
 
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QWidget host;
         host.resize(1240, 760);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(Test::waitForWindowExposed(&host));
         // The user is in another window: the panel shows the notice too.
         QWidget elsewhere;
         elsewhere.show();
@@ -665,7 +665,7 @@ private Q_SLOTS:
         QCOMPARE(loader.loadsStarted(), 0); // nothing before it is painted
 
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QTRY_COMPARE(loader.loadsStarted(), 1);
         view->setFile(second, QStringLiteral("b")); // the first result now arrives late
         QTRY_VERIFY(view->hasImage());
@@ -709,7 +709,7 @@ private Q_SLOTS:
         auto *notice = new ContentWarningNotice;
         layout->addWidget(notice);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         notice->setWarnings({});
         QVERIFY(notice->isHidden()); // nothing to warn about takes no space
 
@@ -753,7 +753,7 @@ private Q_SLOTS:
         auto *field = new QLineEdit(&window);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Test::waitForWindowActive(&window));
         field->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), field);
 

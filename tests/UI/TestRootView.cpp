@@ -59,7 +59,7 @@ bool showAndStart(RootView &view, ModelHarness &h)
 {
     view.resize(1240, 760);
     view.show();
-    return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
+    return Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); });
 }
 
 } // namespace
@@ -98,7 +98,7 @@ private Q_SLOTS:
         SidebarView sidebar(h.model());
         sidebar.resize(sidebar.width(), 760);
         sidebar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(Test::waitForWindowExposed(&sidebar));
         const QString text = sidebar.shownFolderPath();
         QCOMPARE(sidebar.folderPathLines(), lines);
         if (!shown.isEmpty()) {
@@ -119,7 +119,7 @@ private Q_SLOTS:
         h.build();
         SidebarView sidebar(h.model());
         sidebar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(Test::waitForWindowExposed(&sidebar));
         QVERIFY(sidebar.rowFor(AppPage::dashboard)->isChecked());
         QTest::mouseClick(sidebar.folderCard(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(h.model().page(), AppPage::settings);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         view.resize(1240, 760);
         view.show();
         view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(Test::waitForWindowActive(&view));
         SidebarView *sidebar = view.sidebar();
         const auto marked = [sidebar]() {
             QList<AppPage> pages;
@@ -207,7 +207,7 @@ private Q_SLOTS:
         SidebarView sidebar(h.model());
         sidebar.setPalette(paletteFor(mode, QPalette()));
         sidebar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(Test::waitForWindowExposed(&sidebar));
         QCOMPARE(sidebar.badgeText(), QStringLiteral("0"));
         const QImage row = sidebar.grab(sidebar.rowFor(AppPage::rename)->geometry()).toImage();
         // The row's own fill, between the title and the count.
