@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Support/TestTime.h"
+
 namespace Lumio::Test {
 
 // A private session bus with a mock notification server (python-dbusmock)
@@ -35,7 +37,7 @@ public:
         }
         QDBusConnection bus = connection(QStringLiteral("lumio-test-probe"));
         if (!capabilities.isNull()) {
-            m_ready = QTest::qWaitFor(
+            m_ready = Test::waitFor(
                 [&bus]() { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")); },
                 15000);
         } else {

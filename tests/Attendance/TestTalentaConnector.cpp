@@ -89,7 +89,7 @@ struct Fixture
     bool runSync()
     {
         connector->sync();
-        const bool ended = QTest::qWaitFor([this]() { return !connector->isSyncing(); }, 10000);
+        const bool ended = Test::waitFor([this]() { return !connector->isSyncing(); }, 10000);
         connector->waitForWrites();
         return ended;
     }

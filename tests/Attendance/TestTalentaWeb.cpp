@@ -19,6 +19,7 @@
 #include "Platform/InMemorySecretStore.h"
 #include "Support/FakeClock.h"
 #include "Support/TestFiles.h"
+#include "Support/TestTime.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -109,14 +110,14 @@ struct Fixture
         talenta().showLogin();
         if (!web() || !web()->isLoginOpen())
             return false;
-        if (!QTest::qWaitFor([this]() { return web()->loginPage()->url().path() == u"/login"; }, 20000))
+        if (!Test::waitFor([this]() { return web()->loginPage()->url().path() == u"/login"; }, 20000))
             return false;
         QTest::qWait(300);
         web()->loginPage()->runJavaScript(QStringLiteral("document.querySelector('form').submit()"));
         const bool synced =
-            QTest::qWaitFor([this]() { return !web()->isLoginOpen(); }, 20000)
-            && QTest::qWaitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
-            && QTest::qWaitFor([this]() { return !talenta().isSyncing(); }, 30000)
+            Test::waitFor([this]() { return !web()->isLoginOpen(); }, 20000)
+            && Test::waitFor([this]() { return talenta().state() == TalentaConnector::State::connected; }, 30000)
+            && Test::waitFor([this]() { return !talenta().isSyncing(); }, 30000)
             && talenta().state() == TalentaConnector::State::connected;
         // The snapshot, log and session are written on the connector's own thread.
         talenta().waitForWrites();
@@ -127,7 +128,7 @@ struct Fixture
 QVariant runScript(TalentaWebPage &page, const QString &script)
 {
     QFuture<QVariant> answer = page.runScript(script, TalentaWebPage::World::page);
-    if (!QTest::qWaitFor([&answer]() { return answer.isFinished(); }, 10000) || answer.resultCount() == 0)
+    if (!Test::waitFor([&answer]() { return answer.isFinished(); }, 10000) || answer.resultCount() == 0)
         return {};
     return answer.result();
 }
@@ -212,7 +213,7 @@ private Q_SLOTS:
         QSignalSpy loaded(page.get(), &TalentaWebPage::loadFinished);
         const QUrl dashboard = f.server.origin().resolved(QUrl(QStringLiteral("/employee/dashboard")));
         page->load(dashboard);
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(Test::scaled(20000)));
         QCOMPARE(page->url(), dashboard);
 
         f.server.goOffline();
@@ -234,7 +235,7 @@ private Q_SLOTS:
         f.talenta().showLogin();
         QVERIFY(f.web()->isLoginOpen());
         QSignalSpy loginLoaded(f.web()->loginPage(), &QWebEnginePage::loadFinished);
-        QVERIFY(loginLoaded.wait(20000));
+        QVERIFY(loginLoaded.wait(Test::scaled(20000)));
         QVERIFY(!loginLoaded.last().value(0).toBool());
         QTest::qWait(500);
         QCOMPARE(pages.count(), 0);
@@ -253,8 +254,8 @@ private Q_SLOTS:
         std::unique_ptr<TalentaWebPage> page = f.web()->createPage();
         QSignalSpy loaded(page.get(), &TalentaWebPage::loadFinished);
         page->load(f.server.origin().resolved(QUrl(QStringLiteral("/storage"))));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(QTest::qWaitFor([&page]() { return runScript(*page, QStringLiteral("window.__planted === true")).toBool(); },
+        QVERIFY(loaded.wait(Test::scaled(20000)));
+        QVERIFY(Test::waitFor([&page]() { return runScript(*page, QStringLiteral("window.__planted === true")).toBool(); },
                                 20000));
         QCOMPARE(runScript(*page, QStringLiteral("window.__error || ''")).toString(), QString());
         QCOMPARE(runScript(*page, QStringLiteral("localStorage.getItem('plant') + sessionStorage.getItem('plant') "
@@ -293,7 +294,7 @@ private Q_SLOTS:
         std::unique_ptr<TalentaWebPage> fresh = f.web()->createPage();
         QSignalSpy freshLoaded(fresh.get(), &TalentaWebPage::loadFinished);
         fresh->load(f.server.origin().resolved(QUrl(QStringLiteral("/sw.js"))));
-        QVERIFY(freshLoaded.wait(20000));
+        QVERIFY(freshLoaded.wait(Test::scaled(20000)));
         const QString probe = QStringLiteral(
             "window.__seen = null;"
             "Promise.all([caches.keys(), navigator.serviceWorker.getRegistrations(), indexedDB.databases()])"
@@ -302,7 +303,7 @@ private Q_SLOTS:
             "true");
         QVERIFY(runScript(*fresh, probe).toBool());
         QString seen;
-        QVERIFY(QTest::qWaitFor([&]() {
+        QVERIFY(Test::waitFor([&]() {
             seen = runScript(*fresh, QStringLiteral("window.__seen")).toString();
             return !seen.isEmpty();
         }, 10000));

@@ -50,7 +50,7 @@ bool reloadAndWait(CalendarService &service)
 {
     QSignalSpy finished(&service, &CalendarService::reloadFinished);
     service.reloadIfNeeded();
-    return finished.count() == 1 || finished.wait(30000);
+    return finished.count() == 1 || finished.wait(Test::scaled(30000));
 }
 
 // A calendar whose events repeat every second since 2000, each until its
@@ -663,7 +663,7 @@ private Q_SLOTS:
         QCOMPARE(service.version(), 0);
         QVERIFY(service.calendars().isEmpty());
 
-        QVERIFY(finished.wait(60000));
+        QVERIFY(finished.wait(Test::scaled(60000)));
         QVERIFY2(turnsWhenFinished > 1, qPrintable(QString::number(turnsWhenFinished)));
         QCOMPARE(service.version(), 1);
         QCOMPARE(service.calendars().size(), floodedFiles + 1);

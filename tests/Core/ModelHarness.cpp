@@ -8,6 +8,7 @@
 #include "CalendarIntegration/CalendarService.h"
 #include "Core/AppSettings.h"
 #include "Persistence/ActivityStore.h"
+#include "Support/TestTime.h"
 
 namespace Lumio::Test {
 
@@ -137,7 +138,7 @@ QList<QUuid> ModelHarness::rescanFor(const QStringList &names)
     AppModel &appModel = model();
     appModel.rescan();
     QList<QUuid> ids;
-    if (!QTest::qWaitFor([&] { return isIdle() && appModel.records().size() >= names.size(); }, 20000))
+    if (!Test::waitFor([&] { return isIdle() && appModel.records().size() >= names.size(); }, 20000))
         return ids;
     for (const QString &name : names) {
         for (const ActivityRecord &record : appModel.records()) {
@@ -211,7 +212,7 @@ bool ModelHarness::awaitLog()
     if (!m_model)
         return true;
     const QFuture<void> written = m_model->whenLogWritten();
-    return QTest::qWaitFor([&] { return written.isFinished(); }, 20000);
+    return Test::waitFor([&] { return written.isFinished(); }, 20000);
 }
 
 } // namespace Lumio::Test

@@ -133,7 +133,7 @@ private:
 // The workbook's path once the writer has written it.
 std::optional<QString> written(QFuture<std::optional<QString>> future)
 {
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
+    if (!Test::waitFor([&] { return future.isFinished(); }, 20000))
         return std::nullopt;
     return future.result();
 }

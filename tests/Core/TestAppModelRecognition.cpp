@@ -212,7 +212,7 @@ private Q_SLOTS:
         model.calendar().setLoadedPeriod(ReportPeriod(2026, 3));
         QSignalSpy loaded(&model.calendar(), &CalendarService::reloadFinished);
         model.calendar().reloadIfNeeded(); // read on a worker
-        QVERIFY(loaded.wait(30000));
+        QVERIFY(loaded.wait(Test::scaled(30000)));
         QVERIFY(model.calendar().hasAccess());
 
         QCOMPARE(model.captureTime(record), QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30)));

@@ -104,7 +104,7 @@ std::shared_ptr<FakeLanguageModel> withFakeModel(ModelHarness &h)
 
 bool settled(ModelHarness &h)
 {
-    return QTest::qWaitFor([&] { return h.isIdle() && !h.model().isAIRunning(); }, 20000);
+    return Test::waitFor([&] { return h.isIdle() && !h.model().isAIRunning(); }, 20000);
 }
 
 // Screenshots put into the March folder and read in by a rescan; their ids

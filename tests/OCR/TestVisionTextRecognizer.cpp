@@ -88,6 +88,15 @@ bool writeHeic(const QImage &source, const QString &path)
     }
     ok = ok && heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok;
     ok = ok && heif_encoder_set_lossy_quality(encoder, 95).code == heif_error_Ok;
+    // x265's plain code, on this thread: its hand-written vector code reads
+    // bits of its own buffers that it has not set, on threads of its own,
+    // which valgrind reports and cannot trace back to here. The picture is
+    // the same. (A libheif that refuses a setting encodes as before.)
+    if (ok) {
+        (void)heif_encoder_set_parameter_string(encoder, "x265:asm", "none");
+        (void)heif_encoder_set_parameter_string(encoder, "x265:pools", "none");
+        (void)heif_encoder_set_parameter_string(encoder, "x265:frame-threads", "1");
+    }
     ok = ok && heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok;
     ok = ok && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
     if (encoder)

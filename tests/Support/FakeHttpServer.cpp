@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "Support/TestTime.h"
+
 namespace Lumio::Test {
 
 namespace {
@@ -90,7 +92,7 @@ QByteArray rawRequest(quint16 port, const QByteArray &request)
     QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&]() { answer += socket.readAll(); });
     QObject::connect(&socket, &QTcpSocket::connected, &socket, [&]() { socket.write(request); });
     socket.connectToHost(QHostAddress::LocalHost, port);
-    const bool closed = QTest::qWaitFor([&]() { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    const bool closed = Test::waitFor([&]() { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
     Q_UNUSED(closed)
     answer += socket.readAll();
     return answer;

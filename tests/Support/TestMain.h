@@ -8,8 +8,14 @@
 //
 // LUMIO_TEST_MAIN and LUMIO_TEST_GUILESS_MAIN take the place of Qt's
 // QTEST_MAIN and QTEST_GUILESS_MAIN, with the same application object.
+//
+// With it every test file includes Support/TestTime.h, by which the limits of
+// the QTRY_* macros stretch with LUMIO_TEST_TIME_SCALE (a program with a main
+// of its own includes that header itself).
 
 #include <QTest>
+
+#include "Support/TestTime.h"
 
 namespace Lumio::Test {
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "Support/TestFiles.h"
+#include "Support/TestTime.h"
 
 namespace Lumio::Test {
 
@@ -46,7 +47,7 @@ public:
                         dataPath(QStringLiteral("data/settings_portal.py")), QStringLiteral("-p"),
                         QStringLiteral("{\"color-scheme\": %1, \"version\": %2}").arg(colorScheme).arg(version)});
         QDBusConnection probe = connection(QStringLiteral("lumio-portal-probe"));
-        m_ready = QTest::qWaitFor(
+        m_ready = Test::waitFor(
             [&probe]() { return probe.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop")); },
             15000);
     }

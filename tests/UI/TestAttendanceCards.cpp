@@ -180,7 +180,7 @@ private Q_SLOTS:
         f.h.settings().setUseTalentaSchedule(true);
         AttendanceSettingsCard card(f.attendance(), f.h.settings());
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(Test::waitForWindowExposed(&card));
         Kit::GlassSwitch *schedule = card.scheduleSwitch();
         QVERIFY(!schedule->isEnabled());
         QVERIFY(schedule->isChecked());
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QWidget window;
         auto *invite = new TalentaInviteCard(f.attendance(), f.h.settings(), &window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         button(invite, QStringLiteral("openOnboarding"))->click();
         QPointer<TalentaOnboardingSheet> sheet = invite->sheet();
         QVERIFY(sheet);
@@ -356,7 +356,7 @@ private Q_SLOTS:
         AttendanceCard card(f.h.model(), true);
         card.resize(1400, card.heightForWidth(1400));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(Test::waitForWindowExposed(&card));
         QVERIFY(!card.isStacked());
         // The narrowest dashboard column holds the card without widening.
         QVERIFY(card.minimumSizeHint().width() < 860);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         layout->addWidget(quota);
         layout->addWidget(today);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QTest::qWait(20);
         auto *link = quota->findChild<Kit::PlainButton *>(QStringLiteral("editBalance"));
         QVERIFY(link);
@@ -470,7 +470,7 @@ private Q_SLOTS:
         column->addWidget(card);
         window.resize(1000, window.sizeHint().height());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QImage shot = window.grab().toImage();
         const QStringList tiles{QStringLiteral("quota-annual"), QStringLiteral("quota-sick"),
@@ -570,7 +570,7 @@ private Q_SLOTS:
         QWidget window;
         auto *card = new TalentaConnectionCard(f.attendance(), f.h.settings(), &window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QCOMPARE(card->title(), QStringLiteral("Terhubung ke Talenta"));
         QCOMPARE(card->detail(), QStringLiteral("ID karyawan 4711 \u00b7 diperbarui 10 Maret 2026 08.41 \u00b7 diperbarui "
                                                 "otomatis \u00b125 menit sekali; tetap login setelah aplikasi dibuka ulang."));
@@ -651,14 +651,14 @@ private Q_SLOTS:
         layout->addStretch(1);
         backdrop.resize(1100, 1000);
         backdrop.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+        QVERIFY(Test::waitForWindowExposed(&backdrop));
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(backdrop.grab().save(folder + QStringLiteral("/cards-") + tag + QStringLiteral(".png")));
 
         TalentaOnboardingSheet sheet(f.attendance(), f.h.settings(), &backdrop);
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(Test::waitForWindowExposed(&sheet));
         QVERIFY(sheet.grab().save(folder + QStringLiteral("/sheet-") + tag + QStringLiteral(".png")));
         sheet.close();
 
@@ -666,7 +666,7 @@ private Q_SLOTS:
         RootView root(f.h.model());
         root.resize(1240, 760);
         root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(Test::waitForWindowExposed(&root));
         QTest::qWait(200);
         QVERIFY(root.grab().save(folder + QStringLiteral("/dashboard-") + tag + QStringLiteral(".png")));
     }
@@ -698,7 +698,7 @@ private Q_SLOTS:
         f.h.model().setPage(AppPage::attendance);
         root.resize(size);
         root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(Test::waitForWindowExposed(&root));
         QTest::qWait(300);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(QDir().mkpath(folder));

@@ -75,7 +75,7 @@ struct Fixture
         calendar.setLoadedPeriod(h.model().period());
         QSignalSpy finished(&calendar, &CalendarService::reloadFinished);
         calendar.reloadIfNeeded();
-        if (finished.isEmpty() && !finished.wait(30000))
+        if (finished.isEmpty() && !finished.wait(Test::scaled(30000)))
             qWarning("the calendar did not load");
     }
 };
@@ -113,7 +113,7 @@ private Q_SLOTS:
         // where the tiles keep room for their counts; a wide one beside it.
         page.resize(1240 - 294, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(Test::waitForWindowExposed(&page));
         QTRY_VERIFY(page.isStacked());
         // Under the calendar its glass is as wide as the calendar's.
         QWidget *calendar = page.findChild<QWidget *>(QStringLiteral("agendaCard"));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(titlesOf(*plan), QStringList{QStringLiteral("Standup")});
 
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(Test::waitForWindowExposed(&page));
         Kit::GlassTile *monday = page.grid()->dayTile(9);
         QTest::mouseClick(monday, Qt::LeftButton, {}, monday->rect().center());
         QCOMPARE(page.selectedDay(), std::optional<QDate>(QDate(2026, 3, 9)));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         page.resize(1306, 900);
         page.show();
         page.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(Test::waitForWindowActive(&page));
         auto *sheet = page.grid()->findChild<Kit::MonthTileGrid *>();
         QVERIFY(sheet);
         page.setFocus(Qt::OtherFocusReason);
@@ -304,7 +304,7 @@ private Q_SLOTS:
             return accounts;
         });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         button->click();
         QPointer<Kit::QuestionSheet> box = flow->message();
         button->click();
@@ -335,7 +335,7 @@ private Q_SLOTS:
         RootView root(f.h.model());
         root.resize(1240, 760);
         root.show();
-        QVERIFY(QTest::qWaitFor([&]() { return f.h.model().isStarted() && f.h.isIdle(); }));
+        QVERIFY(Test::waitFor([&]() { return f.h.model().isStarted() && f.h.isIdle(); }));
         CalendarService &calendar = f.h.model().calendar();
         QSignalSpy reloaded(&calendar, &CalendarService::reloadFinished);
         f.h.model().selectPeriod(ReportPeriod(2026, 4));
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QFETCH(bool, agreed);
         auto window = std::make_unique<QWidget>();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(Test::waitForWindowExposed(window.get()));
         std::optional<bool> answer;
         const auto ask = [](QWidget *parent, std::optional<bool> &result) -> QCoro::Task<> {
             result = co_await askCalendarConsent(parent);
@@ -428,10 +428,10 @@ private Q_SLOTS:
         f.h.model().setPage(AppPage::calendar);
         root.resize(size);
         root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(Test::waitForWindowExposed(&root));
         // The start-up's rescan and agenda reload are over before the picture.
         const CalendarService &calendar = f.h.model().calendar();
-        QVERIFY(QTest::qWaitFor([&]() { return f.h.model().isStarted() && f.h.isIdle() && calendar.version() >= 2; }));
+        QVERIFY(Test::waitFor([&]() { return f.h.model().isStarted() && f.h.isIdle() && calendar.version() >= 2; }));
         auto *page = root.findChild<CalendarPage *>();
         page->grid()->clickDay(9);
         QTest::qWait(300);

@@ -137,7 +137,7 @@ bool showAndStart(RootView &view, ModelHarness &h)
 {
     view.resize(1400, 900);
     view.show();
-    return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
+    return Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); });
 }
 
 void drop(QWidget *target, const QList<QUrl> &urls)
@@ -212,7 +212,7 @@ void scrollTo(EvidenceSection *section, const QUuid &id)
 Kit::QuestionSheet *openBox(QWidget *root, const QString &name)
 {
     Kit::QuestionSheet *box = nullptr;
-    (void)QTest::qWaitFor([&]() { return (box = root->findChild<Kit::QuestionSheet *>(name)) != nullptr && box->isVisible(); });
+    (void)Test::waitFor([&]() { return (box = root->findChild<Kit::QuestionSheet *>(name)) != nullptr && box->isVisible(); });
     return box;
 }
 
@@ -967,7 +967,7 @@ private slots:
         // Another change of the same record rebuilds the view around the panel.
         QSignalSpy changed(&m.h.model(), &AppModel::recordsChanged);
         m.h.model().update(record.id, [](ActivityRecord &edited) { edited.ocrText = QStringLiteral("teks baru"); });
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(Test::scaled(5000)));
         QCOMPARE(view.detailSheet()->findChild<RenamePanel *>(), panel);
         QCOMPARE(panel->titleField()->text(), QStringLiteral("Rapat Evaluasi Mingguan"));
         QTRY_VERIFY(panel->isVisible());

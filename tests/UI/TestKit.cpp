@@ -126,7 +126,7 @@ private Q_SLOTS:
         layout->addWidget(widget, 0, Qt::AlignLeft);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         before->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(before->hasFocus());
         const QImage unfocused = widget->grab().toImage();
@@ -165,7 +165,7 @@ private Q_SLOTS:
         window.resize(60, 30);
         window.move(area.right() - 70, area.top() + 40);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         auto *popup = new KitPopup(anchor);
         popup->resize(420, 300);
         popup->openBelow(anchor);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QWidget window;
         auto *anchor = new QPushButton(u"Maret 2026"_s, &window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QStringList picked;
         auto *menu = new KitMenu(anchor);
         for (const QString &month : {u"April 2026"_s, u"Maret 2026"_s, u"Februari 2026"_s})
@@ -216,7 +216,7 @@ private Q_SLOTS:
         grid.resize(700, 600);
         grid.showMonth(2026, 3);
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(Test::waitForWindowExposed(&grid));
         QCOMPARE(filled.size(), 31);
         QCOMPARE(grid.leadingBlanks(), 6);
         const QList<QLabel *> weekdays = grid.findChildren<QLabel *>(QStringLiteral("weekday"));
@@ -268,7 +268,7 @@ private Q_SLOTS:
         window.resize(600, 500);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Test::waitForWindowActive(&window));
         before->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(before->hasFocus());
         QTest::keyClick(before, Qt::Key_Tab);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         window.resize(600, 500);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Test::waitForWindowActive(&window));
         // A click answers the day but leaves the keyboard where it was.
         QTest::mouseClick(grid->tile(20), Qt::LeftButton);
         QVERIFY(!grid->hasFocus());
@@ -328,7 +328,7 @@ private Q_SLOTS:
         GlassSwitch toggle;
         toggle.setChecked(true);
         toggle.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        QVERIFY(Test::waitForWindowExposed(&toggle));
         const double offLeft = toggle.trackRect().left() + 2;
         const double onRight = toggle.trackRect().right() - 2;
         QTRY_COMPARE(toggle.knobRect().right(), onRight);
@@ -358,7 +358,7 @@ private Q_SLOTS:
         field.setTime(QTime(8, 0));
         field.show();
         field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(Test::waitForWindowActive(&field));
         QCOMPARE(field.text(), u"08.00"_s);
         field.setFocus(Qt::TabFocusReason);
         field.setCurrentSection(QDateTimeEdit::HourSection);
@@ -413,7 +413,7 @@ private Q_SLOTS:
     {
         GlassSwitch toggle;
         toggle.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        QVERIFY(Test::waitForWindowExposed(&toggle));
         QSignalSpy toggled(&toggle, &QAbstractButton::toggled);
         const QPoint middle = toggle.trackRect().center().toPoint();
 
@@ -456,7 +456,7 @@ private Q_SLOTS:
         auto *select = new GlassSelect(std::nullopt, options, QStringLiteral("x"), 120);
         layout->addWidget(select);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QCOMPARE(select->title(), QStringLiteral("—"));
         QCOMPARE(select->width(), 120 + 2 * focusRoom); // the glass is 120 wide; the rest is the focus ring's
         QSignalSpy picked(select, &GlassSelect::picked);
@@ -484,7 +484,7 @@ private Q_SLOTS:
     {
         GlassDayPicker picker(QDate(2025, 9, 10));
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(Test::waitForWindowExposed(&picker));
         QCOMPARE(picker.label(), QStringLiteral("Tgl 10"));
         QSignalSpy picked(&picker, &GlassDayPicker::picked);
 
@@ -544,7 +544,7 @@ private Q_SLOTS:
         QWidget host;
         host.resize(1240, 760);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(Test::waitForWindowExposed(&host));
         // The user is in another window: the panel shows the notice too.
         QWidget elsewhere;
         elsewhere.show();
@@ -667,7 +667,7 @@ private Q_SLOTS:
         QCOMPARE(loader.loadsStarted(), 0); // nothing before it is painted
 
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QTRY_COMPARE(loader.loadsStarted(), 1);
         view->setFile(second, QStringLiteral("b")); // the first result now arrives late
         QTRY_VERIFY(view->hasImage());
@@ -711,7 +711,7 @@ private Q_SLOTS:
         auto *notice = new ContentWarningNotice;
         layout->addWidget(notice);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         notice->setWarnings({});
         QVERIFY(notice->isHidden()); // nothing to warn about takes no space
 
@@ -755,7 +755,7 @@ private Q_SLOTS:
         auto *field = new QLineEdit(&window);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Test::waitForWindowActive(&window));
         field->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), field);
 
@@ -790,13 +790,13 @@ private Q_SLOTS:
         QWidget window;
         window.resize(800, 600);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QuestionSheet sheet(u"Pindahkan screenshot ke Trash?"_s, u"03-02_Rapat.png"_s, u"trash"_s, &window);
         sheet.addAnswer(u"Batal"_s, QuestionSheet::Role::reject);
         sheet.setDefaultAnswer(sheet.addAnswer(u"Pindahkan ke Trash"_s, QuestionSheet::Role::destructive));
         QSignalSpy finished(&sheet, &QDialog::finished);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(Test::waitForWindowExposed(&sheet));
         QTest::keyClick(&sheet, Qt::Key(key));
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(sheet.result(), result);
@@ -813,7 +813,7 @@ private Q_SLOTS:
         QuestionSheet sheet(title, u"Tambahkan berkas ke "_s + path, u"calendar"_s);
         sheet.setDefaultAnswer(sheet.addAnswer(u"Oke"_s, QuestionSheet::Role::accept));
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(Test::waitForWindowExposed(&sheet));
         QCOMPARE(sheet.title(), title);
         QCOMPARE(sheet.message(), u"Tambahkan berkas ke "_s + path);
         for (const char *name : {"questionTitle", "questionMessage"}) {

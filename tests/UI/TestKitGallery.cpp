@@ -220,7 +220,7 @@ private Q_SLOTS:
         ThumbnailLoader loader;
         Gallery gallery(loader, shot);
         gallery.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+        QVERIFY(Test::waitForWindowExposed(&gallery));
         QTRY_VERIFY(gallery.thumbnail->hasImage());
 
         // Sizes the look fixes.

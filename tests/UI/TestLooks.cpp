@@ -110,7 +110,7 @@ QImage settledPicture(QWidget *window)
         }
         return true;
     };
-    (void)QTest::qWaitFor(pictured, 5000);
+    (void)Test::waitFor(pictured, 5000);
     QImage last;
     for (int attempt = 0; attempt < 40; ++attempt) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -207,15 +207,15 @@ private:
         auto view = std::make_unique<RootView>(m.h.model());
         view->resize(windowSize);
         view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
+        if (!Test::waitForWindowExposed(view.get()))
             return nullptr;
         view->activateWindow();
-        if (!QTest::qWaitFor([&]() { return view->isActiveWindow() && m.h.model().isStarted() && m.h.isIdle(); }))
+        if (!Test::waitFor([&]() { return view->isActiveWindow() && m.h.model().isStarted() && m.h.isIdle(); }))
             return nullptr;
         if (where.startsWith(u"wizard"_s)) {
             m.h.model().setShowSetup(true);
             OnboardingView *wizard = nullptr;
-            if (!QTest::qWaitFor([&]() { return (wizard = view->onboarding()) != nullptr; }))
+            if (!Test::waitFor([&]() { return (wizard = view->onboarding()) != nullptr; }))
                 return nullptr;
             const auto wanted = where == u"wizard profile"_s ? OnboardingRules::Page::profile
                                                               : OnboardingRules::Page::sheetScript;
@@ -239,7 +239,7 @@ private:
             QWidget *page = view->onboarding() ? static_cast<QWidget *>(view->onboarding()) : view->page();
             return page && page->isVisible() && m.h.isIdle();
         };
-        if (!QTest::qWaitFor(shown))
+        if (!Test::waitFor(shown))
             return nullptr;
         m.h.model().setToast(std::nullopt);
         return view;
@@ -256,7 +256,7 @@ private:
             // types and the suggestions open below it.
             auto *rename = qobject_cast<RenamePage *>(page);
             QLineEdit *field = nullptr;
-            if (!QTest::qWaitFor([&]() { return (field = qobject_cast<QLineEdit *>(QApplication::focusWidget())); }))
+            if (!Test::waitFor([&]() { return (field = qobject_cast<QLineEdit *>(QApplication::focusWidget())); }))
                 return nullptr;
             if (!rename || !rename->isAncestorOf(field))
                 return nullptr;
@@ -265,7 +265,7 @@ private:
             ActivityNameField *name = nullptr;
             for (QWidget *up = field; up && !name; up = up->parentWidget())
                 name = qobject_cast<ActivityNameField *>(up);
-            if (!name || !QTest::qWaitFor([&]() { return name->isListShown(); }))
+            if (!name || !Test::waitFor([&]() { return name->isListShown(); }))
                 return nullptr;
             return field;
         }
@@ -453,7 +453,7 @@ private Q_SLOTS:
         column->addWidget(check);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
         QSignalSpy clicked(check, &QAbstractButton::clicked);
         const QImage off = check->grab().toImage();
 

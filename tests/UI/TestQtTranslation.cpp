@@ -161,7 +161,7 @@ QStringList contextMenuTexts(QWidget *target)
     const QPoint centre = target->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, target->mapToGlobal(centre));
     QApplication::sendEvent(target, &event);
-    if (!QTest::qWaitFor([&]() { return seen; }))
+    if (!Test::waitFor([&]() { return seen; }))
         return {u"(no context menu)"_s};
     texts.removeAll(QString());
     return texts;
@@ -182,7 +182,7 @@ QStringList modalBoxTexts(const std::function<void()> &action)
         box->reject();
     });
     action();
-    if (!QTest::qWaitFor([&]() { return seen; }))
+    if (!Test::waitFor([&]() { return seen; }))
         return {u"(no message box)"_s};
     return texts;
 }
@@ -206,7 +206,7 @@ QTreeView *listedDetails(QFileDialog *dialog, int entries)
     auto *details = dialog->findChild<QTreeView *>(u"treeView"_s);
     if (!details)
         return nullptr;
-    if (!QTest::qWaitFor([&]() { return details->model()->rowCount(details->rootIndex()) == entries; }))
+    if (!Test::waitFor([&]() { return details->model()->rowCount(details->rootIndex()) == entries; }))
         return nullptr;
     return details;
 }
@@ -327,7 +327,7 @@ private Q_SLOTS:
         target->parentWidget()->resize(200, 120);
         window.resize(220, 140);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Test::waitForWindowExposed(&window));
 
         const QStringList texts = contextMenuTexts(target);
         QVERIFY2(texts.size() >= 2, qPrintable(texts.join(u" | "_s)));
@@ -341,7 +341,7 @@ private Q_SLOTS:
         RootView view(h.model());
         view.resize(1240, 760);
         view.show();
-        QVERIFY(QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); }));
+        QVERIFY(Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); }));
 
         // The alert box.
         h.model().setAlert(AppAlert::make(u"Impor selesai"_s, u"1 screenshot diimpor."_s));

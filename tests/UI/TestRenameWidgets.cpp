@@ -40,7 +40,7 @@ bool focus(QWidget *widget)
     widget->window()->activateWindow();
     QApplication::setActiveWindow(widget->window());
     widget->setFocus();
-    return QTest::qWaitFor([&] { return widget->hasFocus(); }, 2000);
+    return Test::waitFor([&] { return widget->hasFocus(); }, 2000);
 }
 
 QAbstractButton *buttonOf(Kit::QuestionSheet *box, const QString &text)
@@ -201,7 +201,7 @@ private Q_SLOTS:
         RenameCard card(h.model(), thumbnails, ids.at(0));
         card.resize(1100, 420);
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(Test::waitForWindowExposed(&card));
         auto *picker = card.findChild<Kit::GlassDayPicker *>();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->date().day(), day);

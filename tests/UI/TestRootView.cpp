@@ -61,7 +61,7 @@ bool showAndStart(RootView &view, ModelHarness &h)
 {
     view.resize(1240, 760);
     view.show();
-    return QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); });
+    return Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); });
 }
 
 } // namespace
@@ -100,7 +100,7 @@ private Q_SLOTS:
         SidebarView sidebar(h.model());
         sidebar.resize(sidebar.width(), 760);
         sidebar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(Test::waitForWindowExposed(&sidebar));
         const QString text = sidebar.shownFolderPath();
         QCOMPARE(sidebar.folderPathLines(), lines);
         if (!shown.isEmpty()) {
@@ -121,7 +121,7 @@ private Q_SLOTS:
         h.build();
         SidebarView sidebar(h.model());
         sidebar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(Test::waitForWindowExposed(&sidebar));
         QVERIFY(sidebar.rowFor(AppPage::dashboard)->isChecked());
         QTest::mouseClick(sidebar.folderCard(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(h.model().page(), AppPage::settings);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         view.resize(1240, 760);
         view.show();
         view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(Test::waitForWindowActive(&view));
         SidebarView *sidebar = view.sidebar();
         const auto marked = [sidebar]() {
             QList<AppPage> pages;
@@ -204,7 +204,7 @@ private Q_SLOTS:
         RootView view(h.model());
         QVERIFY(showAndStart(view, h));
         view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(Test::waitForWindowActive(&view));
         QAbstractButton *row = view.sidebar()->rowFor(AppPage::calendar);
         row->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(row->hasFocus());
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTRY_VERIFY(view.page()->findChildren<QWidget *>(QStringLiteral("periodMenu")).size() == 1
                     && view.page()->findChild<QWidget *>(QStringLiteral("periodMenu"))->isVisible());
         view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(Test::waitForWindowActive(&view));
 
         auto *scroll = view.page()->findChild<QScrollArea *>();
         QWidget *content = scroll->widget();
@@ -279,7 +279,7 @@ private Q_SLOTS:
         RootView view(h.model());
         QVERIFY(showAndStart(view, h));
         view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(Test::waitForWindowActive(&view));
         QAbstractButton *mark = nullptr;
         QTRY_VERIFY((mark = view.page()->findChild<QAbstractButton *>(QStringLiteral("markAttendance"))) != nullptr);
         auto *open = view.page()->findChild<QAbstractButton *>(QStringLiteral("openAttendancePage"));
@@ -343,7 +343,7 @@ private Q_SLOTS:
         SidebarView sidebar(h.model());
         sidebar.setPalette(paletteFor(mode, QPalette()));
         sidebar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QVERIFY(Test::waitForWindowExposed(&sidebar));
         QCOMPARE(sidebar.badgeText(), QStringLiteral("0"));
         const QImage row = sidebar.grab(sidebar.rowFor(AppPage::rename)->geometry()).toImage();
         // The row's own fill, between the title and the count.

@@ -215,7 +215,7 @@ private slots:
             host = std::make_unique<ProfileCard>(h.model());
         host->resize(1000, 700);
         host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QVERIFY(Test::waitForWindowExposed(host.get()));
         if (wizard)
             QTest::keyClick(host.get(), Qt::Key_Return);
         auto *tribes = host->findChild<TribePicker *>();
@@ -264,7 +264,7 @@ private slots:
         OnboardingView wizard(h.model());
         wizard.resize(1240, 760);
         wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(Test::waitForWindowExposed(&wizard));
         QCOMPARE(wizard.page(), Page::welcome);
         auto *text = wizard.findChild<QWidget *>(u"welcomePage"_s)->findChild<QWidget *>(u"wizardText"_s);
         QVERIFY(text);
@@ -420,7 +420,7 @@ private slots:
         auto *after = new QPushButton(u"ZRT"_s, &page);
         column->addWidget(after);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(Test::waitForWindowExposed(&page));
         QSignalSpy edited(&field, &ProfileNameField::nameEdited);
         QTest::keyClick(field.field(), Qt::Key_R);
         QVERIFY(field.suggestions().isEmpty());
@@ -594,7 +594,7 @@ private slots:
         SettingsPage page(h.model());
         page.resize(width, 780);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(Test::waitForWindowExposed(&page));
         auto *identity = page.findChild<IdentitySection *>();
         const auto title = [identity](const QString &text) -> QWidget * {
             for (auto *label : identity->findChildren<QLabel *>()) {
@@ -659,7 +659,7 @@ private slots:
         int checked = 0;
         for (QWidget *root : QList<QWidget *>{&page, &wizard, &talenta}) {
             root->show();
-            QVERIFY(QTest::qWaitForWindowExposed(root));
+            QVERIFY(Test::waitForWindowExposed(root));
             const QPalette palette = root->palette();
             for (auto *label : root->findChildren<QLabel *>()) {
                 if (!label->isVisibleTo(root) || label->text().isEmpty() || !label->styleSheet().isEmpty()
@@ -694,7 +694,7 @@ private slots:
         OnboardingView wizard(h.model());
         wizard.resize(1240, 760);
         wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(Test::waitForWindowExposed(&wizard));
         auto *scroll = wizard.findChild<QScrollArea *>(u"wizardScroll"_s);
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
         const QRect still = wizard.columnRect();
@@ -720,7 +720,7 @@ private slots:
         OnboardingView wizard(h.model());
         wizard.resize(1240, 760);
         wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(Test::waitForWindowExposed(&wizard));
         wizard.goOn();
         wizard.goOn();
         QCOMPARE(wizard.page(), Page::folder);

@@ -141,7 +141,7 @@ private slots:
         RootView view(h.model());
         view.resize(1400, 900);
         view.show();
-        QVERIFY(QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); }));
+        QVERIFY(Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); }));
         auto *page = view.findChild<DashboardPage *>();
         QVERIFY(page);
         QVERIFY(page->driveCard()->isVisible());
@@ -243,7 +243,7 @@ private slots:
         DriveLinkStep step(h.model(), ReportPeriod(2026, 12), false);
         step.resize(760, step.sizeHint().height());
         step.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&step));
+        QVERIFY(Test::waitForWindowExposed(&step));
         const auto stepText = [&step](int number) {
             return step.findChild<NumberedStep *>(u"linkStep%1"_s.arg(number))->text();
         };
@@ -382,7 +382,7 @@ private slots:
         RootView view(h.model());
         view.resize(1280, 820);
         view.show();
-        QVERIFY(QTest::qWaitFor([&]() { return h.model().isStarted() && h.isIdle(); }));
+        QVERIFY(Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); }));
         const QString suffix = dark ? u"-dark.png"_s : u"-light.png"_s;
         view.grab().save(QDir(folder).filePath(u"dashboard"_s + suffix));
         auto *page = view.findChild<DashboardPage *>();

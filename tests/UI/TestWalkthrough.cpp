@@ -24,6 +24,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Core/ModelHarness.h"
+#include "Support/TestTime.h"
 #include "UI/Dashboard/ActivityDetailView.h"
 #include "UI/Dashboard/AddEvidenceCard.h"
 #include "UI/Dashboard/EvidenceCard.h"
@@ -254,7 +255,7 @@ private Q_SLOTS:
         m_window->move(0, 0);
         m_window->resize(1240, 760);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(Test::waitForWindowExposed(m_window.get()));
         m_window->activateWindow();
         QTRY_VERIFY(m_h->model().isStarted() && m_h->isIdle());
         snap(QStringLiteral("00-empty-dashboard"));
@@ -327,7 +328,7 @@ private Q_SLOTS:
         page->applyButton()->click();
         for (int answered = 0; answered < 10; ++answered) {
             Kit::QuestionSheet *question = nullptr;
-            if (!QTest::qWaitFor([&]() { return (question = page->queueQuestion()) != nullptr && question->isVisible(); }, 1500))
+            if (!Test::waitFor([&]() { return (question = page->queueQuestion()) != nullptr && question->isVisible(); }, 1500))
                 break;
             if (answered == 0)
                 snap(QStringLiteral("06-rename-queue"));

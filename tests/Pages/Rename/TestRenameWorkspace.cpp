@@ -72,7 +72,7 @@ struct Field
         state.setFocused(true);
         const int before = searches;
         state.textChanged(text);
-        return QTest::qWaitFor([&] { return searches > before; }, 2000);
+        return Test::waitFor([&] { return searches > before; }, 2000);
     }
 };
 
