@@ -216,11 +216,11 @@ Kit::QuestionSheet *openBox(QWidget *root, const QString &name)
     return box;
 }
 
-// Texts a person would see cut where the Part wants them whole: a one-line
+// Texts a person would see cut that must stand whole: a one-line
 // label narrower than its text, a wrapping label shorter than its lines, a
 // button, pill or picker narrower than its label, a task title cut short, a
 // calendar caption that lost a word it had room for on two lines. Labels
-// the Parts let shorten (file names in the middle, a card's title after two
+// that may shorten (file names in the middle, a card's title after two
 // lines) are ElidedLabels and must keep their beginning and end; the
 // attendance note goes under its title rather than lose its middle.
 QStringList cutTexts(QWidget *root)
@@ -683,7 +683,7 @@ private slots:
     }
 
     // At the smallest window, with long names everywhere, the dashboard and
-    // the rename page show whole every text their Parts want whole.
+    // the rename page show whole every text that must stand whole.
     void longNamesAreNotCutWhereTheyMustShowWhole()
     {
         Month m(1);
