@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "LocalLog/DriveLocator.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
@@ -18,9 +19,8 @@ namespace Lumio {
 DriveDesktopStep::DriveDesktopStep(bool showTitle, QWidget *parent)
     : QWidget(parent), m_appPath(DriveLocator::appURL().toLocalFile())
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    // Cards and buttons line up with the text by their glass, not their shadow.
+    auto *column = new Kit::ColumnLayout(this, 16);
     if (showTitle)
         column->addWidget(GuideParts::largeTitle(DriveSetupTexts::desktopTitle(), this));
     column->addWidget(GuideParts::intro(DriveSetupTexts::desktopIntro(), this));

@@ -14,6 +14,7 @@
 #include "Core/AppSettings.h"
 #include "LocalLog/DriveLocator.h"
 #include "Pages/Setup/DriveSetupTexts.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLabel.h"
@@ -31,9 +32,8 @@ DriveLinkStep::DriveLinkStep(AppModel &model, const ReportPeriod &period, bool s
 {
     const AppSettings &settings = model.settings();
     const auto texts = DriveSetupTexts::linkStep(period, settings.profileName(), settings.profilePlatform());
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    // Cards and buttons line up with the text by their glass, not their shadow.
+    auto *column = new Kit::ColumnLayout(this, 16);
     if (showTitle)
         column->addWidget(GuideParts::largeTitle(texts.title, this));
     column->addWidget(GuideParts::intro(texts.intro, this));

@@ -7,6 +7,7 @@
 #include "Google/GoogleAuth.h"
 #include "Pages/Settings/GoogleCardRules.h"
 #include "Pages/Setup/GoogleStepTexts.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
@@ -20,13 +21,10 @@ namespace Lumio {
 
 namespace {
 
-QVBoxLayout *pageColumn(QWidget *page)
+// Cards line up with the text by their glass, not their shadow.
+Kit::ColumnLayout *pageColumn(QWidget *page)
 {
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->setAlignment(Qt::AlignTop);
-    return column;
+    return new Kit::ColumnLayout(page, 16);
 }
 
 } // namespace
@@ -35,7 +33,7 @@ GoogleSignInStep::GoogleSignInStep(AppModel &model, QWidget *parent) : QWidget(p
 {
     setObjectName(QStringLiteral("googleSignInStep"));
     SettingsParts::registerIcons();
-    QVBoxLayout *column = pageColumn(this);
+    Kit::ColumnLayout *column = pageColumn(this);
     column->addWidget(GuideParts::largeTitle(GoogleStepTexts::signInTitle(), this));
     column->addWidget(GuideParts::intro(GoogleStepTexts::signInIntro(), this));
 
@@ -100,7 +98,7 @@ GoogleReportStep::GoogleReportStep(AppModel &model, const ReportPeriod &period, 
 {
     setObjectName(QStringLiteral("googleReportStep"));
     SettingsParts::registerIcons();
-    QVBoxLayout *column = pageColumn(this);
+    Kit::ColumnLayout *column = pageColumn(this);
     column->addWidget(GuideParts::largeTitle(GoogleStepTexts::reportTitle(period), this));
     m_warning = new SymbolLine(GoogleStepTexts::notSignedIn(), QStringLiteral("exclamationmark.circle"), Tone::warning,
                                Kit::title3Font(), this);
@@ -108,7 +106,11 @@ GoogleReportStep::GoogleReportStep(AppModel &model, const ReportPeriod &period, 
     column->addWidget(m_warning);
 
     m_signedIn = new QWidget(this);
-    QVBoxLayout *signedIn = pageColumn(m_signedIn);
+    // Its cards' shadows lie in its margins, which reach past the page's
+    // column, so that text and glass line up with the rows above.
+    Kit::ColumnLayout *signedIn = pageColumn(m_signedIn);
+    signedIn->setContentsMargins(Kit::Card::shadowRoom());
+    Kit::setSurfaceRoom(m_signedIn, Kit::Card::shadowRoom());
     signedIn->addWidget(GuideParts::intro(GoogleStepTexts::reportLeadIn(), m_signedIn));
     auto *steps = GuideParts::card(m_signedIn, 10);
     const QStringList texts = GoogleStepTexts::reportSteps(period);

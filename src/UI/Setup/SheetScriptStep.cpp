@@ -9,6 +9,7 @@
 #include "Core/AppModel.h"
 #include "Core/AppSettings.h"
 #include "Pages/Setup/DriveSetupTexts.h"
+#include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/Card.h"
 #include "UI/Kit/GlassCheck.h"
 #include "UI/Kit/KitLabel.h"
@@ -25,9 +26,8 @@ SheetScriptStep::SheetScriptStep(AppModel &model, const ReportPeriod &period, bo
     m_delay = [this](std::chrono::milliseconds delay, std::function<void()> action) {
         QTimer::singleShot(delay, this, std::move(action));
     };
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    // Cards and buttons line up with the text by their glass, not their shadow.
+    auto *column = new Kit::ColumnLayout(this, 16);
     if (showTitle)
         column->addWidget(GuideParts::largeTitle(DriveSetupTexts::scriptTitle(), this));
     column->addWidget(GuideParts::intro(DriveSetupTexts::scriptIntro(), this));
@@ -43,7 +43,7 @@ SheetScriptStep::SheetScriptStep(AppModel &model, const ReportPeriod &period, bo
     connect(m_sheet, &Kit::SoftButton::clicked, this, [this]() { m_model.openReportSheet(m_period); });
     buttons->addWidget(m_sheet);
     buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addLayout(buttons, Kit::SoftButton::shadowRoom());
 
     m_warning = GuideParts::wrapped(QString(), Kit::calloutFont(), GuideParts::fixed(Theme::warning()), this);
     m_warning->setObjectName(QStringLiteral("noFolderWarning"));
