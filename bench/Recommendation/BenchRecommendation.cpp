@@ -89,6 +89,17 @@ void BM_RecommendLongScreen(benchmark::State &state)
 }
 BENCHMARK(BM_RecommendLongScreen)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// A name learned again, as the store does: a new keyword (the oldest
+// dropped past 40), one more use, its words prepared anew.
+void reinforce(LearnedPattern &pattern, qint64 learnt)
+{
+    pattern.keywords.append(QStringLiteral("kata%1").arg(learnt));
+    if (pattern.keywords.size() > 40)
+        pattern.keywords.removeFirst();
+    ++pattern.useCount;
+    pattern.prepare();
+}
+
 // The card right after a rename taught a name: a known name is learned again
 // (one keyword more, its use count up, its words prepared anew, as the store
 // does), then the screen is recommended with the changed list. Only the
@@ -105,12 +116,7 @@ void BM_RecommendAfterLearn(benchmark::State &state)
     qint64 learnt = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        LearnedPattern &pattern = learned[random.bounded(int(learned.size()))];
-        pattern.keywords.append(QStringLiteral("kata%1").arg(++learnt));
-        if (pattern.keywords.size() > 40)
-            pattern.keywords.removeFirst();
-        ++pattern.useCount;
-        pattern.prepare();
+        reinforce(learned[random.bounded(int(learned.size()))], ++learnt);
         state.ResumeTiming();
         auto result = engine().recommend(text, filename, learned, preferred, NameStyle::active, 3);
         benchmark::DoNotOptimize(result);
@@ -144,12 +150,7 @@ void BM_RecommendAfterBatch(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         for (int b = 0; b < batch; ++b) {
-            LearnedPattern &pattern = learned[b * stride + random.bounded(stride)];
-            pattern.keywords.append(QStringLiteral("kata%1").arg(++learnt));
-            if (pattern.keywords.size() > 40)
-                pattern.keywords.removeFirst();
-            ++pattern.useCount;
-            pattern.prepare();
+            reinforce(learned[b * stride + random.bounded(stride)], ++learnt);
         }
         state.ResumeTiming();
         auto result = engine().recommend(text, filename, learned, preferred, NameStyle::active, 3);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,57 @@ void plant(const QString &kind, const QString &path, const QString &elsewhere)
         QCOMPARE(::chmod(name.constData(), 0), 0);
     }
 }
+
+// A child process that takes something with take() and keeps it until
+// released: a lock another running program holds.
+class ChildHolder
+{
+public:
+    template<typename Take>
+    explicit ChildHolder(Take take)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_release) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(m_release[1]);
+            const char answer = take() ? '1' : '0';
+            if (::write(ready[1], &answer, 1) != 1)
+                ::_exit(2);
+            char done = 0;
+            (void)!::read(m_release[0], &done, 1); // until the test lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_release[0]);
+        char answer = 0;
+        m_holds = m_child > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+    }
+    ~ChildHolder() { release(); }
+    Q_DISABLE_COPY_MOVE(ChildHolder)
+
+    bool holds() const { return m_holds; }
+    pid_t pid() const { return m_child; }
+    // Lets go and waits for the child to end.
+    bool release()
+    {
+        if (m_child <= 0)
+            return false;
+        ::close(m_release[1]);
+        int status = 0;
+        const bool ended = ::waitpid(m_child, &status, 0) == m_child;
+        m_child = -1;
+        return ended;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release[2] = {-1, -1};
+    bool m_holds = false;
+};
 
 } // namespace
 
@@ -151,37 +203,15 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         InstanceLock probe(dir.path());
-        int ready[2];
-        int release[2];
-        QCOMPARE(::pipe(ready), 0);
-        QCOMPARE(::pipe(release), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            InstanceLock held(dir.path());
-            const char answer = held.acquire() ? '1' : '0';
-            if (::write(ready[1], &answer, 1) != 1)
-                ::_exit(2);
-            char done = 0;
-            (void)!::read(release[0], &done, 1); // until the test lets go
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        char answer = 0;
-        QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
-        QCOMPARE(answer, '1');
+        // The child's lock lives until the child ends.
+        ChildHolder holder([&]() { return bool((new InstanceLock(dir.path()))->acquire()); });
+        QVERIFY(holder.holds());
         const Result<void> refused = probe.acquire();
         QVERIFY(!refused);
         QCOMPARE(refused.error().code, ErrorCode::Busy);
-        QCOMPARE(refused.error().detail, QStringLiteral("lock held by pid %1").arg(child));
+        QCOMPARE(refused.error().detail, QStringLiteral("lock held by pid %1").arg(holder.pid()));
 
-        ::close(release[1]);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        ::close(ready[0]);
+        QVERIFY(holder.release());
         QVERIFY(probe.acquire());
     }
 
@@ -232,31 +262,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QByteArray folder = QFile::encodeName(dir.path());
         int holder = -1;
-        pid_t child = -1;
-        int release[2] = {-1, -1};
+        std::unique_ptr<ChildHolder> child;
         if (childProcess) {
-            int ready[2];
-            QCOMPARE(::pipe(ready), 0);
-            QCOMPARE(::pipe(release), 0);
-            child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                ::close(ready[0]);
-                ::close(release[1]);
+            child = std::make_unique<ChildHolder>([&]() {
                 const int held = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-                const char answer = held >= 0 && ::flock(held, LOCK_EX) == 0 ? '1' : '0';
-                if (::write(ready[1], &answer, 1) != 1)
-                    ::_exit(2);
-                char done = 0;
-                (void)!::read(release[0], &done, 1); // until the test lets go
-                ::_exit(0);
-            }
-            ::close(ready[1]);
-            ::close(release[0]);
-            char answer = 0;
-            QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
-            ::close(ready[0]);
-            QCOMPARE(answer, '1');
+                return held >= 0 && ::flock(held, LOCK_EX) == 0;
+            });
+            QVERIFY(child->holds());
         } else {
             holder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             QVERIFY(holder >= 0);
@@ -273,13 +285,10 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(lock.filePath()));
 
         // Let go, the start goes on.
-        if (childProcess) {
-            ::close(release[1]);
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
-        } else {
+        if (child)
+            QVERIFY(child->release());
+        else
             ::close(holder);
-        }
         QVERIFY(lock.acquire());
     }
 };

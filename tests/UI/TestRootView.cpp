@@ -64,6 +64,19 @@ bool showAndStart(RootView &view, ModelHarness &h)
     return Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); });
 }
 
+// A row for each page, in the light look and again in the dark one.
+void pageRows(std::initializer_list<std::pair<const char *, AppPage>> pages)
+{
+    QTest::addColumn<AppPage>("page");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        for (const auto &[name, page] : pages) {
+            const QByteArray tag = dark ? QByteArray(name) + " dark" : QByteArray(name);
+            QTest::newRow(tag.constData()) << page << dark;
+        }
+    }
+}
+
 } // namespace
 
 class TestRootView : public QObject
@@ -512,16 +525,11 @@ private Q_SLOTS:
     // the window's ambient picture shows, in both looks.
     void everyPageShowsTheWindowsBackground_data()
     {
-        QTest::addColumn<AppPage>("page");
-        QTest::addColumn<bool>("dark");
-        for (const bool dark : {false, true}) {
-            const char *look = dark ? " dark" : "";
-            QTest::newRow(qPrintable(QStringLiteral("dashboard%1").arg(QLatin1String(look)))) << AppPage::dashboard << dark;
-            QTest::newRow(qPrintable(QStringLiteral("rename%1").arg(QLatin1String(look)))) << AppPage::rename << dark;
-            QTest::newRow(qPrintable(QStringLiteral("calendar%1").arg(QLatin1String(look)))) << AppPage::calendar << dark;
-            QTest::newRow(qPrintable(QStringLiteral("attendance%1").arg(QLatin1String(look)))) << AppPage::attendance << dark;
-            QTest::newRow(qPrintable(QStringLiteral("settings%1").arg(QLatin1String(look)))) << AppPage::settings << dark;
-        }
+        pageRows({{"dashboard", AppPage::dashboard},
+                  {"rename", AppPage::rename},
+                  {"calendar", AppPage::calendar},
+                  {"attendance", AppPage::attendance},
+                  {"settings", AppPage::settings}});
     }
     void everyPageShowsTheWindowsBackground()
     {
@@ -554,15 +562,10 @@ private Q_SLOTS:
     // step arrows, its handle readable against the glass behind it.
     void everyPageHasTheKitsScrollBar_data()
     {
-        QTest::addColumn<AppPage>("page");
-        QTest::addColumn<bool>("dark");
-        for (const bool dark : {false, true}) {
-            const char *look = dark ? " dark" : "";
-            QTest::newRow(qPrintable(QStringLiteral("dashboard%1").arg(QLatin1String(look)))) << AppPage::dashboard << dark;
-            QTest::newRow(qPrintable(QStringLiteral("calendar%1").arg(QLatin1String(look)))) << AppPage::calendar << dark;
-            QTest::newRow(qPrintable(QStringLiteral("attendance%1").arg(QLatin1String(look)))) << AppPage::attendance << dark;
-            QTest::newRow(qPrintable(QStringLiteral("settings%1").arg(QLatin1String(look)))) << AppPage::settings << dark;
-        }
+        pageRows({{"dashboard", AppPage::dashboard},
+                  {"calendar", AppPage::calendar},
+                  {"attendance", AppPage::attendance},
+                  {"settings", AppPage::settings}});
     }
     void everyPageHasTheKitsScrollBar()
     {
