@@ -70,6 +70,43 @@ void BM_MonthOfEvents(benchmark::State &state)
 }
 BENCHMARK(BM_MonthOfEvents)->Args({2000, 50})->Unit(benchmark::kMillisecond);
 
+// An office calendar of a few years: 254 weekly series as exporters write
+// them, finished by their counts, six series that reach March 2026 and a
+// single meeting. The first read of March of a freshly parsed file (whose
+// reads have learned nothing yet); `events` is how many entries it found.
+void BM_FirstReadOfOfficeCalendar(benchmark::State &state)
+{
+    QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Bench//ID\r\n";
+    const auto event = [&](const QByteArray &uid, const QByteArray &start, const QByteArray &rule) {
+        data += "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART;TZID=Asia/Jakarta:" + start + "\r\nDURATION:PT1H\r\n"
+            + (rule.isEmpty() ? QByteArray() : "RRULE:" + rule + "\r\n") + "SUMMARY:Rapat\r\nEND:VEVENT\r\n";
+    };
+    for (int n = 0; n < 254; ++n) {
+        event("selesai-" + QByteArray::number(n),
+              QDate(2016, 1, 5).addDays(7 * (n % 100)).toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T100000",
+              "FREQ=WEEKLY;BYDAY=TU;COUNT=" + QByteArray::number(380 + n % 30) + ";WKST=MO");
+    }
+    event("selasa", "20250902T090000", "FREQ=WEEKLY;BYDAY=TU;COUNT=30;WKST=MO");
+    event("bulanan", "20240611T090000", "FREQ=MONTHLY;BYDAY=2TU;COUNT=24");
+    event("kamis", "20250703T090000", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TH;COUNT=20");
+    event("akhir", "20250430T160000", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=12");
+    event("harian", "20250602T080000", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=197");
+    event("tahunan", "20220309T130000", "FREQ=YEARLY;BYMONTH=3;BYDAY=2WE;COUNT=5");
+    event("sekali", "20260305T140000", {});
+    data += "END:VCALENDAR\r\n";
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+    const QDateTime to(QDate(2026, 4, 1), QTime(0, 0));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = ICalendarDocument::parse(data);
+        state.ResumeTiming();
+        found = document->events(QStringLiteral("kantor.ics"), from, to).size();
+    }
+    state.counters["events"] = double(found);
+}
+BENCHMARK(BM_FirstReadOfOfficeCalendar)->Unit(benchmark::kMillisecond);
+
 // A hostile file: `events` events repeating every second since 2000.
 QByteArray floodingCalendar(int events)
 {

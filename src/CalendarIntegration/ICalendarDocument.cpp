@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 #include <libical/ical.h>
 
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
 
 #include "CalendarIntegration/CalendarLog.h"
+#include "CalendarIntegration/RecurrenceBounds.h"
 
 namespace Lumio {
 
@@ -19,21 +24,43 @@ namespace {
 
 // Bounds on the recurrence steps walked (each is a calendar computation in
 // libical), so that rules with a tiny interval started long ago, or many of
-// them, cannot stall the reload. A series past its own bound is left out; once
-// a read has walked its whole bound, the series that would need more steps
-// are left out, and the file's single events and the series known without
-// walking stay.
+// them, cannot stall the reload. A series past its own bound is left out;
+// once a read has walked its whole bound, the series that would need more
+// steps are left out, and the file's single events and the series known
+// without walking stay. The series are walked cheapest first (see
+// estimatedWork), so that those are the costliest of the file.
 constexpr int maxStepsPerEvent = 20000;
 constexpr int maxStepsPerRead = 100000;
+// Bounds on the instants libical tries while walking (RecurrenceBounds::work,
+// each about as dear as a step): a rule whose parts rarely match tries
+// every second, minute or day between two occurrences within one step. Each
+// walk is given an UNTIL no later than its allowance reaches.
+constexpr qint64 maxWorkPerEvent = 200000;
+constexpr qint64 maxWorkPerRead = 1000000;
+// And on the time libical takes to set walks up (to make an iterator and
+// skip it ahead), which the counts above cannot see: for a monthly or
+// yearly rule that matches nothing it tries every month or year up to the
+// year 20000, a second or so. A read gives its set-ups this much time in
+// all, and leaves out the series past it; those of calendars as people keep
+// them take microseconds.
+constexpr qint64 maxSetupNanoseconds = 1000 * 1000 * 1000;
+
+// A log line names at most this many events, each by its UID cut to a
+// length; UIDs are no secret, titles and descriptions never go to the log.
+constexpr int maxNamedInLog = 20;
+constexpr int maxUidInLog = 100;
 
 struct StepBudget
 {
     int readSteps = 0;
-    int leftOut = 0; // series left out because the read ran out of steps
+    qint64 readWork = 0;
+    qint64 setupNanoseconds = 0;
 };
 
 // How walking a series went.
 enum class Walk { done, seriesTooLong, readTooLong };
+
+constexpr qint64 daySeconds = 86400;
 
 QString text(const char *value)
 {
@@ -209,16 +236,16 @@ Length lengthOf(icalcomponent *calendar, icalproperty *property, const icalperio
     return length;
 }
 
-struct EventBase
+// When an event starts, in which frame, and how long it lasts.
+struct EventTiming
 {
-    CalendarEvent fields;
     icaltimetype start;
     TimeFrame frame;
     QDateTime startTime;
     Length length;
 };
 
-std::optional<EventBase> readEvent(icalcomponent *calendar, icalcomponent *event, const QString &calendarId)
+std::optional<EventTiming> readTiming(icalcomponent *calendar, icalcomponent *event)
 {
     icalproperty *startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!startProperty)
@@ -227,24 +254,44 @@ std::optional<EventBase> readEvent(icalcomponent *calendar, icalcomponent *event
     if (icaltime_is_null_time(start) || !dateOf(start).isValid())
         return std::nullopt;
 
-    EventBase base;
-    base.start = start;
-    base.frame = frameOf(calendar, startProperty, start);
-    base.startTime = toDateTime(start, base.frame);
-    if (!base.startTime.isValid())
+    EventTiming timing;
+    timing.start = start;
+    timing.frame = frameOf(calendar, startProperty, start);
+    timing.startTime = toDateTime(start, timing.frame);
+    if (!timing.startTime.isValid())
         return std::nullopt;
-    base.length = lengthOf(calendar, event, start, base.startTime);
+    timing.length = lengthOf(calendar, event, start, timing.startTime);
+    return timing;
+}
+
+struct EventBase : EventTiming
+{
+    CalendarEvent fields;
+};
+
+EventBase readEvent(icalcomponent *event, const EventTiming &timing, const QString &calendarId)
+{
+    EventBase base;
+    static_cast<EventTiming &>(base) = timing;
 
     CalendarEvent &fields = base.fields;
     fields.id = text(icalcomponent_get_uid(event));
     fields.calendarId = calendarId;
     fields.title = text(icalcomponent_get_summary(event));
-    fields.isAllDay = start.is_date;
+    fields.isAllDay = base.start.is_date;
     if (icalproperty *url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
         fields.url = QUrl(text(icalproperty_get_url(url)));
     fields.location = text(icalcomponent_get_location(event));
     fields.notes = text(icalcomponent_get_description(event));
     return base;
+}
+
+std::optional<EventBase> readEvent(icalcomponent *calendar, icalcomponent *event, const QString &calendarId)
+{
+    const std::optional<EventTiming> timing = readTiming(calendar, event);
+    if (!timing)
+        return std::nullopt;
+    return readEvent(event, *timing, calendarId);
 }
 
 CalendarEvent occurrence(const EventBase &base, const QDateTime &start, const std::optional<Length> &own = {})
@@ -300,14 +347,7 @@ struct Window
     {
         return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
     }
-    static qint64 seconds(const icaltimetype &value)
-    {
-        const QDate date = dateOf(value);
-        if (!date.isValid())
-            return std::numeric_limits<qint64>::min() / 4; // before every range
-        const qint64 day = date.toJulianDay() * 86400;
-        return value.is_date ? day : day + value.hour * 3600 + value.minute * 60 + value.second;
-    }
+    static qint64 seconds(const icaltimetype &value) { return RecurrenceBounds::wallSeconds(value); }
     // The inverse of seconds(), with the form and zone of `like`.
     static icaltimetype wallTime(qint64 wallSeconds, const icaltimetype &like)
     {
@@ -362,78 +402,184 @@ struct Start
 
 using Reaches = QHash<const void *, ICalendarDocument::SeriesReach>;
 
-// The wall-clock seconds of the last occurrence of a counted daily or weekly
-// rule with no other parts, which lie a fixed number of days apart; nothing
-// when the rule is of another kind or ends ages from now.
-std::optional<qint64> plainCountedEnd(const icalrecurrencetype &rule, const icaltimetype &start)
+// The value libical walks a series' rules from: its start, in its zone.
+icaltimetype seedOf(const EventTiming &timing)
 {
-    if (rule.count <= 0 || (rule.freq != ICAL_DAILY_RECURRENCE && rule.freq != ICAL_WEEKLY_RECURRENCE)
-        || rule.rscale)
+    icaltimetype seed = timing.start;
+    seed.zone = timing.frame.kind == TimeFrame::Kind::Vtimezone ? timing.frame.vtimezone
+                : timing.frame.kind == TimeFrame::Kind::Utc     ? icaltimezone_get_utc_timezone()
+                                                                : nullptr;
+    return seed;
+}
+
+// Where walking a rule starts: its start, or near the range when it has no
+// COUNT (libical can only skip ahead then).
+qint64 walkFrom(const icalrecurrencetype &rule, qint64 startWall, const Window &window, qint64 length)
+{
+    return rule.count > 0 ? startWall : std::max(startWall, window.from - length);
+}
+
+// A walk stops at the first occurrence past the range's end, or on its
+// local time before that: the occurrences that begin a day before the
+// range's end (a zone moves a wall-clock time by less) are all walked.
+qint64 surelyWalkedTo(const Window &window)
+{
+    return window.to - 3 * daySeconds;
+}
+
+// Where a walk is done whatever the rule: past the range's end, with room
+// for UNTIL compared in another zone.
+qint64 walkedEnough(const Window &window)
+{
+    return window.to + 2 * daySeconds;
+}
+
+// The wall-clock seconds of a rule's UNTIL, none without one.
+std::optional<qint64> untilOf(const icalrecurrencetype &rule)
+{
+    if (icaltime_is_null_time(rule.until))
         return std::nullopt;
-    const short *const parts[] = {rule.by_second,   rule.by_minute,   rule.by_hour,     rule.by_day,
-                                  rule.by_month_day, rule.by_year_day, rule.by_week_no, rule.by_month,
-                                  rule.by_set_pos};
-    for (const short *part : parts) {
-        if (part[0] != ICAL_RECURRENCE_ARRAY_MAX)
-            return std::nullopt;
+    return Window::seconds(rule.until) + (rule.until.is_date ? daySeconds : 0);
+}
+
+// What one rule of a series needs, told without walking it.
+struct RulePlan
+{
+    enum class Kind {
+        walk,    // walked, from its start or from near the range
+        over,    // no occurrence of it reaches the range
+        tooLong, // its walk would pass the series' bound
+    };
+    Kind kind = Kind::walk;
+    // The work of its walk at most (RecurrenceBounds::work).
+    qint64 work = 0;
+};
+
+RulePlan planRule(const icalrecurrencetype &rule, const icaltimetype &seed, const Window &window, qint64 length)
+{
+    const qint64 startWall = Window::seconds(seed);
+    const RecurrenceBounds bounds(rule, seed);
+    const qint64 from = walkFrom(rule, startWall, window, length);
+    qint64 end = walkedEnough(window);
+    if (rule.count > 0) {
+        // A rule with COUNT is walked from its start: one that ends before
+        // the range takes no steps, and one with more occurrences before the
+        // range than the series' bound would pass it.
+        const std::optional<qint64> last = bounds.countedEnd(rule.count);
+        if (last && *last + length < window.from)
+            return {RulePlan::Kind::over, 0};
+        if (rule.count >= maxStepsPerEvent && bounds.atLeast(startWall, surelyWalkedTo(window)) >= maxStepsPerEvent)
+            return {RulePlan::Kind::tooLong, 0};
+        if (last)
+            end = std::min(end, *last + 1);
+        return {RulePlan::Kind::walk, bounds.work(from, end)};
     }
-    const qint64 days = qint64(rule.count - 1) * std::max<qint64>(rule.interval, 1)
-        * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
-    if (days > maxLengthDays * 100)
-        return std::nullopt;
-    return Window::seconds(start) + days * 86400;
+    qint64 surelyTo = surelyWalkedTo(window);
+    if (const std::optional<qint64> until = untilOf(rule)) {
+        if (*until + length < window.from)
+            return {RulePlan::Kind::over, 0};
+        // UNTIL compares in the start's zone, a day at most from its wall time.
+        end = std::min(end, *until + daySeconds);
+        surelyTo = std::min(surelyTo, *until - daySeconds);
+    }
+    // More occurrences from where it is walked to the range's end than the
+    // series' bound: a series that repeats too much (each minute since 2000).
+    if (bounds.atLeast(from, surelyTo) >= maxStepsPerEvent)
+        return {RulePlan::Kind::tooLong, 0};
+    return {RulePlan::Kind::walk, bounds.work(from, end)};
+}
+
+// The work of walking an event's rules at most, by which the series of a
+// read are ordered: each is walked after those that cost less. The rules'
+// own data only, so that every read walks in the same order.
+qint64 estimatedWork(icalcomponent *event, const EventTiming &timing, const Window &window)
+{
+    const icaltimetype seed = seedOf(timing);
+    const qint64 length = Window::length(timing.length, timing.start.is_date);
+    qint64 work = 0;
+    for (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
+         rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+        const RulePlan plan = planRule(untilInFrame(icalproperty_get_rrule(rule), timing.frame), seed, window, length);
+        if (plan.kind == RulePlan::Kind::tooLong)
+            return 0; // left out without a step
+        work = std::min(work + plan.work, std::numeric_limits<qint64>::max() / 4);
+    }
+    return work;
 }
 
 // Occurrence starts before the range's end, ascending, into starts; those
-// that surely end before the range are left out. A rule with COUNT is walked
-// from its start: where such a walk ends, at the rule's last occurrence or at
-// the series' step bound, is kept in reaches, so that a series over before
-// the range, or one that cannot reach it within its bound, costs no steps on
-// the next read.
+// that surely end before the range are left out. Rules whose end, or whose
+// walk past the series' bound, RecurrenceBounds tells are not walked. A rule
+// with COUNT is walked from its start: where such a walk ends, at the rule's
+// last occurrence or at the series' step bound, is kept in reaches, so that
+// a series over before the range, or one that cannot reach it within its
+// bound, costs no steps on the next read.
 Walk occurrenceStarts(icalcomponent *calendar, icalcomponent *event, const EventBase &base, const Window &window,
                       const QDateTime &to, StepBudget &budget, Reaches &reaches, QList<Start> &starts)
 {
     int eventSteps = 0;
+    qint64 eventWork = 0;
     const qint64 length = Window::length(base.length, base.fields.isAllDay);
     starts = {{base.start, base.startTime, std::nullopt}};
 
-    icaltimetype seed = base.start;
-    seed.zone = base.frame.kind == TimeFrame::Kind::Vtimezone ? base.frame.vtimezone
-                : base.frame.kind == TimeFrame::Kind::Utc     ? icaltimezone_get_utc_timezone()
-                                                              : nullptr;
+    const icaltimetype seed = seedOf(base);
+    const qint64 startWall = Window::seconds(seed);
     for (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype recurrence = untilInFrame(icalproperty_get_rrule(rule), base.frame);
+        icalrecurrencetype recurrence = untilInFrame(icalproperty_get_rrule(rule), base.frame);
         const bool counted = recurrence.count > 0;
+        switch (planRule(recurrence, seed, window, length).kind) {
+        case RulePlan::Kind::over:
+            continue;
+        case RulePlan::Kind::tooLong:
+            return Walk::seriesTooLong;
+        case RulePlan::Kind::walk:
+            break;
+        }
         if (counted) {
-            if (const std::optional<qint64> end = plainCountedEnd(recurrence, seed); end && *end + length < window.from)
-                continue;
             if (const auto known = reaches.constFind(rule); known != reaches.cend() && known->wall + length < window.from) {
                 if (known->finished)
                     continue;
                 return Walk::seriesTooLong;
             }
-        } else if (!icaltime_is_null_time(recurrence.until)
-                   && Window::seconds(recurrence.until) + (recurrence.until.is_date ? 86400 : 0) + length
-                          < window.from) {
-            continue;
         }
+
+        // The walk's work allowance, as an UNTIL: libical tries no instant
+        // past it, however rarely the rule's parts match.
+        const RecurrenceBounds bounds(recurrence, seed);
+        const qint64 from = walkFrom(recurrence, startWall, window, length);
+        const qint64 eventAllowance = maxWorkPerEvent - eventWork;
+        const qint64 readAllowance = maxWorkPerRead - budget.readWork;
+        const Walk pastAllowance = eventAllowance <= readAllowance ? Walk::seriesTooLong : Walk::readTooLong;
+        const qint64 cap = std::min(bounds.reachWithin(from, std::min(eventAllowance, readAllowance)),
+                                    walkedEnough(window));
+        // Short of the range's end: the walk may stop before it is done.
+        const bool limited = cap < window.to;
+        if (limited && cap <= std::max(from, startWall))
+            return pastAllowance;
+        if (budget.setupNanoseconds >= maxSetupNanoseconds)
+            return Walk::readTooLong;
+        const std::optional<qint64> until = untilOf(recurrence);
+        const bool capped = !until || cap < *until - daySeconds;
+        if (capped)
+            recurrence.until = Window::wallTime(cap, seed);
+
+        QElapsedTimer setup;
+        setup.start();
         icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, seed);
-        if (!iterator)
-            continue;
         // Skip ahead near the range; each step costs a calendar computation
         // in libical. A rule with COUNT must be walked from its start.
-        if (!counted && Window::seconds(seed) < window.from - length) {
-            const icaltimetype skipTo = Window::wallTime(window.from - length, seed);
-            if (!icalrecur_iterator_set_start(iterator, skipTo)) {
-                icalrecur_iterator_free(iterator);
-                iterator = icalrecur_iterator_new(recurrence, seed);
-                if (!iterator)
-                    continue;
-            }
+        if (iterator && from > startWall && !icalrecur_iterator_set_start(iterator, Window::wallTime(from, seed))) {
+            icalrecur_iterator_free(iterator);
+            iterator = icalrecur_iterator_new(recurrence, seed);
         }
+        budget.setupNanoseconds += setup.nsecsElapsed();
+        if (!iterator)
+            continue;
         const int stepsBefore = eventSteps;
+        int occurrences = 0;
         qint64 lastWall = std::numeric_limits<qint64>::min() / 4;
+        qint64 reached = from; // how far the walk has tried
         Walk walk = Walk::done;
         for (;;) {
             if (eventSteps >= maxStepsPerEvent) {
@@ -451,11 +597,21 @@ Walk occurrenceStarts(icalcomponent *calendar, icalcomponent *event, const Event
             ++budget.readSteps;
             const icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next)) {
-                if (counted)
-                    reaches.insert(rule, {lastWall, true});
+                reached = capped ? cap : std::max(reached, *until);
+                // Its own end: its COUNT, its UNTIL, or libical's last year;
+                // else the UNTIL given for the walk, which only stops it
+                // early when its allowance did not reach the range's end.
+                if ((counted && occurrences >= recurrence.count) || !capped) {
+                    if (counted)
+                        reaches.insert(rule, {lastWall, true});
+                } else if (limited) {
+                    walk = pastAllowance;
+                }
                 break;
             }
+            ++occurrences;
             const qint64 wall = Window::seconds(next);
+            reached = std::max(reached, wall);
             if (wall >= window.to)
                 break;
             lastWall = wall;
@@ -467,6 +623,9 @@ Walk occurrenceStarts(icalcomponent *calendar, icalcomponent *event, const Event
             starts.append({next, time, std::nullopt});
         }
         icalrecur_iterator_free(iterator);
+        const qint64 work = std::min(bounds.work(from, reached + 1), std::min(eventAllowance, readAllowance));
+        eventWork += work;
+        budget.readWork += work;
         if (walk != Walk::done)
             return walk;
     }
@@ -551,6 +710,26 @@ QByteArray zeroSpansAsEnds(QByteArrayView line)
     return changed ? fixed : QByteArray();
 }
 
+// The first bytes of a content line (as many as fit in head) with its folds
+// (a line break followed by a space or a tab) taken out; how many there are.
+template <qsizetype N>
+qsizetype unfoldedHead(QByteArrayView line, char (&head)[N])
+{
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < line.size() && size < N; ++i) {
+        if (line[i] == '\r' && i + 2 < line.size() && line[i + 1] == '\n' && (line[i + 2] == ' ' || line[i + 2] == '\t')) {
+            i += 2;
+            continue;
+        }
+        if (line[i] == '\n' && i + 1 < line.size() && (line[i + 1] == ' ' || line[i + 1] == '\t')) {
+            ++i;
+            continue;
+        }
+        head[size++] = line[i];
+    }
+    return size;
+}
+
 // libical refuses a repeat date's span of no length (20260302T090000Z/PT0M)
 // and drops, with it, the later dates of its line. Such a span is an
 // occurrence at its start: it is given as its start to its start, which
@@ -577,8 +756,10 @@ QByteArray withZeroSpansAsEnds(const QByteArray &data)
             next = newline + 1;
             break;
         }
-        const QByteArrayView head = QByteArrayView(data).sliced(start, std::min<qsizetype>(6, end - start));
-        if (head.size() == 6 && qstrnicmp(head.data(), "RDATE", 5) == 0 && (head[5] == ';' || head[5] == ':')) {
+        // The name as it reads unfolded: a fold may split it anywhere.
+        char head[6];
+        if (unfoldedHead(QByteArrayView(data).sliced(start, end - start), head) == 6
+            && qstrnicmp(head, "RDATE", 5) == 0 && (head[5] == ';' || head[5] == ':')) {
             QByteArray line = data.mid(start, end - start);
             line.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
             if (line.endsWith('\r'))
@@ -597,6 +778,111 @@ QByteArray withZeroSpansAsEnds(const QByteArray &data)
     out += QByteArrayView(data).sliced(copied);
     return out;
 }
+
+// Occurrences, each with the place of its event in the file.
+struct Found
+{
+    QList<CalendarEvent> events;
+    QList<qsizetype> places;
+
+    void append(qsizetype place, CalendarEvent event)
+    {
+        events.append(std::move(event));
+        places.append(place);
+    }
+};
+
+// The single events' occurrences (in file order) and the series' (in the
+// order they were walked) by the places of their events.
+QList<CalendarEvent> inFileOrder(Found &singles, Found &series)
+{
+    if (series.events.isEmpty())
+        return std::move(singles.events);
+    std::vector<qsizetype> order(std::size_t(series.events.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return series.places[a] < series.places[b]; });
+    QList<CalendarEvent> result;
+    result.reserve(singles.events.size() + series.events.size());
+    qsizetype single = 0;
+    for (const qsizetype next : order) {
+        for (; single < singles.events.size() && singles.places[single] < series.places[next]; ++single)
+            result.append(std::move(singles.events[single]));
+        result.append(std::move(series.events[next]));
+    }
+    for (; single < singles.events.size(); ++single)
+        result.append(std::move(singles.events[single]));
+    return result;
+}
+
+// A series' occurrences from its starts, less those its EXDATEs and its
+// moved or changed occurrences take out, into found with its place.
+void appendStarts(icalcomponent *calendar, icalcomponent *event, const EventBase &base, const QList<Start> &starts,
+                  const QDateTime &from, const QDateTime &to, const QHash<QString, Exclusions> &overridden,
+                  Found &found, qsizetype place)
+{
+    Exclusions excluded = overridden.value(base.fields.id);
+    for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
+         exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype value = icalproperty_get_exdate(exdate);
+        if (!icaltime_is_null_time(value))
+            excluded.add(value, frameOf(calendar, exdate, value));
+    }
+    for (const Start &start : starts) {
+        if (excluded.excludes(start.wall, start.time))
+            continue;
+        if (CalendarEvent single = occurrence(base, start.time, start.length); overlaps(single, from, to))
+            found.append(place, std::move(single));
+    }
+}
+
+// The occurrences of an event without a rule: a moved or changed
+// occurrence, or an event with its start and repeat dates only.
+void appendOccurrences(icalcomponent *calendar, icalcomponent *event, const EventBase &base, const Window &window,
+                       const QDateTime &from, const QDateTime &to, const QHash<QString, Exclusions> &overridden,
+                       Found &found, qsizetype place)
+{
+    if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
+        // A moved or changed occurrence stands on its own.
+        if (CalendarEvent single = occurrence(base, base.startTime); overlaps(single, from, to))
+            found.append(place, std::move(single));
+        return;
+    }
+    // No rule to walk: no steps are taken, nothing is learned.
+    StepBudget budget;
+    Reaches reaches;
+    QList<Start> starts;
+    occurrenceStarts(calendar, event, base, window, to, budget, reaches, starts);
+    appendStarts(calendar, event, base, starts, from, to, overridden, found, place);
+}
+
+// The events a read leaves out, for its log line: how many, and the UIDs of
+// the first few, each cut short.
+struct LeftOut
+{
+    qsizetype count = 0;
+    QStringList uids;
+
+    void add(const QString &uid)
+    {
+        if (++count <= maxNamedInLog)
+            uids.append(uid.size() > maxUidInLog ? uid.first(maxUidInLog) + QLatin1String("...") : uid);
+    }
+
+    // The UIDs quoted (and escaped) one after the other.
+    QByteArray named() const
+    {
+        QString text;
+        {
+            QDebug out(&text);
+            for (const QString &uid : uids)
+                out << uid;
+            if (count > uids.size())
+                out.noquote() << "and" << count - uids.size() << "more";
+        }
+        return text.trimmed().toUtf8();
+    }
+};
 
 bool isCancelled(icalcomponent *event)
 {
@@ -682,57 +968,74 @@ QList<CalendarEvent> ICalendarDocument::events(const QString &calendarId, const 
     }
 
     const Window window(from, to);
-    StepBudget budget;
-    QList<Start> starts;
-    QList<CalendarEvent> result;
+    // Occurrences with the place of their event in the file, which orders
+    // them at the end.
+    Found singles;
+    Found walked;
+    // The series, walked once the single events are in.
+    struct Series
+    {
+        qint64 work;
+        qsizetype place;
+        icalcomponent *calendar;
+        icalcomponent *event;
+        EventTiming timing;
+    };
+    std::vector<Series> series;
+    qsizetype place = 0;
     for (icalcomponent *calendar : m_blocks) {
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++place) {
             // A cancelled meeting, or a cancelled occurrence (which still
             // takes its place out of the series above), is no agenda entry.
             if (isCancelled(event) || !window.mayOverlap(event))
                 continue;
+            const bool single = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)
+                || !icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+            if (!single) {
+                if (std::optional<EventTiming> timing = readTiming(calendar, event))
+                    series.push_back({estimatedWork(event, *timing, window), place, calendar, event, std::move(*timing)});
+                continue;
+            }
             const std::optional<EventBase> base = readEvent(calendar, event, calendarId);
             if (!base)
                 continue;
-            if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
-                // A moved or changed occurrence stands on its own.
-                if (CalendarEvent single = occurrence(*base, base->startTime); overlaps(single, from, to))
-                    result.append(single);
-                continue;
-            }
-
-            Exclusions excluded = overridden.value(base->fields.id);
-            for (icalproperty *exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
-                 exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-                const icaltimetype value = icalproperty_get_exdate(exdate);
-                if (!icaltime_is_null_time(value))
-                    excluded.add(value, frameOf(calendar, exdate, value));
-            }
-
-            switch (occurrenceStarts(calendar, event, *base, window, to, budget, m_reaches, starts)) {
-            case Walk::done:
-                break;
-            case Walk::seriesTooLong:
-                qCWarning(lcCalendar) << "an event of calendar" << calendarId << "repeats too much; it is skipped:"
-                                      << base->fields.id;
-                continue;
-            case Walk::readTooLong:
-                ++budget.leftOut;
-                continue;
-            }
-            for (const Start &start : starts) {
-                if (excluded.excludes(start.wall, start.time))
-                    continue;
-                if (CalendarEvent single = occurrence(*base, start.time, start.length); overlaps(single, from, to))
-                    result.append(single);
-            }
+            appendOccurrences(calendar, event, *base, window, from, to, overridden, singles, place);
         }
     }
-    if (budget.leftOut > 0)
-        qCWarning(lcCalendar) << "calendar" << calendarId << "repeats too much;" << budget.leftOut
-                              << "of its repeating events are skipped";
-    return result;
+
+    // The series nearest the range (least work) first: a read's bounds
+    // leave out the costliest ones, whatever their place in the file.
+    std::stable_sort(series.begin(), series.end(), [](const Series &a, const Series &b) { return a.work < b.work; });
+    StepBudget budget;
+    QList<Start> starts;
+    LeftOut tooLong;
+    LeftOut leftOut;
+    for (const Series &one : series) {
+        const EventBase base = readEvent(one.event, one.timing, calendarId);
+        switch (occurrenceStarts(one.calendar, one.event, base, window, to, budget, m_reaches, starts)) {
+        case Walk::done:
+            break;
+        case Walk::seriesTooLong:
+            tooLong.add(base.fields.id);
+            continue;
+        case Walk::readTooLong:
+            leftOut.add(base.fields.id);
+            continue;
+        }
+        appendStarts(one.calendar, one.event, base, starts, from, to, overridden, walked, one.place);
+    }
+    if (tooLong.count > 0) {
+        qCWarning(lcCalendar).nospace() << "calendar " << calendarId << ": " << tooLong.count
+                                        << " repeating events repeat too much and are skipped: "
+                                        << tooLong.named().constData();
+    }
+    if (leftOut.count > 0) {
+        qCWarning(lcCalendar).nospace() << "calendar " << calendarId << " repeats too much; " << leftOut.count
+                                        << " of its repeating events are skipped: " << leftOut.named().constData();
+    }
+
+    return inFileOrder(singles, walked);
 }
 
 } // namespace Lumio

@@ -37,9 +37,13 @@ public:
 
     // The occurrences that overlap [from, to), event by event in file order,
     // each event's occurrences ascending. Events without a start are skipped,
-    // and so are series that repeat too much to expand quickly, each with a
-    // line in the log; past a bound on the whole read, the series that
-    // still need walking are left out too, the rest of the file stays.
+    // and so are series that repeat too much to expand quickly. Series are
+    // walked least work first, whatever their place in the file; series
+    // over before the range, or with too many occurrences before it, take
+    // no steps where their rule's form tells so. Past a bound on the whole
+    // read, the series that still need walking are left out too (the
+    // costliest of the file), the rest of the file stays. The log names
+    // each read's left-out series by UID.
     QList<CalendarEvent> events(const QString &calendarId, const QDateTime &from, const QDateTime &to) const;
 
     // Where walking a rule with COUNT from its start ended: wall-clock

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,17 +55,46 @@ bool reloadAndWait(CalendarService &service)
     return finished.count() == 1 || finished.wait(Test::scaled(30000));
 }
 
-// A calendar whose events repeat every second since 2000, each until its
-// step bound; five of them fill a read's bound, the rest are left out.
+const QByteArray calendarHeader = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+
+QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
+{
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20251201T000000Z\r\n" + lines + "END:VEVENT\r\n";
+}
+
+// Every second of every hour since 2000: a form whose cost is only known by
+// walking it.
+const QByteArray everyHoursSecond = "FREQ=SECONDLY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23";
+
+// A calendar whose events repeat every second since 2000, each walked until
+// its step bound; five of them fill a read's bound, the rest are left out.
 QByteArray floodingCalendar(int events)
 {
-    QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+    QByteArray data = calendarHeader;
     for (int n = 0; n < events; ++n) {
-        data += "BEGIN:VEVENT\r\nUID:detik" + QByteArray::number(n)
-            + "\r\nDTSTAMP:20251201T000000Z\r\nDTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
-              "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Banjir\r\nEND:VEVENT\r\n";
+        data += vevent("detik" + QByteArray::number(n),
+                       "DTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\nRRULE:" + everyHoursSecond
+                           + ";COUNT=2000000000\r\nSUMMARY:Banjir\r\n");
     }
     return data + "END:VCALENDAR\r\n";
+}
+
+// "Title yyyy-MM-dd HH:mm" of each occurrence, as a read gives them.
+QStringList agenda(const QList<CalendarEvent> &events)
+{
+    QStringList result;
+    for (const CalendarEvent &event : events)
+        result << event.title + u' ' + stamp(event.start);
+    return result;
+}
+
+// A log line that names events by UID, "uid" "uid" …
+QString named(const QStringList &uids)
+{
+    QStringList quoted;
+    for (const QString &uid : uids)
+        quoted << u'"' + uid + u'"';
+    return QRegularExpression::escape(quoted.join(u' '));
 }
 
 // The stored consent and the dialog, as a test double.
@@ -461,6 +492,17 @@ private Q_SLOTS:
                            u"Titik Temu 2025-12-09 09:00 \u2013 2025-12-09 09:30"_qs,
                            u"Sapa Amsterdam 2025-12-03 16:00 \u2013 2025-12-03 16:30"_qs,
                            u"Sapa Amsterdam 2025-12-10 16:00 \u2013 2025-12-10 16:00"_qs};
+        QTest::newRow("repeat dates whose lines are folded anywhere, their names too")
+            << u"lipatan.ics"_qs << u"Lipatan"_qs
+            << QStringList{u"Lipat Nama 2025-12-01 09:00 \u2013 2025-12-01 10:00"_qs,
+                           u"Lipat Nama 2025-12-02 09:00 \u2013 2025-12-02 09:00"_qs,
+                           u"Lipat Nama 2025-12-04 09:00 \u2013 2025-12-04 09:00"_qs,
+                           u"Lipat Di Mana Saja 2025-12-01 11:00 \u2013 2025-12-01 11:30"_qs,
+                           u"Lipat Di Mana Saja 2025-12-03 11:00 \u2013 2025-12-03 11:00"_qs,
+                           u"Lipat Di Mana Saja 2025-12-05 11:00 \u2013 2025-12-05 12:00"_qs,
+                           u"Lipat Di Mana Saja 2025-12-08 11:00 \u2013 2025-12-08 11:00"_qs,
+                           u"Lipat Di Mana Saja 2025-12-10 11:00 \u2013 2025-12-10 11:00"_qs,
+                           u"Lipat Di Mana Saja 2025-12-11 11:00 \u2013 2025-12-11 11:00"_qs};
         QTest::newRow("several VCALENDAR blocks, a zone defined in the second")
             << u"gabungan.ics"_qs << u"Ekspor Gabungan"_qs
             << QStringList{u"Dari Blok Pertama 2025-12-02 15:00 \u2013 2025-12-02 16:00"_qs,
@@ -527,35 +569,32 @@ private Q_SLOTS:
     }
 
     // A rule that repeats every second since 2000 costs a bounded number of
-    // steps: the event is skipped with a line in the log, the file's other
-    // events stay. In a file full of such rules the read's own bound leaves
-    // out the rules past it, with one line for them, and the rest stays.
+    // steps, none when its form tells that it would pass the series' bound:
+    // the event is skipped, named in the log, and the file's other events
+    // stay. In a file full of rules whose cost only their walk tells, the
+    // read's own bound leaves out the rules past it, named in one line, and
+    // the rest stays.
     void boundsRepetition()
     {
-        const auto event = [](const QByteArray &uid, const QByteArray &lines) {
-            return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20251201T000000Z\r\n" + lines + "END:VEVENT\r\n";
-        };
-        const QByteArray header = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
-        const QByteArray flood = event("detik", "DTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
-                                                "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Banjir\r\n");
-        const QByteArray meeting = event("rapat", "DTSTART:20251210T090000\r\nDTEND:20251210T100000\r\nSUMMARY:Rapat Biasa\r\n");
+        const QByteArray flood = vevent("detik", "DTSTART:20000101T000000Z\r\nDTEND:20000101T000001Z\r\n"
+                                                 "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nSUMMARY:Banjir\r\n");
+        const QByteArray meeting =
+            vevent("rapat", "DTSTART:20251210T090000\r\nDTEND:20251210T100000\r\nSUMMARY:Rapat Biasa\r\n");
         Fixture fixture({u"tim-produk.ics"_qs});
         QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"satu.ics"_qs),
-                                header + flood + meeting + "END:VCALENDAR\r\n"));
-        QByteArray many = header;
-        for (int n = 0; n < 8; ++n)
-            many += QByteArray(flood).replace("UID:detik", "UID:detik" + QByteArray::number(n));
-        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"banyak.ics"_qs),
-                                many + meeting + "END:VCALENDAR\r\n"));
+                                calendarHeader + flood + meeting + "END:VCALENDAR\r\n"));
+        QByteArray many = floodingCalendar(8);
+        many.insert(many.lastIndexOf("END:VCALENDAR"), meeting);
+        QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(u"banyak.ics"_qs), many));
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(u"^an event of calendar \"satu.ics\" repeats too much; it is skipped: \"detik\"$"_qs));
+                             QRegularExpression(u"^calendar \"satu.ics\": 1 repeating events repeat too much and are skipped: \"detik\"$"_qs));
         // Five rules fill the read's bound; the other three are left out.
-        for (int n = 0; n < 5; ++n) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(u"^an event of calendar \"banyak.ics\" repeats too much; it is skipped: \"detik%1\"$"_qs.arg(n)));
-        }
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(u"^calendar \"banyak.ics\" repeats too much; 3 of its repeating events are skipped$"_qs));
+                             QRegularExpression(u"^calendar \"banyak.ics\": 5 repeating events repeat too much and are skipped: "_qs
+                                                + named({u"detik0"_qs, u"detik1"_qs, u"detik2"_qs, u"detik3"_qs, u"detik4"_qs}) + u'$'));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^calendar \"banyak.ics\" repeats too much; 3 of its repeating events are skipped: "_qs
+                                                + named({u"detik5"_qs, u"detik6"_qs, u"detik7"_qs}) + u'$'));
         CalendarService &service = fixture.loadDecember();
         QStringList titles;
         QHash<QString, int> meetingsByCalendar;
@@ -569,26 +608,50 @@ private Q_SLOTS:
         QVERIFY(titles.contains(u"Retro"_qs));
     }
 
-    // Series that ended long ago, by their count, take no steps from the
-    // reads after the one that finds their ends (daily ones, whose end is
-    // plain, none at all): a few years of them leave the file's other events
-    // in place, and a read they filled once has room for the rest next time.
+    // A log line names at most twenty of the events it leaves out, each by
+    // a UID of at most a hundred characters, never by its title.
+    void logNamesLeftOutEventsShortly()
+    {
+        QByteArray data = calendarHeader;
+        const QByteArray longUid = QByteArray(150, 'u');
+        for (int n = 0; n < 25; ++n) {
+            data += vevent(n == 0 ? longUid : "menit-" + QByteArray::number(n),
+                           "DTSTART:20000101T000000Z\r\nDTEND:20000101T000100Z\r\nRRULE:FREQ=MINUTELY\r\n"
+                           "SUMMARY:Rahasia Judul\r\n");
+        }
+        const auto document = ICalendarDocument::parse(data + "END:VCALENDAR\r\n");
+        QVERIFY(document);
+        QStringList expected{QString::fromLatin1(longUid.first(100)) + u"..."_qs};
+        for (int n = 1; n < 20; ++n)
+            expected << u"menit-%1"_qs.arg(n);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^calendar \"menit.ics\": 25 repeating events repeat too much and are skipped: "_qs
+                                                + named(expected) + u" and 5 more$"_qs));
+        QVERIFY(document->events(u"menit.ics"_qs, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                 QDateTime(QDate(2026, 4, 1), QTime(0, 0))).isEmpty());
+    }
+
+    // Series that ended long ago, by their count, take no steps: a few years
+    // of them leave the file's other events in place from the first read on,
+    // and where they ran, they still do.
     void finishedSeriesStayOutOfTheWay_data()
     {
         QTest::addColumn<QByteArray>("rule");
         QTest::addColumn<int>("inFebruary2024"); // occurrences of each series
-        QTest::addColumn<bool>("firstReadWhole");
-        QTest::newRow("daily, 400 times") << QByteArray("FREQ=DAILY;COUNT=400") << 29 << true;
-        QTest::newRow("every working day, 400 times")
-            << QByteArray("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=400") << 21 << false;
+        QTest::newRow("daily, 400 times") << QByteArray("FREQ=DAILY;COUNT=400") << 29;
+        QTest::newRow("every working day, 400 times") << QByteArray("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=400") << 21;
+        QTest::newRow("working days, daily, 400 times") << QByteArray("FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=400") << 21;
+        QTest::newRow("every Tuesday, 100 times") << QByteArray("FREQ=WEEKLY;BYDAY=TU;COUNT=100;WKST=MO") << 4;
+        QTest::newRow("second Tuesday, 24 times") << QByteArray("FREQ=MONTHLY;BYDAY=2TU;COUNT=24") << 1;
+        QTest::newRow("last working day, 24 times")
+            << QByteArray("FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=24") << 1;
     }
     void finishedSeriesStayOutOfTheWay()
     {
         QFETCH(QByteArray, rule);
         QFETCH(int, inFebruary2024);
-        QFETCH(bool, firstReadWhole);
         constexpr int seriesCount = 260;
-        QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\n";
+        QByteArray data = calendarHeader;
         for (int n = 0; n < seriesCount; ++n) {
             data += "BEGIN:VEVENT\r\nUID:lama-" + QByteArray::number(n)
                 + "\r\nDTSTART:20240101T090000\r\nDTEND:20240101T093000\r\nRRULE:" + rule
@@ -602,24 +665,12 @@ private Q_SLOTS:
         QVERIFY(document);
         const QDateTime march(QDate(2026, 3, 1), QTime(0, 0));
         const QDateTime april(QDate(2026, 4, 1), QTime(0, 0));
-        const QStringList mondays{u"Senin Pagi 2026-03-02 10:00"_qs, u"Senin Pagi 2026-03-09 10:00"_qs,
-                                  u"Senin Pagi 2026-03-16 10:00"_qs, u"Senin Pagi 2026-03-23 10:00"_qs,
-                                  u"Senin Pagi 2026-03-30 10:00"_qs};
-        const auto read = [&] {
-            QStringList found;
-            for (const CalendarEvent &event : document->events(u"lama.ics"_qs, march, april))
-                found << event.title + u' ' + stamp(event.start);
-            return found;
-        };
-
-        // The first read walks the series that need it until its bound; those
-        // past it, the Monday series here, wait for the next read.
-        if (!firstReadWhole) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(u"^calendar \"lama.ics\" repeats too much; \\d+ of its repeating events are skipped$"_qs));
-        }
-        QCOMPARE(read(), (firstReadWhole ? mondays : QStringList()) + QStringList{u"Rapat Maret 2026-03-10 13:00"_qs});
-        QCOMPARE(read(), mondays + QStringList{u"Rapat Maret 2026-03-10 13:00"_qs});
+        const QStringList expected{u"Senin Pagi 2026-03-02 10:00"_qs, u"Senin Pagi 2026-03-09 10:00"_qs,
+                                   u"Senin Pagi 2026-03-16 10:00"_qs, u"Senin Pagi 2026-03-23 10:00"_qs,
+                                   u"Senin Pagi 2026-03-30 10:00"_qs, u"Rapat Maret 2026-03-10 13:00"_qs};
+        QTest::failOnWarning(QRegularExpression(u"."_qs));
+        QCOMPARE(agenda(document->events(u"lama.ics"_qs, march, april)), expected);
+        QCOMPARE(agenda(document->events(u"lama.ics"_qs, march, april)), expected);
 
         // Where they ran, they still do.
         const QList<CalendarEvent> february =
@@ -627,6 +678,214 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(february.cbegin(), february.cend(),
                                [](const CalendarEvent &event) { return event.title == u"Rapat Lama"_qs; }),
                  qsizetype(seriesCount) * inFebruary2024);
+    }
+
+    // An office calendar of a few years: hundreds of weekly series as
+    // exporters write them, finished by their count, and the six series that
+    // reach March 2026 with their eleven occurrences. Whatever the order of
+    // the file, the first read of the month holds them all, as every later
+    // one does, and the log stays quiet.
+    void firstReadIsEveryRead_data()
+    {
+        QTest::addColumn<QString>("finishedRule"); // %1: its count
+        QTest::addColumn<int>("count"); // of the first series, the others up to 29 more
+        QTest::addColumn<bool>("shuffled");
+        // Seven to eight years of Tuesdays each: some 100,000 steps to walk them.
+        const QString weekly = u"FREQ=WEEKLY;BYDAY=TU;COUNT=%1;WKST=MO"_qs;
+        QTest::newRow("weekly on Tuesdays, in file order") << weekly << 380 << false;
+        QTest::newRow("weekly on Tuesdays, shuffled") << weekly << 380 << true;
+        QTest::newRow("Outlook's weekly, shuffled") << u"FREQ=WEEKLY;COUNT=%1;INTERVAL=1;BYDAY=TU;WKST=MO"_qs << 380 << true;
+        QTest::newRow("every other week on two days")
+            << u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH;COUNT=%1;WKST=SU"_qs << 380 << false;
+        QTest::newRow("working days") << u"FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=%1"_qs << 1900 << true;
+        QTest::newRow("monthly on the second Tuesday") << u"FREQ=MONTHLY;BYDAY=2TU;COUNT=%1"_qs << 60 << true;
+        QTest::newRow("monthly on the first Monday, Outlook") << u"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1;COUNT=%1"_qs << 60 << false;
+        QTest::newRow("monthly on the 15th") << u"FREQ=MONTHLY;BYMONTHDAY=15;COUNT=%1"_qs << 60 << true;
+    }
+    void firstReadIsEveryRead()
+    {
+        QFETCH(QString, finishedRule);
+        QFETCH(int, count);
+        QFETCH(bool, shuffled);
+        QList<QByteArray> events;
+        // Started in 2016 and 2017, each over before September 2025.
+        for (int n = 0; n < 254; ++n) {
+            const QDate start = QDate(2016, 1, 5).addDays(7 * (n % 100));
+            events << vevent("selesai-" + QByteArray::number(n),
+                             "DTSTART;TZID=Asia/Jakarta:" + start.toString(u"yyyyMMdd"_qs).toLatin1()
+                                 + "T100000\r\nDURATION:PT1H\r\nRRULE:" + finishedRule.arg(count + n % 30).toLatin1()
+                                 + "\r\nSUMMARY:Rapat Selesai\r\n");
+        }
+        const auto series = [&](const char *uid, const char *start, const char *rule, const char *title) {
+            events << vevent(uid, QByteArray("DTSTART;TZID=Asia/Jakarta:") + start + "\r\nDURATION:PT1H\r\nRRULE:"
+                                      + rule + "\r\nSUMMARY:" + title + "\r\n");
+        };
+        // Tuesdays from September to 24 March: four in March.
+        series("selasa", "20250902T090000", "FREQ=WEEKLY;BYDAY=TU;COUNT=30;WKST=MO", "Mingguan Selasa");
+        // Second Tuesdays from June 2024 to May 2026: 10 March.
+        series("bulanan", "20240611T090000", "FREQ=MONTHLY;BYDAY=2TU;COUNT=24", "Bulanan");
+        // Every other Thursday from July to 26 March: 12 and 26 March.
+        series("kamis", "20250703T090000", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TH;COUNT=20", "Kamis Dua Mingguan");
+        // The last working day of twelve months from April 2025: 31 March.
+        series("akhir", "20250430T160000", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=12", "Akhir Bulan");
+        // 197 working days from 2 June 2025: to 3 March.
+        series("harian", "20250602T080000", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=197", "Harian Kerja");
+        // The second Wednesday of March, five years from 2022: 11 March.
+        series("tahunan", "20220309T130000", "FREQ=YEARLY;BYMONTH=3;BYDAY=2WE;COUNT=5", "Tahunan");
+        events << vevent("sekali", "DTSTART;TZID=Asia/Jakarta:20260305T140000\r\nDURATION:PT1H\r\nSUMMARY:Rapat Sekali\r\n");
+        if (shuffled) {
+            QRandomGenerator random(41);
+            std::shuffle(events.begin(), events.end(), random);
+        }
+        const auto document = ICalendarDocument::parse(calendarHeader + events.join() + "END:VCALENDAR\r\n");
+        QVERIFY(document);
+        const auto read = [&] {
+            QStringList found = agenda(document->events(u"kantor.ics"_qs, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                                        QDateTime(QDate(2026, 4, 1), QTime(0, 0))));
+            found.sort();
+            return found;
+        };
+        const QStringList expected{
+            u"Akhir Bulan 2026-03-31 16:00"_qs,        u"Bulanan 2026-03-10 09:00"_qs,
+            u"Harian Kerja 2026-03-02 08:00"_qs,       u"Harian Kerja 2026-03-03 08:00"_qs,
+            u"Kamis Dua Mingguan 2026-03-12 09:00"_qs, u"Kamis Dua Mingguan 2026-03-26 09:00"_qs,
+            u"Mingguan Selasa 2026-03-03 09:00"_qs,    u"Mingguan Selasa 2026-03-10 09:00"_qs,
+            u"Mingguan Selasa 2026-03-17 09:00"_qs,    u"Mingguan Selasa 2026-03-24 09:00"_qs,
+            u"Rapat Sekali 2026-03-05 14:00"_qs,       u"Tahunan 2026-03-11 13:00"_qs};
+        QTest::failOnWarning(QRegularExpression(u"."_qs));
+        QCOMPARE(read(), expected);
+        QCOMPARE(read(), expected);
+    }
+
+    // Series that repeat each minute since 2000 with no end, many of them,
+    // and long series that reach the month, before an ordinary weekly
+    // meeting in the file: the meeting and the long series are read from the
+    // first read on, the runaways are left out and named in the log.
+    void runawaySeriesLeaveTheRestInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("runaway");
+        QTest::addColumn<int>("runaways");
+        QTest::addColumn<int>("pastTheirBound"); // walked to their own bound, the rest left out by the read's
+        QTest::newRow("each minute, known without walking") << QByteArray("FREQ=MINUTELY") << 3 << 3;
+        QTest::newRow("each minute, many") << QByteArray("FREQ=MINUTELY") << 40 << 40;
+        QTest::newRow("each minute of each hour, walked")
+            << QByteArray("FREQ=MINUTELY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23") << 3 << 3;
+        // The long series and the meeting go first; the runaways spend what
+        // is left of the read's bound.
+        QTest::newRow("each minute of each hour, many")
+            << QByteArray("FREQ=MINUTELY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23") << 8 << 3;
+    }
+    void runawaySeriesLeaveTheRestInPlace()
+    {
+        QFETCH(QByteArray, runaway);
+        QFETCH(int, runaways);
+        QFETCH(int, pastTheirBound);
+        QByteArray data = calendarHeader;
+        QStringList runawayUids;
+        for (int n = 0; n < runaways; ++n) {
+            runawayUids << u"menit-%1"_qs.arg(n);
+            data += vevent("menit-" + QByteArray::number(n),
+                           "DTSTART:20000101T000000\r\nDURATION:PT1M\r\nRRULE:" + runaway + "\r\nSUMMARY:Kabur\r\n");
+        }
+        // Daily since 2000, 10,000 days: some 9,600 steps each to reach March 2026.
+        for (int n = 0; n < 4; ++n) {
+            data += vevent("panjang-" + QByteArray::number(n),
+                           "DTSTART:2000010" + QByteArray::number(n + 1)
+                               + "T070000\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY;COUNT=10000\r\nSUMMARY:Panjang "
+                               + QByteArray::number(n) + "\r\n");
+        }
+        data += vevent("mingguan", "DTSTART:20240105T100000\r\nDURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\n"
+                                   "SUMMARY:Rapat Mingguan\r\n");
+        const auto document = ICalendarDocument::parse(data + "END:VCALENDAR\r\n");
+        QVERIFY(document);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^calendar \"kabur.ics\": %1 repeating events repeat too much and are skipped: "_qs
+                                                    .arg(pastTheirBound)
+                                                + named(runawayUids.first(std::min(pastTheirBound, 20)))));
+        if (pastTheirBound < runaways) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^calendar \"kabur.ics\" repeats too much; %1 of its repeating events are skipped: "_qs
+                                                        .arg(runaways - pastTheirBound)
+                                                    + named(runawayUids.sliced(pastTheirBound)) + u'$'));
+        }
+        const QList<CalendarEvent> march = document->events(u"kabur.ics"_qs, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                                            QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+        const QStringList found = agenda(march);
+        QCOMPARE(found.filter(u"Rapat Mingguan"_qs),
+                 (QStringList{u"Rapat Mingguan 2026-03-06 10:00"_qs, u"Rapat Mingguan 2026-03-13 10:00"_qs,
+                              u"Rapat Mingguan 2026-03-20 10:00"_qs, u"Rapat Mingguan 2026-03-27 10:00"_qs}));
+        for (int n = 0; n < 4; ++n)
+            QCOMPARE(found.filter(u"Panjang %1 "_qs.arg(n)).size(), 31);
+        QVERIFY(found.filter(u"Kabur"_qs).isEmpty());
+    }
+
+    // Rules whose parts rarely match are walked as far as the work they may
+    // cost allows, the same on every read: a rule that tries every second
+    // since 2000 for five occurrences on 30 February is left out and named,
+    // one that tries every hour of the month finds nothing there, and a daily
+    // rule of the Marches since 1950 reaches March 2026.
+    void rarelyMatchingRulesAreWalkedWithinBounds()
+    {
+        QByteArray data = calendarHeader;
+        for (int n = 0; n < 2; ++n) {
+            data += vevent("detik-" + QByteArray::number(n), "DTSTART:20000101T000000\r\nDURATION:PT1S\r\n"
+                                                             "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30;COUNT=5\r\n"
+                                                             "SUMMARY:Tak Ada\r\n");
+        }
+        for (int n = 0; n < 3; ++n) {
+            data += vevent("jam-" + QByteArray::number(n), "DTSTART:20200101T000000\r\nDURATION:PT1H\r\n"
+                                                           "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:Tak Ada\r\n");
+        }
+        data += vevent("maret", "DTSTART:19500301T080000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;BYMONTH=3;COUNT=3000\r\n"
+                                "SUMMARY:Pagi Maret\r\n");
+        const auto document = ICalendarDocument::parse(data + "END:VCALENDAR\r\n");
+        QVERIFY(document);
+        for (int read = 0; read < 2; ++read) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^calendar \"jarang.ics\": 2 repeating events repeat too much and are "
+                                                    "skipped: \"detik-0\" \"detik-1\"$"_qs));
+            const QStringList found = agenda(document->events(
+                u"jarang.ics"_qs, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))));
+            QCOMPARE(found.size(), 31);
+            QCOMPARE(found.filter(u"Pagi Maret"_qs).size(), 31);
+        }
+    }
+
+    // Rules whose parts match nothing: libical tries every hour or second up
+    // to its last year for them within one step, and every month up to the
+    // year 20000 to make an iterator for a monthly one (a second each). A
+    // read of a file of them takes seconds, not hours, and the ordinary
+    // meeting in it stays.
+    void unmatchableRulesTakeBoundedTime()
+    {
+        QByteArray data = calendarHeader;
+        for (int n = 0; n < 3; ++n) {
+            data += vevent("jam-" + QByteArray::number(n), "DTSTART:20200101T000000\r\nDURATION:PT1H\r\n"
+                                                           "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:Tak Ada\r\n");
+        }
+        for (int n = 0; n < 10; ++n) {
+            data += vevent("bulan-" + QByteArray::number(n),
+                           "DTSTART:20200101T090000\r\nDURATION:PT1H\r\n"
+                           "RRULE:FREQ=MONTHLY;BYDAY=5FR;BYMONTHDAY=1;BYSETPOS=1;COUNT=3\r\nSUMMARY:Tak Ada\r\n");
+        }
+        for (int n = 0; n < 2; ++n) {
+            data += vevent("detik-" + QByteArray::number(n), "DTSTART:20000101T000000\r\nDURATION:PT1S\r\n"
+                                                             "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30;COUNT=5\r\n"
+                                                             "SUMMARY:Tak Ada\r\n");
+        }
+        data += vevent("mingguan", "DTSTART:20240105T100000\r\nDURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\n"
+                                   "SUMMARY:Rapat Mingguan\r\n");
+        const auto document = ICalendarDocument::parse(data + "END:VCALENDAR\r\n");
+        QVERIFY(document);
+        // Monthly ones past the read's time for setting walks up, and the
+        // ones after them.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^calendar \"tanpa.ics\" repeats too much; \\d+ of its repeating events are "
+                                                "skipped: .*\"detik-0\" \"detik-1\"$"_qs));
+        const QStringList found = agenda(document->events(u"tanpa.ics"_qs, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                                          QDateTime(QDate(2026, 4, 1), QTime(0, 0))));
+        QCOMPARE(found, (QStringList{u"Rapat Mingguan 2026-03-06 10:00"_qs, u"Rapat Mingguan 2026-03-13 10:00"_qs,
+                                     u"Rapat Mingguan 2026-03-20 10:00"_qs, u"Rapat Mingguan 2026-03-27 10:00"_qs}));
     }
 
     // Files full of repeating events take a while to expand even within their
@@ -640,12 +899,10 @@ private Q_SLOTS:
         for (int n = 0; n < floodedFiles; ++n) {
             const QString name = u"banjir-%1.ics"_qs.arg(n);
             QVERIFY(Test::writeFile(QDir(fixture.calendarsFolder()).filePath(name), floodingCalendar(8)));
-            for (int event = 0; event < 5; ++event) {
-                QTest::ignoreMessage(QtWarningMsg,
-                                     QRegularExpression(u"^an event of calendar \"%1\" repeats too much"_qs.arg(name)));
-            }
             QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(u"^calendar \"%1\" repeats too much"_qs.arg(name)));
+                                 QRegularExpression(u"^calendar \"%1\": 5 repeating events repeat too much"_qs.arg(name)));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^calendar \"%1\" repeats too much; 3 of"_qs.arg(name)));
         }
         CalendarService &service = fixture.service();
         service.setLoadedPeriod(ReportPeriod(2025, 12));
@@ -857,7 +1114,8 @@ private Q_SLOTS:
         inputs.dictionary = {"RRULE:FREQ=SECONDLY;COUNT=100000\r\n", "RRULE:FREQ=DAILY;INTERVAL=0\r\n",
                              "EXDATE:20260230T000000\r\n", "DTSTART:20261399T250000\r\n", "DTSTART;VALUE=DATE:00000000\r\n",
                              "RDATE:99991231T235959Z\r\n", "DURATION:-P99999W\r\n", "RECURRENCE-ID:20260309T100000\r\n",
-                             "BEGIN:VEVENT\r\n", "END:VEVENT\r\n", "TZID=Asia/Jakarta:", "\r\n "};
+                             "BEGIN:VEVENT\r\n", "END:VEVENT\r\n", "TZID=Asia/Jakarta:", "\r\n ",
+                             "RDA\r\n TE;VALUE=PERIOD:20260302T090000Z/PT0M,20260303T090000Z/PT0S\r\n"};
         inputs.iterations = 1500;
         const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
         const QDateTime to(QDate(2026, 4, 1), QTime(0, 0));
