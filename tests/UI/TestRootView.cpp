@@ -64,6 +64,24 @@ bool showAndStart(RootView &view, ModelHarness &h)
     return Test::waitFor([&]() { return h.model().isStarted() && h.isIdle(); });
 }
 
+// A started window showing one page in the look asked for.
+struct ShownPage
+{
+    ModelHarness h;
+    std::unique_ptr<RootView> view;
+
+    bool show(AppPage page, bool dark)
+    {
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        h.build();
+        view = std::make_unique<RootView>(h.model());
+        if (!showAndStart(*view, h))
+            return false;
+        h.model().setPage(page);
+        return Test::waitFor([this]() { return view->page() && view->page()->isVisible(); });
+    }
+};
+
 // A row for each page, in the light look and again in the dark one.
 void pageRows(std::initializer_list<std::pair<const char *, AppPage>> pages)
 {
@@ -535,13 +553,9 @@ private Q_SLOTS:
     {
         QFETCH(AppPage, page);
         QFETCH(bool, dark);
-        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
-        ModelHarness h;
-        h.build();
-        RootView view(h.model());
-        QVERIFY(showAndStart(view, h));
-        h.model().setPage(page);
-        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        ShownPage window;
+        QVERIFY(window.show(page, dark));
+        RootView &view = *window.view;
         QImage ambient(view.size(), QImage::Format_RGB32);
         {
             QPainter painter(&ambient);
@@ -571,13 +585,9 @@ private Q_SLOTS:
     {
         QFETCH(AppPage, page);
         QFETCH(bool, dark);
-        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
-        ModelHarness h;
-        h.build();
-        RootView view(h.model());
-        QVERIFY(showAndStart(view, h));
-        h.model().setPage(page);
-        QTRY_VERIFY(view.page() && view.page()->isVisible());
+        ShownPage window;
+        QVERIFY(window.show(page, dark));
+        RootView &view = *window.view;
         auto *scroll = view.page()->findChild<QScrollArea *>();
         QVERIFY(scroll);
         QScrollBar *bar = scroll->verticalScrollBar();
