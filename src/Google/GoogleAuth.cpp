@@ -158,7 +158,8 @@ QCoro::Task<GoogleResult<void>> GoogleAuth::signIn(UrlOpener openURL)
     LoopbackServer::Handler handler = [state, port, box](const LoopbackRequest &request) {
         return callbackResponse(request, state, *port, box);
     };
-    auto session = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler);
+    const LoopbackServer::Limits limits;
+    auto session = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler, limits);
     if (!session) {
         if (self)
             setBusy(false);

@@ -118,7 +118,8 @@ QCoro::Task<GoogleResult<T>> runSession(const GoogleConfig &config, PickSession<
             box->set(std::move(*outcome));
             return ok();
         };
-    auto started = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler);
+    const LoopbackServer::Limits limits;
+    auto started = co_await LoopbackServer::startSession(config.fixedPort, onCancel, handler, limits);
     if (!started)
         co_return GoogleError::server(started.error().message);
     std::unique_ptr<LoopbackServer> server = std::move(started->server);

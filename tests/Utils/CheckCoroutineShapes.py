@@ -6,11 +6,12 @@ GCC 12 (12.2 at -O0 and -O2 alike) destroys some temporaries of a full
 expression twice when that expression suspends in a co_await: a lambda (its
 captures: a QDateTime, a QString, a std::function made from it), a braced
 temporary or initializer (`Options{a, b}`, `send(request, {})`,
-`Agg agg{text, co_await x}`) and a parenthesised aggregate
-(`Agg(a, b)`, C++20, or `Agg agg(a, co_await x)`). It does so wherever the
-temporary stands in the full expression: inside the awaited expression,
-before the co_await (`keepIf([now](...) {...}, co_await loading)`) or after
-it. Ordinary call results, converting constructors, `T(x)`, `Agg()`, a named
+`Agg agg{text, co_await x}`), a parenthesised aggregate (`Agg(a, b)`,
+C++20, or `Agg const agg(a, co_await x)`) and the same built by a default
+argument (`Options options = {}`) of a call that leaves it out. It does so
+wherever the temporary stands in the full expression: inside the awaited
+expression, before the co_await (`keepIf([now](...) {...}, co_await
+loading)`) or after it. Ordinary call results, converting constructors, `T(x)`, `Agg()`, a named
 lambda and a std::function made from a named lambda are not affected. Build
 the value in a named local first (a statement of its own), then use the
 local. See CONTRIBUTING.md, "Coroutines".
@@ -34,10 +35,23 @@ How it reads the code, and its limits:
   name alone: the aggregates are the structs, and classes whose members are
   all public, found in the folders given, that declare no constructor, inherit
   none and have no virtual function. A name that is an aggregate anywhere in
-  those folders counts as one everywhere. Aggregates of other libraries
-  (std::array; QPair is not one) are not known; neither are aliases of an
-  aggregate (`using X = Agg;`). `Agg()` (value initialization) is not
-  flagged: GCC 12 gets it right.
+  those folders counts as one everywhere. Macros that open a class's body
+  before its `public:` (Q_GADGET) are taken to declare static members only.
+  Aggregates of other libraries (std::array; QPair is not one) are not
+  known; neither are aliases of an aggregate (`using X = Agg;`) nor classes
+  written by macros. `Agg()` (value initialization) is not flagged: GCC 12
+  gets it right.
+- A default argument is found by the function's name too: a declaration in
+  the folders given whose parameter has a braced default (`= {}`,
+  `= Options{}`) or a parenthesised aggregate one marks every call of that
+  name (a member's through `.` or `->` as well) that passes as many
+  arguments as the parameters before it, or fewer but no fewer than the
+  parameters without a default. The default's type is not looked at, so a
+  trivially destructible one (`LoopbackLimits`) is flagged too: pass a named
+  value. A call's arguments are counted at its own level of brackets, not
+  of angle brackets, so a template argument list with a comma inside the
+  call (`f(QMap<int, int>())`) counts one argument too many; calls through
+  a pointer to a function, a std::function or a macro are not known.
 
 Every run first tries each row of SHAPES, the shapes that must fail and
 those that must pass, and fails if any row is judged wrongly.
@@ -242,9 +256,12 @@ def aggregates_in(text):
         body = own_level(text[open_brace + 1:matching(text, open_brace)])
         if re.search(r'\b(virtual|private|protected)\b', bases):
             continue
-        if keyword == 'class' and (not re.match(r'\s*public\s*:', body)
-                                   or re.search(r'\b(private|protected)\s*:', body)):
-            continue
+        if keyword == 'class':
+            # Macros such as Q_GADGET may open the body: they declare static
+            # members only, which leave a class an aggregate.
+            opening = re.match(r'(?:\s*[A-Z][A-Z0-9_]*\b(?:\s*\([^()]*\))?\s*;?)*\s*public\s*:', body)
+            if not opening or re.search(r'\b(private|protected)\s*:', body[opening.end():]):
+                continue
         if re.search(r'(?<![\w~])' + name + r'\s*\(', body):
             continue  # a constructor of its own
         if re.search(r'\busing\s+(?:\w+::)*(\w+)\s*(?:<[^;]*>)?\s*::\s*\1\s*;', body):
@@ -262,12 +279,92 @@ def aggregate_pattern(names):
     # Agg(a, ...), ns::Agg<T>(a, ...) or Agg name(a, ...); not obj.Agg( or
     # p->Agg(, and not Agg() (value initialization).
     return re.compile(r'(?<![\w.~])(?<!->)(?:\w+\s*::\s*)*\b(' + alternatives + r')\s*(?:<[^;(){}]*>)?\s*'
-                      r'(?:[A-Za-z_]\w*\s*)?\(\s*[^\s)]')
+                      r'(?:(?:const|volatile)\b\s*)*(?:[A-Za-z_]\w*\s*)?\(\s*[^\s)]')
 
 
-def faults_in(text, pattern, label):
+def parts(text, angles=False):
+    """The comma-separated parts of text at its own level of brackets (and of
+    angle brackets when angles is set); none for a blank text."""
+    opening, closing = ('([{<', ')]}>') if angles else ('([{', ')]}')
+    found, depth, start = [], 0, 0
+    for j, c in enumerate(text):
+        if c in opening:
+            depth += 1
+        elif c in closing:
+            depth -= 1
+        elif c == ',' and depth == 0:
+            found.append(text[start:j])
+            start = j + 1
+    found.append(text[start:])
+    return [] if len(found) == 1 and not found[0].strip() else found
+
+
+def closing_paren(text, start):
+    """The position of the parenthesis that closes the one at start."""
+    depth = 0
+    for j in range(start, len(text)):
+        if text[j] == '(':
+            depth += 1
+        elif text[j] == ')':
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(text)
+
+
+NAMED_PARENS = re.compile(r'(?<![\w~])([A-Za-z_]\w*)\s*(?:<[^;(){}]*>)?\s*\(')
+DEFAULT = re.compile(r'(?<![=!<>+\-*/%&|^])=(?!=)\s*(.*)$', re.S)
+BRACED = re.compile(r'(?:\{|(?:\w+\s*::\s*)*\w+\s*(?:<[^;(){}]*>)?\s*\{)')
+NOT_FUNCTIONS = CONTROL | KEYWORDS_BEFORE_LAMBDA | {'sizeof', 'decltype', 'alignof', 'noexcept', 'static_assert'}
+
+
+def defaults_in(text, pattern):
+    """The functions of the blanked text with a default argument that builds
+    a braced temporary or a parenthesised aggregate (`Options options = {}`,
+    `= Options{}`, `= Agg(a, b)`), which a call that leaves it out builds in
+    the caller's full expression: name -> [(required, first)], the number of
+    parameters without a default and the index of the first such default,
+    one pair a declaration."""
+    found = {}
+    for match in NAMED_PARENS.finditer(text):
+        name = match.group(1)
+        if name in NOT_FUNCTIONS:
+            continue
+        open_paren = match.end() - 1
+        params = parts(text[open_paren + 1:closing_paren(text, open_paren)], angles=True)
+        required, first = 0, None
+        for index, param in enumerate(params):
+            default = DEFAULT.search(param)
+            if not default:
+                required += 1
+                continue
+            value = default.group(1).strip()
+            if first is None and (BRACED.match(value) or (pattern and pattern.match(value))):
+                first = index
+        if first is not None:
+            found.setdefault(name, set()).add((required, first))
+    return found
+
+
+def default_temporaries(own, defaults):
+    """The first call in own that leaves out a default argument building a
+    temporary (see defaults_in), or None."""
+    for match in NAMED_PARENS.finditer(own):
+        overloads = defaults.get(match.group(1))
+        if not overloads:
+            continue
+        open_paren = match.end() - 1
+        given = len(parts(own[open_paren + 1:closing_paren(own, open_paren)]))
+        if any(required <= given <= first for required, first in overloads):
+            return match.group(1)
+    return None
+
+
+def faults_in(text, pattern, defaults, label):
     """The faulty co_await expressions of one blanked source text; pattern
-    finds the parenthesised aggregates (see aggregate_pattern)."""
+    finds the parenthesised aggregates (see aggregate_pattern), defaults names
+    the functions whose default arguments build temporaries (see
+    defaults_in)."""
     if 'co_await' not in text:
         return []
     owner, segments, lambdas, braces = parse(text)
@@ -287,6 +384,9 @@ def faults_in(text, pattern, label):
         found = pattern.search(own) if pattern else None
         if found:
             what.append(f'a parenthesised aggregate ({found.group(1)})')
+        called = default_temporaries(own, defaults)
+        if called:
+            what.append(f'a default argument building a temporary ({called})')
         if what:
             line = text.count('\n', 0, start + awaits[0]) + 1
             faults.append(f'{label}:{line}: {" and ".join(what)} in the full expression of a co_await: '
@@ -305,6 +405,12 @@ class Conv { public: Conv(const QString &text); QString m_text; };
 class Open { public: QString text; };
 struct Guarded { Guarded(const QString &text); QString text; };
 struct Derived : Agg { using Agg::Agg; };
+class Gadget { Q_GADGET public: QString text; int count = 0; };
+class Hidden { Q_GADGET public: explicit Hidden(const QString &text); private: QString m_text; };
+QCoro::Task<int> sendWith(const QString &text, Agg options = {});
+QCoro::Task<int> sendNamed(const QMap<QString, int> &map, const Agg &options = Agg{}, int tries = 3);
+QCoro::Task<int> sendMade(const QString &text, Agg options = Agg(text, 1));
+QCoro::Task<int> sendPlain(const QString &text, int count = 0, QString name = QString(), Agg options = Agg());
 '''
 
 SHAPES = [
@@ -339,6 +445,19 @@ SHAPES = [
     ('a parenthesised aggregate', 'Agg agg(text, co_await loading);'),
     ('a parenthesised aggregate', 'const auto merged =\n    merge(Lumio::Options(base, now),\n          co_await loading);'),
     ('a parenthesised aggregate', "const auto sent = co_await send(text + u'|' + name, Agg(text, 1));"),
+    # Must fail: the same built by a default argument of a call in the full
+    # expression, with the type qualified after or before the declared name,
+    # and an aggregate whose body opens with a macro.
+    ('a default argument building a temporary', 'co_await sendWith(text);'),
+    ('a default argument building a temporary', 'const int sent = co_await sendNamed(map);'),
+    ('a default argument building a temporary', 'const int sent = co_await m_client->sendMade(text);'),
+    ('a default argument building a temporary', 'const auto merged = merge(sendWith(text), co_await loading);'),
+    ('a parenthesised aggregate', 'Agg const agg(text, co_await loading);'),
+    ('a parenthesised aggregate', 'const Agg agg(text, co_await loading);'),
+    ('a parenthesised aggregate', 'Lumio::Options const volatile options(base, co_await loading);'),
+    ('a braced temporary', 'const Agg agg{text, co_await loading};'),
+    ('a braced temporary', 'Agg const agg{text, co_await loading};'),
+    ('a parenthesised aggregate', 'co_await send(Gadget(text, 1));'),
     # Must pass: ordinary call results, converting constructors, T(x),
     # value initialization, a named lambda, a std::function made from a
     # named lambda, and shapes in other full expressions.
@@ -375,6 +494,11 @@ SHAPES = [
     (None, '// co_await run([now] { return now; });\nco_await reload();'),
     (None, 'do {\n    use(Agg{text, 1});\n} while (co_await more());'),
     (None, 'co_return co_await authorizationGranted();'),
+    (None, 'co_await sendWith(text, options);'),
+    (None, 'const int sent = co_await sendNamed(map, options);'),
+    (None, 'co_await sendPlain(text);'),
+    (None, 'auto sending = sendWith(text);\nco_await std::move(sending);'),
+    (None, 'co_await send(Hidden(text));'),
 ]
 
 
@@ -382,10 +506,11 @@ def try_shapes():
     """Judges every row of SHAPES; returns the rows judged wrongly."""
     preamble = strip(PREAMBLE)
     pattern = aggregate_pattern(aggregates_in(preamble))
+    defaults = defaults_in(preamble, pattern)
     wrong = []
     for number, (expected, code) in enumerate(SHAPES, 1):
         source = strip(PREAMBLE + 'QCoro::Task<> Shapes::row()\n{\n' + code + '\n}\n')
-        faults = faults_in(source, pattern, 'row')
+        faults = faults_in(source, pattern, defaults, 'row')
         label = ' '.join(code.split())
         if expected is None and faults:
             wrong.append(f'shape {number} must pass but fails: {label}\n    {faults[0]}')
@@ -409,14 +534,19 @@ def main(roots):
     for _, text in sources:
         aggregates |= aggregates_in(text)
     pattern = aggregate_pattern(aggregates)
+    defaults = {}
+    for _, text in sources:
+        for name, overloads in defaults_in(text, pattern).items():
+            defaults.setdefault(name, set()).update(overloads)
     faults = []
     awaits = 0
     for path, text in sources:
         awaits += len(re.findall(r'\bco_await\b', text))
-        faults += faults_in(text, pattern, str(path))
+        faults += faults_in(text, pattern, defaults, str(path))
     for fault in faults:
         print(fault)
-    print(f'{awaits} co_await expressions read, {len(aggregates)} aggregate types known.')
+    print(f'{awaits} co_await expressions read, {len(aggregates)} aggregate types known, '
+          f'{len(defaults)} functions whose default arguments build temporaries.')
     if faults:
         print(f'{len(faults)} full expression(s) to rewrite with named locals (see CONTRIBUTING.md).')
     return 1 if faults or wrong else 0
