@@ -633,6 +633,71 @@ private slots:
         QCOMPARE(at(title(u"Level"_s)).y(), at(title(u"Rumpun"_s)).y());
     }
 
+    // The log card's Rumpun field, too narrow for its text at 1240, shows
+    // the text from its start whenever it is not being edited: filled as
+    // the card opens, set from the other window, or left after typing.
+    // While it is being edited it follows the cursor.
+    void rumpunFieldShowsItsStart_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fromStart");
+        QTest::newRow("filled as the card opens") << u"none"_s << true;
+        QTest::newRow("set from the other window") << u"set"_s << true;
+        QTest::newRow("typing at the end") << u"type"_s << false;
+        QTest::newRow("left by Tab after typing") << u"typeAndTab"_s << true;
+    }
+    void rumpunFieldShowsItsStart()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, fromStart);
+        const QString rumpun = u"Perencanaan dan Evaluasi Program Pembangunan Daerah"_s;
+        ModelHarness h;
+        h.settings().setProfileName(u"Nama Di Luar Daftar"_s);
+        h.settings().setProfileRumpun(rumpun);
+        h.build();
+        SettingsPage page(h.model());
+        page.resize(1240 - 294, 760);
+        page.show();
+        page.activateWindow();
+        QVERIFY(Test::waitForWindowActive(&page));
+        auto *field = page.findChild<Kit::GlassField *>(u"rumpunField"_s);
+        QVERIFY(field && field->isVisible());
+        QCOMPARE(field->text(), rumpun);
+        QVERIFY(field->fontMetrics().horizontalAdvance(rumpun) > field->width());
+        // The window's first field takes the focus as it opens; the user
+        // has not gone into it.
+        field->clearFocus();
+        if (action == u"set") {
+            h.settings().setProfileRumpun(rumpun + u" Tertinggal"_s);
+            QTRY_COMPARE(field->text(), rumpun + u" Tertinggal"_s);
+        } else if (action.startsWith(u"type")) {
+            field->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(field->hasFocus());
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClicks(field, u" Tertinggal"_s);
+            if (action == u"typeAndTab") {
+                QTest::keyClick(field, Qt::Key_Tab);
+                QTRY_VERIFY(!field->hasFocus());
+            }
+        }
+        // How far the text is scrolled, as painted: the cursor stands after
+        // the text before it, measured from where a field of the same size
+        // puts its first character.
+        field->grab();
+        Kit::GlassField origin(&page, field->radius());
+        origin.setGeometry(field->geometry());
+        origin.grab();
+        const int before = field->fontMetrics().horizontalAdvance(field->text().left(field->cursorPosition()));
+        const auto cursorX = [](const QLineEdit &edit) {
+            return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+        };
+        const int scrolled = cursorX(origin) + before - cursorX(*field);
+        if (fromStart)
+            QVERIFY2(std::abs(scrolled) <= 1, qPrintable(u"scrolled by %1 px"_s.arg(scrolled)));
+        else
+            QVERIFY2(scrolled > 20, qPrintable(u"scrolled by %1 px"_s.arg(scrolled)));
+    }
+
     // Grey captions read in both looks, on the settings page and the
     // wizard: over the window's and the fields' backgrounds each keeps a
     // contrast of 4.5:1.

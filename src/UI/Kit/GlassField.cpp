@@ -1,5 +1,8 @@
 #include "UI/Kit/GlassField.h"
 
+#include <utility>
+
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,6 +24,12 @@ GlassField::GlassField(QWidget *parent, double radius) : QLineEdit(parent), m_ra
     QPalette p;
     p.setColor(QPalette::Base, Qt::transparent);
     setPalette(p);
+    // The user's own changes come as textEdited just before textChanged.
+    connect(this, &QLineEdit::textEdited, this, [this]() { m_userEdit = true; });
+    connect(this, &QLineEdit::textChanged, this, [this]() {
+        if (!std::exchange(m_userEdit, false) && !m_editing)
+            setCursorPosition(0);
+    });
 }
 
 GlassField::~GlassField() = default;
@@ -49,6 +58,7 @@ QSize GlassField::sizeHint() const
 
 void GlassField::focusInEvent(QFocusEvent *event)
 {
+    m_editing = true;
     QLineEdit::focusInEvent(event);
     update();
 }
@@ -56,6 +66,10 @@ void GlassField::focusInEvent(QFocusEvent *event)
 void GlassField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        m_editing = false;
+        setCursorPosition(0);
+    }
     update();
 }
 

@@ -10,6 +10,9 @@ namespace Lumio::Kit {
 // with a soft gradient border, an accent border and a 3.5 px accent ring
 // just outside its edge while focused. By default the look follows the
 // keyboard focus; setFocusedLook() makes it follow the caller's flag alone.
+// While it is not being edited it shows its text from the start: a text
+// set from outside and a field the user leaves scroll back to the first
+// character, as far as the text fits.
 class GlassField : public QLineEdit
 {
     Q_OBJECT
@@ -38,6 +41,10 @@ protected:
 private:
     double m_radius;
     std::optional<bool> m_focused;
+    // From the focus coming in until it goes elsewhere; a popup or another
+    // window taking it for a while keeps the edit going.
+    bool m_editing = false;
+    bool m_userEdit = false;
 };
 
 } // namespace Lumio::Kit
