@@ -19,6 +19,7 @@
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDateField.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageScroll.h"
@@ -81,6 +82,10 @@ Kit::Card *section(const QString &title, QWidget *parent)
 
 void ActivityDetailView::rebuild()
 {
+    // The keyboard in the body (its own button led here: the date
+    // confirmed, the file moved to the Trash) goes on to what is built in
+    // its place, else to the sheet's buttons.
+    Kit::holdFocusForRebuild(m_layout);
     // The rename panel lives as long as the view shows this record: what the
     // user typed in it survives the record's other changes.
     if (m_renamePanel) {

@@ -23,6 +23,7 @@
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDayCalendar.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitMenu.h"
@@ -201,11 +202,29 @@ void EvidenceCard::setRecord(const ActivityRecord &record)
         m_warnings->setVisible(!warnings.isEmpty());
     }
     m_firstShow = false;
-    m_tasks->setVisible(record.renameStatus == RenameStatus::renamed);
+    const bool tasksShown = record.renameStatus == RenameStatus::renamed;
+    const auto blocker = m_model.logBlocker(record);
+    const auto actions = EvidenceStatus::localActions(record, duplicate.has_value());
+    const bool renameShown = actions != EvidenceStatus::LocalActions::none;
+    const bool logShown = actions == EvidenceStatus::LocalActions::renameAndLog;
+    const auto logBlocker = EvidenceStatus::logButtonBlocker(blocker, m_model.chosenLogTask(record).has_value());
+    // A screenshot handed on for delivery keeps its file and its date.
+    const bool changeable = EvidenceStatus::canTrash(record);
+    if (Kit::holdsFocus(this)) {
+        const QWidget *focused = window()->focusWidget();
+        const bool stays = focused == m_rename   ? renameShown
+                           : focused == m_log    ? logShown && !logBlocker
+                           : focused == m_trash || focused == m_date ? changeable
+                           : m_tasks->isAncestorOf(focused) ? tasksShown
+                                                            : true;
+        if (!stays)
+            Q_EMIT focusLeaving();
+    }
+
+    m_tasks->setVisible(tasksShown);
     m_tasks->refresh();
     m_reading->setVisible(m_model.ocrInProgress().contains(m_id));
 
-    const auto blocker = m_model.logBlocker(record);
     const auto pill = EvidenceStatus::localStatusPill(record, blocker, duplicate.has_value());
     if (pill.text != m_pillText) {
         m_pill->setText(pill.text);
@@ -213,16 +232,12 @@ void EvidenceCard::setRecord(const ActivityRecord &record)
     }
     m_pill->setTint(toneColor(pill.tint, dark));
 
-    const auto actions = EvidenceStatus::localActions(record, duplicate.has_value());
-    m_rename->setVisible(actions != EvidenceStatus::LocalActions::none);
+    m_rename->setVisible(renameShown);
     m_rename->setProminent(actions == EvidenceStatus::LocalActions::renameOnly);
-    m_log->setVisible(actions == EvidenceStatus::LocalActions::renameAndLog);
-    const auto logBlocker = EvidenceStatus::logButtonBlocker(blocker, m_model.chosenLogTask(record).has_value());
+    m_log->setVisible(logShown);
     m_log->setEnabled(!logBlocker);
     m_log->setToolTip(EvidenceStatus::logButtonHelp(logBlocker));
 
-    // A screenshot handed on for delivery keeps its file and its date.
-    const bool changeable = EvidenceStatus::canTrash(record);
     m_trash->setEnabled(changeable);
     m_date->setEnabled(changeable);
     m_trash->setToolTip(EvidenceStatus::trashHelp(record));

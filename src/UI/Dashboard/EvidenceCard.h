@@ -68,6 +68,11 @@ public:
     static constexpr int narrowCardWidth = 960;
     static constexpr int minimumTextWidth = 400;
 
+Q_SIGNALS:
+    // A button with the keyboard is about to hide or stop working (a
+    // recorded activity's log button): the keyboard is to go elsewhere.
+    void focusLeaving();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

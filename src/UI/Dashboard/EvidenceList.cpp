@@ -11,6 +11,7 @@
 #include "Core/AppModel.h"
 #include "UI/Dashboard/EvidenceCard.h"
 #include "UI/Kit/Card.h"
+#include "UI/Kit/KeyboardNavigation.h"
 
 namespace Lumio {
 
@@ -63,6 +64,12 @@ QSize EvidenceList::minimumSizeHint() const
 
 void EvidenceList::setRows(const QList<Row> &rows)
 {
+    // The card with the keyboard, while it is on the list.
+    QUuid focused;
+    for (const QUuid &id : std::as_const(m_placed)) {
+        if (Kit::holdsFocus(m_cards.value(id)))
+            focused = id;
+    }
     m_slots.clear();
     m_slots.reserve(rows.size());
     m_slotOf.clear();
@@ -76,7 +83,15 @@ void EvidenceList::setRows(const QList<Row> &rows)
         m_slots.append(slot);
     }
     computePositions();
+    // A card that leaves the list, or whose row moves out of sight (another
+    // day), leaves its place to its neighbours, and the keyboard with it.
+    if (!focused.isNull()) {
+        const auto at = m_slotOf.constFind(focused);
+        if (at == m_slotOf.constEnd() || !slotRect(m_slots.at(*at)).intersects(visibleArea()))
+            m_leaving = focused;
+    }
     place();
+    m_leaving = QUuid();
 }
 
 void EvidenceList::updateRecords(const QList<QUuid> &ids)
@@ -97,7 +112,9 @@ void EvidenceList::updateRecords(const QList<QUuid> &ids)
                 m_heights.erase(known);
                 m_measuredKind.remove(id);
             }
-            // The card may be the one whose button led here.
+            // The card may be the one whose button led here: the keyboard
+            // goes on to its neighbour before it hides.
+            handOffFocus(card);
             card->hide();
             card->deleteLater();
             continue;
@@ -113,6 +130,7 @@ void EvidenceList::updateRecords(const QList<QUuid> &ids)
 void EvidenceList::clearCards()
 {
     for (EvidenceCard *card : std::as_const(m_cards)) {
+        Kit::handOffFocus(card, {m_heading});
         card->hide();
         card->deleteLater();
     }
@@ -238,17 +256,57 @@ int EvidenceList::measure(EvidenceCard *card) const
 
 bool EvidenceList::isBusy(EvidenceCard *card) const
 {
+    if (card->recordID() == m_leaving)
+        return false;
     return isWithin(QApplication::focusWidget(), card) || isWithin(QApplication::activePopupWidget(), card)
         || isWithin(QApplication::activeModalWidget(), card);
 }
 
 void EvidenceList::setSpare(EvidenceCard *card)
 {
+    m_placed.remove(card->recordID());
+    if (!putAway(card))
+        keepSpare(card);
+}
+
+void EvidenceList::keepSpare(EvidenceCard *card)
+{
     const QUuid id = card->recordID();
-    m_placed.remove(id);
-    card->hide();
     if (!m_held.contains(id) && !m_spares.contains(id))
         m_spares.append(id);
+}
+
+bool EvidenceList::putAway(EvidenceCard *card)
+{
+    if (Kit::holdsFocus(card)) {
+        m_puttingAway.append(card);
+        return true;
+    }
+    card->hide();
+    return false;
+}
+
+void EvidenceList::handOffFocus(EvidenceCard *card)
+{
+    if (!Kit::holdsFocus(card))
+        return;
+    // The card that stands (or will stand) where this one stood, else the
+    // nearest below it, else the nearest above it, else the list's heading.
+    const int y = card->geometry().top();
+    QList<EvidenceCard *> below;
+    QList<EvidenceCard *> above;
+    for (const QUuid &id : std::as_const(m_placed)) {
+        EvidenceCard *other = m_cards.value(id);
+        if (!other || other == card)
+            continue;
+        (other->geometry().top() >= y ? below : above).append(other);
+    }
+    std::sort(below.begin(), below.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    std::sort(above.begin(), above.end(), [](QWidget *a, QWidget *b) { return a->y() > b->y(); });
+    QList<QWidget *> neighbours(below.cbegin(), below.cend());
+    neighbours.append(QList<QWidget *>(above.cbegin(), above.cend()));
+    neighbours.append(m_heading);
+    Kit::handOffFocus(card, neighbours);
 }
 
 void EvidenceList::trimSpares()
@@ -288,6 +346,9 @@ EvidenceCard *EvidenceList::cardForSlot(const Slot &slot)
         return card;
     }
     auto *card = new EvidenceCard(m_model, m_thumbnails, *record, this);
+    // A button that stops working while it has the keyboard (a recorded
+    // activity's log button) leaves it to the next card.
+    connect(card, &EvidenceCard::focusLeaving, this, [this, card]() { handOffFocus(card); });
     m_cards.insert(id, card);
     m_unsettled.insert(id);
     return card;
@@ -382,7 +443,7 @@ void EvidenceList::place()
             if (!m_slotOf.contains(id))
                 if (EvidenceCard *card = m_cards.value(id); card && !card->isHidden()) {
                     m_placed.remove(id);
-                    card->hide();
+                    putAway(card);
                 }
         }
         if (!moved)
@@ -411,6 +472,15 @@ void EvidenceList::place()
         if (widget->isHidden())
             widget->show();
         shown.append(widget);
+    }
+    // A card put away with the keyboard in it hands it to a neighbour in its
+    // new place first.
+    for (const QPointer<EvidenceCard> &card : std::exchange(m_puttingAway, {})) {
+        if (card && !m_placed.contains(card->recordID())) {
+            handOffFocus(card);
+            card->hide();
+            keepSpare(card);
+        }
     }
     // A card is drawn over the shadow of the row above it.
     if (shown != m_stacked) {

@@ -45,6 +45,9 @@ public:
     void updateRecords(const QList<QUuid> &ids);
     // Drops every card (another month).
     void clearCards();
+    // Where the keyboard goes from a card that leaves when no other card is
+    // there to take it: the controls heading the list.
+    void setHeading(QWidget *heading) { m_heading = heading; }
 
     // The built card of a record, or none.
     EvidenceCard *builtCard(const QUuid &id) const { return m_cards.value(id); }
@@ -89,6 +92,14 @@ private:
     bool isBusy(EvidenceCard *card) const;
     int measure(EvidenceCard *card) const;
     void setSpare(EvidenceCard *card);
+    void keepSpare(EvidenceCard *card);
+    // Hides a card that leaves the list; one with the keyboard is hidden at
+    // the end of the placing, once its neighbours stand where it stood, and
+    // is kept for reuse only then (true).
+    bool putAway(EvidenceCard *card);
+    // Gives the keyboard in card to the nearest card in sight, else to the
+    // heading.
+    void handOffFocus(EvidenceCard *card);
     void trimSpares();
     void watchScrollArea();
     // Scrolls the page by what the rows above the view grew.
@@ -117,6 +128,9 @@ private:
     bool m_placeQueued = false;
     int m_shift = 0;
     QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QWidget> m_heading;
+    QUuid m_leaving; // the card with the keyboard whose row goes out of sight
+    QList<QPointer<EvidenceCard>> m_puttingAway;
 };
 
 } // namespace Lumio

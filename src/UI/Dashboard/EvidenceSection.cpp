@@ -21,6 +21,7 @@
 #include "UI/Kit/Card.h"
 #include "UI/Kit/ColumnLayout.h"
 #include "UI/Kit/GlassField.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
@@ -182,6 +183,7 @@ EvidenceSection::EvidenceSection(AppModel &model, ThumbnailLoader &thumbnails, Q
 
     m_list = new EvidenceList(m_model, m_thumbnails, this);
     m_list->setObjectName(QStringLiteral("evidenceList"));
+    m_list->setHeading(m_search);
     Kit::setSurfaceRoom(m_list, sides);
     layout->addWidget(m_list);
 
@@ -363,6 +365,10 @@ void EvidenceSection::relayout()
                                              toneColor(DashboardTexts::dayCountTone(dayCount, target, sent), dark).name()));
             }
             Kit::SoftButton *log = m_dayLogs.value(id);
+            // A day recorded by its own button: the keyboard goes on to the
+            // day's first card, else to the day's title.
+            if (allLogged && !group.records.isEmpty())
+                Kit::handOffFocus(log, {m_list->builtCard(group.records.constFirst().id), toggleButton});
             log->setVisible(!allLogged);
             if (!allLogged) {
                 log->setText(DashboardTexts::dayLogTitle(ready));
@@ -386,6 +392,7 @@ void EvidenceSection::relayout()
             m_dayLogs.remove(it.key());
             m_headerShown.remove(it.key());
             // Its log button may be the one whose press led here.
+            Kit::handOffFocus(it.value(), {m_search});
             it.value()->hide();
             it.value()->deleteLater();
             it = m_headers.erase(it);

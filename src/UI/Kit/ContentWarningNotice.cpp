@@ -10,6 +10,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 
@@ -112,6 +113,9 @@ void ContentWarningNotice::setWarnings(const QList<ScreenshotContentWarning> &wa
 void ContentWarningNotice::rebuild()
 {
     auto *column = static_cast<QVBoxLayout *>(layout());
+    // "Gunakan" pressed from the keyboard: the keyboard goes on to what is
+    // built in its place.
+    holdFocusForRebuild(column);
     while (QLayoutItem *item = column->takeAt(0)) {
         if (QLayout *row = item->layout()) {
             while (QLayoutItem *child = row->takeAt(0)) {

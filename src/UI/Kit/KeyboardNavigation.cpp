@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include "UI/Kit/PageScroll.h"
 
@@ -77,6 +78,42 @@ void ensureVisible(QWidget *widget)
             return;
         }
     }
+}
+
+// No widget between widget and its window is hidden on purpose.
+bool inSight(const QWidget *widget)
+{
+    for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (leftOut(widget))
+            return false;
+    }
+    return widget && !leftOut(widget);
+}
+
+bool inLayout(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *inner = item->widget(); inner && (inner == widget || inner->isAncestorOf(widget)))
+            return true;
+        if (const QLayout *nested = item->layout(); nested && inLayout(nested, widget))
+            return true;
+    }
+    return false;
+}
+
+QList<QWidget *> named(QList<QWidget *> widgets, const QString &name)
+{
+    widgets.removeIf([&name](const QWidget *widget) { return name.isEmpty() || widget->objectName() != name; });
+    return widgets;
+}
+
+// Focuses target and scrolls it into view where it will stand once the
+// page has laid out the change that moved the keyboard.
+void giveFocus(QWidget *target)
+{
+    target->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, target, [target]() { ensureVisible(target); });
 }
 
 class Navigation final : public QObject
@@ -164,6 +201,75 @@ void orderTabs(QWidget *root)
         if (order.at(i - 1)->nextInFocusChain() != order.at(i))
             QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
+}
+
+bool holdsFocus(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const QWidget *focused = widget->window()->focusWidget();
+    return focused && (focused == widget || widget->isAncestorOf(focused));
+}
+
+QWidget *handOffFocus(QWidget *leaving, const QList<QWidget *> &neighbours)
+{
+    if (!holdsFocus(leaving))
+        return nullptr;
+    QWidget *window = leaving->window();
+    const QString name = window->focusWidget()->objectName();
+    const auto within = [leaving](const QWidget *widget) { return widget == leaving || leaving->isAncestorOf(widget); };
+    for (QWidget *neighbour : neighbours) {
+        if (!neighbour || within(neighbour) || neighbour->window() != window || !inSight(neighbour)
+            || !neighbour->isEnabled())
+            continue;
+        QList<QWidget *> stops = readingOrder(neighbour);
+        if (stopsTab(neighbour))
+            stops.prepend(neighbour);
+        stops.removeIf(within);
+        if (stops.isEmpty())
+            continue;
+        QWidget *target = stops.constFirst();
+        for (QWidget *stop : std::as_const(stops)) {
+            if (!name.isEmpty() && stop->objectName() == name) {
+                target = stop;
+                break;
+            }
+        }
+        giveFocus(target);
+        return target;
+    }
+    return nullptr;
+}
+
+void holdFocusForRebuild(QLayout *layout)
+{
+    QWidget *host = layout->parentWidget();
+    QWidget *focused = host ? host->window()->focusWidget() : nullptr;
+    if (!focused || !inLayout(layout, focused))
+        return;
+    const QString name = focused->objectName();
+    const qsizetype rank = named(readingOrder(host), name).indexOf(focused);
+    // Waiting on the layout's widget, the keyboard is in no widget that goes.
+    host->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, host, [host, name, rank, widget = QPointer<QWidget>(focused)]() {
+        if (host->window()->focusWidget() != host)
+            return;
+        // A widget moved into the new ones (not built anew) keeps it.
+        if (widget && host->isAncestorOf(widget) && inSight(widget) && widget->isEnabled()) {
+            giveFocus(widget);
+            return;
+        }
+        for (QWidget *area : {host, host->parentWidget()}) {
+            if (!area || !inSight(area))
+                continue;
+            const QList<QWidget *> stops = readingOrder(area);
+            if (stops.isEmpty())
+                continue;
+            const QList<QWidget *> same = named(stops, name);
+            giveFocus(same.isEmpty() ? stops.constFirst() : same.at(std::clamp<qsizetype>(rank, 0, same.size() - 1)));
+            return;
+        }
+    });
 }
 
 void installKeyboardNavigation()

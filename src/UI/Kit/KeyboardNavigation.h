@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QLayout;
 class QWidget;
 
 namespace Lumio::Kit {
@@ -23,5 +24,37 @@ QList<QWidget *> readingOrder(QWidget *root);
 // Chains root's widgets for Tab in reading order, after whatever comes
 // before the first of them.
 void orderTabs(QWidget *root);
+
+// Where the keyboard goes when the user's own action takes away the part of
+// a page that holds it: an item removed from a list, put aside, folded away
+// or moved out of sight, a control hidden or rebuilt once it has done its
+// work. Left to Qt, a hidden focus widget passes the focus to the next
+// widget of the window's Tab chain, wherever that is (the sidebar, a card
+// about to go), and a deleted one leaves none.
+//
+// Whether widget or one of its children has its window's focus. While
+// another window of the program has the keyboard (a question sheet, a
+// popup), the widget the window gives it back to counts.
+bool holdsFocus(const QWidget *widget);
+
+// When leaving holds the focus, gives it to the first of neighbours that
+// stays in sight (the next item, then the previous one, then the list's
+// header): to its Tab stop named like the focused widget (the same button
+// of the next card), else to its first Tab stop in reading order. Neighbours
+// that are hidden, disabled, in another window or inside leaving are passed
+// over, and so are Tab stops inside leaving. Call it before leaving goes;
+// the page scrolls the new focus into view once laid out. Returns the widget
+// given the focus, or none.
+QWidget *handOffFocus(QWidget *leaving, const QList<QWidget *> &neighbours);
+
+// Before the widgets of layout are taken away to build new ones in their
+// place (clearLayout does it): the keyboard in one of them waits on the
+// layout's widget, and once the new ones are built (on the next turn of the
+// event loop) goes back to the focused widget when it was moved among them,
+// else to the one that stands where it stood (the Tab stop of the same name
+// and rank, else the last of that name, so the next row of a list, else the
+// previous one), else to the first Tab stop there, else, with nothing left
+// there or the widget hidden, to the first Tab stop of the widget around it.
+void holdFocusForRebuild(QLayout *layout);
 
 } // namespace Lumio::Kit

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Theme/Palette.h"
+#include "UI/Kit/KeyboardNavigation.h"
 
 namespace Lumio::Kit {
 
@@ -83,6 +84,8 @@ QRectF focusedCapsule(QPainter &painter, const QWidget *control, bool dark)
 
 void clearLayout(QLayout *layout)
 {
+    // The keyboard in a widget that goes waits for the widgets built anew.
+    holdFocusForRebuild(layout);
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();

@@ -49,7 +49,8 @@ void paintFocusRing(QPainter &painter, const QRectF &shape, double radius, bool 
 QRectF focusedCapsule(QPainter &painter, const QWidget *control, bool dark);
 
 // Takes every item out of layout; widgets are hidden and deleted later, so
-// a button whose press led here survives its own signal.
+// a button whose press led here survives its own signal. The keyboard in
+// one of them goes to the widget built in its place (holdFocusForRebuild).
 void clearLayout(QLayout *layout);
 
 } // namespace Lumio::Kit

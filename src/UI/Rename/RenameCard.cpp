@@ -17,6 +17,7 @@
 #include "UI/Kit/ContentWarningNotice.h"
 #include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/GlassDayPicker.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/Pill.h"
@@ -238,11 +239,23 @@ void RenameCard::refresh()
     const bool locked = RenameCardState::isLocked(record);
     const bool exists = QFileInfo::exists(record.currentFileURL.toLocalFile());
 
+    const auto change = RenameCardState::change(m_model, record);
+    const bool applicable = change.has_value() && !RenameCardState::titleTaken(m_model, record);
+    if (Kit::holdsFocus(this)) {
+        const QWidget *focused = window()->focusWidget();
+        const bool dateControl = focused == m_dayPicker || focused == m_pickDate;
+        if ((focused == m_apply && !applicable) || (locked && (dateControl || m_editor->isAncestorOf(focused))))
+            Q_EMIT focusLeaving();
+    }
+
     m_thumbnail->setFile(record.currentFileURL.toLocalFile(), record.contentHash);
     m_dateHeading->setText(RenameCardState::dateHeading(m_model, record, draft));
     m_dayPicker->setVisible(draft.date.has_value());
     if (draft.date)
         m_dayPicker->setDate(draft.date->toLocalTime().date());
+    // The day chosen, its button takes the place of "Pilih tanggal".
+    if (draft.date && window()->focusWidget() == m_pickDate)
+        m_dayPicker->setFocus(Qt::OtherFocusReason);
     m_pickDate->setVisible(!draft.date);
     m_dateSpacer->setVisible(!draft.date);
     m_noDate->setVisible(!draft.date);
@@ -278,7 +291,6 @@ void RenameCard::refresh()
         return;
     refreshBlocks(record);
     m_field->refresh();
-    const auto change = RenameCardState::change(m_model, record);
     m_arrow->setVisible(change.has_value());
     m_numbered->setVisible(change && change->numberAdded);
     QPalette p = m_planned->palette();
@@ -291,7 +303,7 @@ void RenameCard::refresh()
         p.setColor(QPalette::WindowText, Theme::secondary().resolve(dark));
     }
     m_planned->setPalette(p);
-    m_apply->setEnabled(change.has_value() && !RenameCardState::titleTaken(m_model, record));
+    m_apply->setEnabled(applicable);
     m_apply->setToolTip(RenameCardState::applyTooltip(m_model, record));
 }
 
@@ -333,6 +345,9 @@ void RenameCard::refreshBlocks(const ActivityRecord &record)
     m_blocksKey = key;
 
     for (QWidget *block : {m_aiBlock, m_screenBlock}) {
+        // "Baca Ulang Teks" pressed from the keyboard: the keyboard goes on
+        // to what is built in its place.
+        Kit::holdFocusForRebuild(block->layout());
         while (QLayoutItem *item = block->layout()->takeAt(0)) {
             delete item->widget();
             delete item;

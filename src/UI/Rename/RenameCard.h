@@ -54,6 +54,11 @@ public:
     // The confirmation standing now (rename or delete), if any.
     Kit::QuestionSheet *openQuestion() const { return m_question; }
 
+Q_SIGNALS:
+    // A control with the keyboard is about to stop working (the rename it
+    // applied is done): the keyboard is to go elsewhere.
+    void focusLeaving();
+
 protected:
     void changeEvent(QEvent *event) override;
 

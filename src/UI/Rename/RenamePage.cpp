@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "UI/Kit/DisclosureChevron.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/PageHeader.h"
@@ -274,35 +276,58 @@ void RenamePage::rebuild()
 {
     m_subtitle->setText(m_state->subtitle());
     m_switch->setText(QStringLiteral("Hanya yang perlu rename (%1)").arg(m_state->pendingCount()));
-    refreshBar();
     const QString key = structureKey();
-    if (key == m_structure)
+    if (key == m_structure) {
+        refreshBar();
         return;
+    }
     m_structure = key;
 
-    // Cards are kept (on a hidden shelf while not listed); only headers and
-    // placeholders are made afresh.
-    for (RenameCard *card : std::as_const(m_cards))
-        card->setParent(m_shelf);
+    // The records listed from now on, in order.
+    const QList<DayGroup> groups = m_state->listedGroups();
+    QList<QUuid> listed;
+    for (const DayGroup &group : groups) {
+        if (!m_state->isCollapsed(group.id())) {
+            for (const ActivityRecord &record : group.records)
+                listed.append(record.id);
+        }
+    }
+    const QSet<QUuid> staying(listed.cbegin(), listed.cend());
+    // Cards are built into the placeholders of the list as it stands: not
+    // while it is taken apart and put together again (a scroll on the way,
+    // as the keyboard moves, builds them afterwards).
+    const QScopedValueRollback rebuilding(m_rebuilding, true);
+    bool handedOff = false;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        if (!staying.contains(it.key()) && it.value()->parentWidget() == m_sections)
+            handedOff = handOffFocus(it.key(), staying) || handedOff;
+    }
+    const FocusAnchor anchor = anchorFocus(handedOff);
+
+    // Cards are kept (on a hidden shelf while not listed); a card that stays
+    // listed stays where it is, shown, and keeps the keyboard if it has it.
+    // Only headers and placeholders are made afresh.
     while (QLayoutItem *item = m_sectionsLayout->takeAt(0)) {
-        delete item->widget();
+        QWidget *widget = item->widget();
         delete item;
+        if (!qobject_cast<RenameCard *>(widget))
+            delete widget;
     }
     m_placeholders.clear();
-    QSet<QUuid> listed;
-    const QList<DayGroup> groups = m_state->listedGroups();
     for (const DayGroup &group : groups) {
         const QString id = group.id();
         const bool folded = m_state->isCollapsed(id);
         auto *header = new DayHeader(RenamePageState::dayTitle(group), m_state->tally(group), !folded, m_sections);
         connect(header, &QAbstractButton::clicked, m_state, [this, id]() { m_state->toggle(id); });
         m_sectionsLayout->addWidget(header);
+        // Shown now, not on the next turn: the list is laid out at once.
+        header->show();
         if (folded)
             continue;
         for (const ActivityRecord &record : group.records) {
-            listed.insert(record.id);
             if (RenameCard *card = m_cards.value(record.id)) {
-                card->setParent(m_sections);
+                if (card->parentWidget() != m_sections)
+                    card->setParent(m_sections);
                 m_sectionsLayout->addWidget(card);
                 card->show();
                 card->refresh();
@@ -311,18 +336,27 @@ void RenamePage::rebuild()
             auto *placeholder = new QWidget(m_sections);
             placeholder->setFixedHeight(placeholderHeight);
             m_sectionsLayout->addWidget(placeholder);
+            placeholder->show();
             m_placeholders.append({placeholder, record.id});
         }
     }
-    // Cards whose record left the month or the model go; folded ones stay.
+    // Cards whose record left the month or the model go; folded and
+    // filtered ones wait on the shelf.
     for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (!listed.contains(it.key()) && !m_model.record(it.key())) {
-            it.value()->deleteLater();
+        RenameCard *card = it.value();
+        if (staying.contains(it.key())) {
+            ++it;
+        } else if (!m_model.record(it.key())) {
+            card->hide();
+            card->deleteLater();
             it = m_cards.erase(it);
         } else {
+            if (card->parentWidget() != m_shelf)
+                card->setParent(m_shelf);
             ++it;
         }
     }
+    m_listed = listed;
     const auto noShots = m_state->emptyMonth();
     m_noShots->setVisible(noShots.has_value());
     if (noShots) {
@@ -330,25 +364,86 @@ void RenamePage::rebuild()
         m_noShotsHint->setText(noShots->hint);
     }
     m_empty->setVisible(m_state->onlyPending() && groups.isEmpty() && !noShots);
-    if (!m_buildQueued) {
-        m_buildQueued = true;
-        QTimer::singleShot(0, this, [this]() {
-            m_buildQueued = false;
-            buildVisibleCards();
-        });
+    refreshBar();
+    keepInPlace(anchor);
+    queueBuild();
+}
+
+RenamePage::FocusAnchor RenamePage::anchorFocus(bool bringIntoSight) const
+{
+    QWidget *focused = window()->focusWidget();
+    if (!focused || !m_sections->isAncestorOf(focused))
+        return {};
+    // A widget the user scrolled away from is left where it is.
+    const QRect place(focused->mapTo(m_scroll->viewport(), QPoint()), focused->size());
+    if (!bringIntoSight && !m_scroll->viewport()->rect().intersects(place))
+        return {};
+    return {focused, place.y(), bringIntoSight};
+}
+
+void RenamePage::keepInPlace(const FocusAnchor &anchor)
+{
+    // The widget with the keyboard stays where it stands on screen, whatever
+    // comes, goes or grows above it (a rescan's new screenshot, cards built
+    // in place of their placeholders); one the keyboard was just handed to
+    // comes into sight.
+    if (!anchor.widget || !m_sections->isAncestorOf(anchor.widget))
+        return;
+    layOut();
+    QWidget *viewport = m_scroll->viewport();
+    int wanted = anchor.y;
+    if (anchor.intoSight) {
+        constexpr int margin = 50;
+        wanted = std::clamp(wanted, margin, std::max(margin, viewport->height() - anchor.widget->height() - margin));
     }
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(bar->value() + anchor.widget->mapTo(viewport, QPoint()).y() - wanted);
+}
+
+bool RenamePage::handOffFocus(const QUuid &from, const QSet<QUuid> &listed)
+{
+    RenameCard *leaving = m_cards.value(from);
+    if (!Kit::holdsFocus(leaving))
+        return false;
+    // The next card that stays listed, else the previous one, else the
+    // switch heading the list; in a card its name field, where typing goes
+    // on (a card already sent has none to offer).
+    QList<QWidget *> neighbours;
+    const qsizetype at = m_listed.indexOf(from);
+    const auto staying = [&](qsizetype i) {
+        RenameCard *card = m_cards.value(m_listed.at(i));
+        if (card && card != leaving && listed.contains(m_listed.at(i)))
+            neighbours << card->nameField() << card;
+    };
+    for (qsizetype i = at + 1; at >= 0 && i < m_listed.size(); ++i)
+        staying(i);
+    for (qsizetype i = at - 1; i >= 0; --i)
+        staying(i);
+    neighbours.append(m_switch);
+    return Kit::handOffFocus(leaving, neighbours) != nullptr;
+}
+
+void RenamePage::queueBuild()
+{
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_buildQueued = false;
+        buildVisibleCards();
+    });
 }
 
 void RenamePage::buildVisibleCards()
 {
     if (m_placeholders.isEmpty())
         return;
-    // The content takes its full height now, not when the scroll area
-    // gets round to it, so that the placeholders stand where they will be.
-    const int width = std::max(m_scroll->viewport()->width(), m_content->minimumSizeHint().width());
-    m_content->resize(width, std::max(m_contentLayout->heightForWidth(width), m_scroll->viewport()->height()));
-    m_contentLayout->activate();
-    m_sectionsLayout->activate();
+    if (m_rebuilding) {
+        queueBuild();
+        return;
+    }
+    layOut();
+    const FocusAnchor anchor = anchorFocus(false);
     const int top = m_scroll->verticalScrollBar()->value();
     const int height = std::max(m_scroll->viewport()->height(), 600);
     const QRect wanted(0, top - height, m_content->width(), height * 3);
@@ -361,9 +456,15 @@ void RenamePage::buildVisibleCards()
             continue;
         }
         auto *card = new RenameCard(m_model, m_thumbnails, it->second, m_sections);
+        // A control of the card that stops working under the keyboard (its
+        // rename done) leaves it to the next card.
+        connect(card, &RenameCard::focusLeaving, this, [this, id = it->second]() {
+            handOffFocus(id, QSet<QUuid>(m_listed.cbegin(), m_listed.cend()));
+        });
         m_cards.insert(it->second, card);
         const int index = m_sectionsLayout->indexOf(placeholder);
         m_sectionsLayout->insertWidget(index, card);
+        card->show();
         delete placeholder;
         it = m_placeholders.erase(it);
         built = true;
@@ -379,14 +480,23 @@ void RenamePage::buildVisibleCards()
         }
         m_focusFirstField = false;
     }
-    if (built && !m_buildQueued) {
-        // The real heights move the rest: look again once laid out.
-        m_buildQueued = true;
-        QTimer::singleShot(0, this, [this]() {
-            m_buildQueued = false;
-            buildVisibleCards();
-        });
+    // The real heights move the rest: look again once laid out.
+    if (built) {
+        keepInPlace(anchor);
+        queueBuild();
     }
+}
+
+void RenamePage::layOut()
+{
+    // The content takes its full height now, not when the scroll area
+    // gets round to it, so that the placeholders stand where they will be.
+    // The list first: the column then knows the height it takes.
+    m_sectionsLayout->activate();
+    const int width = std::max(m_scroll->viewport()->width(), m_content->minimumSizeHint().width());
+    m_content->resize(width, std::max(m_contentLayout->heightForWidth(width), m_scroll->viewport()->height()));
+    m_contentLayout->activate();
+    m_sectionsLayout->activate();
 }
 
 void RenamePage::resizeEvent(QResizeEvent *event)
@@ -400,7 +510,18 @@ void RenamePage::refreshBar()
     m_barText->setText(m_state->barText());
     const QString text = m_state->applyButtonText();
     m_apply->setText(text);
-    m_apply->setEnabled(text != QStringLiteral("Terapkan Rename (0 File)"));
+    const bool enabled = text != QStringLiteral("Terapkan Rename (0 File)");
+    if (!enabled) {
+        // The bar follows the list: its last card, else the switch above it.
+        QList<QWidget *> neighbours;
+        for (auto it = m_listed.crbegin(); it != m_listed.crend(); ++it) {
+            if (RenameCard *card = m_cards.value(*it))
+                neighbours << card->nameField() << card;
+        }
+        neighbours.append(m_switch);
+        Kit::handOffFocus(m_apply, neighbours);
+    }
+    m_apply->setEnabled(enabled);
 }
 
 void RenamePage::refreshCards(const QList<QUuid> &ids)

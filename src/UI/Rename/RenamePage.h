@@ -58,6 +58,22 @@ protected:
 
 private:
     void rebuild();
+    // The card of from, when it has the keyboard and leaves the list (or a
+    // control of it stops working), hands it to a card among listed; true
+    // when it did.
+    bool handOffFocus(const QUuid &from, const QSet<QUuid> &listed);
+    void queueBuild();
+    void layOut();
+    // The widget with the keyboard in the list and where it stands in the
+    // view, while the list changes around it.
+    struct FocusAnchor
+    {
+        QPointer<QWidget> widget;
+        int y = 0;
+        bool intoSight = false;
+    };
+    FocusAnchor anchorFocus(bool bringIntoSight) const;
+    void keepInPlace(const FocusAnchor &anchor);
     void refreshBar();
     void refreshCards(const QList<QUuid> &ids);
     void showErrors();
@@ -85,11 +101,13 @@ private:
     Kit::SoftButton *m_apply = nullptr;
     QHash<QUuid, RenameCard *> m_cards;
     QList<QPair<QWidget *, QUuid>> m_placeholders;
+    QList<QUuid> m_listed; // the records whose cards or placeholders are listed, in order
     QString m_structure;
     QSet<QUuid> m_ocrShown;
     QSet<QUuid> m_aiShown;
     QPointer<Kit::QuestionSheet> m_question;
     bool m_buildQueued = false;
+    bool m_rebuilding = false;
     bool m_focusFirstField = true;
 };
 
