@@ -2,14 +2,23 @@
 // on the X display: the time until its first window is mapped, and the
 // resident memory of the program and of its helper processes (the HR
 // browser's) once it has settled; for a new user, for one who connected the
-// HR service, and for one whose record file holds 2,000 records. Run it
-// under scripts/test-session.sh; the environment variable LUMIO_APP names
-// another build of the program to compare with.
+// HR service, and for one whose record file holds 2,000 records. Each start
+// ends as the user ends it, by closing the window, and the program must then
+// quit by itself and cleanly; a start that fails or ends otherwise is
+// reported with how it ended, and the benchmark exits with 1. Run it under
+// scripts/test-session.sh; the environment variable LUMIO_APP names another
+// build of the program to compare with.
 #include <poll.h>
-#include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -22,6 +31,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include "Persistence/ActivityStore.h"
@@ -35,47 +45,102 @@ QString appPath()
     return chosen.isEmpty() ? QStringLiteral(LUMIO_APP_PATH) : chosen;
 }
 
-// Every window mapped on the screen's root, as the X server reports it.
-class MapWatcher
+// The X display as the benchmark sees it: the windows mapped on the screen's
+// root, and their close buttons. One connection serves every start of the
+// run: when the last client of the display leaves, the X server resets, and
+// a connection made during the reset is dropped, the next start's own or
+// the program's.
+class XDisplay
 {
 public:
-    MapWatcher() : m_connection(xcb_connect(nullptr, nullptr))
+    XDisplay() : m_connection(xcb_connect(nullptr, nullptr))
     {
         if (xcb_connection_has_error(m_connection))
             return;
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(m_connection);
+        m_pidAtom = atom("_NET_WM_PID");
+        m_protocolsAtom = atom("WM_PROTOCOLS");
+        m_deleteAtom = atom("WM_DELETE_WINDOW");
     }
-    ~MapWatcher() { xcb_disconnect(m_connection); }
-    MapWatcher(const MapWatcher &) = delete;
-    MapWatcher &operator=(const MapWatcher &) = delete;
+    ~XDisplay() { xcb_disconnect(m_connection); }
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
 
     bool usable() const { return xcb_connection_has_error(m_connection) == 0; }
 
-    // Waits for a managed (not override-redirect) window to be mapped.
-    bool waitForWindow(int timeoutMs)
+    // Waits for a managed (not override-redirect) window of process pid to
+    // be mapped; gives up after the time-out or once ended() holds.
+    std::optional<xcb_window_t> waitForWindow(qint64 pid, int timeoutMs, const std::function<bool()> &ended)
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < timeoutMs) {
+        while (waited.elapsed() < timeoutMs && !ended()) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY
-                                    && !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect;
+                std::optional<xcb_window_t> mapped;
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                    const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                    if (!map->override_redirect)
+                        mapped = map->window;
+                }
                 free(event);
-                if (mapped)
-                    return true;
+                if (mapped && ownedBy(*mapped, pid))
+                    return mapped;
             }
             pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
             ::poll(&descriptor, 1, 5);
         }
-        return false;
+        return std::nullopt;
+    }
+
+    // Asks the window to close, as its close button does.
+    void close(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_protocolsAtom;
+        message.data.data32[0] = m_deleteAtom;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
     }
 
 private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    }
+
+    // Whether the window belongs to process pid: windows of an earlier
+    // start, late or not, never count.
+    bool ownedBy(xcb_window_t window, qint64 pid)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const bool owned = reply && xcb_get_property_value_length(reply) == 4
+                           && *static_cast<const uint32_t *>(xcb_get_property_value(reply)) == uint32_t(pid);
+        free(reply);
+        return owned;
+    }
+
     xcb_connection_t *m_connection;
+    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_protocolsAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_deleteAtom = XCB_ATOM_NONE;
 };
+
+XDisplay &display()
+{
+    static XDisplay shared;
+    return shared;
+}
 
 qint64 residentKiB(qint64 pid)
 {
@@ -162,16 +227,44 @@ struct Run
     double helpersMiB = 0;
 };
 
-std::optional<Run> startOnce(bool connected, int records, int settleMs)
+// A measured start, or what went wrong.
+using Outcome = std::variant<Run, std::string>;
+
+// How the program ended, with the last line it wrote.
+std::string ending(const QProcess &app, const QString &outputPath)
 {
+    std::string said = app.exitStatus() == QProcess::CrashExit
+                           ? "was ended by signal " + std::to_string(app.exitCode())
+                           : "ended with exit code " + std::to_string(app.exitCode());
+    QFile output(outputPath);
+    if (output.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = output.readAll().trimmed().split('\n');
+        if (!lines.last().isEmpty())
+            said += " (\"" + lines.last().trimmed().left(200).toStdString() + "\")";
+    }
+    return said;
+}
+
+void stop(QProcess &app)
+{
+    app.kill();
+    app.waitForFinished(10000);
+}
+
+Outcome startOnce(bool connected, int records, int settleMs)
+{
+    XDisplay &screen = display();
+    if (!screen.usable())
+        return "no X display (run the benchmark under scripts/test-session.sh)";
     QTemporaryDir home;
     if (connected)
         plantConnectedUser(home.path());
     if (records > 0)
         plantRecords(home.path(), records);
-    MapWatcher watcher;
-    if (!watcher.usable())
-        return std::nullopt;
+    // What the program writes, for the message when it ends too early.
+    QTemporaryFile output;
+    if (!output.open())
+        return "no temporary file for the program's output";
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -185,22 +278,27 @@ std::optional<Run> startOnce(bool connected, int records, int settleMs)
     QProcess app;
     app.setProcessEnvironment(environment);
     app.setProgram(appPath());
-    app.setStandardOutputFile(QProcess::nullDevice());
-    app.setStandardErrorFile(QProcess::nullDevice());
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.setStandardOutputFile(output.fileName());
+    const auto ended = [&app]() { return app.state() == QProcess::NotRunning || app.waitForFinished(0); };
 
     QElapsedTimer clock;
     clock.start();
     app.start();
     if (!app.waitForStarted(10000))
-        return std::nullopt;
-    Run run;
-    if (!watcher.waitForWindow(30000)) {
-        app.kill();
-        app.waitForFinished(10000);
-        return std::nullopt;
+        return "the program did not start: " + app.errorString().toStdString();
+    const auto window = screen.waitForWindow(app.processId(), 30000, ended);
+    if (!window) {
+        if (ended())
+            return "the program " + ending(app, output.fileName()) + " before it showed its window";
+        stop(app);
+        return "the program showed no window within 30 s";
     }
+    Run run;
     run.firstWindowMs = double(clock.nsecsElapsed()) / 1e6;
     QThread::msleep(settleMs);
+    if (ended())
+        return "the program " + ending(app, output.fileName()) + " while it settled";
     const qint64 pid = app.processId();
     run.mainMiB = double(residentKiB(pid)) / 1024;
     const QList<qint64> helpers = descendants(pid);
@@ -208,12 +306,26 @@ std::optional<Run> startOnce(bool connected, int records, int settleMs)
     for (qint64 helper : helpers)
         run.helpersMiB += double(residentKiB(helper)) / 1024;
 
-    ::kill(pid_t(pid), SIGTERM);
-    if (!app.waitForFinished(20000)) {
-        app.kill();
-        app.waitForFinished(10000);
+    // The user closes the window: the program quits while the HR browser may
+    // still load a page or run a sync, and ends by itself.
+    screen.close(*window);
+    if (!app.waitForFinished(30000)) {
+        stop(app);
+        return "the program did not end within 30 s of its window's closing";
     }
+    if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0)
+        return "the program " + ending(app, output.fileName()) + " when its window closed";
     return run;
+}
+
+// The cases with a start that failed. Such a case is not measured again in
+// this run: Google Benchmark 1.7 takes the statistics of repetitions from
+// the first one, and reads the statistics of a first repetition that was
+// skipped, which it never set, once two later ones succeed.
+std::set<std::pair<int64_t, int64_t>> &failedCases()
+{
+    static std::set<std::pair<int64_t, int64_t>> cases;
+    return cases;
 }
 
 // Arguments: 0 for a user who never connected the HR service, 1 for one who
@@ -222,19 +334,24 @@ void BM_StartToFirstWindow(benchmark::State &state)
 {
     const bool connected = state.range(0) == 1;
     const int records = int(state.range(1));
+    const auto thisCase = std::pair(state.range(0), state.range(1));
+    if (failedCases().count(thisCase) > 0)
+        state.SkipWithError("an earlier start of this case failed");
     Run total;
     int runs = 0;
     for (auto _ : state) {
-        const auto run = startOnce(connected, records, 5000);
-        if (!run) {
-            state.SkipWithError("the program did not show its window (is there a display?)");
+        const Outcome outcome = startOnce(connected, records, 5000);
+        if (const auto *failure = std::get_if<std::string>(&outcome)) {
+            failedCases().insert(thisCase);
+            state.SkipWithError(failure->c_str());
             break;
         }
-        state.SetIterationTime(run->firstWindowMs / 1000);
-        total.firstWindowMs += run->firstWindowMs;
-        total.mainMiB += run->mainMiB;
-        total.helpers += run->helpers;
-        total.helpersMiB += run->helpersMiB;
+        const Run &run = std::get<Run>(outcome);
+        state.SetIterationTime(run.firstWindowMs / 1000);
+        total.firstWindowMs += run.firstWindowMs;
+        total.mainMiB += run.mainMiB;
+        total.helpers += run.helpers;
+        total.helpersMiB += run.helpersMiB;
         ++runs;
     }
     if (runs == 0)
@@ -259,5 +376,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return failedCases().empty() ? 0 : 1;
 }

@@ -227,6 +227,8 @@ QCoro::Task<Result<QByteArray>> TalentaConnector::fetchText(TalentaWebPage &page
     static quint64 fetches = 0;
     const QString box = QStringLiteral("f") + QString::number(++fetches);
     co_await script(page, fetchStartScript(path, box), TalentaWebPage::World::isolated);
+    if (cancelled(self, generation))
+        co_return makeError(ErrorCode::Cancelled, QString());
     const auto deadline = std::chrono::steady_clock::now() + m_timings.pageTimeout;
     while (true) {
         if (cancelled(self, generation))

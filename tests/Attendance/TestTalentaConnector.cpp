@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "Attendance/TalentaConnector.h"
 #include "Attendance/TalentaParser.h"
@@ -518,6 +519,42 @@ private Q_SLOTS:
         fixture.web.site.pages.insert(QStringLiteral("/my-info/time-off"), timeOff);
         QVERIFY(fixture.runSync());
         QCOMPARE(fixture.connector->state(), TalentaConnector::State::connected);
+    }
+
+    // The connector's owner may be torn down while a run waits on the HR
+    // pages: the run stops at its next step, reading nothing of the connector
+    // again, and lets its page go.
+    void runOutlivesItsConnector_data()
+    {
+        QTest::addColumn<QString>("step");
+        // A page whose scripts never answer: each of them waits out its time.
+        QTest::addColumn<QString>("silentPage");
+        QTest::newRow("dashboard opening") << QStringLiteral("Membuka dashboard Talenta…") << QString();
+        QTest::newRow("identity fetched from the dashboard")
+            << QStringLiteral("Membaca identitas & saldo cuti…") << QStringLiteral("/employee/dashboard");
+        QTest::newRow("time-off table")
+            << QStringLiteral("Membaca riwayat cuti…") << QStringLiteral("/my-info/time-off");
+        QTest::newRow("attendance log table")
+            << QStringLiteral("Membaca My attendance log…") << QStringLiteral("/employee/view-attendance/57/detail");
+    }
+    void runOutlivesItsConnector()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, silentPage);
+        const QByteArray snapshot(R"({"employeeID":57})");
+        Fixture fixture(snapshot);
+        fixture.web.jar = {cookie("sid", QStringLiteral(".example.test"))};
+        if (!silentPage.isEmpty())
+            fixture.web.site.pages[silentPage].silent = true;
+        // Gone in the turn after the run enters the step, while it waits there.
+        QObject::connect(fixture.connector.get(), &TalentaConnector::stateChanged, fixture.connector.get(), [&]() {
+            if (fixture.connector->stateText() == step)
+                QTimer::singleShot(0, [&fixture]() { fixture.connector.reset(); });
+        });
+        fixture.connector->sync();
+        QTRY_VERIFY(!fixture.connector);
+        QTRY_COMPARE(fixture.web.lastPage, nullptr);
+        QCOMPARE(readFile(fixture.dir.filePath(TalentaConnector::fileName)), snapshot);
     }
 
     void restoreSessionOnce()
