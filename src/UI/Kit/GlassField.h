@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QLineEdit>
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -10,7 +11,7 @@ namespace Lumio::Kit {
 // with a soft gradient border, an accent border and a 3.5 px accent ring
 // just outside its edge while focused. By default the look follows the
 // keyboard focus; setFocusedLook() makes it follow the caller's flag alone.
-class GlassField : public QLineEdit
+class GlassField : public QLineEdit, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassField)
@@ -21,6 +22,9 @@ public:
 
     explicit GlassField(QWidget *parent = nullptr, double radius = 10);
     ~GlassField() override;
+
+    // Its own glass, under its text.
+    QColor groundOver(const QColor &under) const override;
 
     void setFocusedLook(std::optional<bool> focused);
     bool showsFocusedLook() const;
