@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 
 namespace Lumio {
@@ -64,6 +66,36 @@ QColor warningNoticeText(bool isDark);
 
 // The colour at alpha times its own alpha.
 QColor withOpacity(QColor color, double opacity);
+
+// How far apart two colours read, as the web's accessibility guidelines
+// reckon it: from 1 (alike) to 21 (black on white). Alpha is not looked at.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// The opaque colour seen where color, with its alpha, lies over ground.
+QColor seenOver(const QColor &color, const QColor &ground);
+
+// What a colour needs against its ground: text 4.5:1; large text (24 px, or
+// 18.66 px bold), marks, icons that carry meaning, control outlines and the
+// text of disabled controls 3:1.
+inline constexpr double textContrast = 4.5;
+inline constexpr double largeContrast = 3.0;
+bool isLargeText(double pixelSize, bool bold);
+
+// The one rule for the colours of text and marks: color itself where it reads
+// at ratio on ground (an opaque colour: the surface as composited), also
+// where it covers only core of a pixel (a thin stroke's antialiased core
+// shows some of the ground); else its tone moved toward black
+// where it is darker than the ground (the light look), toward white where it
+// is lighter (the dark look), hue kept, just far enough, and opaque. Where
+// even black or white falls short, that extreme.
+QColor readableOn(const QColor &color, const QColor &ground, double ratio, double core = 1.0);
+
+// The same rule the other way round, for a label whose colour cannot move
+// (white on a filled button): the fill's tone moved away from the label's,
+// hue and alpha kept, just far enough that label reads at ratio on seen(fill),
+// the colour the fill shows where the label stands.
+QColor fillUnder(const QColor &fill, const QColor &label, double ratio,
+                 const std::function<QColor(const QColor &)> &seen);
 
 } // namespace Theme
 

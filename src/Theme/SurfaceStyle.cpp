@@ -54,6 +54,22 @@ SurfaceLayers surfaceLayers(GlassMode mode, bool isDark, const GlassRequest &req
     return layers;
 }
 
+QColor surfaceGround(const SurfaceLayers &layers, const QColor &ground, bool isDark)
+{
+    // A raised surface's shadow lies under its glass too: it darkens the
+    // light look's ground.
+    QColor seen = ground;
+    if (layers.shadow && !isDark)
+        seen = Theme::seenOver(layers.shadow->color, seen);
+    seen = Theme::seenOver(layers.base, seen);
+    seen = Theme::seenOver(layers.wash, seen);
+    if (layers.tintWash)
+        seen = Theme::seenOver(*layers.tintWash, seen);
+    if (isDark)
+        seen = Theme::seenOver(layers.highlight, seen);
+    return seen;
+}
+
 FieldLook fieldLook(bool isDark, bool focused, bool enabled)
 {
     FieldLook look;

@@ -50,6 +50,12 @@ struct SurfaceLayers
 // wash) or the opaque solid look, for the light or dark appearance.
 SurfaceLayers surfaceLayers(GlassMode mode, bool isDark, const GlassRequest &request);
 
+// The opaque colour the fill layers show over ground where text on them reads
+// worst: over the raised surface's shadow and below the highlight in the
+// light look (the dark text's ground only darkens and lightens by them), on
+// the highlight where it starts in the dark look.
+QColor surfaceGround(const SurfaceLayers &layers, const QColor &ground, bool isDark);
+
 // Text field: border and focus ring.
 struct FieldLook
 {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "UI/Kit/ReadableTextStyle.h"
+
 namespace Lumio {
 
 namespace {
@@ -61,6 +63,9 @@ QPalette paletteFor(AppearanceMode mode, const QPalette &platform)
 
 void applyAppearance(AppearanceMode mode, bool desktopPrefersDark)
 {
+    // Every label's text is settled against the ground under it in the look
+    // it is drawn in.
+    Kit::installReadableText();
     if (mode == AppearanceMode::system)
         mode = desktopPrefersDark ? AppearanceMode::dark : AppearanceMode::light;
     const QPalette wanted = paletteFor(mode, QApplication::palette());

@@ -47,6 +47,11 @@ QString dayText(const ActivityRecord &record)
 
 } // namespace
 
+QColor RootView::groundOver(const QColor &under) const
+{
+    return m_background->groundOver(under);
+}
+
 RootView::RootView(AppModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_thumbnails(std::make_unique<ThumbnailLoader>())
 {

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio {
 
 class AppModel;
@@ -24,7 +26,7 @@ class ToastPresenter;
 // is window-wide: the file chooser, the detail and rename sheets, the alert,
 // the toast and the start-up. It decides nothing itself: it follows the
 // model's published state and hands every action to the model.
-class RootView : public QWidget
+class RootView : public QWidget, public Kit::SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RootView)
@@ -47,6 +49,9 @@ public:
     QDialog *detailSheet() const { return m_detail; }
     // The first-run wizard while it covers the window.
     OnboardingView *onboarding() const;
+
+    // The window's backdrop, under the sidebar and the pages.
+    QColor groundOver(const QColor &under) const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

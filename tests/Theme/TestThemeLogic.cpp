@@ -17,6 +17,7 @@
 #include <QDBusVariant>
 
 using namespace Lumio;
+using namespace Qt::StringLiterals;
 
 namespace ThemeLogicTests {
 
@@ -244,6 +245,119 @@ private Q_SLOTS:
         const QColor notice = Theme::warningNoticeText(false);
         QVERIFY(near(notice.redF(), 0.93 * 0.65));
         QCOMPARE(Theme::warningNoticeText(true), Theme::warning());
+    }
+
+    // The one rule for text colours: a colour that reads is kept; one that
+    // does not moves its tone away from its ground, hue kept, just far
+    // enough; black or white where nothing reaches.
+    void readableColours_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("core");
+        QTest::addColumn<bool>("kept");
+        const QColor lightCard = QColor(0xe4, 0xee, 0xf1);
+        const QColor greenGlass = QColor(0xcf, 0xec, 0xd6);
+        const QColor darkWindow = QColor(0x20, 0x20, 0x20);
+        const QColor darkTile = QColor(0x3c, 0x3c, 0x3c);
+        QTest::newRow("grey on light glass") << QColor(0x8e, 0x8e, 0x93) << lightCard << 4.5 << 1.0 << false;
+        QTest::newRow("secondary black already reads") << QColor::fromRgbF(0, 0, 0, 0.6f) << lightCard << 4.5 << 1.0 << true;
+        QTest::newRow("green on green glass") << Theme::success() << greenGlass << 4.5 << 1.0 << false;
+        QTest::newRow("orange on light glass") << Theme::warning() << lightCard << 4.5 << 1.0 << false;
+        QTest::newRow("orange as large text") << Theme::warning() << lightCard << 3.0 << 1.0 << false;
+        QTest::newRow("accent on light glass") << Theme::accent() << lightCard << 4.5 << 1.0 << false;
+        QTest::newRow("grey digits on the dark window") << QColor(0x5d, 0x5d, 0x5d) << darkWindow << 4.5 << 1.0 << false;
+        QTest::newRow("dimmed white on a dark tile") << QColor::fromRgbF(1, 1, 1, 0.45f) << darkTile << 4.5 << 1.0 << false;
+        QTest::newRow("accent on the dark window") << Theme::accent() << darkWindow << 4.5 << 1.0 << false;
+        QTest::newRow("orange on the dark window already reads") << Theme::warning() << darkWindow << 4.5 << 1.0 << true;
+        QTest::newRow("grey that reads whole but not at a stroke's core")
+            << QColor(0x6a, 0x6a, 0x6e) << lightCard << 4.5 << 0.85 << false;
+        QTest::newRow("white on light green: nothing reaches") << QColor(Qt::white) << QColor(0x9a, 0xe8, 0xa4) << 4.5
+                                                               << 1.0 << false;
+    }
+    void readableColours()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QColor, ground);
+        QFETCH(double, ratio);
+        QFETCH(double, core);
+        QFETCH(bool, kept);
+        const QColor readable = Theme::readableOn(color, ground, ratio, core);
+        const QColor seen = Theme::seenOver(color, ground);
+        // What the core of a stroke shows.
+        const auto reading = [&](const QColor &ink) {
+            const QColor seenInk = Theme::seenOver(ink, ground);
+            return Theme::contrastRatio(Theme::seenOver(Theme::withOpacity(seenInk, core), ground), ground);
+        };
+        const double after = reading(readable);
+        const QString shown = u"%1 on %2 gives %3: %4:1"_s.arg(color.name(QColor::HexArgb), ground.name(),
+                                                            readable.name(QColor::HexArgb))
+                                  .arg(after, 0, 'f', 2);
+        if (kept) {
+            QCOMPARE(readable, color);
+            return;
+        }
+        QVERIFY(reading(color) < ratio);
+        const bool darker = Theme::contrastRatio(seen, QColor(Qt::black)) < Theme::contrastRatio(ground, QColor(Qt::black));
+        const QColor extreme = darker ? QColor(Qt::black) : QColor(Qt::white);
+        if (reading(extreme) < ratio) {
+            QCOMPARE(readable.rgba(), extreme.rgba());
+            return;
+        }
+        // Reached, with no more than a step to spare, in the same direction.
+        QVERIFY2(after >= ratio && after < ratio + 0.15, qPrintable(shown));
+        QCOMPARE(readable.alpha(), 255);
+        QVERIFY2(darker ? readable.lightnessF() < seen.lightnessF() : readable.lightnessF() > seen.lightnessF(),
+                 qPrintable(shown));
+        // Grey stays grey, a colour keeps its hue.
+        if (seen.hsvSaturationF() < 0.05) {
+            QVERIFY2(readable.hsvSaturationF() < 0.05, qPrintable(shown));
+        } else {
+            const int turn = std::abs(readable.hsvHue() - seen.hsvHue());
+            QVERIFY2(std::min(turn, 360 - turn) <= 3, qPrintable(shown));
+        }
+    }
+
+    // A filled button's white label cannot grow lighter: its fill gives way
+    // instead, to what the label reads on where it stands; a fill that
+    // already carries it is kept.
+    void fillsUnderALabel()
+    {
+        const QColor white(Qt::white);
+        const auto itself = [](const QColor &fill) { return fill; };
+        QCOMPARE(Theme::fillUnder(Theme::destructiveGlass(), white, 4.5, itself), Theme::destructiveGlass());
+        const QColor accent = Theme::fillUnder(Theme::accent(), white, 4.5, itself);
+        QVERIFY(Theme::contrastRatio(white, accent) >= 4.5 && Theme::contrastRatio(white, accent) < 4.65);
+        QVERIFY(accent.lightnessF() < Theme::accent().lightnessF());
+        QVERIFY(std::abs(accent.hsvHue() - Theme::accent().hsvHue()) <= 3);
+        // Where the label stands the fill shows lighter: it darkens further.
+        const auto washed = [](const QColor &fill) { return Theme::seenOver(QColor::fromRgbF(1, 1, 1, 0.1f), fill); };
+        const QColor under = Theme::fillUnder(Theme::accent(), white, 4.5, washed);
+        QVERIFY(Theme::contrastRatio(white, washed(under)) >= 4.5);
+        QVERIFY(under.lightnessF() < accent.lightnessF());
+        const QColor half = Theme::withOpacity(Theme::accent(), 0.5);
+        QCOMPARE(Theme::fillUnder(half, white, 4.5, washed).alpha(), half.alpha());
+    }
+
+    // The ground text reads worst on: glass over the window, below its
+    // highlight in the light look, within it in the dark look; an opaque
+    // solid surface hides what lies under it.
+    void surfaceGrounds()
+    {
+        const QColor window(0xcb, 0xe2, 0xeb);
+        const QColor light = surfaceGround(surfaceLayers(GlassMode::material, false, {}), window, false);
+        QVERIFY(light.lightnessF() > window.lightnessF());
+        QCOMPARE(light, Theme::seenOver(QColor::fromRgbF(1, 1, 1, 0.3f),
+                                        Theme::seenOver(QColor::fromRgbF(1, 1, 1, 0.28f), window)));
+        const QColor dark = surfaceGround(surfaceLayers(GlassMode::material, true, {}), QColor(0x20, 0x20, 0x20), true);
+        const QColor underHighlight = Theme::seenOver(
+            QColor::fromRgbF(1, 1, 1, 0.04f), Theme::seenOver(QColor::fromRgbF(1, 1, 1, 0.06f), QColor(0x20, 0x20, 0x20)));
+        QVERIFY(dark.lightnessF() > underHighlight.lightnessF());
+        const QColor green =
+            surfaceGround(surfaceLayers(GlassMode::material, false, {Theme::success(), false, 1}), window, false);
+        QVERIFY(green.greenF() > green.redF() && green.lightnessF() < light.lightnessF());
+        QCOMPARE(surfaceGround(surfaceLayers(GlassMode::solid, false, {}), QColor(Qt::black), false), QColor(Qt::white));
     }
 
     void controlGeometry()

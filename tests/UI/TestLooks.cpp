@@ -16,10 +16,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "CalendarIntegration/CalendarService.h"
 #include "Core/AppModel.h"
-#include "Core/AppSettings.h"
-#include "Core/ModelHarness.h"
 #include "Pages/Setup/OnboardingRules.h"
 #include "Platform/ColorSchemePortal.h"
 #include "Platform/KeyValueStore.h"
@@ -36,11 +33,11 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/SoftButton.h"
-#include "UI/Kit/ThumbnailView.h"
 #include "UI/Kit/Transition.h"
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenamePage.h"
 #include "UI/RootView.h"
+#include "UI/PageFixture.h"
 #include "UI/SettingsPortal.h"
 #include "UI/Setup/OnboardingView.h"
 
@@ -52,76 +49,8 @@ namespace LooksTests {
 
 namespace {
 
-// Two meetings on Monday the 9th, a stand-up today (the 10th) and work on
-// Saturday the 14th.
-const QByteArray workCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumio//Uji//ID\r\nX-WR-CALNAME:Kerja\r\n"
-                                "BEGIN:VEVENT\r\nUID:redaksi\r\nDTSTART:20260309T090000\r\nDTEND:20260309T100000\r\n"
-                                "SUMMARY:Rapat Redaksi\r\nEND:VEVENT\r\n"
-                                "BEGIN:VEVENT\r\nUID:sinkron\r\nDTSTART:20260309T130000\r\nDTEND:20260309T133000\r\n"
-                                "SUMMARY:Sinkronisasi Tim\r\nEND:VEVENT\r\n"
-                                "BEGIN:VEVENT\r\nUID:standup\r\nDTSTART:20260310T083000\r\nDTEND:20260310T084500\r\n"
-                                "SUMMARY:Standup\r\nEND:VEVENT\r\n"
-                                "BEGIN:VEVENT\r\nUID:bakti\r\nDTSTART:20260314T070000\r\nDTEND:20260314T090000\r\n"
-                                "SUMMARY:Kerja Bakti\r\nEND:VEVENT\r\n"
-                                "END:VCALENDAR\r\n";
-
-// A month with data on 10 March 2026: screenshots on days that meet the
-// target of three, fall short of it, on a weekend and none on others; the
-// work calendar read in.
-struct Month
-{
-    ModelHarness h;
-
-    Month()
-    {
-        h.settings().setProfileName(u"Rina Ayu Kusumawardhani"_s);
-        h.settings().setProfileTribes({u"RANVE"_s});
-        h.settings().setDailyTarget(3);
-        h.grantCalendar(workCalendar);
-        h.build();
-        h.model().setOpenAction([](const QUrl &) {});
-        h.datedShots({2, 2, 2, 3, 5, 5, 7, 9});
-        CalendarService &calendar = h.model().calendar();
-        calendar.setLoadedPeriod(h.model().period());
-        QSignalSpy finished(&calendar, &CalendarService::reloadFinished);
-        calendar.reloadIfNeeded();
-        if (finished.isEmpty() && !finished.wait(30000))
-            qWarning("the calendar did not load");
-    }
-};
-
 // Tall enough that every page shows whole, without scrolling.
 const QSize windowSize(1240, 2200);
-
-bool appDark()
-{
-    return QApplication::palette().color(QPalette::Window).lightness() < 128;
-}
-
-// The window drawn once nothing in it changes any more (pictures read,
-// cards built, deferred work done).
-QImage settledPicture(QWidget *window)
-{
-    // The screenshots in view are read.
-    const auto pictured = [window]() {
-        for (auto *thumbnail : window->findChildren<Kit::ThumbnailView *>()) {
-            if (thumbnail->isVisible() && !thumbnail->visibleRegion().isEmpty() && !thumbnail->hasImage())
-                return false;
-        }
-        return true;
-    };
-    (void)Test::waitFor(pictured, 5000);
-    QImage last;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(attempt == 0 ? 200 : 120);
-        QImage now = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (!last.isNull() && now == last)
-            return now;
-        last = std::move(now);
-    }
-    return last;
-}
 
 // Leaves the picture in LUMIO_LOOKS_DIR, when set, to be looked at.
 void keep(const QImage &picture, const QString &name)
@@ -202,47 +131,18 @@ private:
     }
 
     // A main window on the page, opened as the user opens it.
-    std::unique_ptr<RootView> open(Month &m, const QString &where)
+    std::unique_ptr<RootView> open(MonthOfWork &m, const QString &where)
     {
-        auto view = std::make_unique<RootView>(m.h.model());
-        view->resize(windowSize);
-        view->show();
-        if (!Test::waitForWindowExposed(view.get()))
-            return nullptr;
-        view->activateWindow();
-        if (!Test::waitFor([&]() { return view->isActiveWindow() && m.h.model().isStarted() && m.h.isIdle(); }))
-            return nullptr;
-        if (where.startsWith(u"wizard"_s)) {
-            m.h.model().setShowSetup(true);
-            OnboardingView *wizard = nullptr;
-            if (!Test::waitFor([&]() { return (wizard = view->onboarding()) != nullptr; }))
-                return nullptr;
-            const auto wanted = where == u"wizard profile"_s ? OnboardingRules::Page::profile
-                                                              : OnboardingRules::Page::sheetScript;
-            for (int step = 0; step < 10 && wizard->page() != wanted; ++step) {
-                if (wizard->primaryButton()->isEnabled())
-                    wizard->goOn();
-                else
-                    wizard->skip();
-            }
-            if (wizard->page() != wanted)
-                return nullptr;
-        } else {
-            static const QHash<QString, AppPage> pages{{u"dashboard"_s, AppPage::dashboard},
-                                                       {u"rename"_s, AppPage::rename},
-                                                       {u"calendar"_s, AppPage::calendar},
-                                                       {u"attendance"_s, AppPage::attendance},
-                                                       {u"settings"_s, AppPage::settings}};
-            m.h.model().setPage(pages.value(where));
-        }
-        const auto shown = [&]() {
-            QWidget *page = view->onboarding() ? static_cast<QWidget *>(view->onboarding()) : view->page();
-            return page && page->isVisible() && m.h.isIdle();
-        };
-        if (!Test::waitFor(shown))
-            return nullptr;
-        m.h.model().setToast(std::nullopt);
-        return view;
+        if (where.startsWith(u"wizard"_s))
+            return openPage(m.h, windowSize, AppPage::dashboard,
+                            where == u"wizard profile"_s ? OnboardingRules::Page::profile
+                                                         : OnboardingRules::Page::sheetScript);
+        static const QHash<QString, AppPage> pages{{u"dashboard"_s, AppPage::dashboard},
+                                                   {u"rename"_s, AppPage::rename},
+                                                   {u"calendar"_s, AppPage::calendar},
+                                                   {u"attendance"_s, AppPage::attendance},
+                                                   {u"settings"_s, AppPage::settings}};
+        return openPage(m.h, windowSize, pages.value(where));
     }
 
     // Where the user works on the page: the rename field being typed in,
@@ -328,7 +228,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
         const auto restore = qScopeGuard([]() { applyAppearance(AppearanceMode::light, false); });
-        Month m;
+        MonthOfWork m;
         std::unique_ptr<RootView> view = open(m, u"dashboard"_s);
         QVERIFY(view);
         const QImage picture = settledPicture(view.get());
@@ -372,7 +272,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
         const auto restore = qScopeGuard([]() { applyAppearance(AppearanceMode::light, false); });
-        Month m;
+        MonthOfWork m;
         std::unique_ptr<RootView> view = open(m, u"calendar"_s);
         QVERIFY(view);
         const QImage picture = settledPicture(view.get());
@@ -410,7 +310,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
         const auto restore = qScopeGuard([]() { applyAppearance(AppearanceMode::light, false); });
-        Month m;
+        MonthOfWork m;
         std::unique_ptr<RootView> view = open(m, u"wizard sheet script"_s);
         QVERIFY(view);
         auto *check = view->findChild<Kit::GlassCheck *>(u"scriptInstalled"_s);
@@ -499,7 +399,7 @@ private Q_SLOTS:
         QFETCH(bool, startDark);
         if (!m_desktop->available())
             QSKIP("dbus-daemon or python3-dbusmock missing");
-        Month m;
+        MonthOfWork m;
         // The desktop's look is set before the program first reads it.
         QVERIFY(m_desktop->setColorScheme(startDark ? 1 : 2));
         ColorSchemePortal portal(m_desktop->connection(u"lumio-app"_s));

@@ -18,6 +18,8 @@
 #include "UI/Kit/Card.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
+#include "UI/Kit/TextFit.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
 
@@ -111,8 +113,8 @@ void AttendanceLogTable::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Kit::isDark(this);
-    const QColor primary = Theme::primary().resolve(dark);
-    const QColor secondary = Theme::secondary().resolve(dark);
+    const QColor primary = Kit::readableColor(this, Theme::primary().resolve(dark), font());
+    const QColor secondary = Kit::readableColor(this, Theme::secondary().resolve(dark), font());
     const double ratio = devicePixelRatioF();
     const auto cols = columns(width());
 
@@ -131,6 +133,12 @@ void AttendanceLogTable::paintEvent(QPaintEvent *)
     const QColor rule = Theme::withOpacity(primary, 0.10);
     int y = header;
     const auto text = [&](const QRect &cell, const QString &value, const QColor &color) {
+        if (value == QStringLiteral("\u2014")) {
+            // A whole pixel thick, where the font would put it.
+            painter.fillRect(Kit::dashBar(font(), QPointF(cell.left(), cell.top() + (cell.height() - metrics.height()) / 2)),
+                             color);
+            return;
+        }
         painter.setPen(color);
         painter.drawText(cell, int(Qt::AlignLeft | Qt::AlignVCenter), metrics.elidedText(value, Qt::ElideRight, cell.width()));
     };
@@ -161,7 +169,7 @@ void AttendanceLogTable::paintEvent(QPaintEvent *)
                          QStringLiteral("\u2014"), secondary);
         }
         text(cell(4), entry.code, secondary);
-        const QColor remarkColor = toneColor(entry.remark.tint, dark);
+        const QColor remarkColor = Kit::readableColor(this, toneColor(entry.remark.tint, dark), font());
         iconText(cell(5), entry.remark.icon ? symbolPixmap(*entry.remark.icon, remarkColor, ratio) : QPixmap(), 1.0,
                  entry.remark.text, remarkColor);
         y += line;

@@ -21,6 +21,7 @@
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/SoftButton.h"
 
 namespace Lumio {
@@ -35,7 +36,7 @@ using LeaveQuotaRules::Tile;
 const AdaptiveColor tileText{QColor::fromRgbF(0, 0, 0, 0.62f), QColor::fromRgbF(1, 1, 1, 0.8f)};
 
 // One balance on a glass surface washed with its colour.
-class QuotaTile final : public QWidget
+class QuotaTile final : public QWidget, public Kit::SurfaceGround
 {
 public:
     QuotaTile(const QColor &tint, QWidget *parent) : QWidget(parent), m_tint(tint)
@@ -43,15 +44,19 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
 
+    QColor groundOver(const QColor &under) const override { return Kit::glassGround(this, request(), under); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const SurfaceLayers layers =
-            surfaceLayers(Kit::glassMode(), Kit::isDark(this), {Theme::withOpacity(m_tint, 0.22), false, 1.0});
+        const SurfaceLayers layers = surfaceLayers(Kit::glassMode(), Kit::isDark(this), request());
         Kit::paintGlass(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, layers);
     }
+
+private:
+    GlassRequest request() const { return {Theme::withOpacity(m_tint, 0.22), false, 1.0}; }
 
 private:
     QColor m_tint;

@@ -1,7 +1,10 @@
 #include "UI/Calendar/CalendarAgendaGrid.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "CalendarIntegration/CalendarService.h"
@@ -11,8 +14,35 @@
 #include "UI/Kit/GlassTile.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/MonthTileGrid.h"
+#include "UI/Kit/SurfaceGround.h"
+#include "UI/Kit/TextFit.h"
 
 namespace Lumio {
+
+namespace {
+
+// A day's agenda count, or a dash where there is none, drawn a whole pixel
+// thick (Kit::dashBar).
+class AgendaLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (text() != QStringLiteral("\u2014")) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QRect line = style()->itemTextRect(fontMetrics(), contentsRect(), int(alignment()), isEnabled(), text());
+        painter.fillRect(Kit::dashBar(font(), line.topLeft()),
+                         Kit::readableColor(this, palette().color(foregroundRole()), font()));
+    }
+};
+
+} // namespace
 
 CalendarAgendaGrid::CalendarAgendaGrid(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
@@ -27,7 +57,7 @@ CalendarAgendaGrid::CalendarAgendaGrid(AppModel &model, QWidget *parent) : QWidg
         number->setObjectName(QStringLiteral("number"));
         number->setFont(Kit::font(15, QFont::DemiBold));
         content->addWidget(number);
-        auto *agenda = new QLabel(tile);
+        auto *agenda = new AgendaLabel(tile);
         agenda->setObjectName(QStringLiteral("agenda"));
         agenda->setFont(Kit::captionFont(QFont::Medium));
         // A narrow column puts the count above its word.

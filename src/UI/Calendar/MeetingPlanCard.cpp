@@ -19,6 +19,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/KitMenu.h"
 #include "UI/Kit/SoftButton.h"
 
@@ -72,8 +73,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = Kit::isDark(this);
-        painter.fillPath(Kit::roundedPath(QRectF(rect()), 12), Theme::withOpacity(Theme::primary().resolve(dark), 0.03));
-        const QColor secondary = Theme::secondary().resolve(dark);
+        const QColor fill = Theme::withOpacity(Theme::primary().resolve(dark), 0.03);
+        painter.fillPath(Kit::roundedPath(QRectF(rect()), 12), fill);
+        const QColor ground = Theme::seenOver(fill, Kit::groundOf(this));
+        const QColor secondary = Kit::settledOn(ground, Theme::secondary().resolve(dark), Kit::calloutFont());
         const QRect inner = rect().adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding);
         painter.setFont(Kit::calloutFont());
         painter.setPen(secondary);
@@ -89,7 +92,7 @@ protected:
         const int calendarHeight = QFontMetrics(calendarFont).height();
         const int top = inner.top() + (inner.height() - titleHeight - 2 - calendarHeight) / 2;
         painter.setFont(titleFont);
-        painter.setPen(Theme::primary().resolve(dark));
+        painter.setPen(Kit::settledOn(ground, Theme::primary().resolve(dark), titleFont));
         painter.drawText(QRect(left, top, width, titleHeight), int(Qt::AlignLeft | Qt::AlignVCenter),
                          painter.fontMetrics().elidedText(m_row.title, Qt::ElideRight, width));
         painter.setFont(calendarFont);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Core/AppModel.h"
@@ -36,8 +37,8 @@ protected:
     {
         QPainter painter(this);
         const QRect area = contentsRect();
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+        style()->drawItemText(&painter, area, int(Qt::AlignLeft | Qt::AlignTop), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
     }
 };
 
@@ -95,8 +96,8 @@ protected:
     {
         QPainter painter(this);
         const QRect area = contentsRect();
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines(area.width()).join(u'\n'));
+        style()->drawItemText(&painter, area, int(Qt::AlignLeft | Qt::AlignTop), palette(), isEnabled(),
+                              lines(area.width()).join(u'\n'), foregroundRole());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/StatCard.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/TextFit.h"
 
 namespace Lumio {
@@ -30,6 +31,12 @@ QRectF CompletionCard::surfaceRect() const
     return QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
 }
 
+QColor CompletionCard::groundOver(const QColor &under) const
+{
+    const bool dark = Kit::isDark(this);
+    return surfaceGround(surfaceLayers(Kit::glassMode(), dark, {std::nullopt, true, 1}), under, dark);
+}
+
 void CompletionCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -46,18 +53,18 @@ void CompletionCard::paintEvent(QPaintEvent *)
     };
     const QString heading = QStringLiteral("\u25a5  Progres Penyelesaian");
     painter.setFont(Kit::fittedFont(Kit::font(17, QFont::Bold), heading, inner.width(), 1, 0.8));
-    painter.setPen(dark ? Qt::white : Qt::black);
+    painter.setPen(Kit::readableColor(this, dark ? Qt::white : Qt::black, painter.font()));
     line(QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter, heading);
 
     auto bar = [&](double top, const QString &title, qint64 count, const QColor &color, const QString &detail) {
         const QString percent = QString::number(CompletionFigures::percent(count, m_progress.quota)) + QStringLiteral("%");
         painter.setFont(Kit::font(17, QFont::Bold));
         const double percentWidth = painter.fontMetrics().horizontalAdvance(percent);
-        painter.setPen(color);
+        painter.setPen(Kit::readableColor(this, color, painter.font()));
         painter.drawText(QRectF(inner.left(), top, inner.width(), 20), Qt::AlignRight | Qt::AlignVCenter, percent);
         const double titleWidth = qMax(0.0, inner.width() - percentWidth - 6);
         painter.setFont(Kit::fittedFont(Kit::calloutFont(QFont::DemiBold), title, titleWidth, 1, 0.8));
-        painter.setPen(Theme::primary().resolve(dark));
+        painter.setPen(Kit::readableColor(this, Theme::primary().resolve(dark), painter.font()));
         line(QRectF(inner.left(), top, titleWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, title);
         const QRectF track(inner.left(), top + 24, inner.width(), 8);
         painter.fillPath(Kit::roundedPath(track, 4), Theme::withOpacity(Theme::primary().resolve(dark), 0.1));
@@ -65,7 +72,7 @@ void CompletionCard::paintEvent(QPaintEvent *)
         if (fill > 0)
             painter.fillPath(Kit::roundedPath(QRectF(track.left(), track.top(), fill, 8), 4), color);
         painter.setFont(Kit::captionFont());
-        painter.setPen(Theme::secondary().resolve(dark));
+        painter.setPen(Kit::readableColor(this, Theme::secondary().resolve(dark), painter.font()));
         line(QRectF(inner.left(), top + 36, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, detail);
     };
     bar(inner.bottom() - 116, QStringLiteral("Pengumpulan log aktivitas"), m_progress.collected, Theme::accent(),

@@ -3,12 +3,13 @@
 #include <QWidget>
 
 #include "Core/CompletionProgress.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio {
 
 // "Progres Penyelesaian": collected and reported screenshots against the
 // month's quota, as two bars.
-class CompletionCard : public QWidget
+class CompletionCard : public QWidget, public Kit::SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CompletionCard)
@@ -21,6 +22,8 @@ public:
     // only its shadow (the same as a figure tile's).
     QRectF surfaceRect() const;
     static QMargins shadowRoom();
+
+    QColor groundOver(const QColor &under) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -25,6 +25,7 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "Utils/Formatters.h"
 
 namespace Lumio {
@@ -43,6 +44,20 @@ void setStyleIfChanged(QWidget *widget, const QString &style)
     if (widget->styleSheet() != style)
         widget->setStyleSheet(style);
 }
+
+// A day's header: its wash (the style sheet paints it) is the ground of
+// its texts.
+class EvidenceDayHeader final : public QWidget, public Kit::SurfaceGround
+{
+public:
+    using QWidget::QWidget;
+
+    void setWash(const QColor &wash) { m_wash = wash; }
+    QColor groundOver(const QColor &under) const override { return Theme::seenOver(m_wash, under); }
+
+private:
+    QColor m_wash = Qt::transparent;
+};
 
 // The day's fold toggle: the header's date as a flat button that shows the
 // kit's ring when the keyboard reaches it.
@@ -255,7 +270,7 @@ QWidget *EvidenceSection::headerFor(const QString &groupID, int)
 {
     if (QWidget *existing = m_headers.value(groupID))
         return existing;
-    auto *header = new QWidget(m_list);
+    auto *header = new EvidenceDayHeader(m_list);
     header->setObjectName(QStringLiteral("dayHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(header);
@@ -353,9 +368,10 @@ void EvidenceSection::relayout()
             toggleButton->setText((expanded ? QStringLiteral("\u25be  ") : QStringLiteral("\u25b8  "))
                                   + (group.day ? Formatters::longDate(*group.day) : QStringLiteral("Tanggal belum dikenali")));
             setStyleIfChanged(toggleButton, foldStyle(text));
+            const QColor wash = sent ? Theme::sentGlass().resolve(dark) : Theme::withOpacity(Theme::accent(), 0.1);
+            static_cast<EvidenceDayHeader *>(header)->setWash(wash);
             setStyleIfChanged(header, QStringLiteral("#dayHeader{border-radius:20px;background:%1}")
-                                          .arg(sent ? Theme::sentGlass().resolve(dark).name(QColor::HexArgb)
-                                                    : Theme::withOpacity(Theme::accent(), 0.1).name(QColor::HexArgb)));
+                                          .arg(wash.name(QColor::HexArgb)));
             header->findChild<QLabel *>(QStringLiteral("sentBanner"))->setVisible(sent);
             auto *count = header->findChild<QLabel *>(QStringLiteral("dayCount"));
             count->setVisible(group.day.has_value());

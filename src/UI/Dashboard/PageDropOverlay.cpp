@@ -6,6 +6,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/Transition.h"
 
 namespace Lumio {
@@ -52,9 +53,11 @@ void PageDropOverlay::paintEvent(QPaintEvent *)
     // The glass does not blur what lies beneath it; the page's cards and
     // texts would show through the hint. A veil of the window colour stands
     // in for the blur.
-    painter.fillPath(Kit::roundedPath(panel, 22), Theme::withOpacity(palette().color(QPalette::Window), 0.82));
-    Kit::paintGlass(painter, panel, 22,
-                    surfaceLayers(Kit::glassMode(), Kit::isDark(this), {Theme::withOpacity(Theme::accent(), 0.18), true, 1}));
+    const QColor veil = Theme::withOpacity(palette().color(QPalette::Window), 0.82);
+    painter.fillPath(Kit::roundedPath(panel, 22), veil);
+    const GlassRequest glass{Theme::withOpacity(Theme::accent(), 0.18), true, 1};
+    Kit::paintGlass(painter, panel, 22, surfaceLayers(Kit::glassMode(), Kit::isDark(this), glass));
+    const QColor ground = Kit::glassGround(this, glass, Theme::seenOver(veil, Kit::groundOf(this)));
 
     const QFont titleFont = Kit::font(17, QFont::DemiBold);
     const QFont detailFont = Kit::calloutFont();
@@ -68,11 +71,11 @@ void PageDropOverlay::paintEvent(QPaintEvent *)
     Kit::paintIcon(painter, QStringLiteral("square.and.arrow.down.on.square"),
                    QRectF(panel.center().x() - iconSide / 2, y, iconSide, iconSide), Theme::accent());
     y += iconSide + spacing;
-    painter.setPen(Theme::accent());
+    painter.setPen(Kit::settledOn(ground, Theme::accent(), titleFont));
     painter.setFont(titleFont);
     painter.drawText(QRectF(panel.left(), y, panel.width(), titleHeight), Qt::AlignCenter, title);
     y += titleHeight + spacing;
-    painter.setPen(Theme::withOpacity(Theme::accent(), 0.7));
+    painter.setPen(Kit::settledOn(ground, Theme::withOpacity(Theme::accent(), 0.7), detailFont));
     painter.setFont(detailFont);
     painter.drawText(QRectF(panel.left(), y, panel.width(), detailHeight), Qt::AlignCenter, detail);
 }

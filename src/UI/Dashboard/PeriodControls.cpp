@@ -9,6 +9,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/KitMenu.h"
 
 namespace Lumio {
@@ -54,7 +55,8 @@ protected:
             painter.fillPath(Kit::roundedPath(area, radius), Theme::withOpacity(Theme::primary().resolve(dark), 0.08));
         if (!isEnabled())
             painter.setOpacity(0.4);
-        const QColor color = Theme::primary().resolve(dark);
+        const QColor color = Kit::settledOn(Kit::glassGround(this, {std::nullopt, false, 1}, Kit::groundOf(this)),
+                                            Theme::primary().resolve(dark), font(), isEnabled());
         if (text().isEmpty()) {
             Kit::paintIcon(painter, m_icon, QRectF(area.center() - QPointF(iconSide / 2, iconSide / 2),
                                                    QSizeF(iconSide, iconSide)), color);

@@ -20,6 +20,7 @@
 #include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/TextFit.h"
 
 namespace Lumio {
@@ -84,6 +85,9 @@ public:
     }
     const QString &badge() const { return m_badge; }
 
+    // The colour the count is drawn in now.
+    QColor badgeInk() const { return Kit::readableColor(this, badgeColorFor(isChecked(), Kit::isDark(this)), badgeFont()); }
+
     QSize sizeHint() const override { return QSize(200, 36); }
 
 protected:
@@ -108,15 +112,12 @@ protected:
         const bool dark = Kit::isDark(this);
         const QRectF area(rect());
         if (selected) {
-            const SurfaceLayers layers =
-                surfaceLayers(Kit::glassMode(), dark, {Theme::withOpacity(Theme::accent(), 0.75), false, 4});
+            const QColor accent = selectedAccent();
+            const SurfaceLayers layers = selectedLayers(accent, dark);
             Kit::paintShadow(painter, area, 8, ShadowSpec{QColor(0, 0, 0, qRound(0.10 * 255)), 1, QPointF(0, 0.5)});
             Kit::paintGlassFill(painter, area, 8, layers);
-            // The light frosted glass takes the tint only half-way: white
-            // text and count would hardly read on it, so the accent is laid
-            // on more thickly there.
             if (!dark)
-                painter.fillPath(Kit::roundedPath(area, 8), Theme::withOpacity(Theme::accent(), selectedLightAccent));
+                painter.fillPath(Kit::roundedPath(area, 8), Theme::withOpacity(accent, selectedLightAccent));
             Kit::paintGlassRim(painter, area, 8, layers);
         }
         // Only the keyboard's place is ringed (a click or the window's first
@@ -126,23 +127,46 @@ protected:
         const QColor iconColor = selected ? QColor(Qt::white) : Theme::sidebarIconBlue().resolve(dark);
         Kit::paintIcon(painter, m_icon, QRectF(4 + (28 - 16) / 2.0, (36 - 16) / 2.0, 16, 16), iconColor);
         double right = width() - 8;
+        const QColor under = selected ? selectedGround(selectedAccent(), Kit::groundOf(this), dark) : Kit::groundOf(this);
         if (!m_badge.isEmpty()) {
-            const QFont badgeFont = Kit::font(13, QFont::Medium);
-            const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(m_badge);
-            painter.setFont(badgeFont);
-            painter.setPen(badgeColorFor(selected, dark));
+            const double badgeWidth = QFontMetricsF(badgeFont()).horizontalAdvance(m_badge);
+            painter.setFont(badgeFont());
+            painter.setPen(Kit::settledOn(under, badgeColorFor(selected, dark), badgeFont()));
             painter.drawText(QRectF(right - badgeWidth, 0, badgeWidth, height()), Qt::AlignVCenter | Qt::AlignRight,
                              m_badge);
             right -= badgeWidth + 4;
         }
         painter.setFont(font());
-        painter.setPen(selected ? QColor(Qt::white) : Theme::primary().resolve(dark));
+        painter.setPen(Kit::settledOn(under, selected ? QColor(Qt::white) : Theme::primary().resolve(dark), font()));
         const QRectF titleRect(4 + 28 + 4, 0, qMax(0.0, right - 36), height());
         painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, titleRect.width()));
     }
 
 private:
+    static QFont badgeFont() { return Kit::font(13, QFont::Medium); }
+
+    // The selected row lies on accent-tinted glass. The light frosted glass
+    // takes the tint only half-way, so the accent is laid on more thickly
+    // there.
+    static SurfaceLayers selectedLayers(const QColor &accent, bool dark)
+    {
+        return surfaceLayers(Kit::glassMode(), dark, {Theme::withOpacity(accent, 0.75), false, 4});
+    }
+    static QColor selectedGround(const QColor &accent, const QColor &under, bool dark)
+    {
+        const QColor glass = surfaceGround(selectedLayers(accent, dark), under, dark);
+        return dark ? glass : Theme::seenOver(Theme::withOpacity(accent, selectedLightAccent), glass);
+    }
+    // The accent of the selected row, deep enough for its white title.
+    QColor selectedAccent() const
+    {
+        const QColor under = Kit::groundOf(this);
+        const bool dark = Kit::isDark(this);
+        return Theme::fillUnder(Theme::accent(), Qt::white, Kit::neededContrast(font()),
+                                [&](const QColor &accent) { return selectedGround(accent, under, dark); });
+    }
+
     QString m_icon;
     QString m_badge;
 };
@@ -186,7 +210,7 @@ protected:
     {
         QPainter painter(this);
         painter.setFont(font());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.setPen(Kit::readableColor(this, palette().color(QPalette::PlaceholderText), font()));
         const QFontMetricsF metrics(font());
         double y = metrics.ascent();
         for (const QString &line : Kit::wrapAnywhere(font(), shown(), width())) {
@@ -206,7 +230,7 @@ private:
 
 // The master-folder block: a card-filled rounded rectangle with a light
 // rim; a click anywhere on it goes to the settings page.
-class SidebarFolderCard final : public QWidget
+class SidebarFolderCard final : public QWidget, public Kit::SurfaceGround
 {
 public:
     SidebarFolderCard(std::function<void()> clicked, QWidget *parent) : QWidget(parent), m_clicked(std::move(clicked))
@@ -214,6 +238,11 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     QWidget *iconSlot = nullptr;
+
+    QColor groundOver(const QColor &under) const override
+    {
+        return Theme::seenOver(Theme::cardFill().resolve(Kit::isDark(this)), under);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -363,7 +392,13 @@ QString SidebarView::badgeText() const
 
 QColor SidebarView::badgeColor() const
 {
-    return badgeColorFor(m_rows.value(AppPage::rename)->isChecked(), Kit::isDark(this));
+    return static_cast<SidebarRow *>(m_rows.value(AppPage::rename))->badgeInk();
+}
+
+QColor SidebarView::groundOver(const QColor &under) const
+{
+    const bool dark = Kit::isDark(this);
+    return surfaceGround(surfaceLayers(Kit::glassMode(), dark, {std::nullopt, true, 1}), under, dark);
 }
 
 QString SidebarView::shownFolderPath() const

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "Core/AppTypes.h"
+#include "UI/Kit/SurfaceGround.h"
 
 class QAbstractButton;
 class QLabel;
@@ -14,7 +15,7 @@ class AppModel;
 
 // The window's left column on its glass panel: the logo and product name,
 // one row per page, the profile, the master folder and the version line.
-class SidebarView : public QWidget
+class SidebarView : public QWidget, public Kit::SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SidebarView)
@@ -35,6 +36,9 @@ public:
     // to three lines at most.
     QString shownFolderPath() const;
     int folderPathLines() const;
+
+    // The glass panel under the rows.
+    QColor groundOver(const QColor &under) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -16,6 +16,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/KitPopup.h"
 #include "UI/Kit/ScrollBars.h"
 
@@ -98,11 +99,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = Kit::isDark(this);
         const QRectF r = rect();
+        QColor ground = Kit::groundOf(this);
         const QColor primary = Theme::primary().resolve(dark);
-        if (isDown() || m_hover)
+        if (isDown() || m_hover) {
             painter.fillPath(Kit::roundedPath(r, 8), Theme::withOpacity(primary, isDown() ? 0.12 : 0.07));
-        if (m_marker == TaskChoice::Marker::chosen)
+            ground = Theme::seenOver(Theme::withOpacity(primary, isDown() ? 0.12 : 0.07), ground);
+        }
+        if (m_marker == TaskChoice::Marker::chosen) {
             painter.fillPath(Kit::roundedPath(r, 8), Theme::withOpacity(Theme::accent(), 0.16));
+            ground = Theme::seenOver(Theme::withOpacity(Theme::accent(), 0.16), ground);
+        }
         if (Kit::showsFocus(this))
             Kit::paintFocusRing(painter, r.adjusted(3, 3, -3, -3), 6, dark);
         const QString symbol = m_marker == TaskChoice::Marker::chosen    ? QStringLiteral("checkmark")
@@ -114,7 +120,7 @@ protected:
         Kit::paintIcon(painter, symbol, QRectF(10, 9, 12, 12), markerColor);
         QTextLayout layout(text(), titleFont());
         layoutLines(layout, textWidth(width()));
-        painter.setPen(primary);
+        painter.setPen(Kit::settledOn(ground, primary, titleFont()));
         layout.draw(&painter, QPointF(10 + 16 + 8, 7));
     }
 
@@ -223,8 +229,10 @@ void TaskButton::paintEvent(QPaintEvent *)
     const std::optional<QColor> tint =
         m_hover ? std::optional(Theme::withOpacity(Theme::accent(), 0.18)) : std::nullopt;
     Kit::paintGlass(painter, shape, radius, surfaceLayers(Kit::glassMode(), dark, {tint, false, 1}), [&]() {
-        const QColor primary = Theme::primary().resolve(dark);
-        const QColor secondary = Theme::secondary().resolve(dark);
+        // The title reads on the capsule at rest; the pointer only tints it.
+        const QColor ground = Kit::glassGround(this, {std::nullopt, false, 1}, Kit::groundOf(this));
+        const QColor primary = Kit::settledOn(ground, Theme::primary().resolve(dark), titleFont());
+        const QColor secondary = Kit::settledOn(ground, Theme::secondary().resolve(dark), titleFont());
         const double iconTop = shape.top() + std::min(shape.height() / 2, 18.0) - iconSide / 2;
         if (m_chosen) {
             const QPixmap chosen = Kit::paletteIcon(QStringLiteral("checkmark.circle.fill"), iconSide, Qt::white,

@@ -1,14 +1,37 @@
 #include "UI/Kit/AmbientBackground.h"
 
+#include <array>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "Theme/Palette.h"
 #include "UI/Kit/KitLook.h"
 
 namespace Lumio::Kit {
 
 namespace {
+
+// The backdrop where a see-through window would show the desktop, and the
+// strength of the picture over it.
+QColor ambientBackdrop(bool isDark, bool translucent)
+{
+    if (translucent)
+        return isDark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.93f, 0.93f, 0.93f);
+    return isDark ? QColor(30, 30, 30) : QColor::fromRgbF(0.863f, 0.914f, 0.91f);
+}
+
+double ambientOpacity(bool translucent)
+{
+    return translucent ? 0.82 : 1.0;
+}
+
+const QColor darkAmbient(30, 30, 30);
+
+// The light gradient, top left to bottom right.
+const std::array<QColor, 3> lightAmbient{QColor::fromRgbF(0.863f, 0.914f, 0.91f), QColor::fromRgbF(0.788f, 0.906f, 0.918f),
+                                          QColor::fromRgbF(0.765f, 0.878f, 0.922f)};
 
 void glow(QPainter &painter, const QColor &color, double opacity, double radius, const QPointF &centre)
 {
@@ -38,18 +61,15 @@ void AmbientBackground::paint(QPainter &painter, const QRectF &rect, bool isDark
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(rect);
-    if (translucent)
-        painter.fillRect(rect, isDark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.93f, 0.93f, 0.93f));
-    else
-        painter.fillRect(rect, isDark ? QColor(30, 30, 30) : QColor::fromRgbF(0.863f, 0.914f, 0.91f));
-    painter.setOpacity(translucent ? 0.82 : 1.0);
+    painter.fillRect(rect, ambientBackdrop(isDark, translucent));
+    painter.setOpacity(ambientOpacity(translucent));
     if (isDark) {
-        painter.fillRect(rect, QColor(30, 30, 30));
+        painter.fillRect(rect, darkAmbient);
     } else {
         QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-        gradient.setColorAt(0, QColor::fromRgbF(0.863f, 0.914f, 0.91f));
-        gradient.setColorAt(0.5, QColor::fromRgbF(0.788f, 0.906f, 0.918f));
-        gradient.setColorAt(1, QColor::fromRgbF(0.765f, 0.878f, 0.922f));
+        gradient.setColorAt(0, lightAmbient[0]);
+        gradient.setColorAt(0.5, lightAmbient[1]);
+        gradient.setColorAt(1, lightAmbient[2]);
         painter.fillRect(rect, gradient);
         if (translucent) {
             const double w = rect.width();
@@ -61,6 +81,17 @@ void AmbientBackground::paint(QPainter &painter, const QRectF &rect, bool isDark
         }
     }
     painter.restore();
+}
+
+QColor AmbientBackground::ground(bool isDark, bool translucent)
+{
+    return Theme::seenOver(Theme::withOpacity(isDark ? darkAmbient : lightAmbient[2], ambientOpacity(translucent)),
+                           ambientBackdrop(isDark, translucent));
+}
+
+QColor AmbientBackground::groundOver(const QColor &) const
+{
+    return ground(isDark(this), glassMode() != GlassMode::solid);
 }
 
 void AmbientBackground::paintEvent(QPaintEvent *)

@@ -61,11 +61,20 @@ QRectF Card::surfaceRect() const
     return QRectF(rect()).marginsRemoved(cardShadowRoom());
 }
 
+SurfaceLayers Card::layers() const
+{
+    return surfaceLayers(glassMode(), isDark(this), {m_tint, true, m_tintBoost});
+}
+
+QColor Card::groundOver(const QColor &under) const
+{
+    return surfaceGround(layers(), under, isDark(this));
+}
+
 void Card::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const SurfaceLayers layers = surfaceLayers(glassMode(), isDark(this), {m_tint, true, m_tintBoost});
-    paintGlass(painter, surfaceRect(), cardRadius, layers);
+    paintGlass(painter, surfaceRect(), cardRadius, layers());
 }
 
 } // namespace Lumio::Kit

@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include "Theme/SurfaceStyle.h"
+#include "UI/Kit/SurfaceGround.h"
+
 class QVBoxLayout;
 
 namespace Lumio::Kit {
@@ -12,7 +15,7 @@ namespace Lumio::Kit {
 // The standard block of a page: a padded, full-width, raised glass panel
 // of corner radius 22. Its content goes into contentLayout(). The widget
 // keeps room around the panel for the panel's shadow.
-class Card : public QWidget
+class Card : public QWidget, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Card)
@@ -31,10 +34,14 @@ public:
     // The room every card keeps around its panel for the shadow.
     static QMargins shadowRoom();
 
+    QColor groundOver(const QColor &under) const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    SurfaceLayers layers() const;
+
     QVBoxLayout *m_layout;
     double m_padding;
     std::optional<QColor> m_tint;

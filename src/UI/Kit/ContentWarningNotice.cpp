@@ -20,6 +20,11 @@ namespace {
 
 const AdaptiveColor noticeText{Theme::warningNoticeText(false), Theme::warningNoticeText(true)};
 
+QColor noticeWash(bool dark)
+{
+    return Theme::withOpacity(Theme::warning(), dark ? 0.18 : 0.12);
+}
+
 // A symbol in the notice's orange, 18 px wide.
 class NoticeSymbol : public QWidget
 {
@@ -30,7 +35,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintIcon(painter, m_name, QRectF(rect()).adjusted(1, 1, -1, -1), noticeText.resolve(isDark(this)));
+        paintIcon(painter, m_name, QRectF(rect()).adjusted(1, 1, -1, -1),
+                  readableColor(this, noticeText.resolve(isDark(this)), Theme::largeContrast));
     }
 
 private:
@@ -59,7 +65,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = Theme::accentText().resolve(isDark(this));
+        const QColor color = readableColor(this, Theme::accentText().resolve(isDark(this)), font());
         const QFontMetricsF metrics(font());
         paintIcon(painter, QStringLiteral("arrow.uturn.right"), QRectF(0, 2 + (metrics.height() - 11) / 2, 11, 11),
                   color);
@@ -182,13 +188,17 @@ void ContentWarningNotice::changeEvent(QEvent *event)
         update();
 }
 
+QColor ContentWarningNotice::groundOver(const QColor &under) const
+{
+    return Theme::seenOver(noticeWash(isDark(this)), under);
+}
+
 void ContentWarningNotice::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = isDark(this);
     const QRectF r = rect();
-    painter.fillPath(roundedPath(r, 12), Theme::withOpacity(Theme::warning(), dark ? 0.18 : 0.12));
+    painter.fillPath(roundedPath(r, 12), noticeWash(isDark(this)));
     strokeInside(painter, r, 12, 0.8, Theme::withOpacity(Theme::warning(), 0.45));
 }
 

@@ -8,13 +8,15 @@
 
 #include "OCR/ScreenshotContentWarning.h"
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio::Kit {
 
 // A screenshot's content warnings as one orange banner: per warning its
 // symbol, title line and detail, and for a duplicate name with a suggestion
 // the offer "Pakai nama ini" when onUseName is given. Hidden (taking no
 // space) when there is nothing to warn about.
-class ContentWarningNotice : public QWidget
+class ContentWarningNotice : public QWidget, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ContentWarningNotice)
@@ -24,6 +26,9 @@ public:
 
     explicit ContentWarningNotice(QWidget *parent = nullptr);
     ~ContentWarningNotice() override;
+
+    // Its orange wash, under its rows.
+    QColor groundOver(const QColor &under) const override;
 
     void setWarnings(const QList<ScreenshotContentWarning> &warnings, UseName onUseName = {});
     int rowCount() const { return int(m_warnings.size()); }

@@ -1,6 +1,8 @@
 #include "UI/Kit/ElidedLabel.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
 
 #include "UI/Kit/TextFit.h"
@@ -95,6 +97,22 @@ void ElidedLabel::elide()
     }
     if (shown != text())
         QLabel::setText(shown);
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *event)
+{
+    // A selectable label draws through its text control, in its palette's
+    // colour as it is; while nothing is selected it draws its text as a
+    // plain label does, through the style, which settles the colour on the
+    // ground under it.
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse) || hasSelectedText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), text(), foregroundRole());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)

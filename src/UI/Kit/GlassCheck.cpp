@@ -7,6 +7,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -124,7 +125,7 @@ void GlassCheck::paintEvent(QPaintEvent *)
         paintFocusRing(painter, box, boxRadius, dark);
     if (!text().isEmpty()) {
         painter.setFont(font());
-        painter.setPen(Theme::primary().resolve(dark));
+        painter.setPen(readableColor(this, Theme::primary().resolve(dark), font()));
         QRectF label = labelRect(width());
         label.moveTop((height() - label.height()) / 2.0);
         painter.drawText(label, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), text());

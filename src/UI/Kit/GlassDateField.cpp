@@ -107,6 +107,11 @@ void GlassDateField::showMonth(const QDate &month)
     m_popup->adjustSize();
 }
 
+QColor GlassDateField::groundOver(const QColor &under) const
+{
+    return glassGround(this, {std::nullopt, true, 1}, under);
+}
+
 void GlassDateField::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -115,8 +120,8 @@ void GlassDateField::paintEvent(QPaintEvent *)
     // The capsule leaves room around it for the focus ring.
     const QRectF r = focusedCapsule(painter, this, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, true, 1}), [&]() {
-        const QColor primary = Theme::primary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);
+        const QColor primary = readableColor(this, Theme::primary().resolve(dark), f);
         const QFontMetricsF metrics(f);
         double x = r.left() + 14;
         paintIcon(painter, QStringLiteral("calendar"), QRectF(x, r.center().y() - 8, 16, 16), primary);

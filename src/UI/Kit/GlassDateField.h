@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QPointer>
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -11,7 +12,7 @@ class KitPopup;
 // A date on the kit's glass capsule ("14 Maret 2026" with the calendar
 // symbol); a click opens a popover with the month's days and arrows to the
 // months before and after it. Picking a day sets the date and closes it.
-class GlassDateField : public QAbstractButton
+class GlassDateField : public QAbstractButton, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassDateField)
@@ -19,6 +20,9 @@ class GlassDateField : public QAbstractButton
 public:
     explicit GlassDateField(const QDate &date, QWidget *parent = nullptr);
     ~GlassDateField() override;
+
+    // Its own glass, under its text.
+    QColor groundOver(const QColor &under) const override;
 
     QDate date() const { return m_date; }
     void setDate(const QDate &date);

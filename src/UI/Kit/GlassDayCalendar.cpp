@@ -8,6 +8,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "Utils/Formatters.h"
 
 namespace Lumio::Kit {
@@ -98,8 +99,9 @@ void GlassDayCalendar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark(this);
-    const QColor primary = Theme::primary().resolve(dark);
-    const QColor secondary = Theme::secondary().resolve(dark);
+    const QColor ground = groundOf(this);
+    const QColor primary = settledOn(ground, Theme::primary().resolve(dark), bodyFont());
+    const QColor secondary = settledOn(ground, Theme::secondary().resolve(dark), captionFont());
 
     const QFont title = titleFont();
     const QFontMetricsF titleMetrics(title);
@@ -129,7 +131,9 @@ void GlassDayCalendar::paintEvent(QPaintEvent *)
             paintShadow(painter, r, cellSize / 2.0,
                         ShadowSpec{Theme::withOpacity(Theme::accent(), 0.25), 4, QPointF(0, 1)});
             painter.setPen(Qt::NoPen);
-            painter.setBrush(Theme::accent());
+            // The white day cannot grow lighter: the circle's tone gives way.
+            painter.setBrush(Theme::fillUnder(Theme::accent(), Qt::white, neededContrast(bodyFont(QFont::Bold)),
+                                              [](const QColor &fill) { return fill; }));
             painter.drawEllipse(r);
             text = Qt::white;
         } else {

@@ -91,6 +91,11 @@ void GlassDayPicker::toggleOpen()
     update();
 }
 
+QColor GlassDayPicker::groundOver(const QColor &under) const
+{
+    return glassGround(this, {std::nullopt, false, 1}, under);
+}
+
 void GlassDayPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -99,9 +104,9 @@ void GlassDayPicker::paintEvent(QPaintEvent *)
     // The capsule leaves room around it for the focus ring.
     const QRectF r = focusedCapsule(painter, this, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
-        const QColor primary = Theme::primary().resolve(dark);
-        const QColor secondary = Theme::secondary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);
+        const QColor primary = readableColor(this, Theme::primary().resolve(dark), f);
+        const QColor secondary = readableColor(this, Theme::secondary().resolve(dark), f);
         const QFontMetricsF metrics(f);
         const double baseline = r.center().y() - metrics.height() / 2 + metrics.ascent();
         double x = r.left() + 14;

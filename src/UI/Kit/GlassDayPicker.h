@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "UI/Kit/KitPopup.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -14,7 +15,7 @@ class GlassDayCalendar;
 // The compact day control: "Tgl <day> · <weekday>" and a chevron on a
 // glass capsule; a click opens the month's calendar below it, and a picked
 // day is reported before the calendar closes.
-class GlassDayPicker : public QAbstractButton
+class GlassDayPicker : public QAbstractButton, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassDayPicker)
@@ -22,6 +23,9 @@ class GlassDayPicker : public QAbstractButton
 public:
     GlassDayPicker(const QDate &date, bool expands = false, QWidget *parent = nullptr);
     ~GlassDayPicker() override;
+
+    // Its own glass, under its text.
+    QColor groundOver(const QColor &under) const override;
 
     void setDate(const QDate &date);
     QDate date() const { return m_date; }

@@ -73,6 +73,11 @@ void GlassField::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+QColor GlassField::groundOver(const QColor &under) const
+{
+    return Theme::seenOver(Theme::cardFill().resolve(isDark(this)), under);
+}
+
 void GlassField::paintEvent(QPaintEvent *event)
 {
     {
@@ -93,14 +98,15 @@ void GlassField::paintEvent(QPaintEvent *event)
             const QRectF ring = field.adjusted(-3.5, -3.5, 3.5, 3.5);
             strokeInside(painter, ring, m_radius + 3, 3.5, look.ring);
         }
-        const QColor text = Theme::primary().resolve(dark);
-        if (palette().color(QPalette::Text) != text) {
+        const QColor text = readableColor(this, Theme::primary().resolve(dark), font());
+        const QColor placeholder = readableColor(this, Theme::secondary().resolve(dark), font());
+        if (palette().color(QPalette::Text) != text || palette().color(QPalette::PlaceholderText) != placeholder) {
             // Only these roles are the field's own; the window colour stays
             // inherited.
             QPalette p;
             p.setColor(QPalette::Base, Qt::transparent);
             p.setColor(QPalette::Text, text);
-            p.setColor(QPalette::PlaceholderText, Theme::secondary().resolve(dark));
+            p.setColor(QPalette::PlaceholderText, placeholder);
             setPalette(p);
         }
     }

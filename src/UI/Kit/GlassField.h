@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio::Kit {
 
 // A single-line text field in the glass look: a rounded card-fill field
@@ -13,7 +15,7 @@ namespace Lumio::Kit {
 // While it is not being edited it shows its text from the start: a text
 // set from outside and a field the user leaves scroll back to the first
 // character, as far as the text fits.
-class GlassField : public QLineEdit
+class GlassField : public QLineEdit, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassField)
@@ -24,6 +26,9 @@ public:
 
     explicit GlassField(QWidget *parent = nullptr, double radius = 10);
     ~GlassField() override;
+
+    // Its own glass, under its text.
+    QColor groundOver(const QColor &under) const override;
 
     void setFocusedLook(std::optional<bool> focused);
     bool showsFocusedLook() const;

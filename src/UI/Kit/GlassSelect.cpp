@@ -111,6 +111,11 @@ void GlassSelect::toggleOpen()
     popup->openBelow(this);
 }
 
+QColor GlassSelect::groundOver(const QColor &under) const
+{
+    return glassGround(this, {std::nullopt, false, 1}, under);
+}
+
 void GlassSelect::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -119,8 +124,8 @@ void GlassSelect::paintEvent(QPaintEvent *)
     // The capsule leaves room around it for the focus ring.
     const QRectF r = focusedCapsule(painter, this, dark);
     paintGlass(painter, r, r.height() / 2, surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), [&]() {
-        const QColor fg = Theme::primary().resolve(dark);
         const QFont f = bodyFont(QFont::DemiBold);
+        const QColor fg = readableColor(this, Theme::primary().resolve(dark), f);
         const QFontMetricsF metrics(f);
         double x = r.left() + 16;
         if (m_icon) {
@@ -132,7 +137,7 @@ void GlassSelect::paintEvent(QPaintEvent *)
         painter.setPen(fg);
         painter.drawText(QPointF(x, r.center().y() - metrics.height() / 2 + metrics.ascent()), shownTitle());
         paintIcon(painter, QStringLiteral("chevron.up.chevron.down"), QRectF(chevronX, r.center().y() - 5, 10, 10),
-                  Theme::secondary().resolve(dark));
+                  readableColor(this, Theme::secondary().resolve(dark), Theme::largeContrast));
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "UI/Kit/KitPopup.h"
 #include <QVariant>
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -16,7 +17,7 @@ namespace Lumio::Kit {
 // title of the caller's, or "—") and a chevron; a click opens the list of
 // options below it, at least 230 px (or the control's width) wide and at
 // most 360 px high. Picking a row sets the selection, then closes the list.
-class GlassSelect : public QAbstractButton
+class GlassSelect : public QAbstractButton, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassSelect)
@@ -33,6 +34,9 @@ public:
                 std::optional<int> fixedWidth = std::nullopt, std::optional<QString> titleOverride = std::nullopt,
                 QWidget *parent = nullptr);
     ~GlassSelect() override;
+
+    // Its own glass, under its text.
+    QColor groundOver(const QColor &under) const override;
 
     QVariant selection() const { return m_selection; }
     void setSelection(const QVariant &value);

@@ -7,6 +7,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -50,12 +51,18 @@ void GlassSelectRow::paintEvent(QPaintEvent *)
     const QRectF r = rect();
     // The row under the pointer, or the one the keyboard is on.
     const bool lit = m_hover || hasFocus();
-    if (lit)
-        painter.fillPath(roundedPath(r, 6), Theme::accent());
-    else if (m_selected)
+    const QFont f = bodyFont(m_selected ? QFont::DemiBold : QFont::Normal);
+    QColor ground = groundOf(this);
+    if (lit) {
+        // The white title cannot grow lighter: the row's tone gives way.
+        ground = Theme::fillUnder(Theme::accent(), Qt::white, neededContrast(f), [](const QColor &fill) { return fill; });
+        painter.fillPath(roundedPath(r, 6), ground);
+    } else if (m_selected) {
         painter.fillPath(roundedPath(r, 6), Theme::withOpacity(Theme::accent(), 0.14));
-    const QColor fg = lit ? QColor(Qt::white)
-                              : (m_selected ? Theme::accentText().resolve(dark) : Theme::primary().resolve(dark));
+        ground = Theme::seenOver(Theme::withOpacity(Theme::accent(), 0.14), ground);
+    }
+    const QColor own = m_selected ? Theme::accentText().resolve(dark) : Theme::primary().resolve(dark);
+    const QColor fg = settledOn(ground, lit ? QColor(Qt::white) : own, f);
     double x = 10;
     if (m_selected)
         paintIcon(painter, QStringLiteral("checkmark"), QRectF(x, r.center().y() - 6, 12, 12), fg);
@@ -64,7 +71,6 @@ void GlassSelectRow::paintEvent(QPaintEvent *)
         paintIcon(painter, *m_icon, QRectF(x + 1, r.center().y() - 8, 16, 16), fg);
         x += 18 + 10;
     }
-    const QFont f = bodyFont(m_selected ? QFont::DemiBold : QFont::Normal);
     const QFontMetricsF metrics(f);
     painter.setFont(f);
     painter.setPen(fg);

@@ -10,6 +10,7 @@
 #include "Theme/SurfaceStyle.h"
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -188,7 +189,7 @@ void GlassSwitch::paintEvent(QPaintEvent *)
         painter.setOpacity(0.45);
     if (!text().isEmpty()) {
         painter.setFont(bodyFont());
-        painter.setPen(Theme::primary().resolve(dark));
+        painter.setPen(readableColor(this, Theme::primary().resolve(dark), bodyFont()));
         const QFontMetricsF metrics(bodyFont());
         painter.drawText(QPointF(0, (height() - metrics.height()) / 2 + metrics.ascent()), text());
     }

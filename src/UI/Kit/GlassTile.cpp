@@ -47,6 +47,12 @@ QRectF GlassTile::tileRect() const
     return QRectF(rect()).adjusted(room, room, -room, -room);
 }
 
+QColor GlassTile::groundOver(const QColor &under) const
+{
+    const bool dark = isDark(this);
+    return surfaceGround(surfaceLayers(glassMode(), dark, tileLook(m_tint, m_strength, false, dark).surface), under, dark);
+}
+
 void GlassTile::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);

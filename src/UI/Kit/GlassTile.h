@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio::Kit {
 
 // A glass tile washed with a colour of the caller's strength (0 to 1) that
@@ -10,7 +12,7 @@ namespace Lumio::Kit {
 // while hovered (drawn only: the layout does not move), and a 2.2 px accent
 // border when selected, the kit's focus ring while the keyboard is on it.
 // Its content is laid out by the caller.
-class GlassTile : public QWidget
+class GlassTile : public QWidget, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassTile)
@@ -30,6 +32,9 @@ public:
     // Room around the tile for its enlargement and lift shadow.
     static constexpr int room = 6;
     QRectF tileRect() const;
+
+    // The resting tile: its texts read the same under the pointer.
+    QColor groundOver(const QColor &under) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -83,12 +83,14 @@ void GlassTimeField::colourText()
     // dark glass.
     const bool dark = isDark(this);
     QPalette palette = lineEdit()->palette();
+    const QColor text = readableColor(this, Theme::primary().resolve(dark), font());
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Text, Theme::primary().resolve(dark));
+        palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::Highlight, Theme::withOpacity(Theme::accent(), dark ? 0.55 : 0.3));
         palette.setColor(group, QPalette::HighlightedText, Theme::primary().resolve(dark));
     }
-    palette.setColor(QPalette::Disabled, QPalette::Text, Theme::secondary().resolve(dark));
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     settledOn(groundOf(this), Theme::secondary().resolve(dark), font(), false));
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, Qt::transparent);
     lineEdit()->setPalette(palette);
@@ -128,6 +130,11 @@ void GlassTimeField::focusOutEvent(QFocusEvent *event)
 {
     QTimeEdit::focusOutEvent(event);
     update();
+}
+
+QColor GlassTimeField::groundOver(const QColor &under) const
+{
+    return glassGround(this, {std::nullopt, isEnabled(), 1}, under);
 }
 
 void GlassTimeField::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimeEdit>
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -9,7 +10,7 @@ namespace Lumio::Kit {
 // Page Up/Down and the wheel step the hour or the minute under the cursor,
 // wrapping round the day, and digits are typed in place. Disabled, it lies
 // flat with its time still readable.
-class GlassTimeField : public QTimeEdit
+class GlassTimeField : public QTimeEdit, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GlassTimeField)
@@ -17,6 +18,9 @@ class GlassTimeField : public QTimeEdit
 public:
     explicit GlassTimeField(QWidget *parent = nullptr);
     ~GlassTimeField() override;
+
+    // Its own glass, under its text.
+    QColor groundOver(const QColor &under) const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

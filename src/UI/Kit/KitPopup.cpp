@@ -95,6 +95,11 @@ void KitPopup::resizeEvent(QResizeEvent *event)
         setMask(QRegion(shape().toFillPolygon().toPolygon()));
 }
 
+QColor KitPopup::groundOver(const QColor &) const
+{
+    return isDark(this) ? QColor(0x2c, 0x2c, 0x2f) : QColor(0xfb, 0xfb, 0xfd);
+}
+
 void KitPopup::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -103,7 +108,7 @@ void KitPopup::paintEvent(QPaintEvent *)
     // A popover is opaque enough to read over any page: the kit's solid
     // glass with its rim, the arrow included.
     const QPainterPath path = shape();
-    painter.fillPath(path, dark ? QColor(0x2c, 0x2c, 0x2f) : QColor(0xfb, 0xfb, 0xfd));
+    painter.fillPath(path, groundOver(QColor()));
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 40), 1));
     painter.drawPath(path);
 }

@@ -3,13 +3,15 @@
 #include <QFrame>
 #include <QPainterPath>
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio::Kit {
 
 // A popover at a control: a rounded sheet of the kit's solid glass with an
 // arrow that points at the control, opening below it (above it when the
 // screen has no room below), always inside the screen's available area. It
 // closes on a click outside it (picking nothing) or on Escape.
-class KitPopup : public QFrame
+class KitPopup : public QFrame, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KitPopup)
@@ -20,6 +22,9 @@ public:
 
     explicit KitPopup(QWidget *anchor);
     ~KitPopup() override;
+
+    // Its opaque fill.
+    QColor groundOver(const QColor &under) const override;
 
     // A popup at control whose content fills it edge to edge; the control
     // repaints when the popup closes (its chevron turns back).

@@ -52,6 +52,11 @@ QSize Pill::sizeHint() const
     return QSize(qCeil(width) + m.left() + m.right(), qCeil(metrics.height()) + m.top() + m.bottom());
 }
 
+QColor Pill::groundOver(const QColor &under) const
+{
+    return Theme::seenOver(Theme::withOpacity(m_tint, 0.14), under);
+}
+
 void Pill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -64,7 +69,7 @@ void Pill::paintEvent(QPaintEvent *)
     rim.setColorAt(1, Theme::withOpacity(m_tint, 0.12));
     strokeInside(painter, r, radius, 0.8, rim);
 
-    const QColor text = Theme::pillText(m_tint, isDark(this));
+    const QColor text = readableColor(this, Theme::pillText(m_tint, isDark(this)), pillFont());
     const QFontMetricsF metrics(pillFont());
     const QRectF textArea = textRect();
     if (hasIcon()) {

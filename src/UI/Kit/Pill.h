@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QWidget>
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio::Kit {
 
 // A one-line coloured label in a capsule: the tint at 0.14 behind, a rim
 // from 0.45 to 0.12, text in the tint (darkened in light appearance). Never
 // truncated or wrapped.
-class Pill : public QWidget
+class Pill : public QWidget, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Pill)
@@ -26,6 +28,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     // Where the text is drawn: its advance and the font's line height.
     QRectF textRect() const;
+
+    QColor groundOver(const QColor &under) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,6 +6,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -107,7 +108,7 @@ void PlainButton::paintEvent(QPaintEvent *)
     if (showsFocus(this))
         paintFocusRing(painter, area, 6, dark);
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
-    const QColor color = m_color.resolve(dark);
+    const QColor color = readableColor(this, m_color.resolve(dark), font());
     const QFontMetricsF metrics(font());
     double x = area.left() + padX;
     if (m_icon) {

@@ -110,6 +110,12 @@ double StatCard::valueBaseline() const
     return textArea().bottom() - captionRoom - 6 - QFontMetricsF(Kit::font(34, QFont::Bold)).descent();
 }
 
+QColor StatCard::groundOver(const QColor &under) const
+{
+    const bool dark = isDark(this);
+    return surfaceGround(surfaceLayers(glassMode(), dark, {std::nullopt, true, 1}), under, dark);
+}
+
 void StatCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -125,7 +131,7 @@ void StatCard::paintEvent(QPaintEvent *)
 
         const QFont title = titleFont();
         painter.setFont(title);
-        painter.setPen(dark ? Qt::white : Qt::black);
+        painter.setPen(readableColor(this, dark ? Qt::white : Qt::black, title));
         const double titleHeight = wrappedHeight(title, m_title, area.width(), 3);
         drawWrapped(painter, QRectF(area.left(), y, area.width(), titleHeight), m_title, 3);
 
@@ -133,7 +139,7 @@ void StatCard::paintEvent(QPaintEvent *)
         const QFont valueFont = fittedFont(Kit::font(34, QFont::Bold), m_value, area.width(), 1, 0.6);
         const QFontMetricsF metrics(valueFont);
         painter.setFont(valueFont);
-        painter.setPen(Theme::primary().resolve(dark));
+        painter.setPen(readableColor(this, Theme::primary().resolve(dark), valueFont));
         painter.drawText(QPointF(area.left(), baseline), metrics.elidedText(m_value, Qt::ElideRight, area.width()));
 
         // The caption below the figure, in the room of two lines.
@@ -141,7 +147,7 @@ void StatCard::paintEvent(QPaintEvent *)
         const double captionTop = baseline + QFontMetricsF(Kit::font(34, QFont::Bold)).descent() + 6;
         const double captionHeight = wrappedHeight(captionFont, m_caption, area.width(), 2);
         painter.setFont(captionFont);
-        painter.setPen(Theme::secondary().resolve(dark));
+        painter.setPen(readableColor(this, Theme::secondary().resolve(dark), captionFont));
         drawWrapped(painter, QRectF(area.left(), captionTop, area.width(), captionHeight), m_caption, 2);
     });
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "UI/Kit/SurfaceGround.h"
+
 namespace Lumio::Kit {
 
 // A tile of one figure: icon, title (up to 3 lines, down to 80 %), the
@@ -11,7 +13,7 @@ namespace Lumio::Kit {
 // figure stands on one baseline whatever its caption's lines and size, and
 // tiles of one row take one title size (shareTitleSize), so a row reads
 // level.
-class StatCard : public QWidget
+class StatCard : public QWidget, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StatCard)
@@ -33,6 +35,8 @@ public:
     static void shareTitleSize(const QList<StatCard *> &tiles);
     // The room a tile keeps around its panel for the shadow.
     static QMargins shadowRoom();
+
+    QColor groundOver(const QColor &under) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -23,6 +23,11 @@ QSize StatusChip::sizeHint() const
     return QSize(qCeil(metrics.horizontalAdvance(m_text)) + 12, qCeil(metrics.height()) + 4);
 }
 
+QColor StatusChip::groundOver(const QColor &under) const
+{
+    return Theme::seenOver(Theme::withOpacity(m_tint, 0.12), under);
+}
+
 void StatusChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -30,7 +35,7 @@ void StatusChip::paintEvent(QPaintEvent *)
     const QRectF r = rect();
     painter.fillPath(roundedPath(r, r.height() / 2), Theme::withOpacity(m_tint, 0.12));
     painter.setFont(captionFont());
-    painter.setPen(m_tint);
+    painter.setPen(readableColor(this, m_tint, captionFont()));
     const QFontMetricsF metrics(captionFont());
     painter.drawText(QPointF(6, (r.height() - metrics.height()) / 2 + metrics.ascent()), m_text);
 }

@@ -1,5 +1,7 @@
 #include "UI/Kit/TextFit.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -117,6 +119,16 @@ QString elideMiddleToLines(const QFont &font, const QString &text, double width,
             tooMany = middle;
     }
     return shortened(fits);
+}
+
+QRect dashBar(const QFont &font, const QPointF &lineTopLeft)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF glyph = metrics.tightBoundingRect(QStringLiteral("\u2014"))
+                             .translated(lineTopLeft.x(), lineTopLeft.y() + metrics.ascent());
+    const int thickness = std::max(1, qRound(glyph.height()));
+    return QRect(qRound(glyph.left()), qRound(glyph.center().y() - thickness / 2.0), std::max(1, qRound(glyph.width())),
+                 thickness);
 }
 
 } // namespace Lumio::Kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,10 @@ QStringList wrapAnywhere(const QFont &font, const QString &text, double width);
 // ellipsis, so that wrapAnywhere() gives at most maxLines lines; the text
 // itself when it fits.
 QString elideMiddleToLines(const QFont &font, const QString &text, double width, int maxLines);
+
+// Where a lone dash ("\u2014") stands in font on a line whose top left is
+// at lineTopLeft, as a bar a whole pixel thick at least: at small sizes the
+// dash's stroke is thinner than a pixel and shows only as a faint grey.
+QRect dashBar(const QFont &font, const QPointF &lineTopLeft);
 
 } // namespace Lumio::Kit

@@ -42,6 +42,13 @@ protected:
     }
 };
 
+// A notice lies over the page: an opaque backing under its glass keeps the
+// page from showing through it.
+QColor backing(bool dark)
+{
+    return dark ? QColor(0x26, 0x26, 0x29) : QColor(0xf7, 0xf8, 0xfa);
+}
+
 SurfaceLayers cardLayers(AppToast::Kind kind, bool dark)
 {
     return surfaceLayers(glassMode(), dark, {Theme::withOpacity(ToastView::kindColor(kind), 0.18), true, 1.0});
@@ -160,6 +167,12 @@ void ToastView::changeEvent(QEvent *event)
         update();
 }
 
+QColor ToastView::groundOver(const QColor &) const
+{
+    const bool dark = isDark(this);
+    return surfaceGround(cardLayers(m_toast.kind, dark), backing(dark), dark);
+}
+
 void ToastView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -167,9 +180,7 @@ void ToastView::paintEvent(QPaintEvent *)
     const bool dark = isDark(this);
     const QRectF card = surfaceRect();
     const QColor kind = kindColor(m_toast.kind);
-    // A notice lies over the page: an opaque backing under its glass keeps
-    // the page from showing through it.
-    painter.fillPath(roundedPath(card, cardRadius), dark ? QColor(0x26, 0x26, 0x29) : QColor(0xf7, 0xf8, 0xfa));
+    painter.fillPath(roundedPath(card, cardRadius), backing(dark));
     paintGlass(painter, card, cardRadius, cardLayers(m_toast.kind, dark), [&]() {
         const double dpr = devicePixelRatioF();
         const QPixmap symbol = paletteIcon(iconName(m_toast.kind), 30, Qt::white, kind, dpr);

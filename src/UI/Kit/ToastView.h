@@ -4,6 +4,8 @@
 
 #include "Core/AppTypes.h"
 
+#include "UI/Kit/SurfaceGround.h"
+
 class QLabel;
 
 namespace Lumio::Kit {
@@ -13,7 +15,7 @@ namespace Lumio::Kit {
 // the leading edge, on a raised glass panel 400 px wide tinted with the
 // kind's colour. It reports hovering and the close button; the countdown
 // belongs to whoever shows it.
-class ToastView : public QWidget
+class ToastView : public QWidget, public SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ToastView)
@@ -23,6 +25,9 @@ public:
 
     explicit ToastView(const AppToast &toast, QWidget *parent = nullptr);
     ~ToastView() override;
+
+    // Its card: an opaque backing under its glass.
+    QColor groundOver(const QColor &under) const override;
 
     const AppToast &toast() const { return m_toast; }
     // New texts for the same toast; nothing else changes.

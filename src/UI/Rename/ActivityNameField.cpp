@@ -15,14 +15,20 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Rename/SuggestionRow.h"
 
 namespace Lumio {
 
 // The suggestion rows on a raised glass panel, part of the field's column.
-class SuggestionList : public QWidget
+class SuggestionList : public QWidget, public Kit::SurfaceGround
 {
 public:
+    QColor groundOver(const QColor &under) const override
+    {
+        return Kit::glassGround(this, {std::nullopt, true, 1.0}, under);
+    }
+
     explicit SuggestionList(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
     {
         m_room = Kit::shadowMargins(surfaceLayers(GlassMode::material, false, {std::nullopt, true, 1}).shadow);

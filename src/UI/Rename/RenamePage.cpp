@@ -25,6 +25,7 @@
 #include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/PageHeader.h"
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/SoftButton.h"
@@ -52,12 +53,17 @@ QLabel *tintedLabel(const QString &text, const QFont &font, const QColor &color,
 }
 
 // A glass strip behind its children: the day headers and the bottom bar.
-class GlassStrip : public QWidget
+class GlassStrip : public QWidget, public Kit::SurfaceGround
 {
 public:
     GlassStrip(double radius, std::optional<QColor> tint, bool raised, double boost, QWidget *parent)
         : QWidget(parent), m_radius(radius), m_tint(std::move(tint)), m_raised(raised), m_boost(boost)
     {
+    }
+
+    QColor groundOver(const QColor &under) const override
+    {
+        return Kit::glassGround(this, {m_tint, m_raised, m_boost}, under);
     }
 
 protected:
@@ -76,7 +82,7 @@ private:
 };
 
 // The header of one day: chevron, date and the day's tally; a click folds.
-class DayHeader : public QAbstractButton
+class DayHeader : public QAbstractButton, public Kit::SurfaceGround
 {
 public:
     DayHeader(const QString &title, const std::optional<RenamePageState::Tally> &tally, bool expanded, QWidget *parent)
@@ -104,6 +110,8 @@ public:
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
+    // Its strip, under its texts.
+    QColor groundOver(const QColor &under) const override { return m_strip->groundOver(under); }
 
 protected:
     void resizeEvent(QResizeEvent *) override { m_strip->setGeometry(rect()); }

@@ -7,6 +7,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio {
 
@@ -60,14 +61,19 @@ void SuggestionRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Kit::isDark(this);
+    const QColor wash = Theme::withOpacity(Theme::accent(), 0.14);
+    QColor ground = Kit::groundOf(this);
     if (m_selected || m_highlighted) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(shape, Theme::withOpacity(Theme::accent(), 0.14));
+        painter.fillPath(shape, wash);
+        ground = Theme::seenOver(wash, ground);
     }
+    // Each text settled on the row as it is drawn now.
+    const auto readable = [&ground](const QColor &color, const QFont &font) { return Kit::settledOn(ground, color, font); };
     const QRect inner = rect().marginsRemoved(padding);
-    const QColor accentText = Theme::accentText().resolve(dark);
-    const QColor secondary = Theme::secondary().resolve(dark);
+    const QColor accentText = readable(Theme::accentText().resolve(dark), Kit::bodyFont());
+    const QColor secondary = readable(Theme::secondary().resolve(dark), Kit::captionFont());
     const QColor iconColor = m_selected ? accentText : Theme::withOpacity(secondary, 0.6);
     const QRectF iconRect(inner.left(), inner.center().y() - markSize / 2.0, markSize, markSize);
     if (m_selected) {
@@ -88,7 +94,7 @@ void SuggestionRow::paintEvent(QPaintEvent *)
         right -= detailWidth + gap;
     }
     painter.setFont(Kit::bodyFont());
-    painter.setPen(m_selected ? accentText : Theme::primary().resolve(dark));
+    painter.setPen(m_selected ? accentText : readable(Theme::primary().resolve(dark), Kit::bodyFont()));
     const int left = inner.left() + markSize + gap;
     const QRect titleRect(left, inner.top(), std::max(0, right - left), inner.height());
     painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,

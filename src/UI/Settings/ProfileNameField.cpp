@@ -8,6 +8,7 @@
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Settings/SettingsParts.h"
 
 namespace Lumio {
@@ -65,22 +66,25 @@ void PersonSuggestion::leaveEvent(QEvent *event)
 namespace {
 
 // The list's faint rounded backdrop.
-class SuggestionList : public QWidget
+class SuggestionList : public QWidget, public Kit::SurfaceGround
 {
 public:
     using QWidget::QWidget;
+
+    QColor groundOver(const QColor &under) const override { return Theme::seenOver(fill(), under); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = Theme::primary().resolve(Kit::isDark(this));
-        fill.setAlphaF(0.05);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(fill());
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
     }
+
+private:
+    QColor fill() const { return Theme::withOpacity(Theme::primary().resolve(Kit::isDark(this)), 0.05); }
 };
 
 } // namespace

@@ -21,6 +21,11 @@ SettingsWindow::SettingsWindow(AppModel &model, QWidget *parent) : QWidget(paren
 
 SettingsWindow::~SettingsWindow() = default;
 
+QColor SettingsWindow::groundOver(const QColor &under) const
+{
+    return m_background->groundOver(under);
+}
+
 void SettingsWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -1,5 +1,7 @@
 #include "UI/Setup/DriveGuideDrawing.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,7 @@
 #include "Pages/Setup/DriveSetupTexts.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::DriveGuideDrawing {
 
@@ -35,11 +38,15 @@ struct Look
 };
 
 // Writes texts left to right from a start, each shortened to what is left
-// of the room, and keeps a list of what it wrote.
+// of the room and in its colour settled on the ground it is written on, and
+// keeps a list of what it wrote.
 class Writer
 {
 public:
     Writer(QPainter &painter, QStringList *drawn) : m_painter(painter), m_drawn(drawn) {}
+
+    // The ground of the texts written from now on.
+    void on(const QColor &ground) { m_ground = ground; }
 
     // Text with its baseline at y, at most room wide; its width drawn.
     double text(double x, double y, const QString &words, const QFont &font, const QColor &color,
@@ -47,8 +54,15 @@ public:
     {
         const QFontMetricsF metrics(font);
         const QString shown = metrics.elidedText(words, Qt::ElideRight, qMax(0.0, room));
+        // A mark without letters or digits, as the arrow, needs less.
+        const bool mark = std::none_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        // The picture is drawn smaller than its fonts say; a mark's slanted
+        // strokes are thinner still, as a caption's.
+        QFont drawn = font;
+        drawn.setPixelSize(std::max(1, int(font.pixelSize() * m_painter.worldTransform().m11())));
+        const double core = Kit::strokeCore(mark ? Kit::captionFont() : drawn);
         m_painter.setFont(font);
-        m_painter.setPen(color);
+        m_painter.setPen(Theme::readableOn(color, m_ground, mark ? Theme::largeContrast : Theme::textContrast, core));
         m_painter.drawText(QPointF(x, y), shown);
         if (m_drawn && !shown.isEmpty())
             m_drawn->append(shown);
@@ -58,6 +72,7 @@ public:
 private:
     QPainter &m_painter;
     QStringList *m_drawn;
+    QColor m_ground;
 };
 
 void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QPen &pen = Qt::NoPen)
@@ -106,6 +121,7 @@ void drawListing(QPainter &painter, const DriveSetupTexts::GuideExample &example
     constexpr double ownerX = 450;
     constexpr double dateX = 545;
     painter.fillRect(QRectF(0, 0, width, 44), look.bar);
+    write.on(look.bar);
     const QFont crumb = Kit::font(15);
     const QFont crumbBold = Kit::font(15, QFont::Bold);
     double x = 20;
@@ -116,6 +132,7 @@ void drawListing(QPainter &painter, const DriveSetupTexts::GuideExample &example
     write.text(x, 28, example.platform, crumbBold, look.text, width - 20 - x);
 
     const QFont heading = Kit::font(12);
+    write.on(look.page);
     write.text(56, 68, QStringLiteral("Nama"), heading, look.muted);
     write.text(ownerX, 68, QStringLiteral("Pemilik"), heading, look.muted);
     write.text(dateX, 68, QStringLiteral("Diubah"), heading, look.muted);
@@ -132,6 +149,7 @@ void drawListing(QPainter &painter, const DriveSetupTexts::GuideExample &example
         else if (row + 1 < example.folders.size() && row + 1 != example.ownRow)
             painter.fillRect(QRectF(0, top + rowHeight - 1, width, 1), look.line);
         folderSymbol(painter, 22, middle - 9, own ? orange : look.folder);
+        write.on(own ? Theme::seenOver(look.mark, look.page) : look.page);
         write.text(56, middle + 5, example.folders.at(row), own ? ownName : name, look.text, ownerX - 56 - 12);
         write.text(ownerX, middle + 5, QStringLiteral("Admin"), name, look.muted);
         write.text(dateX, middle + 5, example.modified, name, look.muted);
@@ -144,6 +162,7 @@ void drawMenu(QPainter &painter, const DriveSetupTexts::GuideExample &example, c
     constexpr double subWidth = 210;
     constexpr double subGap = 8;
     painter.fillRect(QRectF(0, 0, width, 48), look.bar);
+    write.on(look.bar);
     const QFont crumb = Kit::font(15);
     double x = 20;
     x += write.text(x, 30, example.platform, crumb, look.muted, 190) + 8;
@@ -160,6 +179,7 @@ void drawMenu(QPainter &painter, const DriveSetupTexts::GuideExample &example, c
         QFontMetricsF(title).elidedText(example.ownFolder, Qt::ElideRight, titleRoom));
     const double chipWidth = 14 + titleWidth + 14 + caretWidth + 16;
     fillRounded(painter, QRectF(chipLeft, 9, chipWidth, 30), 15, look.chip);
+    write.on(Theme::seenOver(look.chip, look.bar));
     write.text(chipLeft + 14, 30, example.ownFolder, title, look.text, titleRoom);
     const double caretLeft = chipLeft + 14 + titleWidth + 14;
     write.text(caretLeft, 30, caret, caretFont, look.text);
@@ -173,18 +193,22 @@ void drawMenu(QPainter &painter, const DriveSetupTexts::GuideExample &example, c
     fillRounded(painter, QRectF(menuLeft, 52, menuWidth, 186), 8, look.page, edge);
     const QFont item = Kit::font(13);
     const QFont chosen = Kit::font(13, QFont::Bold);
+    write.on(look.page);
     write.text(menuLeft + 24, 80, QStringLiteral("Folder baru"), item, look.text);
     write.text(menuLeft + 24, 114, QStringLiteral("Unduh"), item, look.text);
     write.text(menuLeft + 24, 148, QStringLiteral("Ganti nama"), item, look.text);
     painter.fillRect(QRectF(menuLeft + 1, 160, menuWidth - 2, 34), look.mark);
+    write.on(Theme::seenOver(look.mark, look.page));
     write.text(menuLeft + 24, 182, QStringLiteral("Bagikan"), chosen, look.text);
     write.text(menuLeft + menuWidth - 24, 182, crumbArrow, item, look.muted);
+    write.on(look.page);
     write.text(menuLeft + 24, 222, QStringLiteral("Atur"), item, look.text);
 
     const double subLeft = menuLeft + menuWidth + subGap;
     fillRounded(painter, QRectF(subLeft, 138, subWidth, 94), 8, look.page, edge);
     write.text(subLeft + 24, 170, QStringLiteral("Bagikan"), item, look.text);
     fillRounded(painter, QRectF(subLeft + 6, 190, subWidth - 12, 34), 6, look.mark, QPen(orange, 2.5));
+    write.on(Theme::seenOver(look.mark, look.page));
     linkSymbol(painter, subLeft + 22, 207, look.text);
     write.text(subLeft + 58, 212, QStringLiteral("Salin link"), chosen, look.text);
 }

@@ -7,6 +7,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Setup/GuideParts.h"
 
 namespace Lumio {
@@ -29,10 +30,13 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Theme::accent());
+        // The white number cannot grow lighter: the circle's tone gives way.
+        const QFont font = Kit::calloutFont(QFont::Bold);
+        p.setBrush(Theme::fillUnder(Theme::accent(), Qt::white, Kit::neededContrast(font),
+                                    [](const QColor &fill) { return fill; }));
         p.drawEllipse(QRectF(rect()));
         p.setPen(Qt::white);
-        p.setFont(Kit::calloutFont(QFont::Bold));
+        p.setFont(font);
         p.drawText(rect(), Qt::AlignCenter, m_number);
     }
 

@@ -22,6 +22,7 @@
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/PageScroll.h"
 #include "UI/Kit/ScrollBars.h"
 #include "UI/Kit/SoftButton.h"
@@ -85,7 +86,7 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(i <= m_step ? Theme::accent() : bar);
             painter.drawRoundedRect(QRectF(x, 0, w, 5), 2.5, 2.5);
-            painter.setPen(i == m_step ? Theme::accent() : Theme::secondary().resolve(dark));
+            painter.setPen(Kit::readableColor(this, i == m_step ? Theme::accent() : Theme::secondary().resolve(dark), font));
             painter.drawText(QRectF(x, 11, w, metrics.height() + 2), Qt::AlignHCenter | Qt::AlignTop, m_labels.at(i));
             x += w + gap;
         }
@@ -262,16 +263,31 @@ void OnboardingView::resizeEvent(QResizeEvent *event)
         navigation->setFixedWidth(pageWidth + room.left() + room.right());
 }
 
+namespace {
+
+// The ambient background's frosted wash: the card fill at two thirds of its
+// own strength, which keeps it faint in the dark look.
+QColor backdropWash(bool dark)
+{
+    QColor wash = Theme::cardFill().resolve(dark);
+    wash.setAlphaF(Kit::glassMode() == GlassMode::solid ? 0.0 : wash.alphaF() * 2.0 / 3.0);
+    return wash;
+}
+
+} // namespace
+
+QColor OnboardingView::groundOver(const QColor &) const
+{
+    const bool dark = Kit::isDark(this);
+    return Theme::seenOver(backdropWash(dark), Kit::AmbientBackground::ground(dark, Kit::glassMode() != GlassMode::solid));
+}
+
 void OnboardingView::paintEvent(QPaintEvent *)
 {
-    // The ambient background under a frosted wash: the card fill at two
-    // thirds of its own strength, which keeps it faint in the dark look.
     QPainter painter(this);
     const bool dark = Kit::isDark(this);
     Kit::AmbientBackground::paint(painter, QRectF(rect()), dark, Kit::glassMode() != GlassMode::solid);
-    QColor wash = Theme::cardFill().resolve(dark);
-    wash.setAlphaF(Kit::glassMode() == GlassMode::solid ? 0.0 : wash.alphaF() * 2.0 / 3.0);
-    painter.fillRect(rect(), wash);
+    painter.fillRect(rect(), backdropWash(dark));
 }
 
 void OnboardingView::keyPressEvent(QKeyEvent *event)

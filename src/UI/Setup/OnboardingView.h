@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Pages/Setup/OnboardingRules.h"
+#include "UI/Kit/SurfaceGround.h"
 
 class QHBoxLayout;
 class QScrollArea;
@@ -26,7 +27,7 @@ class SoftButton;
 // service and a summary. It keeps the name, tribes and folder being chosen;
 // each page stores what it is for when the user goes on, and "Mulai" lands
 // on the dashboard. Return is the primary button.
-class OnboardingView : public QWidget
+class OnboardingView : public QWidget, public Kit::SurfaceGround
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OnboardingView)
@@ -38,6 +39,9 @@ public:
     OnboardingRules::Route route() const { return m_route; }
     int step() const { return m_step; }
     OnboardingRules::Page page() const;
+
+    // The window's backdrop under the frosted wash.
+    QColor groundOver(const QColor &under) const override;
     QWidget *pageWidget() const { return m_page; }
     Kit::SoftButton *primaryButton() const { return m_primary; }
     Kit::SoftButton *backButton() const { return m_back; }

@@ -1,0 +1,181 @@
+// Every text of every page reads in both looks. Each window is drawn as the
+// user sees it at 1240 × 760, scrolled from top to foot; every text it draws
+// (a label's, a button's, a field's, a tile's or a card's own) is measured on
+// the picture: its ink at the glyphs' cores against the ground around them,
+// 4.5:1 for text, 3:1 for large text, marks and disabled controls. A new
+// text that does not read on its surface fails here, wherever it is.
+#include <memory>
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTest>
+
+#include "Support/TestMain.h"
+#include "UI/Appearance.h"
+#include "UI/Kit/QuestionSheet.h"
+#include "UI/Kit/SoftButton.h"
+#include "UI/Kit/Transition.h"
+#include "UI/PageFixture.h"
+#include "UI/Settings/SettingsWindow.h"
+#include "UI/TextContrast.h"
+
+using namespace Lumio;
+using namespace Lumio::Test;
+using namespace Qt::StringLiterals;
+
+namespace TextContrastTests {
+
+namespace {
+
+const QSize windowSize(1240, 760);
+
+// The view that scrolls the window's page: the tallest one in sight (not
+// one under the wizard) that can.
+QScrollArea *pageScroll(QWidget *window)
+{
+    QScrollArea *best = nullptr;
+    for (auto *area : window->findChildren<QScrollArea *>()) {
+        const QPoint middle = area->viewport()->mapTo(window, area->viewport()->rect().center());
+        QWidget *seen = window->childAt(middle);
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0 && seen && area->isAncestorOf(seen)
+            && (!best || area->viewport()->height() > best->viewport()->height()))
+            best = area;
+    }
+    return best;
+}
+
+// The readings of every text window shows, scrolled through from top to
+// foot, each text at its worst, keyed by widget and text.
+void readAll(QWidget *window, const QString &where, QMap<QString, TextReading> &readings)
+{
+    QScrollArea *scroll = pageScroll(window);
+    QScrollBar *bar = scroll ? scroll->verticalScrollBar() : nullptr;
+    // Steps overlap by more than a line, so that every line shows whole
+    // once.
+    const int step = scroll ? std::max(100, scroll->viewport()->height() - 120) : 0;
+    for (int offset = 0;; offset += step) {
+        if (bar)
+            bar->setValue(offset);
+        const QImage picture = settledPicture(window);
+        const QList<DrawnText> texts = drawnTexts(window);
+        for (const DrawnText &text : texts) {
+            const TextReading reading = readText(picture, text, texts);
+            // A line that leaves no mark at all is not shown (covered, or
+            // clipped by its own widget).
+            if (reading.ratio <= 1.0)
+                continue;
+            const QString key = u"%1: %2 %3 \"%4\""_s.arg(where, QString::fromUtf8(text.widget->metaObject()->className()),
+                                                         text.widget->objectName(), text.text);
+            const auto known = readings.constFind(key);
+            if (known == readings.cend() || reading.ratio < known->ratio)
+                readings.insert(key, reading);
+        }
+        if (!bar || offset >= bar->maximum())
+            break;
+    }
+}
+
+} // namespace
+
+class TestTextContrast : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Nothing moves while the pictures are taken.
+        QVERIFY(!Kit::animationsEnabled());
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+
+    void cleanup() { applyAppearance(AppearanceMode::light, false); }
+
+    // Each page with data, the set-up wizard's pages, the settings window
+    // and a question sheet, light and dark.
+    void everyTextReads_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("dark");
+        for (const QString &where : {u"dashboard"_s, u"rename"_s, u"calendar"_s, u"attendance"_s, u"settings"_s,
+                                     u"wizard"_s, u"settings window"_s, u"question sheet"_s}) {
+            QTest::addRow("%s, light", qPrintable(where)) << where << false;
+            QTest::addRow("%s, dark", qPrintable(where)) << where << true;
+        }
+    }
+    void everyTextReads()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, dark);
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        MonthOfWork m(true);
+        QMap<QString, TextReading> readings;
+        static const QHash<QString, AppPage> pages{{u"dashboard"_s, AppPage::dashboard},
+                                                   {u"rename"_s, AppPage::rename},
+                                                   {u"calendar"_s, AppPage::calendar},
+                                                   {u"attendance"_s, AppPage::attendance},
+                                                   {u"settings"_s, AppPage::settings}};
+        if (pages.contains(where)) {
+            std::unique_ptr<RootView> view = openPage(m.h, windowSize, pages.value(where));
+            QVERIFY(view);
+            readAll(view.get(), where, readings);
+        } else if (where == u"wizard"_s) {
+            std::unique_ptr<RootView> view = openPage(m.h, windowSize, AppPage::dashboard, OnboardingRules::Page::welcome);
+            QVERIFY(view);
+            OnboardingView *wizard = view->onboarding();
+            QVERIFY(wizard);
+            // Each page in turn, to the summary.
+            for (int step = 0; step < 12; ++step) {
+                const OnboardingRules::Page page = wizard->page();
+                readAll(view.get(), u"wizard page %1"_s.arg(int(page)), readings);
+                if (page == OnboardingRules::Page::summary)
+                    break;
+                if (wizard->primaryButton()->isEnabled())
+                    wizard->goOn();
+                else
+                    wizard->skip();
+                QTRY_VERIFY(wizard->page() != page);
+            }
+            QCOMPARE(wizard->page(), OnboardingRules::Page::summary);
+            m.h.model().setShowSetup(false);
+        } else if (where == u"settings window"_s) {
+            SettingsWindow window(m.h.model());
+            window.show();
+            QVERIFY(Test::waitForWindowExposed(&window));
+            readAll(&window, where, readings);
+        } else {
+            std::unique_ptr<RootView> view = openPage(m.h, windowSize, AppPage::dashboard);
+            QVERIFY(view);
+            Kit::QuestionSheet sheet(u"Pindahkan screenshot ke Sampah?"_s,
+                                     u"Berkas dipindahkan ke Sampah desktop; catatannya dihapus dari bulan ini."_s,
+                                     u"trash"_s, view.get());
+            sheet.addAnswer(u"Batal"_s, Kit::QuestionSheet::Role::reject);
+            sheet.setDefaultAnswer(sheet.addAnswer(u"Pindahkan"_s, Kit::QuestionSheet::Role::destructive));
+            sheet.show();
+            QVERIFY(Test::waitForWindowExposed(&sheet));
+            readAll(&sheet, where, readings);
+        }
+
+        int failures = 0;
+        for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+            if (it->ratio >= it->needed)
+                continue;
+            ++failures;
+            qInfo("%s", qPrintable(u"%1 %2:1 (needs %3), ink %4 on %5"_s.arg(it.key())
+                                       .arg(it->ratio, 0, 'f', 2)
+                                       .arg(it->needed, 0, 'f', 1)
+                                       .arg(it->ink.name(), it->ground.name())));
+        }
+        // The page's texts were found at all.
+        QVERIFY2(readings.size() >= 5, qPrintable(QString::number(readings.size())));
+        QVERIFY2(failures == 0, qPrintable(u"%1 of %2 texts do not read (listed above)"_s.arg(failures).arg(readings.size())));
+    }
+};
+
+LUMIO_TEST_MAIN(TestTextContrast)
+
+} // namespace TextContrastTests
+#include "TestTextContrast.moc"
