@@ -222,11 +222,15 @@ CLASS_HEAD = re.compile(r'\b(struct|class)\s+(?:\[\[[^\]]*\]\]\s*)?(?:alignas\s*
 
 
 def matching(text, start):
+    """The position of the bracket that closes the one at start (a brace or
+    a parenthesis), or the end of the text."""
+    opening = text[start]
+    closing = '}' if opening == '{' else ')'
     depth = 0
     for j in range(start, len(text)):
-        if text[j] == '{':
+        if text[j] == opening:
             depth += 1
-        elif text[j] == '}':
+        elif text[j] == closing:
             depth -= 1
             if depth == 0:
                 return j
@@ -299,19 +303,6 @@ def parts(text, angles=False):
     return [] if len(found) == 1 and not found[0].strip() else found
 
 
-def closing_paren(text, start):
-    """The position of the parenthesis that closes the one at start."""
-    depth = 0
-    for j in range(start, len(text)):
-        if text[j] == '(':
-            depth += 1
-        elif text[j] == ')':
-            depth -= 1
-            if depth == 0:
-                return j
-    return len(text)
-
-
 NAMED_PARENS = re.compile(r'(?<![\w~])([A-Za-z_]\w*)\s*(?:<[^;(){}]*>)?\s*\(')
 DEFAULT = re.compile(r'(?<![=!<>+\-*/%&|^])=(?!=)\s*(.*)$', re.S)
 BRACED = re.compile(r'(?:\{|(?:\w+\s*::\s*)*\w+\s*(?:<[^;(){}]*>)?\s*\{)')
@@ -331,7 +322,7 @@ def defaults_in(text, pattern):
         if name in NOT_FUNCTIONS:
             continue
         open_paren = match.end() - 1
-        params = parts(text[open_paren + 1:closing_paren(text, open_paren)], angles=True)
+        params = parts(text[open_paren + 1:matching(text, open_paren)], angles=True)
         required, first = 0, None
         for index, param in enumerate(params):
             default = DEFAULT.search(param)
@@ -354,7 +345,7 @@ def default_temporaries(own, defaults):
         if not overloads:
             continue
         open_paren = match.end() - 1
-        given = len(parts(own[open_paren + 1:closing_paren(own, open_paren)]))
+        given = len(parts(own[open_paren + 1:matching(own, open_paren)]))
         if any(required <= given <= first for required, first in overloads):
             return match.group(1)
     return None
