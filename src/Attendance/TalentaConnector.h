@@ -158,7 +158,9 @@ private:
     QCoro::Task<std::optional<Rows>> readTimeOffTaken(TalentaWebPage &page, quint64 generation);
     QCoro::Task<Result<std::pair<QStringList, Rows>>> readAttendanceTable(TalentaWebPage &page, quint64 generation);
     void finishWithoutSession(const PageResult &result);
-    bool cancelled(const QPointer<TalentaConnector> &self, quint64 generation) const;
+    // Static: a run asks it after the connector may have gone, when no
+    // member function may be called on it any more.
+    static bool cancelled(const QPointer<TalentaConnector> &self, quint64 generation);
 
     QString m_directory;
     SecretStore &m_secrets;

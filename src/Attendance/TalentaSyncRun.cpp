@@ -128,7 +128,7 @@ std::optional<QList<QStringList>> textRows(const QVariant &value)
 
 } // namespace
 
-bool TalentaConnector::cancelled(const QPointer<TalentaConnector> &self, quint64 generation) const
+bool TalentaConnector::cancelled(const QPointer<TalentaConnector> &self, quint64 generation)
 {
     return !self || self->m_generation != generation;
 }
