@@ -232,6 +232,7 @@ private Q_SLOTS:
         QTest::newRow("dashboard: trash") << u"dashboard trash"_s << 0 << 1;
         QTest::newRow("dashboard: trash of the last card") << u"dashboard trash"_s << 3 << 2;
         QTest::newRow("dashboard: trash of the only card") << u"dashboard trash only"_s << 0 << -1;
+        QTest::newRow("dashboard: the invitation declined") << u"dashboard invite"_s << 0 << -1;
         QTest::newRow("dashboard: another date") << u"dashboard date"_s << 0 << 1;
         QTest::newRow("dashboard: task chosen") << u"dashboard task"_s << 0 << 0;
         QTest::newRow("dashboard: recorded") << u"dashboard log"_s << 0 << 1;
@@ -315,6 +316,15 @@ private Q_SLOTS:
             QVERIFY(!model.record(w.ids.at(acted)));
             if (expected >= 0)
                 landing = named(u"trashButton"_s);
+        } else if (path == u"dashboard invite") {
+            auto *later = w.page()->findChild<QWidget *>(u"dismissInvite"_s);
+            QVERIFY(later && later->isVisible());
+            QVERIFY(w.focus(later));
+            keys.press(Qt::Key_Space);
+            QVERIFY(model.settings().talentaInviteDismissed());
+            QVERIFY(!later->isVisible());
+            // The card that moves up into its place.
+            within = [&w]() { return w.page()->findChild<QWidget *>(u"attendanceCard"_s); };
         } else if (path == u"dashboard date") {
             QVERIFY(w.focus(w.evidenceCard(acted)->dateButton()));
             keys.press(Qt::Key_Space);
