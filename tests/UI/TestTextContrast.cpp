@@ -17,6 +17,7 @@
 #include "UI/Appearance.h"
 #include "UI/Kit/QuestionSheet.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/ToastView.h"
 #include "UI/Kit/Transition.h"
 #include "UI/PageFixture.h"
 #include "UI/Settings/SettingsWindow.h"
@@ -95,13 +96,13 @@ private Q_SLOTS:
     void cleanup() { applyAppearance(AppearanceMode::light, false); }
 
     // Each page with data, the set-up wizard's pages, the settings window
-    // and a question sheet, light and dark.
+    // a question sheet and a toast, light and dark.
     void everyTextReads_data()
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("dark");
         for (const QString &where : {u"dashboard"_s, u"rename"_s, u"calendar"_s, u"attendance"_s, u"settings"_s,
-                                     u"wizard"_s, u"settings window"_s, u"question sheet"_s}) {
+                                     u"wizard"_s, u"settings window"_s, u"question sheet"_s, u"toast"_s}) {
             QTest::addRow("%s, light", qPrintable(where)) << where << false;
             QTest::addRow("%s, dark", qPrintable(where)) << where << true;
         }
@@ -146,6 +147,20 @@ private Q_SLOTS:
             window.show();
             QVERIFY(Test::waitForWindowExposed(&window));
             readAll(&window, where, readings);
+        } else if (where == u"toast"_s) {
+            std::unique_ptr<RootView> view = openPage(m.h, windowSize, AppPage::dashboard);
+            QVERIFY(view);
+            AppToast toast;
+            toast.kind = AppToast::Kind::warning;
+            toast.title = u"Sinkron Drive tertunda"_s;
+            toast.message = u"Dua screenshot belum terunggah; dicoba lagi saat koneksi kembali."_s;
+            toast.duration = 3600;
+            m.h.model().setToast(toast);
+            QTRY_VERIFY(view->findChild<Kit::ToastView *>() && view->findChild<Kit::ToastView *>()->isVisible());
+            readAll(view.get(), where, readings);
+            // Its message wraps: each line is a text of its own.
+            QVERIFY(std::any_of(readings.keyBegin(), readings.keyEnd(),
+                                [](const QString &key) { return key.contains(u"\"Dua screenshot"_s); }));
         } else {
             std::unique_ptr<RootView> view = openPage(m.h, windowSize, AppPage::dashboard);
             QVERIFY(view);
