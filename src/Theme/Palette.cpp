@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include <QHash>
+
 namespace Lumio::Theme {
 
 namespace {
@@ -58,6 +60,21 @@ QColor settledTone(const QColor &color, const QColor &other, const std::function
             low = middle;
     }
     return towards(color, target, high);
+}
+
+// A question readableOn answered: its colours at full precision.
+struct Question
+{
+    quint64 color;
+    quint64 ground;
+    double ratio;
+    double core;
+    bool operator==(const Question &) const = default;
+};
+
+size_t qHash(const Question &q, size_t seed)
+{
+    return qHashMulti(seed, q.color, q.ground, q.ratio, q.core);
 }
 
 } // namespace
@@ -136,15 +153,24 @@ bool isLargeText(double pixelSize, bool bold)
 
 QColor readableOn(const QColor &color, const QColor &ground, double ratio, double core)
 {
+    // Every text drawn asks, at each paint, with the few colours and grounds
+    // of the look: each answer is worked out once.
+    thread_local QHash<Question, QColor> answers;
+    const Question question{color.toRgb().rgba64(), ground.toRgb().rgba64(), ratio, core};
+    if (const auto known = answers.constFind(question); known != answers.cend())
+        return *known;
     // What a stroke's core shows: the colour over the rest of its pixel's
     // ground.
     const auto reads = [&ground, ratio, core](const QColor &ink) {
         return contrastRatio(seenOver(withOpacity(ink, core), ground), ground) >= ratio;
     };
     const QColor seen = seenOver(color, ground);
-    if (reads(seen))
-        return color;
-    return settledTone(seen, ground, reads);
+    const QColor answer = reads(seen) ? color : settledTone(seen, ground, reads);
+    // Bounded: grounds vary with the glass under a text, not without end.
+    if (answers.size() >= 4096)
+        answers.clear();
+    answers.insert(question, answer);
+    return answer;
 }
 
 QColor fillUnder(const QColor &fill, const QColor &label, double ratio, const std::function<QColor(const QColor &)> &seen)
