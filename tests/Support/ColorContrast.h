@@ -1,36 +1,23 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QRect>
 
+#include "Theme/Palette.h"
+
 namespace Lumio::Test {
 
-// The contrast ratio of two opaque colours, from 1 (none) to 21 (black on
-// white), as the web's accessibility guidelines reckon it.
+// The contrast ratio of two opaque colours, and the colour seen where a
+// colour with alpha lies over a ground: the theme's own reckoning.
 inline double contrast(const QColor &a, const QColor &b)
 {
-    const auto luminance = [](const QColor &color) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Theme::contrastRatio(a, b);
 }
-
-// The opaque colour seen where color (with its alpha) lies over ground.
-inline QColor seenOver(const QColor &color, const QColor &ground)
-{
-    const double a = color.alphaF();
-    return QColor::fromRgbF(float(a * color.redF() + (1 - a) * ground.redF()),
-                            float(a * color.greenF() + (1 - a) * ground.greenF()),
-                            float(a * color.blueF() + (1 - a) * ground.blueF()));
-}
+using Theme::seenOver;
 
 // The colour most pixels of area have in a rendered picture: the ground a
 // line of text or a small mark is drawn on.

@@ -319,6 +319,28 @@ private Q_SLOTS:
         }
     }
 
+    // Known ratios of the accessibility guidelines: the pictures' tests
+    // measure with the same reckoning.
+    void contrastRatios_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("a colour on itself") << QColor(0x8e, 0x8e, 0x93) << QColor(0x8e, 0x8e, 0x93) << 1.0;
+        QTest::newRow("the lightest grey that reads on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+        QTest::newRow("either way round") << QColor(Qt::white) << QColor(0x76, 0x76, 0x76) << 4.54;
+        QTest::newRow("pure green on black") << QColor(Qt::green) << QColor(Qt::black) << 15.3;
+        QTest::newRow("alpha is not looked at") << QColor(0, 0, 0, 10) << QColor(Qt::white) << 21.0;
+    }
+    void contrastRatios()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(Theme::contrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(Theme::contrastRatio(a, b))));
+    }
+
     // A filled button's white label cannot grow lighter: its fill gives way
     // instead, to what the label reads on where it stands; a fill that
     // already carries it is kept.

@@ -58,7 +58,6 @@ protected:
 private:
     GlassRequest request() const { return {Theme::withOpacity(m_tint, 0.22), false, 1.0}; }
 
-private:
     QColor m_tint;
 };
 

@@ -33,8 +33,7 @@ QRectF CompletionCard::surfaceRect() const
 
 QColor CompletionCard::groundOver(const QColor &under) const
 {
-    const bool dark = Kit::isDark(this);
-    return surfaceGround(surfaceLayers(Kit::glassMode(), dark, {std::nullopt, true, 1}), under, dark);
+    return Kit::glassGround(this, {std::nullopt, true, 1}, under);
 }
 
 void CompletionCard::paintEvent(QPaintEvent *)

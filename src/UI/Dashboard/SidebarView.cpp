@@ -397,8 +397,7 @@ QColor SidebarView::badgeColor() const
 
 QColor SidebarView::groundOver(const QColor &under) const
 {
-    const bool dark = Kit::isDark(this);
-    return surfaceGround(surfaceLayers(Kit::glassMode(), dark, {std::nullopt, true, 1}), under, dark);
+    return Kit::glassGround(this, {std::nullopt, true, 1}, under);
 }
 
 QString SidebarView::shownFolderPath() const

@@ -50,7 +50,7 @@ QRectF GlassTile::tileRect() const
 QColor GlassTile::groundOver(const QColor &under) const
 {
     const bool dark = isDark(this);
-    return surfaceGround(surfaceLayers(glassMode(), dark, tileLook(m_tint, m_strength, false, dark).surface), under, dark);
+    return glassGround(this, tileLook(m_tint, m_strength, false, dark).surface, under);
 }
 
 void GlassTile::enterEvent(QEnterEvent *event)

@@ -122,7 +122,7 @@ QColor SoftButton::groundOver(const QColor &under) const
     const bool dark = isDark(this);
     const SoftButtonLook look = softButtonLook(m_prominent, m_destructive, isEnabled(), false, dark);
     if (!look.filled)
-        return surfaceGround(surfaceLayers(glassMode(), dark, {std::nullopt, false, 1}), under, dark);
+        return glassGround(this, {std::nullopt, false, 1}, under);
     return filledGround(filledTint(look, under), under, labelTop());
 }
 

@@ -112,8 +112,7 @@ double StatCard::valueBaseline() const
 
 QColor StatCard::groundOver(const QColor &under) const
 {
-    const bool dark = isDark(this);
-    return surfaceGround(surfaceLayers(glassMode(), dark, {std::nullopt, true, 1}), under, dark);
+    return glassGround(this, {std::nullopt, true, 1}, under);
 }
 
 void StatCard::paintEvent(QPaintEvent *)
