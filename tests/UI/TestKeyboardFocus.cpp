@@ -34,9 +34,11 @@
 #include "UI/Dashboard/SidebarView.h"
 #include "UI/Dashboard/TaskDropdown.h"
 #include "UI/Kit/GlassDayCalendar.h"
+#include "UI/Kit/GlassDayPicker.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/MainWindow.h"
@@ -204,6 +206,17 @@ bool inCard(const QWidget *widget)
     return false;
 }
 
+// Whether the user sees where the keyboard is: within area, the widget
+// with the focus looks otherwise than without it.
+bool marked(QWidget *focused, const QRect &area)
+{
+    const QImage shown = focused->grab(area).toImage();
+    focused->clearFocus();
+    const QImage plain = focused->grab(area).toImage();
+    focused->setFocus(Qt::OtherFocusReason);
+    return focused->hasFocus() && shown != plain;
+}
+
 QString describe(const QWidget *widget)
 {
     if (!widget)
@@ -233,6 +246,15 @@ private Q_SLOTS:
         QTest::newRow("dashboard: trash of the last card") << u"dashboard trash"_s << 3 << 2;
         QTest::newRow("dashboard: trash of the only card") << u"dashboard trash only"_s << 0 << -1;
         QTest::newRow("dashboard: the invitation declined") << u"dashboard invite"_s << 0 << -1;
+        // Controls used by keys alone, inside what they open.
+        QTest::newRow("dashboard: another date by keys") << u"dashboard date keys"_s << 0 << 1;
+        QTest::newRow("dashboard: the date left by Escape") << u"dashboard date escape"_s << 0 << 0;
+        QTest::newRow("rename: another day by keys") << u"rename date keys"_s << 0 << 0;
+        QTest::newRow("dashboard: a task chosen by keys") << u"dashboard task keys"_s << 0 << 0;
+        QTest::newRow("dashboard: the task list left by Escape") << u"dashboard task escape"_s << 0 << 0;
+        QTest::newRow("dashboard: a day folded and unfolded by keys") << u"dashboard header"_s << 1 << -1;
+        QTest::newRow("rename: a day folded and unfolded by keys") << u"rename header"_s << 1 << -1;
+        QTest::newRow("detail view: closed by Return") << u"detail close"_s << 0 << 0;
         QTest::newRow("dashboard: another date") << u"dashboard date"_s << 0 << 1;
         QTest::newRow("dashboard: task chosen") << u"dashboard task"_s << 0 << 0;
         QTest::newRow("dashboard: recorded") << u"dashboard log"_s << 0 << 1;
@@ -308,6 +330,15 @@ private Q_SLOTS:
                     keys.press(Qt::Key_Space);
             }
         };
+        // The detail sheet of the acted screenshot, from its card's menu.
+        const auto openDetail = [&]() {
+            QVERIFY(w.focus(w.evidenceCard(acted)->moreButton()));
+            keys.press(Qt::Key_Space);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            keys.press(Qt::Key_Down);
+            keys.press(Qt::Key_Return);
+            QTRY_VERIFY(w.root()->detailSheet() && w.root()->detailSheet()->isActiveWindow());
+        };
 
         if (path == u"dashboard trash" || path == u"dashboard trash only") {
             QVERIFY(w.focus(w.evidenceCard(acted)->trashButton()));
@@ -325,6 +356,108 @@ private Q_SLOTS:
             QVERIFY(!later->isVisible());
             // The card that moves up into its place.
             within = [&w]() { return w.page()->findChild<QWidget *>(u"attendanceCard"_s); };
+        } else if (path.startsWith(u"dashboard date ") || path == u"rename date keys") {
+            const bool rename = area == u"rename";
+            QWidget *opener = rename ? static_cast<QWidget *>(w.renameCard(acted)->findChild<Kit::GlassDayPicker *>())
+                                     : w.evidenceCard(acted)->dateButton();
+            QVERIFY(w.focus(opener));
+            keys.press(Qt::Key_Space);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            auto *calendar = QApplication::activePopupWidget()->findChild<Kit::GlassDayCalendar *>();
+            QVERIFY(calendar);
+            // The keyboard is in the month, on the screenshot's day.
+            QCOMPARE(QApplication::focusWidget(), calendar);
+            QCOMPARE(calendar->currentDay(), 2);
+            const QList<std::pair<Qt::Key, int>> moves =
+                path.endsWith(u"escape") ? QList<std::pair<Qt::Key, int>>{{Qt::Key_Right, 3}}
+                : rename ? QList<std::pair<Qt::Key, int>>{{Qt::Key_End, 31}, {Qt::Key_Up, 24}, {Qt::Key_Left, 23}}
+                         : QList<std::pair<Qt::Key, int>>{{Qt::Key_Right, 3}, {Qt::Key_Down, 10}, {Qt::Key_Home, 1},
+                                                          {Qt::Key_End, 31}, {Qt::Key_Up, 24}, {Qt::Key_Left, 23}};
+            for (const auto &[key, day] : moves) {
+                keys.press(key);
+                QCOMPARE(calendar->currentDay(), day);
+                QVERIFY(marked(calendar, calendar->dayRect(day).adjusted(-6, -6, 6, 6)));
+            }
+            const int picked = path.endsWith(u"escape") ? 2 : 23;
+            keys.press(path.endsWith(u"escape") ? Qt::Key_Escape : Qt::Key_Return);
+            QVERIFY(!QApplication::activePopupWidget());
+            const auto record = model.record(w.ids.at(acted));
+            QCOMPARE(rename ? model.draft(*record).date->date().day() : record->activityDate->toDateTime().date().day(),
+                     picked);
+            if (rename) {
+                within = [&w, acted]() { return w.rename()->card(w.ids.at(acted)); };
+                landing = [](const QWidget *widget) { return widget->inherits("Lumio::Kit::GlassDayPicker"); };
+            } else {
+                landing = named(u"dateButton"_s);
+            }
+        } else if (path.startsWith(u"dashboard task ")) {
+            ready(acted);
+            auto *tasks = w.evidenceCard(acted)->findChild<TaskDropdown *>();
+            const QString before = model.chosenLogTask(*model.record(w.ids.at(acted)))->task;
+            QVERIFY(w.focus(tasks->button()));
+            keys.press(Qt::Key_Space);
+            QTRY_VERIFY(tasks->popup());
+            QCOMPARE(QApplication::focusWidget(), tasks->searchField());
+            // From the search field into the list, then to its next row.
+            keys.press(Qt::Key_Down);
+            auto *first = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            QVERIFY(first && tasks->popup()->isAncestorOf(first));
+            QVERIFY(marked(first, first->rect()));
+            keys.press(Qt::Key_Down);
+            auto *second = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            QVERIFY(second && second != first && tasks->popup()->isAncestorOf(second));
+            QVERIFY(marked(second, second->rect()));
+            const QString task = second->text();
+            keys.press(path.endsWith(u"escape") ? Qt::Key_Escape : Qt::Key_Return);
+            QVERIFY(!tasks->popup());
+            QCOMPARE(model.chosenLogTask(*model.record(w.ids.at(acted)))->task,
+                     path.endsWith(u"escape") ? before : task);
+            landing = named(u"taskButton"_s);
+        } else if (path == u"dashboard header" || path == u"rename header") {
+            const bool rename = area == u"rename";
+            // The day of the acted screenshot, and its header.
+            QString day;
+            for (const DayGroup &group : model.dayGroups()) {
+                if (group.records.constFirst().id == w.ids.at(acted) || group.records.constLast().id == w.ids.at(acted))
+                    day = rename ? RenamePageState::dayTitle(group) : group.id();
+            }
+            const auto header = [&]() -> QAbstractButton * {
+                if (!rename)
+                    return w.evidence()->dayHeader(day)->findChild<QAbstractButton *>(u"foldToggle"_s);
+                for (auto *button : w.rename()->findChildren<QAbstractButton *>()) {
+                    if (button->text() == day)
+                        return button;
+                }
+                return nullptr;
+            };
+            const auto folded = [&]() {
+                return rename ? !w.rename()->card(w.ids.at(acted)) || !w.rename()->card(w.ids.at(acted))->isVisible()
+                              : w.evidence()->list()->rowRect(w.ids.at(acted)).isEmpty();
+            };
+            (void)(rename ? static_cast<QWidget *>(w.renameCard(acted)) : w.evidenceCard(acted));
+            QVERIFY(header());
+            // Tab reaches the header from the stop before it, as it reads.
+            const QList<QWidget *> stops =
+                Kit::readingOrder(rename ? static_cast<QWidget *>(w.rename()) : w.evidence());
+            const qsizetype at = stops.indexOf(header());
+            QVERIFY(at > 0);
+            QVERIFY(w.focus(stops.at(at - 1)));
+            keys.press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), header());
+            QVERIFY(marked(header(), header()->rect()));
+            keys.press(Qt::Key_Space);
+            QVERIFY(folded());
+            QCOMPARE(QApplication::focusWidget(), header());
+            keys.press(Qt::Key_Return);
+            QVERIFY(!folded());
+            QCOMPARE(QApplication::focusWidget(), header());
+            landing = named(rename ? u"dayHeader"_s : u"foldToggle"_s);
+        } else if (path == u"detail close") {
+            openDetail();
+            QVERIFY(w.focus(w.root()->detailSheet()->findChild<QWidget *>(u"closeDetail"_s)));
+            keys.press(Qt::Key_Return);
+            QVERIFY(!w.root()->detailSheet());
+            landing = named(u"moreMenu"_s);
         } else if (path == u"dashboard date") {
             QVERIFY(w.focus(w.evidenceCard(acted)->dateButton()));
             keys.press(Qt::Key_Space);
@@ -365,12 +498,7 @@ private Q_SLOTS:
             QTRY_VERIFY(model.record(w.ids.at(acted))->isLocallyLogged());
             settle();
         } else if (path == u"detail trash") {
-            QVERIFY(w.focus(w.evidenceCard(acted)->moreButton()));
-            keys.press(Qt::Key_Space);
-            QTRY_VERIFY(QApplication::activePopupWidget());
-            keys.press(Qt::Key_Down);
-            keys.press(Qt::Key_Return);
-            QTRY_VERIFY(w.root()->detailSheet() && w.root()->detailSheet()->isActiveWindow());
+            openDetail();
             auto *detail = w.root()->detailSheet()->findChild<ActivityDetailView *>();
             QVERIFY(w.focus(detail->trashButton()));
             keys.press(Qt::Key_Space);

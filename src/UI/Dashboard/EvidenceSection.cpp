@@ -70,6 +70,8 @@ public:
     explicit FoldToggle(QWidget *parent) : QPushButton(parent)
     {
         setObjectName(QStringLiteral("foldToggle"));
+        // Space and Return fold it.
+        Kit::pressOnReturn(this);
         setFlat(true);
         setFont(Kit::font(15, QFont::DemiBold));
     }

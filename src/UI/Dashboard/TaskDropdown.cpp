@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SurfaceGround.h"
@@ -101,7 +103,9 @@ protected:
         const QRectF r = rect();
         QColor ground = Kit::groundOf(this);
         const QColor primary = Theme::primary().resolve(dark);
-        if (isDown() || m_hover) {
+        // The row with the keyboard is lit as under the pointer, as in the
+        // kit's menus.
+        if (isDown() || m_hover || hasFocus()) {
             painter.fillPath(Kit::roundedPath(r, 8), Theme::withOpacity(primary, isDown() ? 0.12 : 0.07));
             ground = Theme::seenOver(Theme::withOpacity(primary, isDown() ? 0.12 : 0.07), ground);
         }
@@ -356,6 +360,7 @@ void TaskDropdown::open()
     m_listHost->layout()->setContentsMargins(0, 0, 6, 6);
     scroll->setWidget(m_listHost);
     layout->addWidget(scroll, 1);
+    m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_query = text;
         fillList();
@@ -375,6 +380,7 @@ void TaskDropdown::fillList()
         delete item;
     }
     layout->setSpacing(4);
+    m_rows.clear();
     const auto record = m_model.record(m_recordID);
     const auto chosen = record ? m_model.chosenLogTask(*record) : std::nullopt;
     const std::optional<QString> chosenTitle = chosen ? std::optional(chosen->task) : std::nullopt;
@@ -404,10 +410,21 @@ void TaskDropdown::fillList()
                     m_popup->close();
                 m_model.selectLogTask(m_recordID, task);
             });
+            row->installEventFilter(this);
             layout->addWidget(row);
+            m_rows.append(row);
         }
     }
     layout->addStretch(1);
+}
+
+bool TaskDropdown::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the list's scroll area takes the arrows for itself.
+    if (event->type() == QEvent::KeyPress
+        && (watched == m_search || m_rows.contains(qobject_cast<QAbstractButton *>(watched))))
+        return Kit::takeRowKey(m_rows, static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace Lumio

@@ -54,7 +54,10 @@ private:
 };
 
 // Picks the master task an activity is recorded under. The tasks are ranked
-// once when the list opens; typing only filters them.
+// once when the list opens; typing only filters them. In the open list the
+// keys work as in the kit's menus: Down from the search field into the rows,
+// Up and Down among them, Return or Space picks the focused one, Escape
+// closes the list.
 class TaskDropdown : public QWidget
 {
     Q_OBJECT
@@ -75,6 +78,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillList();
@@ -87,6 +91,7 @@ private:
     QPointer<Kit::KitPopup> m_popup;
     QLineEdit *m_search = nullptr;
     QWidget *m_listHost = nullptr;
+    QList<QAbstractButton *> m_rows;
     QString m_query;
     QList<TaskChoice::Ranked> m_ranked;
     QStringList m_folded;

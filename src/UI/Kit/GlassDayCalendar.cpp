@@ -1,12 +1,14 @@
 #include "UI/Kit/GlassDayCalendar.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "Theme/MonthGrid.h"
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SurfaceGround.h"
 #include "Utils/Formatters.h"
@@ -26,6 +28,7 @@ GlassDayCalendar::GlassDayCalendar(const QDate &month, std::optional<int> select
     : QWidget(parent), m_month(month), m_selected(selectedDay)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
 }
 
@@ -94,6 +97,44 @@ void GlassDayCalendar::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT picked(*day);
 }
 
+int GlassDayCalendar::currentDay() const
+{
+    return m_current.value_or(m_selected.value_or(1));
+}
+
+void GlassDayCalendar::keyPressEvent(QKeyEvent *event)
+{
+    // Keys say the user is at the keyboard: its day shows.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (const auto next = dayAfterKey(event->key(), currentDay(), m_month.daysInMonth())) {
+        m_current = *next;
+        update();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT picked(currentDay());
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void GlassDayCalendar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keyboard goes into the month; its ring shows at once when the
+    // keyboard opened the popup from the control that has it.
+    QWidget *opener = window()->parentWidget();
+    const bool byKeys = opener && opener->window()->focusWidget() == opener
+                        && opener->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    if (byKeys)
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    setFocus(Qt::PopupFocusReason);
+}
+
 void GlassDayCalendar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -144,6 +185,8 @@ void GlassDayCalendar::paintEvent(QPaintEvent *)
             }
             text = MonthGrid::isWeekend(m_month.year(), m_month.month(), day) ? secondary : primary;
         }
+        if (day == currentDay() && showsFocus(this))
+            paintFocusRing(painter, r, cellSize / 2.0, dark);
         painter.setFont(bodyFont(selected ? QFont::Bold : QFont::Medium));
         painter.setPen(text);
         painter.drawText(r, Qt::AlignCenter, QString::number(day));

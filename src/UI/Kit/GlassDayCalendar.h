@@ -9,7 +9,10 @@ namespace Lumio::Kit {
 
 // A month sheet to pick a day from: the month title, the weekday headers
 // from Monday and round 36 px day buttons, weekends dimmed, the chosen day
-// on an accent circle, a faint circle under the pointer.
+// on an accent circle, a faint circle under the pointer. The keyboard comes
+// into it as it shows, on the chosen day: it moves as on the kit's month
+// grid (see dayAfterKey), a ring marks its day, Return or Space picks that
+// day as a click does, and Escape closes the popup around it.
 class GlassDayCalendar : public QWidget
 {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
     // Where day's button lies; empty for a day the month does not have.
     QRect dayRect(int day) const;
     std::optional<int> hoveredDay() const { return m_hovered; }
+    // The day the keyboard is on: the last one moved to, else the chosen
+    // day, else the 1st.
+    int currentDay() const;
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -36,6 +42,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     std::optional<int> dayAt(const QPoint &pos) const;
@@ -44,6 +52,7 @@ private:
     QDate m_month;
     std::optional<int> m_selected;
     std::optional<int> m_hovered;
+    std::optional<int> m_current;
 };
 
 } // namespace Lumio::Kit

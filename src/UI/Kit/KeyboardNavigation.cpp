@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
@@ -15,6 +16,9 @@
 namespace Lumio::Kit {
 
 namespace {
+
+// Marks a button that Return presses outside a dialog too.
+constexpr char pressedOnReturn[] = "kitPressedOnReturn";
 
 bool stopsTab(const QWidget *widget)
 {
@@ -133,12 +137,29 @@ protected:
             orderPages(widget->window());
             return false;
         }
-        if (modifiers == Qt::NoModifier && !(key->modifiers() & Qt::ShiftModifier))
+        if (modifiers == Qt::NoModifier && !(key->modifiers() & Qt::ShiftModifier)) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                return pressByReturn(widget);
             return moveInGroup(widget, key->key());
+        }
         return false;
     }
 
 private:
+    // Return on the focused button of a dialog presses it (a box to tick
+    // leaves Return to the dialog), and on a button marked for it anywhere.
+    static bool pressByReturn(QWidget *widget)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (!button || !button->hasFocus() || !button->isEnabled())
+            return false;
+        const bool inSheet = qobject_cast<QDialog *>(button->window()) && !button->isCheckable();
+        if (!inSheet && !button->property(pressedOnReturn).toBool())
+            return false;
+        button->click();
+        return true;
+    }
+
     static void orderPages(QWidget *window)
     {
         for (PageScroll *scroll : window->findChildren<PageScroll *>()) {
@@ -270,6 +291,70 @@ void holdFocusForRebuild(QLayout *layout)
             return;
         }
     });
+}
+
+void pressOnReturn(QAbstractButton *button)
+{
+    installKeyboardNavigation();
+    button->setProperty(pressedOnReturn, true);
+}
+
+std::optional<int> dayAfterKey(int key, int day, int daysInMonth)
+{
+    int next = day;
+    switch (key) {
+    case Qt::Key_Left:
+        next = day - 1;
+        break;
+    case Qt::Key_Right:
+        next = day + 1;
+        break;
+    case Qt::Key_Up:
+        next = day - 7;
+        break;
+    case Qt::Key_Down:
+        next = day + 7;
+        break;
+    case Qt::Key_Home:
+        next = 1;
+        break;
+    case Qt::Key_End:
+        next = daysInMonth;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return next >= 1 && next <= daysInMonth ? next : day;
+}
+
+bool takeRowKey(const QList<QAbstractButton *> &rows, const QKeyEvent *event)
+{
+    const auto focused = std::find_if(rows.cbegin(), rows.cend(),
+                                      [](const QAbstractButton *row) { return row->window()->focusWidget() == row; });
+    const qsizetype at = focused == rows.cend() ? -1 : focused - rows.cbegin();
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        if (rows.isEmpty())
+            return false;
+        const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
+        const qsizetype next = at < 0 ? 0 : (at + step + rows.size()) % rows.size();
+        // Keys say the user is at the keyboard: the focus shows.
+        rows.at(next)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        rows.at(next)->setFocus(Qt::TabFocusReason);
+        ensureVisible(rows.at(next));
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (at < 0)
+            return false;
+        rows.at(at)->click();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void installKeyboardNavigation()

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 
+class QAbstractButton;
+class QKeyEvent;
 class QLayout;
 class QWidget;
 
@@ -13,7 +17,25 @@ namespace Lumio::Kit {
 // - An arrow key on a button moves among the buttons beside it (the
 //   focusable children of its parent) and stops at the first and the last;
 //   Tab moves on to the next group. Popups and grids keep their own arrows.
+// - Return on a button of a sheet or a small window (a dialog) presses it,
+//   as Space does; a sheet may give Return elsewhere to its default button.
 void installKeyboardNavigation();
+
+// Return presses button as Space does wherever it stands, as on a dialog's
+// buttons: for a control that folds or opens in place, like a day's header.
+void pressOnReturn(QAbstractButton *button);
+
+// The day a month's sheet moves its keyboard to when key is pressed on day:
+// Left and Right a day, Up and Down a week, Home and End the month's first
+// and last; a step past the month's ends stays on day. None for any other
+// key.
+std::optional<int> dayAfterKey(int key, int day, int daysInMonth);
+
+// The keys of the rows of a popup list, as a menu has them: Down and Up move
+// the focus to the next or the previous row, round the ends (from elsewhere
+// in the popup, to the first row), and Return, Enter or Space press the
+// focused row. Whether the key was one of these and taken.
+bool takeRowKey(const QList<QAbstractButton *> &rows, const QKeyEvent *event);
 
 // The widgets under root that Tab stops at, in reading order: children in
 // the order of their parent's layouts (rows top to bottom, a row left to

@@ -6,6 +6,7 @@
 
 #include "Theme/Palette.h"
 #include "UI/Kit/GlassSelectRow.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
 
@@ -69,28 +70,8 @@ void KitMenu::addSection(const QString &title)
 
 void KitMenu::keyPressEvent(QKeyEvent *event)
 {
-    const qsizetype at = m_items.indexOf(qobject_cast<QAbstractButton *>(focusWidget()));
-    switch (event->key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Up: {
-        if (m_items.isEmpty())
-            break;
-        const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
-        const qsizetype next = at < 0 ? 0 : (at + step + m_items.size()) % m_items.size();
-        m_items.at(next)->setFocus(Qt::TabFocusReason);
+    if (takeRowKey(m_items, event))
         return;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (at >= 0) {
-            m_items.at(at)->click();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
     KitPopup::keyPressEvent(event);
 }
 

@@ -8,6 +8,7 @@
 
 #include "Theme/MonthGrid.h"
 #include "UI/Kit/GlassTile.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLook.h"
 
 namespace Lumio::Kit {
@@ -103,25 +104,12 @@ void MonthTileGrid::showRing()
 void MonthTileGrid::keyPressEvent(QKeyEvent *event)
 {
     const int day = currentDay();
+    if (const auto next = dayAfterKey(event->key(), day, int(m_tiles.size()))) {
+        moveTo(*next);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Left:
-        moveTo(day - 1);
-        break;
-    case Qt::Key_Right:
-        moveTo(day + 1);
-        break;
-    case Qt::Key_Up:
-        moveTo(day - 7);
-        break;
-    case Qt::Key_Down:
-        moveTo(day + 7);
-        break;
-    case Qt::Key_Home:
-        moveTo(1);
-        break;
-    case Qt::Key_End:
-        moveTo(int(m_tiles.size()));
-        break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:

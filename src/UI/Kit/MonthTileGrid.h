@@ -17,8 +17,9 @@ class GlassTile;
 // room around them for their lift, so their glass stands 2 × room apart and
 // lines up with the headers. The caller fills each tile's content; a click
 // on a tile answers its day. Tab reaches the sheet as one stop: the arrows
-// move a ring from day to day (a week up and down) and Space or Return
-// answers the ringed day as a click does.
+// move a ring from day to day (a week up and down), Home and End to the
+// month's first and last, and Space or Return answers the ringed day as a
+// click does.
 class MonthTileGrid final : public QWidget
 {
     Q_OBJECT

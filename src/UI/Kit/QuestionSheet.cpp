@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Theme/Palette.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
@@ -32,6 +33,7 @@ QuestionSheet::QuestionSheet(const QString &title, const QString &message, const
                              QWidget *parent)
     : QDialog(parent), m_message(message)
 {
+    installKeyboardNavigation();
     setWindowTitle(title);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setFixedWidth(sheetWidth);
@@ -106,13 +108,12 @@ void QuestionSheet::showEvent(QShowEvent *event)
 
 void QuestionSheet::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        // The answer with the keyboard's focus, else the default one.
-        auto *focused = qobject_cast<SoftButton *>(focusWidget());
-        if (SoftButton *answer = focused && m_answers.contains(focused) ? focused : m_default) {
-            answer->click();
-            return;
-        }
+    // Return on an answer with the keyboard's focus gives that answer (the
+    // kit's rule for every sheet); elsewhere it gives the default one.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && m_default) {
+        m_default->click();
+        return;
     }
     QDialog::keyPressEvent(event);
 }

@@ -14,9 +14,10 @@ class SoftButton;
 // A question to the user in a sheet of the kit over a window: a symbol, the
 // question as a title, what it means below it, and the answers as the
 // kit's buttons at the trailing edge, the default answer prominent. Return
-// gives the default answer, Escape or closing the window none. The texts are
-// shown as written, wrapped to the sheet's width: a long title or a path
-// without spaces takes more lines, never a shortened one.
+// gives the answer with the keyboard's focus, else the default answer;
+// Escape or closing the window none. The texts are shown as written, wrapped
+// to the sheet's width: a long title or a path without spaces takes more
+// lines, never a shortened one.
 class QuestionSheet : public QDialog
 {
     Q_OBJECT

@@ -65,30 +65,46 @@ public:
     {
         return Kit::glassGround(this, {m_tint, m_raised, m_boost}, under);
     }
+    // The control whose keyboard focus the strip rings, within its glass.
+    void ringFocusOf(QWidget *control) { m_ringed = control; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const SurfaceLayers layers = surfaceLayers(Kit::glassMode(), Kit::isDark(this), {m_tint, m_raised, m_boost});
+        const bool dark = Kit::isDark(this);
+        const SurfaceLayers layers = surfaceLayers(Kit::glassMode(), dark, {m_tint, m_raised, m_boost});
         Kit::paintGlass(painter, QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, layers);
+        if (m_ringed && Kit::showsFocus(m_ringed)) {
+            const double inset = 1 + Kit::focusRoom;
+            Kit::paintFocusRing(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius - inset, dark);
+        }
     }
 
 private:
+    QWidget *m_ringed = nullptr;
     double m_radius;
     std::optional<QColor> m_tint;
     bool m_raised;
     double m_boost;
 };
 
-// The header of one day: chevron, date and the day's tally; a click folds.
+// The header of one day: chevron, date and the day's tally; a click folds,
+// and so do Space and Return once Tab reaches it (its strip shows the ring).
 class DayHeader : public QAbstractButton, public Kit::SurfaceGround
 {
 public:
-    DayHeader(const QString &title, const std::optional<RenamePageState::Tally> &tally, bool expanded, QWidget *parent)
-        : QAbstractButton(parent), m_strip(new GlassStrip(20, Theme::withOpacity(Theme::accent(), 0.1), false, 4.0, this))
+    DayHeader(const QString &groupID, const QString &title, const std::optional<RenamePageState::Tally> &tally,
+              bool expanded, QWidget *parent)
+        : QAbstractButton(parent), m_day(groupID),
+          m_strip(new GlassStrip(20, Theme::withOpacity(Theme::accent(), 0.1), false, 4.0, this))
     {
-        setFocusPolicy(Qt::NoFocus);
+        setObjectName(QStringLiteral("dayHeader"));
+        // As the kit's controls: Tab reaches it, a click leaves the keyboard
+        // where it was.
+        setFocusPolicy(Qt::TabFocus);
+        Kit::pressOnReturn(this);
+        m_strip->ringFocusOf(this);
         setCursor(Qt::PointingHandCursor);
         setText(title);
         auto *row = new QHBoxLayout(this);
@@ -109,6 +125,7 @@ public:
         m_strip->lower();
     }
 
+    QString day() const { return m_day; }
     QSize sizeHint() const override { return layout()->sizeHint(); }
     // Its strip, under its texts.
     QColor groundOver(const QColor &under) const override { return m_strip->groundOver(under); }
@@ -126,6 +143,7 @@ protected:
     }
 
 private:
+    QString m_day;
     GlassStrip *m_strip;
     Kit::DisclosureChevron *m_chevron = nullptr;
 };
@@ -310,7 +328,13 @@ void RenamePage::rebuild()
         if (!staying.contains(it.key()) && it.value()->parentWidget() == m_sections)
             handedOff = handOffFocus(it.key(), staying) || handedOff;
     }
-    const FocusAnchor anchor = anchorFocus(handedOff);
+    FocusAnchor anchor = anchorFocus(handedOff);
+    // A day header with the keyboard is built anew: the keyboard stays on
+    // the new header of its day.
+    const auto *focusedHeader = dynamic_cast<const DayHeader *>(window()->focusWidget());
+    const QString focusedDay =
+        focusedHeader && m_sections->isAncestorOf(focusedHeader) ? focusedHeader->day() : QString();
+    const bool headerAnchored = focusedHeader && anchor.widget == focusedHeader;
 
     // Cards are kept (on a hidden shelf while not listed); a card that stays
     // listed stays where it is, shown, and keeps the keyboard if it has it.
@@ -325,11 +349,16 @@ void RenamePage::rebuild()
     for (const DayGroup &group : groups) {
         const QString id = group.id();
         const bool folded = m_state->isCollapsed(id);
-        auto *header = new DayHeader(RenamePageState::dayTitle(group), m_state->tally(group), !folded, m_sections);
+        auto *header = new DayHeader(id, RenamePageState::dayTitle(group), m_state->tally(group), !folded, m_sections);
         connect(header, &QAbstractButton::clicked, m_state, [this, id]() { m_state->toggle(id); });
         m_sectionsLayout->addWidget(header);
         // Shown now, not on the next turn: the list is laid out at once.
         header->show();
+        if (!focusedDay.isEmpty() && id == focusedDay) {
+            header->setFocus(Qt::OtherFocusReason);
+            if (headerAnchored)
+                anchor.widget = header;
+        }
         if (folded)
             continue;
         for (const ActivityRecord &record : group.records) {
