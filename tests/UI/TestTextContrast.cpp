@@ -1,11 +1,18 @@
-// Every text of every page reads in both looks. Each window is drawn as the
-// user sees it at 1240 × 760, scrolled from top to foot; every text it draws
-// (a label's, a button's, a field's, a tile's or a card's own) is measured on
-// the picture: its ink at the glyphs' cores against the ground around them,
-// 4.5:1 for text, 3:1 for large text, marks and disabled controls. A new
-// text that does not read on its surface fails here, wherever it is.
+// Every text and every mark of every page reads in both looks. Each window is
+// drawn as the user sees it at 1240 × 760, scrolled from top to foot; every
+// text it draws (a label's, a button's, a field's, a tile's or a card's own)
+// is measured on the picture: its ink at the glyphs' cores against the
+// ground around them, 4.5:1 for text, 3:1 for large text, marks and disabled
+// controls. So is every kit symbol drawn as a mark (a status, a state, a
+// control's sign; decorations aside): its shape against the ground beside
+// it, a two-layer symbol's glyph on its shape, 3:1. The selected sidebar
+// row's label reads at 4.5:1 on every part of its fill. A new text or mark
+// that does not read on its surface fails here, wherever it is.
+#include <algorithm>
 #include <memory>
+#include <optional>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -48,8 +55,42 @@ QScrollArea *pageScroll(QWidget *window)
     return best;
 }
 
-// The readings of every text window shows, scrolled through from top to
-// foot, each text at its worst, keyed by widget and text.
+// The reading of the selected sidebar row's label against the fill around
+// it, at the fill's worst pixel (its glass brightens toward the top), away
+// from what is drawn on it (drawn); none where no row is selected.
+std::optional<TextReading> selectedRowReading(const QImage &picture, QWidget *window, const QList<DrawnText> &texts,
+                                              const QRegion &drawn)
+{
+    for (auto *row : window->findChildren<QAbstractButton *>()) {
+        if (!row->objectName().startsWith(u"page-"_s) || !row->isChecked() || !row->isVisible())
+            continue;
+        const auto label = std::find_if(texts.cbegin(), texts.cend(), [row](const DrawnText &text) {
+            return text.widget == row && text.text == row->text();
+        });
+        if (label == texts.cend())
+            return std::nullopt;
+        TextReading reading = readText(picture, *label, texts);
+        // The fill clear of its rim and its rounded ends.
+        const QRect fill = QRect(row->mapTo(window, QPoint(0, 0)), row->size()).adjusted(10, 2, -10, -2);
+        const QColor ink = reading.ink;
+        reading.ratio = 21;
+        for (int y = fill.top(); y <= fill.bottom(); ++y) {
+            for (int x = fill.left(); x <= fill.right(); ++x) {
+                const QColor pixel = QColor::fromRgb(picture.pixel(x, y));
+                if (!drawn.contains(QPoint(x, y)) && contrast(ink, pixel) < reading.ratio) {
+                    reading.ratio = contrast(ink, pixel);
+                    reading.ground = pixel;
+                }
+            }
+        }
+        reading.needed = Theme::textContrast;
+        return reading;
+    }
+    return std::nullopt;
+}
+
+// The readings of every text and mark window shows, scrolled through from
+// top to foot, each at its worst, keyed by widget and text or symbol.
 void readAll(QWidget *window, const QString &where, QMap<QString, TextReading> &readings)
 {
     QScrollArea *scroll = pageScroll(window);
@@ -61,19 +102,37 @@ void readAll(QWidget *window, const QString &where, QMap<QString, TextReading> &
         if (bar)
             bar->setValue(offset);
         const QImage picture = settledPicture(window);
-        const QList<DrawnText> texts = drawnTexts(window);
+        const auto [texts, marks] = drawnOn(window);
+        const auto note = [&](const QString &kind, const TextReading &reading) {
+            const QString className = QString::fromUtf8(reading.text.widget->metaObject()->className());
+            const QString key = u"%1: %2 %3 %4 \"%5\""_s.arg(where, kind, className, reading.text.widget->objectName(),
+                                                            reading.text.text);
+            const auto known = readings.constFind(key);
+            if (known == readings.cend() || reading.ratio < known->ratio)
+                readings.insert(key, reading);
+        };
+        QRegion boxes;
+        for (const DrawnText &text : texts)
+            boxes += text.box;
+        for (const DrawnMark &mark : marks)
+            boxes += mark.box;
         for (const DrawnText &text : texts) {
             const TextReading reading = readText(picture, text, texts);
             // A line that leaves no mark at all is not shown (covered, or
             // clipped by its own widget).
-            if (reading.ratio <= 1.0)
-                continue;
-            const QString key = u"%1: %2 %3 \"%4\""_s.arg(where, QString::fromUtf8(text.widget->metaObject()->className()),
-                                                         text.widget->objectName(), text.text);
-            const auto known = readings.constFind(key);
-            if (known == readings.cend() || reading.ratio < known->ratio)
-                readings.insert(key, reading);
+            if (reading.ratio > 1.0)
+                note(u"text"_s, reading);
         }
+        for (const DrawnMark &mark : marks) {
+            const TextReading reading = readMark(picture, mark, boxes);
+            if (!reading.ink.isValid())
+                continue;
+            note(u"mark"_s, reading);
+            if (const auto glyph = readGlyph(picture, mark, reading.ink))
+                note(u"mark"_s, *glyph);
+        }
+        if (const auto row = selectedRowReading(picture, window, texts, boxes))
+            note(u"selected row"_s, *row);
         if (!bar || offset >= bar->maximum())
             break;
     }
@@ -97,7 +156,7 @@ private Q_SLOTS:
 
     // Each page with data, the set-up wizard's pages, the settings window
     // a question sheet and a toast, light and dark.
-    void everyTextReads_data()
+    void everyTextAndMarkReads_data()
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("dark");
@@ -107,12 +166,14 @@ private Q_SLOTS:
             QTest::addRow("%s, dark", qPrintable(where)) << where << true;
         }
     }
-    void everyTextReads()
+    void everyTextAndMarkReads()
     {
         QFETCH(QString, where);
         QFETCH(bool, dark);
         applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
         MonthOfWork m(true);
+        // A category of one's own, with its remove symbol.
+        m.h.model().settings().addProject(u"Riset"_s);
         QMap<QString, TextReading> readings;
         static const QHash<QString, AppPage> pages{{u"dashboard"_s, AppPage::dashboard},
                                                    {u"rename"_s, AppPage::rename},
@@ -184,9 +245,17 @@ private Q_SLOTS:
                                        .arg(it->needed, 0, 'f', 1)
                                        .arg(it->ink.name(), it->ground.name())));
         }
-        // The page's texts were found at all.
-        QVERIFY2(readings.size() >= 5, qPrintable(QString::number(readings.size())));
-        QVERIFY2(failures == 0, qPrintable(u"%1 of %2 texts do not read (listed above)"_s.arg(failures).arg(readings.size())));
+        // The page's texts and marks were found at all.
+        const auto count = [&readings](const QString &kind) {
+            return std::count_if(readings.keyBegin(), readings.keyEnd(),
+                                 [&kind](const QString &key) { return key.contains(u": "_s + kind + u' '); });
+        };
+        QVERIFY2(count(u"text"_s) >= 5, qPrintable(QString::number(count(u"text"_s))));
+        QVERIFY2(count(u"mark"_s) >= 1, qPrintable(QString::number(count(u"mark"_s))));
+        if (pages.contains(where))
+            QCOMPARE(count(u"selected row"_s), 1);
+        QVERIFY2(failures == 0, qPrintable(u"%1 of %2 texts and marks do not read (listed above)"_s.arg(failures).arg(
+                                               readings.size())));
     }
 };
 

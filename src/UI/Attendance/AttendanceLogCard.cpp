@@ -38,13 +38,6 @@ constexpr int remarkRoom = 180;
 const QStringList headers{QStringLiteral("Tanggal"), QStringLiteral("Jadwal"), QStringLiteral("Clock-in"),
                           QStringLiteral("Clock-out"), QStringLiteral("Kode"), QStringLiteral("Keterangan")};
 
-QPixmap symbolPixmap(const QString &name, const QColor &color, double ratio)
-{
-    AttendanceKit::registerIcons();
-    const bool layered = name.endsWith(u".circle.fill") || name == u"exclamationmark.triangle.fill";
-    return Kit::paletteIcon(name, iconSize, layered ? QColor(Qt::white) : color, color, ratio);
-}
-
 } // namespace
 
 AttendanceLogTable::AttendanceLogTable(QWidget *parent) : QWidget(parent)
@@ -115,7 +108,6 @@ void AttendanceLogTable::paintEvent(QPaintEvent *)
     const bool dark = Kit::isDark(this);
     const QColor primary = Kit::readableColor(this, Theme::primary().resolve(dark), font());
     const QColor secondary = Kit::readableColor(this, Theme::secondary().resolve(dark), font());
-    const double ratio = devicePixelRatioF();
     const auto cols = columns(width());
 
     painter.setFont(Kit::captionFont(QFont::DemiBold));
@@ -142,13 +134,12 @@ void AttendanceLogTable::paintEvent(QPaintEvent *)
         painter.setPen(color);
         painter.drawText(cell, int(Qt::AlignLeft | Qt::AlignVCenter), metrics.elidedText(value, Qt::ElideRight, cell.width()));
     };
-    const auto iconText = [&](const QRect &cell, const QPixmap &icon, qreal opacity, const QString &value,
-                              const QColor &color) {
+    const auto iconText = [&](const QRect &cell, const std::optional<QString> &icon, const QColor &iconColor,
+                              const QString &value, const QColor &color) {
         QRect rest = cell;
-        if (!icon.isNull()) {
-            painter.setOpacity(opacity);
-            painter.drawPixmap(QPointF(cell.left(), cell.center().y() - iconSize / 2.0 + 0.5), icon);
-            painter.setOpacity(1.0);
+        if (icon && Kit::hasIcon(*icon)) {
+            const QRectF symbol(cell.left(), cell.center().y() - iconSize / 2.0 + 0.5, iconSize, iconSize);
+            Kit::paintIcon(painter, *icon, symbol, iconColor);
             rest.setLeft(cell.left() + iconSize + iconGap);
         }
         text(rest, value, color);
@@ -162,16 +153,14 @@ void AttendanceLogTable::paintEvent(QPaintEvent *)
         for (int c : {2, 3}) {
             const std::optional<QString> &time = c == 2 ? entry.clockIn : entry.clockOut;
             if (time)
-                iconText(cell(c), symbolPixmap(QStringLiteral("checkmark.circle.fill"), Theme::success(), ratio), 1.0,
-                         *time, primary);
+                iconText(cell(c), QStringLiteral("checkmark.circle.fill"), Theme::success(), *time, primary);
             else
-                iconText(cell(c), symbolPixmap(QStringLiteral("minus.circle"), secondary, ratio), 0.6,
+                iconText(cell(c), QStringLiteral("minus.circle"), Theme::withOpacity(secondary, 0.6),
                          QStringLiteral("\u2014"), secondary);
         }
         text(cell(4), entry.code, secondary);
         const QColor remarkColor = Kit::readableColor(this, toneColor(entry.remark.tint, dark), font());
-        iconText(cell(5), entry.remark.icon ? symbolPixmap(*entry.remark.icon, remarkColor, ratio) : QPixmap(), 1.0,
-                 entry.remark.text, remarkColor);
+        iconText(cell(5), entry.remark.icon, remarkColor, entry.remark.text, remarkColor);
         y += line;
     }
 }

@@ -17,6 +17,7 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/Transition.h"
 
 namespace Lumio {
@@ -61,9 +62,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = Kit::isDark(this);
         const QColor tint = Theme::withOpacity(Theme::accent(), 0.22 + (0.40 - 0.22) * highlight);
-        Kit::paintGlass(painter, QRectF(rect()), 20, surfaceLayers(Kit::glassMode(), dark, {tint, false, 2}));
+        const GlassRequest glass{tint, false, 2};
+        Kit::paintGlass(painter, QRectF(rect()), 20, surfaceLayers(Kit::glassMode(), dark, glass));
         Kit::paintIcon(painter, QStringLiteral("square.and.arrow.down"), QRectF(rect()).adjusted(20, 20, -20, -20),
-                       Theme::tileIcon().resolve(dark));
+                       Theme::tileIcon().resolve(dark), Kit::glassGround(this, glass, Kit::groundOf(this)));
     }
 };
 

@@ -69,7 +69,7 @@ void PageDropOverlay::paintEvent(QPaintEvent *)
     const double detailHeight = QFontMetricsF(detailFont).height();
     double y = panel.center().y() - (iconSide + titleHeight + detailHeight + 2 * spacing) / 2;
     Kit::paintIcon(painter, QStringLiteral("square.and.arrow.down.on.square"),
-                   QRectF(panel.center().x() - iconSide / 2, y, iconSide, iconSide), Theme::accent());
+                   QRectF(panel.center().x() - iconSide / 2, y, iconSide, iconSide), Theme::accent(), ground);
     y += iconSide + spacing;
     painter.setPen(Kit::settledOn(ground, Theme::accent(), titleFont));
     painter.setFont(titleFont);

@@ -55,15 +55,15 @@ protected:
             painter.fillPath(Kit::roundedPath(area, radius), Theme::withOpacity(Theme::primary().resolve(dark), 0.08));
         if (!isEnabled())
             painter.setOpacity(0.4);
-        const QColor color = Kit::settledOn(Kit::glassGround(this, {std::nullopt, false, 1}, Kit::groundOf(this)),
-                                            Theme::primary().resolve(dark), font(), isEnabled());
+        const QColor ground = Kit::glassGround(this, {std::nullopt, false, 1}, Kit::groundOf(this));
+        const QColor color = Kit::settledOn(ground, Theme::primary().resolve(dark), font(), isEnabled());
         if (text().isEmpty()) {
             Kit::paintIcon(painter, m_icon, QRectF(area.center() - QPointF(iconSide / 2, iconSide / 2),
-                                                   QSizeF(iconSide, iconSide)), color);
+                                                   QSizeF(iconSide, iconSide)), color, ground);
             return;
         }
         Kit::paintIcon(painter, m_icon, QRectF(area.left() + 16, area.center().y() - iconSide / 2, iconSide, iconSide),
-                       color);
+                       color, ground);
         painter.setFont(font());
         painter.setPen(color);
         painter.drawText(area.adjusted(16 + iconSide + 6, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, text());

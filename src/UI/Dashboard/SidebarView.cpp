@@ -124,10 +124,11 @@ protected:
         // focus gives none), so at most one row is marked besides the page's.
         if (Kit::showsFocus(this))
             Kit::strokeInside(painter, area, 8, 1.5, Theme::withOpacity(Theme::accent(), selected ? 1.0 : 0.6));
+        const QColor under =
+            selected ? selectedGround(selectedAccent(), Kit::groundOf(this), dark) : Kit::groundOf(this);
         const QColor iconColor = selected ? QColor(Qt::white) : Theme::sidebarIconBlue().resolve(dark);
-        Kit::paintIcon(painter, m_icon, QRectF(4 + (28 - 16) / 2.0, (36 - 16) / 2.0, 16, 16), iconColor);
+        Kit::paintIcon(painter, m_icon, QRectF(4 + (28 - 16) / 2.0, (36 - 16) / 2.0, 16, 16), iconColor, under);
         double right = width() - 8;
-        const QColor under = selected ? selectedGround(selectedAccent(), Kit::groundOf(this), dark) : Kit::groundOf(this);
         if (!m_badge.isEmpty()) {
             const double badgeWidth = QFontMetricsF(badgeFont()).horizontalAdvance(m_badge);
             painter.setFont(badgeFont());
@@ -153,10 +154,15 @@ private:
     {
         return surfaceLayers(Kit::glassMode(), dark, {Theme::withOpacity(accent, 0.75), false, 4});
     }
+    // The lightest the fill shows, under its white title and symbol: where
+    // its highlight starts, at the top.
     static QColor selectedGround(const QColor &accent, const QColor &under, bool dark)
     {
-        const QColor glass = surfaceGround(selectedLayers(accent, dark), under, dark);
-        return dark ? glass : Theme::seenOver(Theme::withOpacity(accent, selectedLightAccent), glass);
+        const SurfaceLayers layers = selectedLayers(accent, dark);
+        const QColor glass = surfaceGround(layers, under, dark);
+        return dark ? glass
+                    : Theme::seenOver(Theme::withOpacity(accent, selectedLightAccent),
+                                      Theme::seenOver(layers.highlight, glass));
     }
     // The accent of the selected row, deep enough for its white title.
     QColor selectedAccent() const
@@ -445,8 +451,9 @@ void SidebarView::refresh()
     const auto master = settings.masterDirectoryPath();
     static_cast<FolderPathLabel *>(m_folderPath)->setPath(master.value_or(QStringLiteral("Belum dipilih")));
     m_connection->setText(master ? QStringLiteral("Folder terhubung") : QStringLiteral("Folder belum dipilih"));
+    // The kit's dot, settled on the sidebar where the label draws it.
     const QColor dot = master ? Theme::success() : Theme::warning();
-    m_dot->setStyleSheet(QStringLiteral("background:%1;border-radius:4px").arg(dot.name()));
+    m_dot->setPixmap(Kit::icon(QStringLiteral("circle.fill"), m_dot->width(), dot, devicePixelRatioF()));
 }
 
 } // namespace Lumio

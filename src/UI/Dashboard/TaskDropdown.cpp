@@ -121,7 +121,7 @@ protected:
         const QColor markerColor = m_marker == TaskChoice::Marker::chosen    ? Theme::accent()
                                    : m_marker == TaskChoice::Marker::starred ? QColor(0xf5, 0xb8, 0x00)
                                                                              : Theme::withOpacity(Theme::secondary().resolve(dark), 0.5);
-        Kit::paintIcon(painter, symbol, QRectF(10, 9, 12, 12), markerColor);
+        Kit::paintIcon(painter, symbol, QRectF(10, 9, 12, 12), markerColor, ground);
         QTextLayout layout(text(), titleFont());
         layoutLines(layout, textWidth(width()));
         painter.setPen(Kit::settledOn(ground, primary, titleFont()));
@@ -239,12 +239,11 @@ void TaskButton::paintEvent(QPaintEvent *)
         const QColor secondary = Kit::settledOn(ground, Theme::secondary().resolve(dark), titleFont());
         const double iconTop = shape.top() + std::min(shape.height() / 2, 18.0) - iconSide / 2;
         if (m_chosen) {
-            const QPixmap chosen = Kit::paletteIcon(QStringLiteral("checkmark.circle.fill"), iconSide, Qt::white,
-                                                    Theme::success(), devicePixelRatioF());
-            painter.drawPixmap(QRectF(shape.left() + padX, iconTop, iconSide, iconSide), chosen, QRectF(chosen.rect()));
+            Kit::paintIcon(painter, QStringLiteral("checkmark.circle.fill"),
+                           QRectF(shape.left() + padX, iconTop, iconSide, iconSide), Theme::success(), ground);
         } else {
             Kit::paintIcon(painter, QStringLiteral("list.bullet.rectangle"),
-                           QRectF(shape.left() + padX, iconTop, iconSide, iconSide), Theme::accent());
+                           QRectF(shape.left() + padX, iconTop, iconSide, iconSide), Theme::accent(), ground);
         }
         QTextLayout layout(text(), titleFont());
         const QList<QTextLine> lines = layoutLines(layout, textWidth(width()));
@@ -256,7 +255,7 @@ void TaskButton::paintEvent(QPaintEvent *)
         Kit::paintIcon(painter, QStringLiteral("chevron.up.chevron.down"),
                        QRectF(shape.right() - padX - chevronSide, iconTop + (iconSide - chevronSide) / 2, chevronSide,
                               chevronSide),
-                       secondary);
+                       secondary, ground);
     });
     // The border: accent while nothing is chosen, faint once a task is.
     const QColor border = m_chosen ? Theme::withOpacity(Theme::primary().resolve(dark), 0.14)

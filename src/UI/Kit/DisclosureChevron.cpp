@@ -5,6 +5,7 @@
 #include "Theme/Palette.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLook.h"
+#include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
 
@@ -50,12 +51,14 @@ void DisclosureChevron::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::withOpacity(Theme::primary().resolve(isDark(this)), m_hover ? 0.14 : 0.08));
+    const QColor circle = Theme::withOpacity(Theme::primary().resolve(isDark(this)), m_hover ? 0.14 : 0.08);
+    painter.setBrush(circle);
     painter.drawEllipse(QRectF(rect()));
     painter.translate(11, 11);
     if (!m_expanded)
         painter.rotate(-90);
-    paintIcon(painter, QStringLiteral("chevron.down"), QRectF(-5, -5, 10, 10), m_tint);
+    paintIcon(painter, QStringLiteral("chevron.down"), QRectF(-5, -5, 10, 10), m_tint,
+              Theme::seenOver(circle, groundOf(this)));
 }
 
 } // namespace Lumio::Kit

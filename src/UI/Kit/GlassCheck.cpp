@@ -109,7 +109,8 @@ void GlassCheck::paintEvent(QPaintEvent *)
     if (on) {
         painter.fillPath(roundedPath(box, boxRadius), Theme::accent());
         if (checkState() == Qt::Checked)
-            paintIcon(painter, QStringLiteral("checkmark"), box.adjusted(1.5, 1.5, -1.5, -1.5), Qt::white);
+            paintIcon(painter, QStringLiteral("checkmark"), box.adjusted(1.5, 1.5, -1.5, -1.5), Qt::white,
+                      Theme::accent());
         else
             painter.fillRect(QRectF(box.left() + 4.5, box.center().y() - 1, box.width() - 9, 2), Qt::white);
     } else {

@@ -65,10 +65,10 @@ void GlassSelectRow::paintEvent(QPaintEvent *)
     const QColor fg = settledOn(ground, lit ? QColor(Qt::white) : own, f);
     double x = 10;
     if (m_selected)
-        paintIcon(painter, QStringLiteral("checkmark"), QRectF(x, r.center().y() - 6, 12, 12), fg);
+        paintIcon(painter, QStringLiteral("checkmark"), QRectF(x, r.center().y() - 6, 12, 12), fg, ground);
     x += 14 + 10;
     if (m_icon) {
-        paintIcon(painter, *m_icon, QRectF(x + 1, r.center().y() - 8, 16, 16), fg);
+        paintIcon(painter, *m_icon, QRectF(x + 1, r.center().y() - 8, 16, 16), fg, ground);
         x += 18 + 10;
     }
     const QFontMetricsF metrics(f);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "UI/Kit/KitIcons.h"
 #include "UI/Kit/SurfaceGround.h"
 
 namespace Lumio::Kit {
@@ -26,6 +27,12 @@ void ReadableTextStyle::drawItemText(QPainter *painter, const QRect &rect, int f
     const QColor color = palette.color(palette.currentColorGroup(), textRole);
     settled.setColor(palette.currentColorGroup(), textRole, settledOn(groundOf(widget), color, painter->font(), enabled));
     QProxyStyle::drawItemText(painter, rect, flags, settled, enabled, text, textRole);
+}
+
+void ReadableTextStyle::drawItemPixmap(QPainter *painter, const QRect &rect, int alignment, const QPixmap &pixmap) const
+{
+    const auto *widget = dynamic_cast<const QWidget *>(painter->device());
+    QProxyStyle::drawItemPixmap(painter, rect, alignment, widget ? settledSymbol(pixmap, groundOf(widget)) : pixmap);
 }
 
 void installReadableText()

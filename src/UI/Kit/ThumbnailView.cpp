@@ -72,9 +72,10 @@ void ThumbnailView::paintEvent(QPaintEvent *)
     }
     if (m_image.isNull()) {
         const double side = qMin(22.0, qMin(r.width(), r.height()) * 0.5);
-        paintIcon(painter, QStringLiteral("photo"),
-                  QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
-                  Theme::secondary().resolve(dark));
+        // A stand-in while the picture loads: it adorns, it tells nothing.
+        paintDecoration(painter, QStringLiteral("photo"),
+                        QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
+                        Theme::secondary().resolve(dark));
         return;
     }
     QSizeF shown = QSizeF(m_image.size()) / m_image.devicePixelRatio() / devicePixelRatioF();

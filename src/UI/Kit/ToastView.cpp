@@ -182,9 +182,7 @@ void ToastView::paintEvent(QPaintEvent *)
     const QColor kind = kindColor(m_toast.kind);
     painter.fillPath(roundedPath(card, cardRadius), backing(dark));
     paintGlass(painter, card, cardRadius, cardLayers(m_toast.kind, dark), [&]() {
-        const double dpr = devicePixelRatioF();
-        const QPixmap symbol = paletteIcon(iconName(m_toast.kind), 30, Qt::white, kind, dpr);
-        painter.drawPixmap(QRectF(card.left() + 16, card.top() + 16, 30, 30), symbol, QRectF(symbol.rect()));
+        paintIcon(painter, iconName(m_toast.kind), QRectF(card.left() + 16, card.top() + 16, 30, 30), kind);
     });
     painter.fillPath(roundedPath(QRectF(card.left() + 1, card.top() + 16, 4, card.height() - 32), 2), kind);
 }

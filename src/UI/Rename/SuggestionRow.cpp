@@ -76,12 +76,13 @@ void SuggestionRow::paintEvent(QPaintEvent *)
     const QColor secondary = readable(Theme::secondary().resolve(dark), Kit::captionFont());
     const QColor iconColor = m_selected ? accentText : Theme::withOpacity(secondary, 0.6);
     const QRectF iconRect(inner.left(), inner.center().y() - markSize / 2.0, markSize, markSize);
+    // The chosen row's check, or the ring of one that can be chosen, as
+    // wide as the check's disc.
     if (m_selected) {
-        Kit::paintIcon(painter, QStringLiteral("checkmark.circle.fill"), iconRect, iconColor);
+        Kit::paintIcon(painter, QStringLiteral("checkmark.circle.fill"), iconRect, iconColor, ground);
     } else {
-        painter.setPen(QPen(iconColor, 1.3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(iconRect.adjusted(1, 1, -1, -1));
+        const double grow = markSize * (10.5 / 7.5 - 1) / 2;
+        Kit::paintIcon(painter, QStringLiteral("circle"), iconRect.adjusted(-grow, -grow, grow, grow), iconColor, ground);
     }
 
     int right = inner.right();

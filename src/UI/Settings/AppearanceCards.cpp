@@ -1,5 +1,6 @@
 #include "UI/Settings/AppearanceCards.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonValue>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/Pill.h"
 #include "UI/Kit/SoftButton.h"
+#include "UI/Kit/SurfaceGround.h"
 #include "UI/Settings/FlowRow.h"
 #include "UI/Settings/SegmentedChoice.h"
 #include "UI/Settings/SettingsParts.h"
@@ -41,7 +43,7 @@ Kit::KitLabel *headline(const QString &text, QWidget *parent)
 
 // One category: its text on a capsule, and for the user's own a button
 // that removes it.
-class CategoryChip : public QWidget
+class CategoryChip : public QWidget, public Kit::SurfaceGround
 {
 public:
     CategoryChip(const AppearanceRules::Chip &chip, AppSettings &settings, QWidget *parent) : QWidget(parent)
@@ -55,12 +57,12 @@ public:
         row->addWidget(label);
         if (chip.removable) {
             auto *remove = new QToolButton(this);
+            m_remove = remove;
             remove->setObjectName(QStringLiteral("removeCategory"));
             remove->setAutoRaise(true);
             remove->setAccessibleName(QStringLiteral("Hapus ") + chip.text);
             remove->setToolTip(QStringLiteral("Hapus"));
-            remove->setIcon(QIcon(Kit::paletteIcon(QStringLiteral("xmark.circle.fill"), 14, Qt::white,
-                                                   Theme::secondary().resolve(false), devicePixelRatioF())));
+            showRemoveSymbol();
             remove->setIconSize(QSize(14, 14));
             const QString text = chip.text;
             connect(remove, &QToolButton::clicked, this, [&settings, text]() { settings.removeProject(text); });
@@ -68,7 +70,20 @@ public:
         }
     }
 
+    // Its text and its remove symbol lie on its fill.
+    QColor groundOver(const QColor &under) const override
+    {
+        return Theme::seenOver(Theme::cardFill().resolve(Kit::isDark(this)), under);
+    }
+
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            showRemoveSymbol();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -82,6 +97,19 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
+
+private:
+    // The remove symbol in the dimmed text colour of the look.
+    void showRemoveSymbol()
+    {
+        if (!m_remove)
+            return;
+        const QColor dimmed = Theme::secondary().resolve(Kit::isDark(this));
+        m_remove->setIcon(
+            QIcon(Kit::paletteIcon(QStringLiteral("xmark.circle.fill"), 14, Qt::white, dimmed, devicePixelRatioF())));
+    }
+
+    QToolButton *m_remove = nullptr;
 };
 
 } // namespace

@@ -153,18 +153,9 @@ void ToneSymbol::setSymbol(const QString &name, Tone tone)
 
 void ToneSymbol::paintEvent(QPaintEvent *)
 {
-    const QColor color = toneColor(m_tone, Kit::isDark(this));
     // The kit's two-layer symbols put a white glyph on the coloured shape.
-    static const QStringList layered{QStringLiteral("checkmark.circle.fill"), QStringLiteral("xmark.circle.fill"),
-                                     QStringLiteral("exclamationmark.triangle.fill"),
-                                     QStringLiteral("info.circle.fill")};
-    const QPixmap pixmap = layered.contains(m_name)
-        ? Kit::paletteIcon(m_name, m_size, Qt::white, color, devicePixelRatioF())
-        : Kit::icon(m_name, m_size, color, devicePixelRatioF());
-    if (pixmap.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(QRectF(0, 0, m_size, m_size), pixmap, QRectF(pixmap.rect()));
+    Kit::paintIcon(painter, m_name, QRectF(0, 0, m_size, m_size), toneColor(m_tone, Kit::isDark(this)));
 }
 
 SymbolLine::SymbolLine(const QString &text, const QString &icon, Tone tone, const QFont &font, QWidget *parent,
