@@ -108,10 +108,10 @@ struct SymbolLook
 };
 
 // The text keys of a symbol's picture.
-const QString symbolKey = QStringLiteral("Symbol");
-const QString colorKey = QStringLiteral("SymbolColor");
-const QString glyphKey = QStringLiteral("SymbolGlyph");
-const QString roleKey = QStringLiteral("SymbolRole");
+const QString pictureSymbolKey = QStringLiteral("Symbol");
+const QString pictureColorKey = QStringLiteral("SymbolColor");
+const QString pictureGlyphKey = QStringLiteral("SymbolGlyph");
+const QString pictureRoleKey = QStringLiteral("SymbolRole");
 
 QPixmap picture(const QString &name, double size, const QColor &primary, const QColor &secondary, SymbolRole role,
                 double devicePixelRatio)
@@ -133,10 +133,10 @@ QPixmap picture(const QString &name, double size, const QColor &primary, const Q
         image = tinted(name, pixels, primary);
     }
     if (!image.isNull()) {
-        image.setText(symbolKey, name);
-        image.setText(colorKey, (layers ? secondary : primary).name(QColor::HexArgb));
-        image.setText(glyphKey, primary.name(QColor::HexArgb));
-        image.setText(roleKey, role == SymbolRole::mark ? QStringLiteral("mark") : QStringLiteral("decoration"));
+        image.setText(pictureSymbolKey, name);
+        image.setText(pictureColorKey, (layers ? secondary : primary).name(QColor::HexArgb));
+        image.setText(pictureGlyphKey, primary.name(QColor::HexArgb));
+        image.setText(pictureRoleKey, role == SymbolRole::mark ? QStringLiteral("mark") : QStringLiteral("decoration"));
     }
     QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -286,11 +286,11 @@ std::optional<SymbolPicture> symbolOf(const QPixmap &pixmap)
     if (pixmap.isNull())
         return std::nullopt;
     const QImage image = pixmap.toImage();
-    const QString name = image.text(symbolKey);
+    const QString name = image.text(pictureSymbolKey);
     if (name.isEmpty())
         return std::nullopt;
-    return SymbolPicture{name, QColor::fromString(image.text(colorKey)), QColor::fromString(image.text(glyphKey)),
-                         image.text(roleKey) == u"mark" ? SymbolRole::mark : SymbolRole::decoration};
+    return SymbolPicture{name, QColor::fromString(image.text(pictureColorKey)), QColor::fromString(image.text(pictureGlyphKey)),
+                         image.text(pictureRoleKey) == u"mark" ? SymbolRole::mark : SymbolRole::decoration};
 }
 
 QPixmap settledSymbol(const QPixmap &pixmap, const QColor &ground)
