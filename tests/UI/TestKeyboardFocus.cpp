@@ -4,6 +4,8 @@
 // neighbour the user can see (the next card, else the previous one, else
 // the list's header), never on the sidebar or on a widget that is hidden,
 // detached or gone.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include "Support/TestMain.h"
 #include "UI/Attendance/AttendanceCard.h"
 #include "UI/Attendance/AttendancePage.h"
+#include "UI/Attendance/LeaveQuotaCard.h"
 #include "UI/Calendar/CalendarAgendaGrid.h"
 #include "UI/Calendar/CalendarPage.h"
 #include "UI/Dashboard/ActivityDetailView.h"
@@ -227,6 +230,20 @@ QString describe(const QWidget *widget)
     return path;
 }
 
+// A Tab stop as the user knows it: its place in the window and, in a card,
+// the screenshot the card shows (the dashboard hands its cards from one
+// screenshot to another as the page scrolls).
+QString stopOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *card = qobject_cast<const EvidenceCard *>(w))
+            return describe(widget) + card->recordID().toString();
+        if (const auto *card = qobject_cast<const RenameCard *>(w))
+            return describe(widget) + card->recordID().toString();
+    }
+    return describe(widget) + QString::number(quintptr(widget), 16);
+}
+
 } // namespace
 
 class TestKeyboardFocus : public QObject
@@ -257,7 +274,9 @@ private Q_SLOTS:
         QTest::newRow("detail view: closed by Return") << u"detail close"_s << 0 << 0;
         QTest::newRow("dashboard: another date") << u"dashboard date"_s << 0 << 1;
         QTest::newRow("dashboard: task chosen") << u"dashboard task"_s << 0 << 0;
-        QTest::newRow("dashboard: recorded") << u"dashboard log"_s << 0 << 1;
+        // The card stays: the keyboard goes on to its control after the log
+        // button.
+        QTest::newRow("dashboard: recorded") << u"dashboard log"_s << 0 << 0;
         QTest::newRow("dashboard: a day recorded") << u"dashboard day log"_s << 2 << 2;
         QTest::newRow("detail view: trash") << u"detail trash"_s << 0 << 1;
         QTest::newRow("rename: trash") << u"rename trash"_s << 0 << 1;
@@ -273,6 +292,12 @@ private Q_SLOTS:
         QTest::newRow("rename: another month") << u"rename month"_s << 0 << -1;
         QTest::newRow("rename: rescan") << u"rename rescan"_s << 2 << 2;
         QTest::newRow("rename: screen text read again") << u"rename read"_s << 0 << 0;
+        // The control that did its work stays, or one is built in its place:
+        // the keyboard goes back to it.
+        QTest::newRow("settings: a category added by its button") << u"settings category add"_s << 0 << -1;
+        QTest::newRow("settings: a category added by Return") << u"settings category return"_s << 0 << -1;
+        QTest::newRow("attendance: a balance saved") << u"attendance balance save"_s << 0 << -1;
+        QTest::newRow("attendance: a balance left unsaved") << u"attendance balance cancel"_s << 0 << -1;
         QTest::newRow("calendar: a day chosen") << u"calendar day"_s << 0 << -1;
         QTest::newRow("calendar: another month") << u"calendar month"_s << 0 << -1;
         QTest::newRow("attendance: clock-in noted") << u"attendance mark"_s << 1 << -1;
@@ -484,6 +509,7 @@ private Q_SLOTS:
             QVERIFY(w.focus(w.evidenceCard(acted)->logButton()));
             keys.press(Qt::Key_Space);
             QVERIFY(model.record(w.ids.at(acted))->isLocallyLogged());
+            landing = named(u"dateButton"_s);
         } else if (path == u"dashboard day log") {
             ready(acted);
             (void)w.evidenceCard(acted);
@@ -589,6 +615,59 @@ private Q_SLOTS:
             QTRY_VERIFY(w.h.recognizer().readPaths.size() > reads && w.h.isIdle());
             settle();
             within = [card]() { return card; };
+        } else if (path == u"settings category add" || path == u"settings category return") {
+            ProjectsCard *card = static_cast<SettingsPage *>(w.page())->projectsCard();
+            w.pageScroll()->ensureWidgetVisible(card);
+            QVERIFY(w.focus(card->field()));
+            keys.type(u"Gamma"_s);
+            if (path.endsWith(u"add")) {
+                keys.press(Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), card->addButton());
+                keys.press(Qt::Key_Space);
+            } else {
+                keys.press(Qt::Key_Return);
+            }
+            QVERIFY(model.settings().customProjects().contains(u"Gamma"_s));
+            QVERIFY(card->chipTexts().contains(u"Gamma"_s));
+            // Empty, ready for the next one.
+            QCOMPARE(card->field()->text(), QString());
+            within = [card]() { return card; };
+            landing = [card](const QWidget *widget) { return widget == card->field(); };
+        } else if (path == u"attendance balance save" || path == u"attendance balance cancel") {
+            const bool save = path.endsWith(u"save");
+            auto *quota = w.page()->findChild<LeaveQuotaCard *>();
+            QVERIFY(quota);
+            auto *link = quota->findChild<QAbstractButton *>(u"editBalance"_s);
+            QVERIFY(link && link->isVisible());
+            const QString tile = link->parentWidget()->objectName();
+            const QString title = link->text();
+            w.pageScroll()->ensureWidgetVisible(link);
+            QVERIFY(w.focus(link));
+            keys.press(Qt::Key_Space);
+            QVERIFY(quota->editing());
+            const LeaveType type = *quota->editing();
+            QCOMPARE(QApplication::focusWidget(), quota->editorField());
+            keys.type(u"12"_s);
+            keys.press(Qt::Key_Tab);
+            if (!save)
+                keys.press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), save ? u"saveBalance"_s : u"cancelBalance"_s);
+            keys.press(Qt::Key_Space);
+            QVERIFY(!quota->editing());
+            QCOMPARE(model.attendance().balanceEstimate(type).has_value(), save);
+            // The link of the same tile: the one pressed, or the one built
+            // in its place, titled for a balance now known.
+            within = [quota, tile]() -> QWidget * {
+                for (QWidget *face : quota->findChildren<QWidget *>(tile)) {
+                    if (face->isVisible())
+                        return face;
+                }
+                return nullptr;
+            };
+            landing = [title, save](const QWidget *widget) {
+                const auto *button = qobject_cast<const QAbstractButton *>(widget);
+                return button && button->objectName() == u"editBalance"_s && (save || button->text() == title);
+            };
         } else if (path == u"calendar day") {
             auto *grid = static_cast<CalendarPage *>(w.page())->grid();
             auto *tiles = grid->findChild<Kit::MonthTileGrid *>();
@@ -690,6 +769,64 @@ private Q_SLOTS:
         QWidget *around = within();
         QVERIFY2(around && around->isAncestorOf(focused) && landing(focused), qPrintable(where));
         QTRY_VERIFY2(!focused->visibleRegion().isEmpty(), qPrintable(where));
+    }
+
+    // Shift+Tab is Tab backwards: from the sidebar's row of the page shown
+    // round the window back to it one way, then the other, the keyboard
+    // meets the same stops in reverse. Gone round backwards first, the page
+    // is as it was just built (on the dashboard, the cards out of view not
+    // built yet).
+    void tabGoesRoundBothWays_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("backwardFirst");
+        // A month of more screenshots than the page builds cards for at once.
+        QTest::addColumn<bool>("longMonth");
+        QTest::newRow("dashboard, Shift+Tab first") << int(AppPage::dashboard) << true << false;
+        QTest::newRow("dashboard, Tab first") << int(AppPage::dashboard) << false << false;
+        QTest::newRow("dashboard, a long month") << int(AppPage::dashboard) << true << true;
+        QTest::newRow("rename") << int(AppPage::rename) << true << false;
+        QTest::newRow("rename, a long month") << int(AppPage::rename) << true << true;
+        QTest::newRow("calendar") << int(AppPage::calendar) << true << false;
+        QTest::newRow("attendance") << int(AppPage::attendance) << true << false;
+        QTest::newRow("settings") << int(AppPage::settings) << true << false;
+    }
+    void tabGoesRoundBothWays()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, backwardFirst);
+        QFETCH(bool, longMonth);
+        Window w;
+        QList<int> days{2, 2, 3, 4};
+        if (longMonth)
+            days = {2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+        QVERIFY(w.open(days, AppPage(page)));
+        QWidget *start = w.root()->sidebar()->rowFor(AppPage(page));
+        QVERIFY(w.focus(start));
+        bool inPage = false;
+        // The stops the keyboard meets on the way round, the start left out.
+        const auto round = [&w, &inPage, start](bool backward) {
+            QStringList met;
+            for (int step = 0; step < 400; ++step) {
+                if (backward)
+                    w.keys->press(Qt::Key_Backtab, Qt::ShiftModifier);
+                else
+                    w.keys->press(Qt::Key_Tab);
+                QWidget *focused = QApplication::focusWidget();
+                if (!focused || focused == start)
+                    break;
+                inPage = inPage || w.page()->isAncestorOf(focused);
+                met.append(stopOf(focused));
+            }
+            return met;
+        };
+        const QStringList first = round(backwardFirst);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QStringList second = round(!backwardFirst);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QVERIFY(inPage);
+        std::reverse(second.begin(), second.end());
+        QCOMPARE(first, second);
     }
 };
 

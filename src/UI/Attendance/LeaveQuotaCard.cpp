@@ -20,6 +20,7 @@
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/GlassField.h"
 #include "UI/Kit/GlassPainter.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SurfaceGround.h"
 #include "UI/Kit/SoftButton.h"
@@ -196,19 +197,44 @@ void LeaveQuotaCard::save()
         return;
     }
     const LeaveType type = *m_editing;
+    const bool keyboard = editorHoldsFocus();
     m_editing.reset();
     m_problem.clear();
     m_shown.clear();
     m_attendance.setBalance(type, entry.kind == Kind::store ? std::optional<qint64>(entry.value) : std::nullopt);
     refresh();
+    if (keyboard)
+        focusEditLink(type);
 }
 
 void LeaveQuotaCard::cancel()
 {
+    const std::optional<LeaveType> type = m_editing;
+    const bool keyboard = editorHoldsFocus();
     m_editing.reset();
     m_problem.clear();
     m_shown.clear();
     refresh();
+    if (keyboard && type)
+        focusEditLink(*type);
+}
+
+bool LeaveQuotaCard::editorHoldsFocus() const
+{
+    return m_field && Kit::holdsFocus(m_field->parentWidget());
+}
+
+void LeaveQuotaCard::focusEditLink(LeaveType type)
+{
+    // The link that opened the editor, built anew in its place: the keyboard
+    // goes back to it rather than to the card's first control.
+    for (int i = 0; i < m_tiles->count(); ++i) {
+        QWidget *face = m_tiles->itemAt(i)->widget();
+        if (face && face->objectName() == QStringLiteral("quota-") + leaveTypeName(type)) {
+            if (auto *link = face->findChild<QWidget *>(QStringLiteral("editBalance")))
+                link->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void LeaveQuotaCard::refresh()

@@ -54,6 +54,10 @@ protected:
 
 private:
     void rebuild(const LeaveQuotaRules::View &view);
+    // Whether the keyboard is in the open editor.
+    bool editorHoldsFocus() const;
+    // Gives the keyboard to the link that opens the editor of type.
+    void focusEditLink(LeaveType type);
 
     AttendanceService &m_attendance;
     AppSettings &m_settings;

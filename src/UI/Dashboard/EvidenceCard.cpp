@@ -1,5 +1,8 @@
 #include "UI/Dashboard/EvidenceCard.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -210,15 +213,24 @@ void EvidenceCard::setRecord(const ActivityRecord &record)
     const auto logBlocker = EvidenceStatus::logButtonBlocker(blocker, m_model.chosenLogTask(record).has_value());
     // A screenshot handed on for delivery keeps its file and its date.
     const bool changeable = EvidenceStatus::canTrash(record);
+    // A control that stops working under the keyboard (the log button once
+    // the activity is recorded): the keyboard waits on the card, which stays,
+    // and goes on to the card's control after it once the card shows the
+    // record's state (see moveFocusOn).
+    QList<QWidget *> stopsBefore;
+    std::optional<qsizetype> left;
     if (Kit::holdsFocus(this)) {
-        const QWidget *focused = window()->focusWidget();
+        QWidget *focused = window()->focusWidget();
         const bool stays = focused == m_rename   ? renameShown
                            : focused == m_log    ? logShown && !logBlocker
                            : focused == m_trash || focused == m_date ? changeable
                            : m_tasks->isAncestorOf(focused) ? tasksShown
                                                             : true;
-        if (!stays)
-            Q_EMIT focusLeaving();
+        if (!stays) {
+            stopsBefore = Kit::readingOrder(this);
+            left = stopsBefore.indexOf(focused);
+            setFocus(Qt::OtherFocusReason);
+        }
     }
 
     m_tasks->setVisible(tasksShown);
@@ -241,7 +253,30 @@ void EvidenceCard::setRecord(const ActivityRecord &record)
     m_trash->setEnabled(changeable);
     m_date->setEnabled(changeable);
     m_trash->setToolTip(EvidenceStatus::trashHelp(record));
+    if (left)
+        moveFocusOn(stopsBefore, *left);
     update();
+}
+
+void EvidenceCard::moveFocusOn(const QList<QWidget *> &stopsBefore, qsizetype left)
+{
+    // The first Tab stop after the one left (-1: none known) that still is
+    // one, else the nearest before it; with none left in the card, a
+    // neighbour takes it.
+    const QList<QWidget *> stops = Kit::readingOrder(this);
+    for (qsizetype i = left + 1; i < stopsBefore.size(); ++i) {
+        if (stops.contains(stopsBefore.at(i))) {
+            stopsBefore.at(i)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    for (qsizetype i = std::min(left, stopsBefore.size()) - 1; i >= 0; --i) {
+        if (stops.contains(stopsBefore.at(i))) {
+            stopsBefore.at(i)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    Q_EMIT focusLeaving();
 }
 
 QString EvidenceCard::pillText() const

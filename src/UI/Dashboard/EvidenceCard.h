@@ -69,8 +69,8 @@ public:
     static constexpr int minimumTextWidth = 400;
 
 Q_SIGNALS:
-    // A button with the keyboard is about to hide or stop working (a
-    // recorded activity's log button): the keyboard is to go elsewhere.
+    // The card's controls stopped working under the keyboard and none is
+    // left to take it: the keyboard is to go to another card.
     void focusLeaving();
 
 protected:
@@ -85,6 +85,9 @@ private:
     // buttons; in a row at the foot the rename, log, date and trash ones),
     // whether shown or not, so that every card reckons alike.
     int buttonsWidth(bool atFoot) const;
+    // Gives the keyboard, waiting on the card, to the card's Tab stop after
+    // the one at left among stopsBefore (the stops before the change).
+    void moveFocusOn(const QList<QWidget *> &stopsBefore, qsizetype left);
 
     AppModel &m_model;
     QUuid m_id;

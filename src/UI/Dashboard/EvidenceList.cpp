@@ -309,6 +309,33 @@ void EvidenceList::handOffFocus(EvidenceCard *card)
     Kit::handOffFocus(card, neighbours);
 }
 
+void EvidenceList::buildTabReach()
+{
+    // The row with the keyboard: a card or a day's header.
+    QWidget *row = window()->focusWidget();
+    if (row && row != this && isWithin(row, this)) {
+        while (row->parentWidget() != this)
+            row = row->parentWidget();
+    } else {
+        row = nullptr;
+    }
+    qsizetype at = -1;
+    if (auto *card = qobject_cast<EvidenceCard *>(row))
+        at = m_slotOf.value(card->recordID(), -1);
+    for (qsizetype i = 0; row && at < 0 && i < m_slots.size(); ++i) {
+        if (m_slots.at(i).header == row)
+            at = i;
+    }
+    QList<QUuid> reach;
+    for (const qsizetype i : Kit::tabReachOf(m_slots.size(), at, [this](qsizetype i) { return !m_slots.at(i).header; }))
+        reach.append(m_slots.at(i).record);
+    if (std::all_of(reach.cbegin(), reach.cend(), [this](const QUuid &id) { return m_placed.contains(id); }))
+        return;
+    m_reach = reach;
+    place();
+    m_reach.clear();
+}
+
 void EvidenceList::trimSpares()
 {
     while (m_spares.size() > spareCards) {
@@ -346,8 +373,8 @@ EvidenceCard *EvidenceList::cardForSlot(const Slot &slot)
         return card;
     }
     auto *card = new EvidenceCard(m_model, m_thumbnails, *record, this);
-    // A button that stops working while it has the keyboard (a recorded
-    // activity's log button) leaves it to the next card.
+    // A card whose controls all stopped working under the keyboard leaves
+    // it to the next card.
     connect(card, &EvidenceCard::focusLeaving, this, [this, card]() { handOffFocus(card); });
     m_cards.insert(id, card);
     m_unsettled.insert(id);
@@ -405,6 +432,10 @@ void EvidenceList::place()
             const auto firstCard = std::find_if(m_slots.cbegin(), m_slots.cend(), [](const Slot &slot) { return !slot.header; });
             if (firstCard != m_slots.cend())
                 wanted.append(firstCard->record);
+        }
+        for (const QUuid &id : std::as_const(m_reach)) {
+            if (!wanted.contains(id))
+                wanted.append(id);
         }
         QSet<QUuid> keep(wanted.cbegin(), wanted.cend());
         for (const QUuid &id : std::as_const(m_held)) {

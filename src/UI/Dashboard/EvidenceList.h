@@ -7,6 +7,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "UI/Kit/KeyboardNavigation.h"
+
 class QAbstractScrollArea;
 
 namespace Lumio {
@@ -20,10 +22,11 @@ class ThumbnailLoader;
 // card's is measured once it was built and guessed from a card of the same
 // kind before that), so a change only moves what lies below it and never
 // lays out the whole month. Cards exist only for the rows in and near the
-// visible part of the page: a card that leaves it is kept aside for its
-// record and handed to another record when needed. A card that holds the
-// keyboard focus or an open menu, popup or dialog stays where it is.
-class EvidenceList : public QWidget
+// visible part of the page, and for those a Tab or Shift+Tab is about to
+// reach: a card that leaves them is kept aside for its record and handed to
+// another record when needed. A card that holds the keyboard focus or an
+// open menu, popup or dialog stays where it is.
+class EvidenceList : public QWidget, public Kit::TabReach
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EvidenceList)
@@ -63,6 +66,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The cards beside the row with the keyboard, else the first and the
+    // last one.
+    void buildTabReach() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -130,6 +137,7 @@ private:
     QPointer<QAbstractScrollArea> m_scroll;
     QPointer<QWidget> m_heading;
     QUuid m_leaving; // the card with the keyboard whose row goes out of sight
+    QList<QUuid> m_reach; // the cards the next Tab or Shift+Tab may reach
     QList<QPointer<EvidenceCard>> m_puttingAway;
 };
 

@@ -162,6 +162,16 @@ private:
 
     static void orderPages(QWidget *window)
     {
+        // Building may take widgets away: those asked are found first.
+        QList<QPointer<QWidget>> reaching;
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (dynamic_cast<TabReach *>(child) && child->isVisible())
+                reaching.append(child);
+        }
+        for (const QPointer<QWidget> &child : std::as_const(reaching)) {
+            if (child)
+                dynamic_cast<TabReach *>(child.data())->buildTabReach();
+        }
         for (PageScroll *scroll : window->findChildren<PageScroll *>()) {
             if (scroll->window() == window && scroll->isVisible() && scroll->widget())
                 orderTabs(scroll->widget());
@@ -206,6 +216,27 @@ private:
 };
 
 } // namespace
+
+QList<qsizetype> tabReachOf(qsizetype count, qsizetype at, const std::function<bool(qsizetype)> &item)
+{
+    QList<qsizetype> reach;
+    const auto nearest = [&](qsizetype from, qsizetype step) {
+        for (qsizetype i = from; i >= 0 && i < count; i += step) {
+            if (item(i)) {
+                reach.append(i);
+                return;
+            }
+        }
+    };
+    if (at >= 0) {
+        nearest(at + 1, 1);
+        nearest(at - 1, -1);
+    } else {
+        nearest(0, 1);
+        nearest(count - 1, -1);
+    }
+    return reach;
+}
 
 QList<QWidget *> readingOrder(QWidget *root)
 {

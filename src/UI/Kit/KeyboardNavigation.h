@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -36,6 +37,26 @@ std::optional<int> dayAfterKey(int key, int day, int daysInMonth);
 // in the popup, to the first row), and Return, Enter or Space press the
 // focused row. Whether the key was one of these and taken.
 bool takeRowKey(const QList<QAbstractButton *> &rows, const QKeyEvent *event);
+
+// A part of a page that builds its widgets only as they come near the view
+// (a long list of cards). Before Tab or Shift+Tab moves the keyboard, the
+// kit asks each one shown in the window to build, in view or not, what one
+// step reaches from where the keyboard is: from inside, the items on either
+// side of the one holding it; from outside, the first and the last item (a
+// Shift+Tab from below comes in at the last). Both keys then pass through
+// the same widgets, one the reverse of the other.
+class TabReach
+{
+public:
+    virtual ~TabReach() = default;
+    virtual void buildTabReach() = 0;
+};
+
+// For a TabReach of count rows, those for which item holds built lazily
+// (cards) and the others always there (headers): the items one Tab or
+// Shift+Tab reaches from the row at, the nearest on either side; from
+// outside the rows (at < 0), the first and the last.
+QList<qsizetype> tabReachOf(qsizetype count, qsizetype at, const std::function<bool(qsizetype)> &item);
 
 // The widgets under root that Tab stops at, in reading order: children in
 // the order of their parent's layouts (rows top to bottom, a row left to

@@ -473,6 +473,11 @@ void RenamePage::queueBuild()
 
 void RenamePage::buildVisibleCards()
 {
+    buildCards({});
+}
+
+void RenamePage::buildCards(const QSet<QWidget *> &reached)
+{
     if (m_placeholders.isEmpty())
         return;
     if (m_rebuilding) {
@@ -488,7 +493,7 @@ void RenamePage::buildVisibleCards()
     for (auto it = m_placeholders.begin(); it != m_placeholders.end();) {
         QWidget *placeholder = it->first;
         const QRect area(placeholder->mapTo(m_content, QPoint(0, 0)), placeholder->size());
-        if (!area.intersects(wanted)) {
+        if (!area.intersects(wanted) && !reached.contains(placeholder)) {
             ++it;
             continue;
         }
@@ -522,6 +527,35 @@ void RenamePage::buildVisibleCards()
         keepInPlace(anchor);
         queueBuild();
     }
+}
+
+void RenamePage::buildTabReach()
+{
+    if (m_placeholders.isEmpty())
+        return;
+    QList<QWidget *> rows;
+    for (int i = 0; i < m_sectionsLayout->count(); ++i) {
+        if (QWidget *row = m_sectionsLayout->itemAt(i)->widget())
+            rows.append(row);
+    }
+    QSet<QWidget *> placeholders;
+    for (const auto &placeholder : std::as_const(m_placeholders))
+        placeholders.insert(placeholder.first);
+    const QWidget *focused = window()->focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; focused && at < 0 && i < rows.size(); ++i) {
+        if (rows.at(i) == focused || rows.at(i)->isAncestorOf(focused))
+            at = i;
+    }
+    // A card not built yet stands as its placeholder.
+    QSet<QWidget *> reached;
+    const auto card = [&](qsizetype i) { return placeholders.contains(rows.at(i)) || qobject_cast<RenameCard *>(rows.at(i)); };
+    for (const qsizetype i : Kit::tabReachOf(rows.size(), at, card)) {
+        if (placeholders.contains(rows.at(i)))
+            reached.insert(rows.at(i));
+    }
+    if (!reached.isEmpty())
+        buildCards(reached);
 }
 
 void RenamePage::layOut()

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/QuestionSheet.h"
 
 class QLabel;
@@ -29,9 +30,10 @@ class SoftButton;
 // The rename workspace: the month's screenshots by day, each as a rename
 // card, with the switch that lists only those needing a rename, folding of
 // days, and the bar that applies every drafted rename one confirmed file at
-// a time. Cards are built as they come near the visible area and kept;
-// a change of one record refreshes its card only.
-class RenamePage : public QWidget
+// a time. Cards are built as they come near the visible area or a Tab or
+// Shift+Tab is about to reach them, and kept; a change of one record
+// refreshes its card only.
+class RenamePage : public QWidget, public Kit::TabReach
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RenamePage)
@@ -52,6 +54,9 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // Builds the cards near the visible area (also run after every layout).
     void buildVisibleCards();
+    // The cards beside the row with the keyboard, else the first and the
+    // last one.
+    void buildTabReach() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -63,6 +68,9 @@ private:
     // when it did.
     bool handOffFocus(const QUuid &from, const QSet<QUuid> &listed);
     void queueBuild();
+    // Builds the cards near the visible area and those of reached (the
+    // placeholders a Tab or Shift+Tab is about to reach).
+    void buildCards(const QSet<QWidget *> &reached);
     void layOut();
     // The widget with the keyboard in the list and where it stands in the
     // view, while the list changes around it.

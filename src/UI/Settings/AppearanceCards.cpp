@@ -11,6 +11,7 @@
 #include "Pages/Settings/AppearanceRules.h"
 #include "Platform/KeyValueStore.h"
 #include "UI/Kit/GlassField.h"
+#include "UI/Kit/KeyboardNavigation.h"
 #include "UI/Kit/KitIcons.h"
 #include "UI/Kit/KitLabel.h"
 #include "UI/Kit/KitLook.h"
@@ -199,9 +200,11 @@ ProjectsCard::ProjectsCard(AppSettings &settings, QWidget *parent) : Kit::Card(p
     row->addWidget(m_field, 1);
     m_add = SettingsParts::button(QStringLiteral("Tambah"), QStringLiteral("plus"), this);
     m_add->setObjectName(QStringLiteral("addCategory"));
-    connect(m_add, &Kit::SoftButton::clicked, this, [this]() {
-        m_settings.addProject(m_field->text());
-        m_field->clear();
+    connect(m_add, &Kit::SoftButton::clicked, this, &ProjectsCard::add);
+    // Return in the field adds as the button does.
+    connect(m_field, &QLineEdit::returnPressed, this, [this]() {
+        if (m_add->isEnabled())
+            add();
     });
     row->addWidget(m_add);
     row->addStretch(1);
@@ -229,6 +232,16 @@ QStringList ProjectsCard::chipTexts() const
         }
     }
     return texts;
+}
+
+void ProjectsCard::add()
+{
+    // The keyboard waits in the emptied field for the next category: the
+    // button it pressed stops working once the field is empty.
+    if (Kit::holdsFocus(this))
+        m_field->setFocus(Qt::OtherFocusReason);
+    m_settings.addProject(m_field->text());
+    m_field->clear();
 }
 
 void ProjectsCard::refresh()

@@ -56,6 +56,8 @@ public:
     QStringList chipTexts() const;
 
 private:
+    // Adds the typed category and empties the field for the next one.
+    void add();
     void refresh();
 
     AppSettings &m_settings;
