@@ -281,6 +281,20 @@ private Q_SLOTS:
         QTest::newRow("settings: the last category removed") << u"settings category"_s << 1 << 0;
         QTest::newRow("settings: the only category removed") << u"settings category only"_s << 0 << -1;
         QTest::newRow("settings: another platform") << u"settings platform"_s << 0 << -1;
+        // From the sidebar into a page scrolled away from where the keyboard
+        // lands: Tab (0) from the last row into a page scrolled to its foot,
+        // Shift+Tab (1) from the first row into a page at its head. The
+        // control reached comes into view.
+        QTest::newRow("dashboard: Tab from the sidebar, the page scrolled down")
+            << u"dashboard into sight"_s << 0 << -1;
+        // The end of the list as built so far: cards further down are built
+        // as the page scrolls on.
+        QTest::newRow("rename: Shift+Tab from the sidebar to the end of the list")
+            << u"rename into sight"_s << 1 << -1;
+        QTest::newRow("calendar: Tab from the sidebar, the page scrolled down") << u"calendar into sight"_s << 0 << -1;
+        QTest::newRow("attendance: Shift+Tab from the sidebar") << u"attendance into sight"_s << 1 << -1;
+        QTest::newRow("settings: Tab from the sidebar, the page scrolled down") << u"settings into sight"_s << 0 << -1;
+        QTest::newRow("settings: Shift+Tab from the sidebar") << u"settings into sight"_s << 1 << -1;
     }
     void keysKeepTheFocusNearby()
     {
@@ -659,6 +673,37 @@ private Q_SLOTS:
             QVERIFY(model.settings().profilePlatform() != shown);
             within = [identity]() { return identity; };
             landing = named(u"platformMenu"_s);
+        } else if (path.endsWith(u"into sight")) {
+            const bool back = acted == 1;
+            QScrollArea *scroll = w.pageScroll();
+            QScrollBar *bar = scroll->verticalScrollBar();
+            // Cards built as the page scrolls make it longer: to its very end.
+            for (int round = 0; round < 5; ++round) {
+                bar->setValue(back ? bar->minimum() : bar->maximum());
+                settle();
+            }
+            QVERIFY(bar->maximum() > bar->minimum());
+            SidebarView *sidebar = w.root()->sidebar();
+            QVERIFY(w.focus(sidebar->rowFor(back ? AppPage::dashboard : AppPage::settings)));
+            const QList<QWidget *> stops = Kit::readingOrder(scroll->widget());
+            QVERIFY(!stops.isEmpty());
+            QWidget *far = back ? stops.constLast() : stops.constFirst();
+            QVERIFY(far->visibleRegion().isEmpty());
+            if (back)
+                keys.press(Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                keys.press(Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(focused == far, qPrintable(describe(focused)));
+            // Whole in the page's view, not only a sliver of it.
+            const auto inView = [scroll, focused]() {
+                const QRect place(focused->mapTo(scroll->viewport(), QPoint()), focused->size());
+                return scroll->viewport()->rect().contains(place);
+            };
+            QTRY_VERIFY2(inView(), qPrintable(describe(focused)));
+            within = [&w]() { return w.page(); };
+            if (area == u"dashboard")
+                landing = named(u"periodMenu"_s);
         } else {
             QFAIL("no such path");
         }
@@ -691,6 +736,7 @@ private Q_SLOTS:
         QVERIFY2(around && around->isAncestorOf(focused) && landing(focused), qPrintable(where));
         QTRY_VERIFY2(!focused->visibleRegion().isEmpty(), qPrintable(where));
     }
+
 };
 
 LUMIO_TEST_MAIN(TestKeyboardFocus)
