@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +24,8 @@
 #include "LocalLog/TaskCatalogStore.h"
 #include "Pages/Rename/RenamePageState.h"
 #include "Support/TestMain.h"
+#include "Theme/Palette.h"
+#include "UI/Appearance.h"
 #include "UI/Attendance/AttendanceCard.h"
 #include "UI/Attendance/AttendancePage.h"
 #include "UI/Attendance/LeaveQuotaCard.h"
@@ -42,6 +45,7 @@
 #include "UI/Kit/GlassSelect.h"
 #include "UI/Kit/GlassSwitch.h"
 #include "UI/Kit/KeyboardNavigation.h"
+#include "UI/Kit/KitLook.h"
 #include "UI/Kit/MonthTileGrid.h"
 #include "UI/Kit/SoftButton.h"
 #include "UI/MainWindow.h"
@@ -52,6 +56,7 @@
 #include "UI/Settings/AppearanceCards.h"
 #include "UI/Settings/LocalLogSections.h"
 #include "UI/Settings/SettingsPage.h"
+#include "UI/Setup/OnboardingView.h"
 
 using namespace Lumio;
 using namespace Lumio::Test;
@@ -306,6 +311,20 @@ private Q_SLOTS:
         QTest::newRow("settings: the last category removed") << u"settings category"_s << 1 << 0;
         QTest::newRow("settings: the only category removed") << u"settings category only"_s << 0 << -1;
         QTest::newRow("settings: another platform") << u"settings platform"_s << 0 << -1;
+        // From the sidebar into a page scrolled away from where the keyboard
+        // lands: Tab (0) from the last row into a page scrolled to its foot,
+        // Shift+Tab (1) from the first row into a page at its head. The
+        // control reached comes into view.
+        QTest::newRow("dashboard: Tab from the sidebar, the page scrolled down")
+            << u"dashboard into sight"_s << 0 << -1;
+        // The end of the list as built so far: cards further down are built
+        // as the page scrolls on.
+        QTest::newRow("rename: Shift+Tab from the sidebar to the end of the list")
+            << u"rename into sight"_s << 1 << -1;
+        QTest::newRow("calendar: Tab from the sidebar, the page scrolled down") << u"calendar into sight"_s << 0 << -1;
+        QTest::newRow("attendance: Shift+Tab from the sidebar") << u"attendance into sight"_s << 1 << -1;
+        QTest::newRow("settings: Tab from the sidebar, the page scrolled down") << u"settings into sight"_s << 0 << -1;
+        QTest::newRow("settings: Shift+Tab from the sidebar") << u"settings into sight"_s << 1 << -1;
     }
     void keysKeepTheFocusNearby()
     {
@@ -738,6 +757,37 @@ private Q_SLOTS:
             QVERIFY(model.settings().profilePlatform() != shown);
             within = [identity]() { return identity; };
             landing = named(u"platformMenu"_s);
+        } else if (path.endsWith(u"into sight")) {
+            const bool back = acted == 1;
+            QScrollArea *scroll = w.pageScroll();
+            QScrollBar *bar = scroll->verticalScrollBar();
+            // Cards built as the page scrolls make it longer: to its very end.
+            for (int round = 0; round < 5; ++round) {
+                bar->setValue(back ? bar->minimum() : bar->maximum());
+                settle();
+            }
+            QVERIFY(bar->maximum() > bar->minimum());
+            SidebarView *sidebar = w.root()->sidebar();
+            QVERIFY(w.focus(sidebar->rowFor(back ? AppPage::dashboard : AppPage::settings)));
+            const QList<QWidget *> stops = Kit::readingOrder(scroll->widget());
+            QVERIFY(!stops.isEmpty());
+            QWidget *far = back ? stops.constLast() : stops.constFirst();
+            QVERIFY(far->visibleRegion().isEmpty());
+            if (back)
+                keys.press(Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                keys.press(Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(focused == far, qPrintable(describe(focused)));
+            // Whole in the page's view, not only a sliver of it.
+            const auto inView = [scroll, focused]() {
+                const QRect place(focused->mapTo(scroll->viewport(), QPoint()), focused->size());
+                return scroll->viewport()->rect().contains(place);
+            };
+            QTRY_VERIFY2(inView(), qPrintable(describe(focused)));
+            within = [&w]() { return w.page(); };
+            if (area == u"dashboard")
+                landing = named(u"periodMenu"_s);
         } else {
             QFAIL("no such path");
         }
@@ -827,6 +877,124 @@ private Q_SLOTS:
         QVERIFY(inPage);
         std::reverse(second.begin(), second.end());
         QCOMPARE(first, second);
+    }
+
+    // A control's focus ring is drawn in the room the control keeps around
+    // its shape: nothing around it (a card's edge, a row that lines the
+    // control up with its column) may cut into that room.
+    void ringsAreWhole_data()
+    {
+        QTest::addColumn<QString>("where");
+        // Controls that stand at a card's edge, checked by name.
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("dashboard") << u"dashboard"_s << QStringList{u"dismissInvite"_s, u"liveAttendance"_s};
+        QTest::newRow("rename") << u"rename"_s << QStringList{};
+        QTest::newRow("calendar") << u"calendar"_s << QStringList{};
+        QTest::newRow("attendance") << u"attendance"_s << QStringList{u"liveAttendance"_s};
+        QTest::newRow("settings") << u"settings"_s << QStringList{};
+        QTest::newRow("wizard") << u"wizard"_s << QStringList{};
+    }
+    void ringsAreWhole()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, named);
+        const QHash<QString, AppPage> pages{{u"dashboard"_s, AppPage::dashboard},
+                                            {u"rename"_s, AppPage::rename},
+                                            {u"calendar"_s, AppPage::calendar},
+                                            {u"attendance"_s, AppPage::attendance},
+                                            {u"settings"_s, AppPage::settings},
+                                            {u"wizard"_s, AppPage::settings}};
+        Window w;
+        QVERIFY(w.open({2, 2, 3, 4}, pages.value(where)));
+        QWidget *root = w.page();
+        if (where == u"wizard") {
+            w.h.model().setShowSetup(true);
+            QTRY_VERIFY((root = w.root()->onboarding()) != nullptr);
+        }
+        QStringList cut;
+        int checked = 0;
+        // Each page of the wizard in turn.
+        for (int step = 0; step < 4; ++step) {
+            for (QWidget *stop : Kit::readingOrder(root)) {
+                if (!stop->isVisible())
+                    continue;
+                ++checked;
+                for (QWidget *up = stop->parentWidget(); up; up = up->parentWidget()) {
+                    if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                        scroll->ensureWidgetVisible(stop, 0, 60);
+                        break;
+                    }
+                }
+                settle();
+                if (!QRegion(stop->rect()).subtracted(stop->visibleRegion()).isEmpty())
+                    cut.append(describe(stop));
+                named.removeAll(stop->objectName());
+            }
+            if (where != u"wizard")
+                break;
+            w.root()->onboarding()->goOn();
+            settle();
+        }
+        QVERIFY(checked > 1);
+        QVERIFY2(named.isEmpty(), qPrintable(named.join(u", ")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n")));
+    }
+
+    // The keyboard on a sidebar row: its ring reads (3:1) on every side
+    // against what it is drawn on, the selected row's accent fill or the
+    // panel, in both looks.
+    void sidebarRowShowsItsRing_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("selected, light") << false << true;
+        QTest::newRow("selected, dark") << true << true;
+        QTest::newRow("another, light") << false << false;
+        QTest::newRow("another, dark") << true << false;
+    }
+    void sidebarRowShowsItsRing()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
+        Window w;
+        QVERIFY(w.open({2}, AppPage::dashboard));
+        applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light, false);
+        const auto restore = qScopeGuard([]() { applyAppearance(AppearanceMode::light, false); });
+        settle();
+        SidebarView *sidebar = w.root()->sidebar();
+        QAbstractButton *row = sidebar->rowFor(selected ? AppPage::dashboard : AppPage::calendar);
+        QCOMPARE(row->isChecked(), selected);
+        QCOMPARE(Kit::isDark(row), dark);
+        const auto picture = [&w, row]() {
+            return w.window->grab(QRect(row->mapTo(w.window.get(), QPoint()), row->size())).toImage();
+        };
+        // Shift+Tab from the row below.
+        QVERIFY(w.focus(sidebar->rowFor(selected ? AppPage::rename : AppPage::attendance)));
+        const QImage plain = picture();
+        w.keys->press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(Kit::showsFocus(row));
+        const QImage ringed = picture();
+        QCOMPARE(ringed.size(), plain.size());
+        // From each edge inward, clear of the symbol and the title: the
+        // strongest change the ring makes there.
+        const int right = plain.width() - 1;
+        const int bottom = plain.height() - 1;
+        const int across = plain.width() * 3 / 4;
+        const int middle = plain.height() / 2;
+        const QList<std::pair<QString, std::function<QPoint(int)>>> sides{
+            {u"top"_s, [&](int d) { return QPoint(across, d); }},
+            {u"bottom"_s, [&](int d) { return QPoint(across, bottom - d); }},
+            {u"left"_s, [&](int d) { return QPoint(d, middle); }},
+            {u"right"_s, [&](int d) { return QPoint(right - d, middle); }},
+        };
+        for (const auto &[side, at] : sides) {
+            double strongest = 1;
+            for (int d = 0; d < 8; ++d) {
+                const QPoint p = at(d);
+                strongest = std::max(strongest, Theme::contrastRatio(ringed.pixelColor(p), plain.pixelColor(p)));
+            }
+            QVERIFY2(strongest >= 3.0, qPrintable(u"%1: %2"_s.arg(side).arg(strongest)));
+        }
     }
 };
 

@@ -649,13 +649,14 @@ private Q_SLOTS:
             const QImage shown = focused->grab().toImage();
             QTest::keyClick(focused, Qt::Key_Tab);
             const QImage left = focused->grab().toImage();
-            // The ring: pixels turned toward the accent blue.
+            // The ring: pixels turned toward the accent blue, or (on an
+            // accent fill) to an ink that reads against what was there.
             int ring = 0;
             for (int y = 0; y < shown.height() && shown.size() == left.size(); ++y) {
                 for (int x = 0; x < shown.width(); ++x) {
                     const QColor now = shown.pixelColor(x, y);
                     const QColor was = left.pixelColor(x, y);
-                    ring += now.blue() - now.red() > was.blue() - was.red() + 40;
+                    ring += now.blue() - now.red() > was.blue() - was.red() + 40 || Test::contrast(now, was) >= 3.0;
                 }
             }
             if (ring < 60) {

@@ -38,6 +38,7 @@
 #include "UI/Kit/SoftButton.h"
 #include "UI/Kit/ToastPresenter.h"
 #include "UI/Kit/ToastView.h"
+#include "UI/Kit/Transition.h"
 #include "UI/MainWindow.h"
 #include "UI/Rename/ActivityNameField.h"
 #include "UI/Rename/RenameCard.h"
@@ -150,6 +151,7 @@ private:
                 prepare();
                 QTest::qWait(60);
             }
+            settled();
             const QRect area = m_window->frameGeometry();
             const QPixmap picture = m_window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
             const QString file =
@@ -159,9 +161,19 @@ private:
         m_window->resize(QSize(1240, 760));
     }
 
+    // Waits until the window shows its settled look: every fade and slide
+    // of it over (the wizard fading in over the page, a toast coming in),
+    // its last frame on the screen.
+    void settled()
+    {
+        QTRY_VERIFY(!Kit::transitionsRunning(m_window.get()));
+        m_window->repaint();
+    }
+
     // The screen's picture of the window at its present size.
     void snapScreen(const QString &name)
     {
+        settled();
         const QRect area = m_window->frameGeometry();
         m_window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
             .save(QDir(m_out).filePath(QStringLiteral("%1-%2.png").arg(name).arg(area.width())));

@@ -118,7 +118,7 @@ AttendanceCard::AttendanceCard(AppModel &model, bool compact, QWidget *parent)
     // Stacked under the status, the first capsule starts at the card's edge.
     Kit::setSurfaceRoom(actionsHost, QMargins(Kit::SoftButton::shadowRoom().left(), 0, 0, 0));
     m_row = new AttendanceKit::SplitRow(statusHost, actionsHost, 24, card);
-    stack->addWidget(m_row);
+    stack->addItem(Kit::outset(m_row, m_row->reach(), {}));
 
     AttendanceService &attendance = model.attendance();
     TalentaConnector &talenta = attendance.talenta();

@@ -135,6 +135,11 @@ SplitRow::SplitRow(QWidget *leading, QWidget *trailing, int spacing, QWidget *pa
 
 SplitRow::~SplitRow() = default;
 
+QMargins SplitRow::reach() const
+{
+    return {Kit::surfaceRoom(m_trailing).left(), 0, 0, 0};
+}
+
 bool SplitRow::fits(int width) const
 {
     return m_leading->sizeHint().width() + m_spacing + m_trailing->sizeHint().width() <= width;
@@ -144,7 +149,7 @@ QSize SplitRow::sizeHint() const
 {
     const QSize a = m_leading->sizeHint();
     const QSize b = m_trailing->sizeHint();
-    return {a.width() + m_spacing + b.width(), qMax(a.height(), b.height())};
+    return {reach().left() + a.width() + m_spacing + b.width(), qMax(a.height(), b.height())};
 }
 
 QSize SplitRow::minimumSizeHint() const
@@ -153,7 +158,7 @@ QSize SplitRow::minimumSizeHint() const
         return part->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored ? part->minimumSizeHint().width()
                                                                             : part->sizeHint().width();
     };
-    return {qMax(narrowest(m_leading), narrowest(m_trailing)),
+    return {reach().left() + qMax(narrowest(m_leading), narrowest(m_trailing)),
             qMax(m_leading->sizeHint().height(), m_trailing->sizeHint().height())};
 }
 
@@ -161,7 +166,7 @@ int SplitRow::heightForWidth(int width) const
 {
     const QSize a = m_leading->sizeHint();
     const QSize b = m_trailing->sizeHint();
-    if (fits(width))
+    if (fits(width - reach().left()))
         return qMax(a.height(), b.height());
     return a.height() + (a.height() > 0 ? m_spacing : 0) + b.height();
 }
@@ -189,19 +194,21 @@ void SplitRow::place()
 {
     const QSize a = m_leading->sizeHint();
     const QSize b = m_trailing->sizeHint();
-    if (fits(width())) {
+    // The row's own place starts after the room it reaches beyond it.
+    const int room = reach().left();
+    const int inner = width() - room;
+    if (fits(inner)) {
         const int h = qMax(a.height(), b.height());
-        m_leading->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
+        m_leading->setGeometry(room, (h - a.height()) / 2, a.width(), a.height());
         m_trailing->setGeometry(width() - b.width(), m_bottom ? h - b.height() : (h - b.height()) / 2, b.width(),
                                 b.height());
         return;
     }
-    m_leading->setGeometry(0, 0, qMin(a.width(), width()), a.height());
+    m_leading->setGeometry(room, 0, qMin(a.width(), inner), a.height());
     const int top = a.height() + (a.height() > 0 ? m_spacing : 0);
     // Under the leading part, the trailing one starts its visible surface
-    // (a button's capsule, not its shadow) at the row's edge.
-    const int room = Kit::surfaceRoom(m_trailing).left();
-    m_trailing->setGeometry(-room, top, qMin(b.width(), width() + room), b.height());
+    // (a button's capsule, not its shadow) at the edge of the row's place.
+    m_trailing->setGeometry(0, top, qMin(b.width(), width()), b.height());
 }
 
 } // namespace Lumio::AttendanceKit

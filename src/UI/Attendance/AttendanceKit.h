@@ -69,6 +69,10 @@ private:
 // edge. Its narrowest width is that of the wider part, so a narrow page
 // stacks the row instead of growing; a part that may be shortened (one
 // whose width ignores its size hint) counts with its narrowest width.
+// Stacked, the second part's surface (a button's capsule, not the room for
+// its shadow and focus ring) starts at the row's edge: the row reaches that
+// room beyond its place, and is laid out as Kit::outset(row, row->reach()),
+// so that nothing cuts off what is drawn there.
 class SplitRow final : public QWidget
 {
     Q_OBJECT
@@ -78,7 +82,9 @@ public:
     SplitRow(QWidget *leading, QWidget *trailing, int spacing, QWidget *parent = nullptr);
     ~SplitRow() override;
 
-    bool isStacked() const { return !fits(width()); }
+    bool isStacked() const { return !fits(width() - reach().left()); }
+    // How far the row reaches beyond the place its owner gives it.
+    QMargins reach() const;
     // Side by side, the second part sits at the row's bottom instead of its
     // middle (a note beside a larger title).
     void setTrailingAtBottom(bool bottom) { m_bottom = bottom; }

@@ -120,12 +120,17 @@ protected:
                 painter.fillPath(Kit::roundedPath(area, 8), Theme::withOpacity(accent, selectedLightAccent));
             Kit::paintGlassRim(painter, area, 8, layers);
         }
-        // Only the keyboard's place is ringed (a click or the window's first
-        // focus gives none), so at most one row is marked besides the page's.
-        if (Kit::showsFocus(this))
-            Kit::strokeInside(painter, area, 8, 1.5, Theme::withOpacity(Theme::accent(), selected ? 1.0 : 0.6));
         const QColor under =
             selected ? selectedGround(selectedAccent(), Kit::groundOf(this), dark) : Kit::groundOf(this);
+        // Only the keyboard's place is ringed (a click or the window's first
+        // focus gives none), so at most one row is marked besides the page's.
+        // The ring stands inside the row and reads (3:1) on what lies on both
+        // of its sides: white like the title on the selected row's accent
+        // fill (an accent ring would vanish there), elsewhere the accent.
+        if (Kit::showsFocus(this)) {
+            const QColor ring = Theme::readableOn(selected ? QColor(Qt::white) : Theme::accent(), under, 3.0);
+            Kit::strokeInside(painter, area.adjusted(2, 2, -2, -2), 6, 2, ring);
+        }
         const QColor iconColor = selected ? QColor(Qt::white) : Theme::sidebarIconBlue().resolve(dark);
         Kit::paintIcon(painter, m_icon, QRectF(4 + (28 - 16) / 2.0, (36 - 16) / 2.0, 16, 16), iconColor, under);
         double right = width() - 8;

@@ -11,6 +11,7 @@
 #include "UI/Kit/GlassPainter.h"
 #include "UI/Kit/KitLook.h"
 #include "UI/Kit/SurfaceGround.h"
+#include "UI/Kit/Transition.h"
 
 namespace Lumio::Kit {
 
@@ -81,12 +82,10 @@ GlassSwitch::GlassSwitch(const QString &label, QWidget *parent, double width, do
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     // A spring of response 0.28 s with a slight overshoot.
-    m_slide.setDuration(280);
-    m_slide.setEasingCurve(QEasingCurve(QEasingCurve::OutBack));
-    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_position = value.toDouble();
+    m_slide = new Transition(280, QEasingCurve(QEasingCurve::OutBack), [this](double position) {
+        m_position = position;
         update();
-    });
+    }, this);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) { slideTo(on && isEnabled(), !m_instant); });
 }
 
@@ -122,15 +121,7 @@ void GlassSwitch::toggleWithoutAnimation()
 
 void GlassSwitch::slideTo(bool on, bool animated)
 {
-    m_slide.stop();
-    if (!animated || !isVisible()) {
-        m_position = on ? 1.0 : 0.0;
-        update();
-        return;
-    }
-    m_slide.setStartValue(m_position);
-    m_slide.setEndValue(on ? 1.0 : 0.0);
-    m_slide.start();
+    m_slide->setTarget(on ? 1.0 : 0.0, animated && isVisible());
 }
 
 void GlassSwitch::changeEvent(QEvent *event)

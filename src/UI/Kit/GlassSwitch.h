@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QVariantAnimation>
 
 namespace Lumio::Kit {
+
+class Transition;
 
 // An on/off switch: a capsule track (accent blue when on) and a wide white
 // knob that slides with a spring and swells, frosted, while the pointer is
@@ -47,7 +48,7 @@ private:
     bool m_dragged = false;
     bool m_instant = false;
     QPoint m_pressAt;
-    QVariantAnimation m_slide;
+    Transition *m_slide = nullptr;
 };
 
 } // namespace Lumio::Kit

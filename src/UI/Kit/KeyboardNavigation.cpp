@@ -74,13 +74,46 @@ void collect(QWidget *parent, QList<QWidget *> &out)
     }
 }
 
+// How much of the page around a control the keyboard moved to stays in
+// view, as when Tab moves within a page.
+constexpr int sightMargin = 50;
+
+// Scrolls every scroll area around widget, the innermost first, until it
+// shows with some of the page around it (a widget taller than the view
+// shows its middle).
 void ensureVisible(QWidget *widget)
 {
     for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
-            scroll->ensureWidgetVisible(widget);
-            return;
-        }
+        auto *scroll = qobject_cast<QScrollArea *>(up);
+        if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(widget))
+            scroll->ensureWidgetVisible(widget, sightMargin, sightMargin);
+    }
+}
+
+// The keyboard moved to widget: once the page has laid out whatever moved
+// it there (on the next turn of the event loop), the widget comes into
+// view if it still has its window's focus. Only Tab stops: a widget that
+// holds the focus for a moment (while a list is rebuilt) stays where it is.
+void bringIntoSight(QWidget *widget)
+{
+    QTimer::singleShot(0, widget, [widget]() {
+        if (widget->window()->focusWidget() == widget && (widget->focusPolicy() & Qt::TabFocus))
+            ensureVisible(widget);
+    });
+}
+
+// Focus that the keyboard moved, or the program on its behalf; a click or
+// the window taking the keyboard back leaves the page where the user put it.
+bool movedByKeys(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -112,12 +145,11 @@ QList<QWidget *> named(QList<QWidget *> widgets, const QString &name)
     return widgets;
 }
 
-// Focuses target and scrolls it into view where it will stand once the
-// page has laid out the change that moved the keyboard.
+// Focuses target; the navigation scrolls it into view where it will stand
+// once the page has laid out the change that moved the keyboard.
 void giveFocus(QWidget *target)
 {
     target->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(0, target, [target]() { ensureVisible(target); });
 }
 
 class Navigation final : public QObject
@@ -128,7 +160,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        // Wherever the keyboard goes on a page (Tab from the sidebar into
+        // it, a neighbour taking over from a card that went), it is seen.
+        if (event->type() == QEvent::FocusIn) {
+            if (movedByKeys(static_cast<QFocusEvent *>(event)->reason()))
+                bringIntoSight(static_cast<QWidget *>(watched));
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = static_cast<QWidget *>(watched);
@@ -207,10 +248,8 @@ private:
         }
         const qsizetype at = members.indexOf(widget);
         const qsizetype to = at + (forward ? 1 : -1);
-        if (at >= 0 && to >= 0 && to < members.size()) {
+        if (at >= 0 && to >= 0 && to < members.size())
             members.at(to)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            ensureVisible(members.at(to));
-        }
         return true;
     }
 };

@@ -20,6 +20,8 @@ namespace Lumio::Kit {
 //   Tab moves on to the next group. Popups and grids keep their own arrows.
 // - Return on a button of a sheet or a small window (a dialog) presses it,
 //   as Space does; a sheet may give Return elsewhere to its default button.
+// - A Tab stop the keyboard moves to (by Tab from the sidebar, by arrows, or
+//   handed the focus as below) scrolls into view once the page is laid out.
 void installKeyboardNavigation();
 
 // Return presses button as Space does wherever it stands, as on a dialog's

@@ -1,5 +1,6 @@
 #include "UI/Kit/Transition.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGuiApplication>
@@ -68,6 +69,12 @@ void Transition::set(double value)
     m_value = value;
     if (m_apply)
         m_apply(value);
+}
+
+bool transitionsRunning(const QObject *root)
+{
+    const QList<Transition *> transitions = root->findChildren<Transition *>();
+    return std::any_of(transitions.cbegin(), transitions.cend(), [](const Transition *t) { return t->isRunning(); });
 }
 
 } // namespace Lumio::Kit

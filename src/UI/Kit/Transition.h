@@ -47,4 +47,8 @@ private:
     double m_target = 0;
 };
 
+// Whether a transition owned by root or by anything under it is still on
+// its way: a window shows its settled look once none is.
+bool transitionsRunning(const QObject *root);
+
 } // namespace Lumio::Kit
