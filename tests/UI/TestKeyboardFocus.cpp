@@ -317,9 +317,9 @@ private Q_SLOTS:
         // control reached comes into view.
         QTest::newRow("dashboard: Tab from the sidebar, the page scrolled down")
             << u"dashboard into sight"_s << 0 << -1;
-        // The end of the list as built so far: cards further down are built
-        // as the page scrolls on.
-        QTest::newRow("rename: Shift+Tab from the sidebar to the end of the list")
+        // The end of the list: the last card is built as the keyboard comes
+        // to it.
+        QTest::newRow("rename: Shift+Tab from the sidebar to the last card")
             << u"rename into sight"_s << 1 << -1;
         QTest::newRow("calendar: Tab from the sidebar, the page scrolled down") << u"calendar into sight"_s << 0 << -1;
         QTest::newRow("attendance: Shift+Tab from the sidebar") << u"attendance into sight"_s << 1 << -1;
@@ -777,8 +777,13 @@ private Q_SLOTS:
                 keys.press(Qt::Key_Backtab, Qt::ShiftModifier);
             else
                 keys.press(Qt::Key_Tab);
+            // The page's first or last stop, a card built on the way
+            // included.
+            const QList<QWidget *> reached = Kit::readingOrder(scroll->widget());
             QWidget *focused = QApplication::focusWidget();
-            QVERIFY2(focused == far, qPrintable(describe(focused)));
+            QVERIFY2(focused == (back ? reached.constLast() : reached.constFirst()), qPrintable(describe(focused)));
+            if (area == u"rename")
+                QVERIFY(w.rename()->card(w.ids.constLast())->isAncestorOf(focused));
             // Whole in the page's view, not only a sliver of it.
             const auto inView = [scroll, focused]() {
                 const QRect place(focused->mapTo(scroll->viewport(), QPoint()), focused->size());
