@@ -837,25 +837,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("backwardFirst");
         // A month of more screenshots than the page builds cards for at once.
         QTest::addColumn<bool>("longMonth");
-        QTest::newRow("dashboard, Shift+Tab first") << int(AppPage::dashboard) << true << false;
-        QTest::newRow("dashboard, Tab first") << int(AppPage::dashboard) << false << false;
-        QTest::newRow("dashboard, a long month") << int(AppPage::dashboard) << true << true;
-        QTest::newRow("rename") << int(AppPage::rename) << true << false;
-        QTest::newRow("rename, a long month") << int(AppPage::rename) << true << true;
-        QTest::newRow("calendar") << int(AppPage::calendar) << true << false;
-        QTest::newRow("attendance") << int(AppPage::attendance) << true << false;
-        QTest::newRow("settings") << int(AppPage::settings) << true << false;
+        // The first screenshot renamed once its card is shown: the card
+        // gains its task list, which Tab must reach too.
+        QTest::addColumn<bool>("renamedLater");
+        QTest::newRow("dashboard, Shift+Tab first") << int(AppPage::dashboard) << true << false << false;
+        QTest::newRow("dashboard, Tab first") << int(AppPage::dashboard) << false << false << false;
+        QTest::newRow("dashboard, a long month") << int(AppPage::dashboard) << true << true << false;
+        QTest::newRow("dashboard, a card renamed while shown") << int(AppPage::dashboard) << true << false << true;
+        QTest::newRow("rename") << int(AppPage::rename) << true << false << false;
+        QTest::newRow("rename, a long month") << int(AppPage::rename) << true << true << false;
+        QTest::newRow("calendar") << int(AppPage::calendar) << true << false << false;
+        QTest::newRow("attendance") << int(AppPage::attendance) << true << false << false;
+        QTest::newRow("settings") << int(AppPage::settings) << true << false << false;
     }
     void tabGoesRoundBothWays()
     {
         QFETCH(int, page);
         QFETCH(bool, backwardFirst);
         QFETCH(bool, longMonth);
+        QFETCH(bool, renamedLater);
         Window w;
         QList<int> days{2, 2, 3, 4};
         if (longMonth)
             days = {2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
         QVERIFY(w.open(days, AppPage(page)));
+        if (renamedLater) {
+            AppModel &model = w.h.model();
+            (void)w.evidenceCard(0);
+            model.setDraftTitle(*model.record(w.ids.at(0)), u"Rapat Koordinasi"_s);
+            QVERIFY(!model.applyRenameDraft(w.ids.at(0)));
+            settle();
+        }
         QWidget *start = w.root()->sidebar()->rowFor(AppPage(page));
         QVERIFY(w.focus(start));
         bool inPage = false;
@@ -882,6 +894,13 @@ private Q_SLOTS:
         QVERIFY(inPage);
         std::reverse(second.begin(), second.end());
         QCOMPARE(first, second);
+        if (renamedLater) {
+            const QString task = u"TaskButton(taskButton)"_s;
+            const auto onTask = [&w, task](const QString &stop) {
+                return stop.contains(task) && stop.endsWith(w.ids.at(0).toString());
+            };
+            QVERIFY2(std::any_of(first.cbegin(), first.cend(), onTask), qPrintable(first.join(u'\n')));
+        }
     }
 
     // A control's focus ring is drawn in the room the control keeps around
