@@ -946,8 +946,13 @@ private Q_SLOTS:
         QSignalSpy versions(&service, &CalendarService::versionChanged);
         QSignalSpy finished(&service, &CalendarService::reloadFinished);
         service.reloadIfNeeded(); // every calendar
+        // A slow machine may run the load whole on its thread before the
+        // request returns (valgrind does, switching threads seldom): then
+        // that reload is answered at once, before the newer one is asked,
+        // and only the newer one's answer can be checked below.
+        const int answeredAtOnce = int(finished.count());
 
-        int expectedFinished = 1;
+        int expectedFinished = 1 + answeredAtOnce;
         if (withdrawnMeanwhile) {
             fixture.consent.stored = false;
             service.reloadIfNeeded();
@@ -961,7 +966,8 @@ private Q_SLOTS:
         service.reloadIfNeeded();
 
         QTRY_COMPARE(finished.count(), expectedFinished);
-        QCOMPARE(versions.count(), 1);
+        if (!answeredAtOnce)
+            QCOMPARE(versions.count(), 1); // the older reload's answer never shown
         QVERIFY(service.hasAccess());
         QCOMPARE(service.calendars().size(), 2);
         QVERIFY(!service.events().isEmpty());
