@@ -412,7 +412,6 @@ bool takeRowKey(const QList<QAbstractButton *> &rows, const QKeyEvent *event)
         // Keys say the user is at the keyboard: the focus shows.
         rows.at(next)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         rows.at(next)->setFocus(Qt::TabFocusReason);
-        ensureVisible(rows.at(next));
         return true;
     }
     case Qt::Key_Return:

@@ -285,12 +285,22 @@ std::optional<SymbolPicture> symbolOf(const QPixmap &pixmap)
 {
     if (pixmap.isNull())
         return std::nullopt;
+    // The style asks at each paint of every picture it draws: each picture
+    // (known by its key, which changes with its pixels) is read once.
+    thread_local QHash<qint64, std::optional<SymbolPicture>> known;
+    if (const auto found = known.constFind(pixmap.cacheKey()); found != known.cend())
+        return *found;
     const QImage image = pixmap.toImage();
     const QString name = image.text(pictureSymbolKey);
-    if (name.isEmpty())
-        return std::nullopt;
-    return SymbolPicture{name, QColor::fromString(image.text(pictureColorKey)), QColor::fromString(image.text(pictureGlyphKey)),
-                         image.text(pictureRoleKey) == u"mark" ? SymbolRole::mark : SymbolRole::decoration};
+    std::optional<SymbolPicture> symbol;
+    if (!name.isEmpty())
+        symbol = SymbolPicture{name, QColor::fromString(image.text(pictureColorKey)),
+                               QColor::fromString(image.text(pictureGlyphKey)),
+                               image.text(pictureRoleKey) == u"mark" ? SymbolRole::mark : SymbolRole::decoration};
+    if (known.size() >= 1024)
+        known.clear();
+    known.insert(pixmap.cacheKey(), symbol);
+    return symbol;
 }
 
 QPixmap settledSymbol(const QPixmap &pixmap, const QColor &ground)
